@@ -1,0 +1,222 @@
+#include "platform/format/json_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace wrenloft::platform {
+
+namespace {
+
+// No file of ours nests anywhere near this deep; the cap keeps a pathological value read from
+// elsewhere from exhausting the stack.
+constexpr int kMaxDepth = 512;
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Length of the well-formed UTF-8 sequence at `i`, or 0 when it is not one. Follows the
+// well-formed byte sequences of the Unicode standard (no overlongs, surrogates or values past
+// U+10FFFF); on failure `*consumed` is the maximal ill-formed subpart to replace with one U+FFFD.
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i, std::size_t* consumed) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char lead = byte(i);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    *consumed = 1;
+    return 0;
+  }
+  std::size_t k = 1;
+  for (; k < length; ++k) {
+    if (i + k >= s.size()) break;
+    unsigned char c = byte(i + k);
+    unsigned char lo = k == 1 ? low : 0x80;
+    unsigned char hi = k == 1 ? high : 0xBF;
+    if (c < lo || c > hi) break;
+  }
+  if (k == length) return length;
+  *consumed = k;
+  return 0;
+}
+
+void appendEscapedString(std::string& out, std::string_view s, bool escapeSlashes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '/': out += escapeSlashes ? "\\/" : "/"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          if (c < 0x20) {
+            out += "\\u00";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
+          } else {
+            out.push_back(static_cast<char>(c));
+          }
+      }
+      ++i;
+      continue;
+    }
+    std::size_t consumed = 0;
+    std::size_t length = utf8SequenceLength(s, i, &consumed);
+    if (length == 0) {
+      out += kReplacementCharacter;
+      i += consumed;
+    } else {
+      out.append(s.substr(i, length));
+      i += length;
+    }
+  }
+  out.push_back('"');
+}
+
+void appendDouble(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    throw JsonEncodingError("Cannot encode a non-finite number in JSON");
+  }
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+template <typename Integer>
+void appendInteger(std::string& out, Integer value) {
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+template <typename Json>
+class Emitter {
+ public:
+  Emitter(const JsonWriteOptions& options, std::string& out) : options_(options), out_(out) {}
+
+  void value(const Json& v, int depth) {
+    if (depth > kMaxDepth) throw JsonEncodingError("JSON value nests too deeply to encode");
+    switch (v.type()) {
+      case nlohmann::json::value_t::null: out_ += "null"; break;
+      case nlohmann::json::value_t::boolean: out_ += v.template get<bool>() ? "true" : "false"; break;
+      case nlohmann::json::value_t::number_integer:
+        appendInteger(out_, v.template get<std::int64_t>());
+        break;
+      case nlohmann::json::value_t::number_unsigned:
+        appendInteger(out_, v.template get<std::uint64_t>());
+        break;
+      case nlohmann::json::value_t::number_float: appendDouble(out_, v.template get<double>()); break;
+      case nlohmann::json::value_t::string:
+        appendEscapedString(out_, v.template get_ref<const std::string&>(), options_.escapeSlashes);
+        break;
+      case nlohmann::json::value_t::array: array(v, depth); break;
+      case nlohmann::json::value_t::object: object(v, depth); break;
+      case nlohmann::json::value_t::binary:
+      case nlohmann::json::value_t::discarded:
+        throw JsonEncodingError("Cannot encode a binary or discarded value in JSON");
+    }
+  }
+
+ private:
+  void newline(int depth) {
+    if (!options_.pretty) return;
+    out_.push_back('\n');
+    out_.append(static_cast<std::size_t>(depth) * 2, ' ');
+  }
+
+  void array(const Json& v, int depth) {
+    if (v.empty()) {
+      out_ += "[]";
+      return;
+    }
+    out_.push_back('[');
+    bool first = true;
+    for (const auto& element : v) {
+      if (!first) out_.push_back(',');
+      first = false;
+      newline(depth + 1);
+      value(element, depth + 1);
+    }
+    newline(depth);
+    out_.push_back(']');
+  }
+
+  void object(const Json& v, int depth) {
+    if (v.empty()) {
+      out_ += "{}";
+      return;
+    }
+    std::vector<std::pair<const std::string*, const Json*>> members;
+    members.reserve(v.size());
+    for (auto it = v.begin(); it != v.end(); ++it) members.emplace_back(&it.key(), &it.value());
+    if (options_.sortKeys) {
+      // std::string compares its chars as unsigned, which is UTF-8 byte order.
+      std::stable_sort(members.begin(), members.end(),
+                       [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    }
+    out_.push_back('{');
+    bool first = true;
+    for (const auto& [key, member] : members) {
+      if (!first) out_.push_back(',');
+      first = false;
+      newline(depth + 1);
+      appendEscapedString(out_, *key, options_.escapeSlashes);
+      out_ += options_.pretty ? ": " : ":";
+      value(*member, depth + 1);
+    }
+    newline(depth);
+    out_.push_back('}');
+  }
+
+  const JsonWriteOptions& options_;
+  std::string& out_;
+};
+
+}  // namespace
+
+std::string JsonWriter::write(const nlohmann::json& value) const {
+  std::string out;
+  Emitter<nlohmann::json>(options_, out).value(value, 0);
+  return out;
+}
+
+std::string JsonWriter::write(const nlohmann::ordered_json& value) const {
+  std::string out;
+  Emitter<nlohmann::ordered_json>(options_, out).value(value, 0);
+  return out;
+}
+
+}  // namespace wrenloft::platform
+
+namespace wrenloft::platform {
+
+nlohmann::json jsonDate(Timestamp time) {
+  try {
+    return iso8601Text(time);
+  } catch (const std::out_of_range&) {
+    throw JsonEncodingError("Cannot encode a date outside the years 0000 to 9999");
+  }
+}
+
+}  // namespace wrenloft::platform

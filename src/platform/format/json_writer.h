@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/format/json_error.h"
+
+namespace wrenloft::platform {
+
+struct JsonWriteOptions {
+  // Two-space indent with every member and element on a line of its own; false writes compactly.
+  bool pretty = true;
+  // Object keys in ascending UTF-8 byte order. False keeps insertion order, which only an
+  // `ordered_json` value has (a plain `json` object is always kept sorted).
+  bool sortKeys = true;
+  // "/" written as "\/".
+  bool escapeSlashes = true;
+};
+
+// Our JSON serializer. Strings are written as raw UTF-8 (only quotes, backslashes, control
+// characters and, by default, "/" are escaped); bytes that are not valid UTF-8 become U+FFFD so
+// the output always reads back. Doubles use the shortest text that reads back to the same value.
+// A non-finite number throws JsonEncodingError rather than writing something unreadable.
+class JsonWriter {
+ public:
+  explicit JsonWriter(JsonWriteOptions options = {}) : options_(options) {}
+
+  std::string write(const nlohmann::json& value) const;
+  std::string write(const nlohmann::ordered_json& value) const;
+
+  const JsonWriteOptions& options() const { return options_; }
+
+ private:
+  JsonWriteOptions options_;
+};
+
+}  // namespace wrenloft::platform
+
+#include "platform/format/timestamp.h"
+#include "platform/format/uuid.h"
+
+namespace wrenloft::platform {
+
+// A date as its ISO 8601 JSON string; JsonEncodingError outside the years 0000 to 9999.
+nlohmann::json jsonDate(Timestamp time);
+// A UUID as its upper-case JSON string.
+inline nlohmann::json jsonUuid(const Uuid& uuid) { return uuid.text(); }
+
+}  // namespace wrenloft::platform

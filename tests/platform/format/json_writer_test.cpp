@@ -1,0 +1,121 @@
+#include "platform/format/json_writer.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "platform/format/json_reader.h"
+
+namespace wrenloft::platform {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+TEST(JsonWriter, PrettyOutputSortsKeysAndPutsEveryMemberOnItsOwnLine) {
+  ordered_json value = {
+      {"zeta", 1}, {"alpha", {{"path", "a/b"}, {"list", {1, 2}}}}, {"empty", json::array()},
+      {"none", json::object()}, {"Beta", nullptr}, {"flag", true}};
+  EXPECT_EQ(JsonWriter().write(value),
+            "{\n"
+            "  \"Beta\": null,\n"
+            "  \"alpha\": {\n"
+            "    \"list\": [\n"
+            "      1,\n"
+            "      2\n"
+            "    ],\n"
+            "    \"path\": \"a\\/b\"\n"
+            "  },\n"
+            "  \"empty\": [],\n"
+            "  \"flag\": true,\n"
+            "  \"none\": {},\n"
+            "  \"zeta\": 1\n"
+            "}");
+}
+
+TEST(JsonWriter, CompactInsertionOrderAndPlainSlashesWhenAsked) {
+  ordered_json value = {{"b", "x/y"}, {"a", {1, "2"}}};
+  JsonWriter writer({.pretty = false, .sortKeys = false, .escapeSlashes = false});
+  EXPECT_EQ(writer.write(value), R"({"b":"x/y","a":[1,"2"]})");
+}
+
+TEST(JsonWriter, KeysSortByUtf8BytesNotByLocale) {
+  // "é" (0xC3 0xA9) sorts after "z"; upper case before lower case.
+  json value = {{"\xC3\xA9", 1}, {"z", 2}, {"Z", 3}};
+  EXPECT_EQ(JsonWriter({.pretty = false}).write(value), "{\"Z\":3,\"z\":2,\"\xC3\xA9\":1}");
+}
+
+TEST(JsonWriter, EscapesOnlyWhatJsonRequiresAndRepairsInvalidUtf8) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"quote and backslash", "\"\\", R"("\"\\")"},
+      {"short escapes", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
+      {"other controls as \\u", std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
+      {"nul byte", std::string("a\0b", 3), R"("a\u0000b")"},
+      {"non-ASCII stays raw UTF-8", "caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x80\xA8", "\"caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x80\xA8\""},
+      {"encoded lone surrogate becomes U+FFFD", "a\xED\xA0\x80z", "\"a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz\""},
+      {"stray continuation byte", "a\x80z", "\"a\xEF\xBF\xBDz\""},
+      {"truncated sequence at the end", "a\xE2\x82", "\"a\xEF\xBF\xBD\""},
+      {"overlong encoding", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+  };
+  for (const auto& c : cases) {
+    std::string written = JsonWriter({.pretty = false}).write(json(c.input));
+    EXPECT_EQ(written, c.written) << c.name;
+    EXPECT_NO_THROW(parseJson(written)) << c.name << ": output must always read back";
+  }
+}
+
+TEST(JsonWriter, NumbersUseShortestRoundTripText) {
+  struct Case {
+    json value;
+    const char* written;
+  };
+  const std::vector<Case> cases = {
+      {0.1, "0.1"},
+      {1.0, "1"},
+      {0.5, "0.5"},
+      {-0.0, "-0"},
+      {1e21, "1e+21"},
+      {123456789.125, "123456789.125"},
+      {5e-324, "5e-324"},
+      {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+      {std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"},
+  };
+  for (const auto& c : cases) {
+    std::string written = JsonWriter({.pretty = false}).write(c.value);
+    EXPECT_EQ(written, c.written);
+    if (c.value.is_number_float()) {
+      EXPECT_EQ(parseJson(written).get<double>(), c.value.get<double>()) << written;
+    }
+  }
+}
+
+TEST(JsonWriter, NonFiniteNumbersFailEncodingAnywhereInTheValue) {
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}) {
+    json nested = {{"a", {{"b", {1, bad}}}}};
+    EXPECT_THROW(JsonWriter().write(nested), JsonEncodingError);
+  }
+}
+
+TEST(JsonWriter, RefusesNestingBeyondAnyFileOfOurs) {
+  json deep = 1;
+  for (int i = 0; i < 2000; ++i) deep = json::array({std::move(deep)});
+  EXPECT_THROW(JsonWriter().write(deep), JsonEncodingError);
+}
+
+TEST(JsonWriter, DatesAreWholeSecondIsoTextAndOutOfRangeYearsFail) {
+  using namespace std::chrono;
+  Timestamp time = sys_days{2024y / March / 5} + hours{7} + minutes{8} + seconds{9} + microseconds{999999};
+  EXPECT_EQ(jsonDate(time), json("2024-03-05T07:08:09Z"));
+  EXPECT_THROW(jsonDate(sys_days{year{10000} / 1 / 1}), JsonEncodingError);
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
