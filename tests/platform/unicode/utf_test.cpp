@@ -1,0 +1,85 @@
+#include "platform/unicode/utf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace wrenloft::platform {
+namespace {
+
+TEST(Utf, StrictDecodeRefusesEveryInvalidForm) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"stray continuation byte", "a\x80" "b"},
+      {"truncated two-byte sequence at end", "a\xC3"},
+      {"truncated three-byte sequence", "\xE2\x82" "x"},
+      {"overlong slash", "\xC0\xAF"},
+      {"overlong three-byte NUL", "\xE0\x80\x80"},
+      {"encoded lead surrogate", "\xED\xA0\x80"},
+      {"encoded trail surrogate", "\xED\xBF\xBF"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80"},
+      {"invalid lead byte", "\xFF"},
+      {"binary garbage", std::string("\x00\xFE\xFF\x80", 4)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(utf8ToUtf16(c.bytes).has_value()) << c.name;
+    EXPECT_FALSE(isValidUtf8(c.bytes)) << c.name;
+  }
+}
+
+TEST(Utf, StrictDecodeKeepsValidTextExactly) {
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"", u""},
+      {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},  // NUL is text, not a terminator
+      {"caf\xC3\xA9", u"café"},
+      {"\xE2\x80\xA8\xC2\x85\r\n", u"\u2028\u0085\r\n"},  // line breaks kept as read
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},                 // becomes a surrogate pair
+      {"\xEF\xBF\xBE", u"\uFFFE"},                         // noncharacters are valid
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8ToUtf16(c.utf8), c.utf16);
+    EXPECT_TRUE(isValidUtf8(c.utf8));
+    EXPECT_EQ(utf8ToUtf16Lossy(c.utf8), c.utf16);
+    EXPECT_EQ(utf16ToUtf8(c.utf16), c.utf8);
+  }
+}
+
+TEST(Utf, LossyDecodeReplacesEachMaximalInvalidPart) {
+  EXPECT_EQ(utf8ToUtf16Lossy("a\x80" "b"), u"a\uFFFDb");
+  EXPECT_EQ(utf8ToUtf16Lossy("\xE2\x82" "x"), u"\uFFFDx");  // one replacement for the cut sequence
+  EXPECT_EQ(utf8ToUtf16Lossy("\xC0\xAF"), u"\uFFFD\uFFFD");
+  EXPECT_EQ(utf8ToUtf16Lossy("ok\xF0\x9F\x98"), u"ok\uFFFD");
+}
+
+TEST(Utf, LoneSurrogatesEncodeAsReplacementSoTheResultReadsBack) {
+  struct Case {
+    std::u16string utf16;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {std::u16string(u"a") + char16_t(0xD800) + u"b", "a\xEF\xBF\xBD" "b"},
+      {std::u16string(1, char16_t(0xDC00)), "\xEF\xBF\xBD"},
+      {std::u16string(u"x") + char16_t(0xD83D), "x\xEF\xBF\xBD"},                   // lead at end
+      {std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // reversed pair
+  };
+  for (const Case& c : cases) {
+    const std::string encoded = utf16ToUtf8(c.utf16);
+    EXPECT_EQ(encoded, c.utf8);
+    EXPECT_TRUE(utf8ToUtf16(encoded).has_value());
+  }
+}
+
+TEST(Utf, AsciiConversionNeverGuessesAtHighBytes) {
+  EXPECT_EQ(asciiToUtf16("settings.key"), u"settings.key");
+  EXPECT_EQ(asciiToUtf16("a\xC3\xA9"), u"a\uFFFD\uFFFD");
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
