@@ -4,31 +4,23 @@
 #include <memory>
 
 #include "platform/core/clock.h"
+#include "platform/core/work_item.h"
 
 namespace wrenloft::platform {
 
-// A cancellable piece of delayed work. Once cancel() returns, the body never runs.
-class WorkItem {
- public:
-  virtual ~WorkItem() = default;
-  virtual void cancel() = 0;
-  virtual bool isCancelled() const = 0;
-  // True once the body has run (or was cancelled); a finished item is inert.
-  virtual bool isFinished() const = 0;
-};
-
-using WorkItemHandle = std::shared_ptr<WorkItem>;
-
 // The main thread's queue: the one posting path for deferred work on the model's thread.
-// Items with equal deadlines run in the order they were posted.
+// Items with equal deadlines run in the order they were posted. post() may be called from
+// any thread; postAfter() and repeating() too, though their handles are meant to be
+// cancelled on the main thread.
 class MainQueue {
  public:
   virtual ~MainQueue() = default;
 
-  // Runs `work` on a later turn of the main loop.
+  // Runs `work` on a later turn of the main loop, never inside the caller.
   virtual void post(std::function<void()> work) = 0;
 
-  // Runs `work` after `delay` seconds unless cancelled first.
+  // Runs `work` after `delay` seconds unless cancelled first. A delay of zero or less (or NaN)
+  // means the next turn; callers that want "at once" call the body themselves.
   virtual WorkItemHandle postAfter(Seconds delay, std::function<void()> work) = 0;
 
   // Runs `work` every `interval` seconds until the handle is cancelled.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wrenloft::platform {
+
+struct AtomicWriteOptions {
+  // The mode of the written file (private files pass 0600). When absent, a replaced file keeps
+  // its mode and a new file gets 0666 minus the umask.
+  std::optional<mode_t> mode;
+
+  bool operator==(const AtomicWriteOptions&) const = default;
+};
+
+// Replaces the file at `path` with `bytes` so that a reader, or a crash, sees either the old
+// contents or the new ones, never a mix: a temporary file in the same folder is written, synced,
+// given its mode and renamed over the target, then the folder is synced. A directory at `path`
+// is refused. On failure the old file is untouched, no temporary file is left, and a
+// platform::Error (domain "posix", errno as code) is thrown.
+void writeFileAtomically(const std::string& path, std::string_view bytes,
+                         const AtomicWriteOptions& options = {});
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fs/atomic_write.h"
+
+namespace wrenloft::platform {
+
+enum class FileKind { none, regular, directory, symlink, other };
+
+// Nanoseconds since 1970-01-01 00:00 UTC.
+using FileTimeNs = std::int64_t;
+
+// The file manager. Every failing call throws platform::Error (domain "posix", errno as code,
+// a description naming the path). An interface so tests can inject failures.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // What is at `path`, without following a final symlink; `none` when nothing is there.
+  virtual FileKind kind(const std::string& path) const = 0;
+  // kind() after following symlinks; `none` for a dangling link.
+  virtual FileKind resolvedKind(const std::string& path) const = 0;
+
+  // The names in a folder (no "." or ".."), sorted by bytes.
+  virtual std::vector<std::string> list(const std::string& folder) const = 0;
+
+  // Creates a folder and, when `intermediates`, its missing parents. An existing folder is
+  // fine; an existing non-folder fails with EEXIST.
+  virtual void createDirectory(const std::string& path, bool intermediates = true) = 0;
+
+  // Creates a folder (and its parents) readable only by the user: the folder ends with mode
+  // 0700 whatever the umask, an existing folder is tightened to it, and a symlink or a
+  // non-folder at `path` is refused (ENOTDIR).
+  virtual void createPrivateDirectory(const std::string& path) = 0;
+
+  // Copies a file or a whole folder to `to`, which must not exist (EEXIST). Symlinks are copied
+  // as links, modes are kept.
+  virtual void copy(const std::string& from, const std::string& to) = 0;
+
+  // Renames within one file system; replaces an existing file at `to`.
+  virtual void move(const std::string& from, const std::string& to) = 0;
+
+  // Removes a file, a link or a whole folder (never following links). Nothing there: ENOENT.
+  virtual void remove(const std::string& path) = 0;
+
+  // Modification and creation times at nanoseconds (creation falls back to modification where
+  // the file system keeps none). Follows symlinks.
+  virtual FileTimeNs modificationTime(const std::string& path) const = 0;
+  virtual FileTimeNs creationTime(const std::string& path) const = 0;
+  virtual std::uint64_t fileSize(const std::string& path) const = 0;
+
+  // The whole file, refused with EFBIG when it holds more than `maxBytes`.
+  virtual std::string read(const std::string& path, std::uint64_t maxBytes) const = 0;
+
+  // writeFileAtomically() through this file system.
+  virtual void writeAtomically(const std::string& path, std::string_view bytes,
+                               const AtomicWriteOptions& options = {}) = 0;
+
+  // Creates a new file with `bytes`; fails with EEXIST when anything is at `path` (a symlink
+  // included) and never follows a link.
+  virtual void createExclusively(const std::string& path, std::string_view bytes, mode_t mode = 0600) = 0;
+
+  // Appends to a file, creating it (with `mode`) when absent; never follows a final link.
+  virtual void append(const std::string& path, std::string_view bytes, mode_t mode = 0600) = 0;
+
+  bool exists(const std::string& path) const { return kind(path) != FileKind::none; }
+  bool isDirectory(const std::string& path) const { return resolvedKind(path) == FileKind::directory; }
+};
+
+// The real file system, through POSIX calls.
+class LocalFileSystem final : public FileSystem {
+ public:
+  FileKind kind(const std::string& path) const override;
+  FileKind resolvedKind(const std::string& path) const override;
+  std::vector<std::string> list(const std::string& folder) const override;
+  void createDirectory(const std::string& path, bool intermediates = true) override;
+  void createPrivateDirectory(const std::string& path) override;
+  void copy(const std::string& from, const std::string& to) override;
+  void move(const std::string& from, const std::string& to) override;
+  void remove(const std::string& path) override;
+  FileTimeNs modificationTime(const std::string& path) const override;
+  FileTimeNs creationTime(const std::string& path) const override;
+  std::uint64_t fileSize(const std::string& path) const override;
+  std::string read(const std::string& path, std::uint64_t maxBytes) const override;
+  void writeAtomically(const std::string& path, std::string_view bytes,
+                       const AtomicWriteOptions& options = {}) override;
+  void createExclusively(const std::string& path, std::string_view bytes, mode_t mode = 0600) override;
+  void append(const std::string& path, std::string_view bytes, mode_t mode = 0600) override;
+};
+
+// The process's real file system.
+FileSystem& localFileSystem();
+
+}  // namespace wrenloft::platform

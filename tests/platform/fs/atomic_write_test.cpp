@@ -1,0 +1,102 @@
+#include "platform/fs/atomic_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/core/error.h"
+#include "platform/fs/testing/temporary_folder.h"
+
+namespace wrenloft::platform {
+namespace {
+
+class AtomicWriteTest : public ::testing::Test {
+ protected:
+  TemporaryFolder folder;
+};
+
+TEST_F(AtomicWriteTest, NewFileGetsItsContentsAndTheUmaskMode) {
+  mode_t previous = ::umask(022);
+  writeFileAtomically(folder.child("new.txt"), "hello");
+  ::umask(previous);
+  EXPECT_EQ(readWholeFile(folder.child("new.txt")), "hello");
+  EXPECT_EQ(permissionBits(folder.child("new.txt")), 0644u);
+  EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"new.txt"});
+}
+
+TEST_F(AtomicWriteTest, ReplacedFileKeepsItsMode) {
+  std::string path = folder.child("doc.md");
+  writeWholeFile(path, "old");
+  ::chmod(path.c_str(), 0640);
+  writeFileAtomically(path, "new contents");
+  EXPECT_EQ(readWholeFile(path), "new contents");
+  EXPECT_EQ(permissionBits(path), 0640u);
+}
+
+TEST_F(AtomicWriteTest, ExplicitModeWinsOverTheReplacedFile) {
+  std::string path = folder.child("private.json");
+  writeWholeFile(path, "old");
+  ::chmod(path.c_str(), 0644);
+  writeFileAtomically(path, "{}", {.mode = 0600});
+  EXPECT_EQ(permissionBits(path), 0600u);
+}
+
+TEST_F(AtomicWriteTest, DirectoryTargetIsRefusedAndLeftAlone) {
+  std::string path = folder.child("folder");
+  ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(path.c_str(), folder.child("link").c_str()), 0);
+  for (const std::string& target : {path, folder.child("link"), path + "/"}) {
+    SCOPED_TRACE(target);
+    try {
+      writeFileAtomically(target, "x");
+      FAIL() << "writing over a directory succeeded";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.code(), EISDIR);
+    }
+  }
+  EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"folder", "link"}));
+  EXPECT_TRUE(folderEntries(path).empty());
+}
+
+TEST_F(AtomicWriteTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  std::string path = folder.child("doc.md");
+  writeWholeFile(path, "precious");
+  // A file-size limit makes the write itself fail part-way, even for root.
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previousLimit{};
+  ::getrlimit(RLIMIT_FSIZE, &previousLimit);
+  rlimit small = previousLimit;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool threw = false;
+  try {
+    writeFileAtomically(path, std::string(4096, 'x'));
+  } catch (const Error& error) {
+    threw = true;
+    EXPECT_EQ(error.domain(), kPosixErrorDomain);
+    EXPECT_EQ(error.code(), EFBIG);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(readWholeFile(path), "precious");
+  EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"doc.md"});
+}
+
+TEST_F(AtomicWriteTest, MissingFolderFailsCleanly) {
+  EXPECT_THROW(writeFileAtomically(folder.child("absent/doc.md"), "x"), Error);
+  EXPECT_TRUE(folderEntries(folder.path()).empty());
+}
+
+TEST_F(AtomicWriteTest, LongestPossibleNameStillGetsATemporaryFile) {
+  std::string name(250, 'n');
+  name += ".json";
+  writeFileAtomically(folder.child(name), "x");
+  EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{name});
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
