@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wrenloft {
+
+// The line-oriented reading of the editor's text that print, PDF, DOCX and HTML share.
+// Every function here is pure and keeps no state.
+
+// Newline characters that end an export line: U+000A to U+000D, U+0085, U+2028 and U+2029,
+// each on its own (so CR LF ends a line and adds an empty one).
+bool isExportNewline(char16_t c);
+
+// Space separators and tab: the set fence lines are trimmed of.
+bool isExportBlank(char16_t c);
+
+// Space separators, line and paragraph separators, U+0009 to U+000D and U+0085.
+bool isExportWhitespaceOrNewline(char16_t c);
+
+// The text cut at every export newline; an empty text is one empty line.
+std::vector<std::u16string_view> splitExportLines(std::u16string_view text);
+
+// True when the line, trimmed of blanks and tabs, opens or closes a fenced code block.
+bool isExportFenceLine(std::u16string_view line);
+
+// True when the line holds nothing but blanks and tabs.
+bool isExportBlankLine(std::u16string_view line);
+
+// The text the export writers read: indented code becomes fenced code, heading marks get their
+// blank, and a blank text becomes a level-1 heading carrying `title`.
+std::u16string prepareExportMarkdown(std::u16string_view text, std::u16string_view title);
+
+// The line with a blank inserted after its leading heading marks when they lack one.
+std::u16string normalizeHeadingMarkerSpacing(std::u16string_view line);
+
+// Appends the buffered indented lines to `output` as a fenced block and empties the buffer.
+void flushIndentedCodeBlock(std::vector<std::u16string>& buffer, std::vector<std::u16string>& output);
+
+struct ExportHeading {
+  int level = 0;
+  std::u16string text;
+  bool operator==(const ExportHeading&) const = default;
+};
+
+std::optional<ExportHeading> parseMarkdownHeadingLine(std::u16string_view line);
+
+// The quote text, possibly empty.
+std::optional<std::u16string> parseBlockquoteLine(std::u16string_view line);
+
+// How a numbered item's point is written: plain for DOCX and HTML, escaped ("\. ") for text that
+// goes on through a Markdown parser, which would otherwise read the number as a list marker.
+enum class ListNumberPoint { plain, markdownEscaped };
+
+// The item's display text: "• " and the text for bullets, the number, a point, a blank and the
+// text for numbered items.
+std::optional<std::u16string> parseListItemLine(std::u16string_view line,
+                                                ListNumberPoint point = ListNumberPoint::plain);
+
+}  // namespace wrenloft
