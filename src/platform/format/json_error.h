@@ -1,28 +1,30 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/core/error.h"
 
 namespace wrenloft::platform {
 
+// The domain of both JSON errors.
+inline constexpr const char* kJsonErrorDomain = "json";
+
 // A value that cannot be written as JSON: a non-finite number, a date beyond the four-digit
 // years, or nesting deeper than any file of ours holds.
-class JsonEncodingError : public std::runtime_error {
+class JsonEncodingError : public Error {
  public:
-  explicit JsonEncodingError(const std::string& description) : std::runtime_error(description) {}
-  std::string description() const { return what(); }
+  explicit JsonEncodingError(std::string description) : Error(kJsonErrorDomain, 1, std::move(description)) {}
 };
 
 // A JSON text that does not hold what the reader asked for. `path` names the offending value
-// ("document.title", "sessions[2].id"); it is empty for the text as a whole.
-class JsonDecodeError : public std::runtime_error {
+// ("document.title", "sessions[2].id"); it is empty for the text as a whole. The description is
+// the reason, preceded by the quoted path when there is one.
+class JsonDecodeError : public Error {
  public:
   JsonDecodeError(std::string path, std::string reason);
 
   const std::string& path() const { return path_; }
   const std::string& reason() const { return reason_; }
-  // The readable text shown or logged: the reason, preceded by the path when there is one.
-  std::string description() const { return what(); }
 
  private:
   std::string path_;
