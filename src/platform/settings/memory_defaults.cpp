@@ -4,11 +4,17 @@
 
 namespace wrenloft::platform {
 
-MemoryDefaults::MemoryDefaults(nlohmann::json initialValues) {
-  if (!initialValues.is_object()) return;
-  for (auto& [key, value] : initialValues.items()) {
-    if (defaults_conversion::refusalReason(value).empty()) values_.emplace(key, std::move(value));
+MemoryDefaults::MemoryDefaults(nlohmann::json initialValues) { replaceAll(std::move(initialValues)); }
+
+void MemoryDefaults::replaceAll(nlohmann::json values) {
+  std::map<std::string, nlohmann::json, std::less<>> accepted;
+  if (values.is_object()) {
+    for (auto& [key, value] : values.items()) {
+      if (defaults_conversion::refusalReason(value).empty()) accepted.emplace(key, std::move(value));
+    }
   }
+  std::lock_guard lock(mutex_);
+  values_ = std::move(accepted);
 }
 
 std::optional<nlohmann::json> MemoryDefaults::object(std::string_view key) const {

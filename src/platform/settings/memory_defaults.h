@@ -25,6 +25,9 @@ class MemoryDefaults : public Defaults {
   // Called after every stored change, outside the lock.
   virtual void didChange() {}
 
+  // Replaces every value without calling didChange(); values that may not be stored are skipped.
+  void replaceAll(nlohmann::json values);
+
  private:
   mutable std::mutex mutex_;
   std::map<std::string, nlohmann::json, std::less<>> values_;
