@@ -4,6 +4,7 @@
 
 #include "store/export_preparation.h"
 #include "store/export_text_encoding.h"
+#include "platform/unicode/utf.h"
 
 namespace wrenloft {
 
@@ -27,7 +28,7 @@ constexpr std::string_view kCodeRunProperties = R"(<w:rFonts w:ascii="SFMono-Reg
 // forbids are dropped, and the markup characters are escaped.
 std::string escapedRunText(std::u16string_view text) {
   std::u16string clean = removingXmlForbiddenCharacters(text);
-  std::string utf8 = exportUtf8(clean);
+  std::string utf8 = platform::utf16ToUtf8(clean);
   std::string escaped;
   escaped.reserve(utf8.size());
   for (char c : utf8) {

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/core/error.h"
 
 namespace wrenloft {
 
-// A failure of an export that the writer sees: description() is the alert's informative text.
-class ExportError : public std::runtime_error {
+inline constexpr const char* kExportErrorDomain = "Wrenloft.export";
+
+// A failure of an export that the writer sees; description() is the alert's informative text.
+class ExportError : public platform::Error {
  public:
-  explicit ExportError(const std::string& description) : std::runtime_error(description) {}
-  std::string description() const { return what(); }
+  explicit ExportError(std::string description) : platform::Error(kExportErrorDomain, 1, std::move(description)) {}
 };
 
 }  // namespace wrenloft

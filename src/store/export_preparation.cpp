@@ -1,20 +1,16 @@
 #include "store/export_preparation.h"
 
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include "platform/unicode/builtin_regex.h"
+#include "platform/unicode/char_class.h"
 
 namespace wrenloft {
 
 namespace {
 
-bool isSpaceSeparator(char16_t c) {
-  return c == 0x0020 || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
+// Built-in list patterns, compiled once per process (the numbered one matches what other parts of
+// the application treat as a numbered item).
+const platform::BuiltinRegex kBulletedItem{u"^\\s*[-*+]\\s+(.*)$"};
+const platform::BuiltinRegex kNumberedItem{u"^\\s*(\\d+)[.)]\\s+(.*)$"};
 
 std::u16string_view trimBlanks(std::u16string_view line) {
   size_t start = 0;
@@ -40,60 +36,19 @@ size_t countHashes(std::u16string_view line, size_t i) {
   return n;
 }
 
-// The list patterns are compiled once per process; a built-in pattern that does not compile is a
-// programming error and stops the process at once.
-const icu::RegexPattern& compiledPattern(const char16_t* source) {
-  UErrorCode status = U_ZERO_ERROR;
-  UParseError parseError{};
-  auto* pattern = icu::RegexPattern::compile(icu::UnicodeString(source), 0, parseError, status);
-  if (U_FAILURE(status) || pattern == nullptr) {
-    std::fprintf(stderr, "Wrenloft built-in export list pattern failed to compile: %s\n", u_errorName(status));
-    std::abort();
-  }
-  return *pattern;
-}
-
-const icu::RegexPattern& bulletedItemPattern() {
-  static const icu::RegexPattern& pattern = compiledPattern(u"^\\s*[-*+]\\s+(.*)$");
-  return pattern;
-}
-
-const icu::RegexPattern& numberedItemPattern() {
-  static const icu::RegexPattern& pattern = compiledPattern(u"^\\s*(\\d+)[.)]\\s+(.*)$");
-  return pattern;
-}
-
-// The same bound every matcher over document text gets, so a pathological line cannot hang.
-constexpr int32_t kListPatternTimeLimit = 60;
-
-std::unique_ptr<icu::RegexMatcher> wholeLineMatch(const icu::RegexPattern& pattern,
-                                                  const icu::UnicodeString& subject) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(subject, status));
-  if (U_FAILURE(status) || !matcher) return nullptr;
-  matcher->setTimeLimit(kListPatternTimeLimit, status);
-  if (!matcher->matches(status) || U_FAILURE(status)) return nullptr;
-  return matcher;
-}
-
-std::u16string groupText(icu::RegexMatcher& matcher, int32_t group) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString value = matcher.group(group, status);
-  if (U_FAILURE(status)) return {};
-  return std::u16string(value.getBuffer(), static_cast<size_t>(value.length()));
+std::u16string groupText(std::u16string_view line, const platform::RegexMatch& match, size_t group) {
+  auto range = match.group(group);
+  if (!range) return {};
+  return std::u16string(line.substr(static_cast<size_t>(range->location), static_cast<size_t>(range->length)));
 }
 
 }  // namespace
 
-bool isExportNewline(char16_t c) {
-  return (c >= 0x000A && c <= 0x000D) || c == 0x0085 || c == 0x2028 || c == 0x2029;
-}
+bool isExportNewline(char16_t c) { return platform::isNewline(c); }
 
-bool isExportBlank(char16_t c) { return c == u'\t' || isSpaceSeparator(c); }
+bool isExportBlank(char16_t c) { return platform::isWhitespace(c); }
 
-bool isExportWhitespaceOrNewline(char16_t c) {
-  return isSpaceSeparator(c) || c == u'\t' || isExportNewline(c);
-}
+bool isExportWhitespaceOrNewline(char16_t c) { return platform::isWhitespaceOrNewline(c); }
 
 std::vector<std::u16string_view> splitExportLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
@@ -191,18 +146,14 @@ std::optional<std::u16string> parseBlockquoteLine(std::u16string_view line) {
 }
 
 std::optional<std::u16string> parseListItemLine(std::u16string_view line, ListNumberPoint point) {
-  // Cheap rejection before any regex work: an item starts, after whitespace, with a marker or a digit.
-  size_t first = skipWhitespace(line, 0);
-  if (first >= line.size()) return std::nullopt;
+  // Cheap rejection before any regex work: an item holds a marker or a digit after whitespace.
+  if (skipWhitespace(line, 0) >= line.size()) return std::nullopt;
 
-  icu::UnicodeString subject(false, line.data(), static_cast<int32_t>(line.size()));
-  if (auto bullet = wholeLineMatch(bulletedItemPattern(), subject)) {
-    return u"\u2022 " + groupText(*bullet, 1);
-  }
-  if (auto numbered = wholeLineMatch(numberedItemPattern(), subject)) {
-    std::u16string display = groupText(*numbered, 1);
+  if (auto bullet = kBulletedItem->wholeMatch(line)) return u"\u2022 " + groupText(line, *bullet, 1);
+  if (auto numbered = kNumberedItem->wholeMatch(line)) {
+    std::u16string display = groupText(line, *numbered, 1);
     display += point == ListNumberPoint::markdownEscaped ? u"\\. " : u". ";
-    display += groupText(*numbered, 2);
+    display += groupText(line, *numbered, 2);
     return display;
   }
   return std::nullopt;

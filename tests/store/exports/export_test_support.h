@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "store/export_inline_run.h"
-#include "store/export_text_encoding.h"
+#include "platform/unicode/utf.h"
 
 namespace wrenloft::testing {
 
@@ -37,7 +37,7 @@ inline std::u16string u16(std::string_view utf8) {
   return out;
 }
 
-inline std::string u8(std::u16string_view text) { return exportUtf8(text); }
+inline std::string u8(std::u16string_view text) { return platform::utf16ToUtf8(text); }
 
 // Inline runs of each kind, for expectations.
 inline ExportInlineRun plainRun(std::u16string text) {
