@@ -1,0 +1,384 @@
+#include "platform/text/layout_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/paragraph_breaks.h"
+
+namespace wrenloft::platform {
+
+LayoutManager::LayoutManager(TextStorage& storage, TextContainer& container, LayoutBackend& backend)
+    : storage_(storage), container_(container), backend_(backend), temporary_(storage.length(), emptyAttributes()) {
+  storage_.addObserver(this);
+  container_.setGeometryChangedHandler([this] { containerChanged(); });
+  rebuildParagraphs();
+}
+
+LayoutManager::~LayoutManager() {
+  storage_.removeObserver(this);
+  container_.setGeometryChangedHandler(nullptr);
+}
+
+void LayoutManager::addListener(LayoutManagerListener* listener) {
+  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
+}
+
+void LayoutManager::removeListener(LayoutManagerListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void LayoutManager::notifyDisplay(Range16 range) {
+  auto listeners = listeners_;
+  for (auto* l : listeners) l->layoutManagerDidInvalidateDisplay(range);
+}
+
+void LayoutManager::notifyHeight() {
+  auto listeners = listeners_;
+  for (auto* l : listeners) l->layoutManagerDidChangeHeight();
+}
+
+// --- Estimates and paragraph bookkeeping ----------------------------------------------------
+
+void LayoutManager::setEstimationParameters(double lineHeight, double characterWidth, double paragraphSpacing) {
+  estLineHeight_ = std::isfinite(lineHeight) ? std::max(0.0, lineHeight) : 0;
+  estCharWidth_ = std::isfinite(characterWidth) ? std::max(0.0, characterWidth) : 0;
+  estParagraphSpacing_ = std::isfinite(paragraphSpacing) ? std::max(0.0, paragraphSpacing) : 0;
+  bool changed = false;
+  ParagraphIndex::Cursor c = paragraphs_.first();
+  for (; c.valid; c = paragraphs_.next(c)) {
+    ParagraphEntry& e = paragraphs_.entry(c);
+    if (!e.measured) {
+      paragraphs_.setHeight(c, estimateHeight(contentLength(c)));
+      changed = true;
+    }
+  }
+  if (changed) notifyHeight();
+}
+
+double LayoutManager::estimateHeight(int64_t contentLength) const {
+  double lineHeight = estLineHeight_ > 0 ? estLineHeight_ : backend_.estimatedLineHeight();
+  double charWidth = estCharWidth_ > 0 ? estCharWidth_ : backend_.estimatedCharacterWidth();
+  double perLine = std::max(1.0, std::floor(container_.lineWidth() / std::max(charWidth, 0.1)));
+  double lines = std::max(1.0, std::ceil(static_cast<double>(contentLength) / perLine));
+  return lines * lineHeight + estParagraphSpacing_;
+}
+
+int64_t LayoutManager::contentLength(const ParagraphIndex::Cursor& c) const {
+  const ParagraphEntry& e = paragraphs_.entry(c);
+  auto start = static_cast<size_t>(c.start);
+  return e.length - trailingTerminatorLength(storage_.string(), start, start + static_cast<size_t>(e.length));
+}
+
+void LayoutManager::rebuildParagraphs() {
+  std::u16string_view text = storage_.string();
+  std::vector<ParagraphEntry> entries;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = paragraphEnd(text, pos);
+    ParagraphEntry e;
+    e.length = static_cast<int64_t>(end - pos);
+    e.height = estimateHeight(e.length - trailingTerminatorLength(text, pos, end));
+    entries.push_back(std::move(e));
+    pos = end;
+  }
+  if (entries.empty() || trailingTerminatorLength(text, text.size() - static_cast<size_t>(entries.back().length),
+                                                  text.size()) > 0) {
+    ParagraphEntry last;
+    last.height = estimateHeight(0);
+    entries.push_back(std::move(last));
+  }
+  paragraphs_ = ParagraphIndex();
+  paragraphs_.replace(0, 1, std::move(entries));
+  liveLayouts_ = 0;
+}
+
+void LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
+  std::u16string_view text = storage_.string();
+  const int64_t delta = edit.changeInLength;
+  const int64_t oldEnd = edit.editedRange.end() - delta;
+
+  ParagraphIndex::Cursor first = paragraphs_.atOffset(std::max<int64_t>(0, edit.editedRange.location - 1));
+  ParagraphIndex::Cursor last = paragraphs_.atOffset(oldEnd);
+  if (!first.valid || !last.valid) {
+    rebuildParagraphs();
+    return;
+  }
+  const int64_t regionStart = first.start;
+  const int64_t regionEndNew = last.start + paragraphs_.entry(last).length + delta;
+  const size_t oldCount = last.index - first.index + 1;
+
+  std::vector<int64_t> pieces;
+  size_t pos = static_cast<size_t>(regionStart);
+  const auto stop = static_cast<size_t>(std::clamp<int64_t>(regionEndNew, regionStart, storage_.length()));
+  while (pos < stop) {
+    size_t end = std::min(paragraphEnd(text, pos), stop);
+    pieces.push_back(static_cast<int64_t>(end - pos));
+    pos = end;
+  }
+  bool lastParagraphInRegion = last.index + 1 == paragraphs_.count();
+  if (lastParagraphInRegion &&
+      (pieces.empty() ||
+       trailingTerminatorLength(text, stop - static_cast<size_t>(pieces.back()), stop) > 0)) {
+    pieces.push_back(0);
+  }
+
+  std::vector<ParagraphEntry> entries;
+  entries.reserve(pieces.size());
+  int64_t at = regionStart;
+  ParagraphEntry& oldFirst = paragraphs_.entry(first);
+  const bool firstUntouched = first.start + oldFirst.length <= edit.editedRange.location;
+  const double oldSingleHeight = oldCount == 1 ? oldFirst.height : -1;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i == 0 && firstUntouched && pieces[0] == oldFirst.length) {
+      entries.push_back(std::move(oldFirst));
+      at += pieces[0];
+      continue;
+    }
+    ParagraphEntry e;
+    e.length = pieces[i];
+    auto s = static_cast<size_t>(at);
+    int64_t content = e.length - trailingTerminatorLength(text, s, s + static_cast<size_t>(e.length));
+    // A paragraph edited in place keeps its height until it is laid out again, so nothing below jumps.
+    e.height = (pieces.size() == 1 && oldSingleHeight >= 0) ? oldSingleHeight : estimateHeight(content);
+    entries.push_back(std::move(e));
+    at += pieces[i];
+  }
+  size_t dropped = 0;
+  for (ParagraphIndex::Cursor c = first; c.valid && c.index <= last.index; c = paragraphs_.next(c)) {
+    if (paragraphs_.entry(c).layout) ++dropped;
+  }
+  for (const auto& e : entries)
+    if (e.layout) --dropped;
+  liveLayouts_ -= std::min(liveLayouts_, dropped);
+  paragraphs_.replace(first.index, oldCount, std::move(entries));
+}
+
+void LayoutManager::textStorageDidProcessEditing(TextStorage&, const TextStorageEdit& edit) {
+  if (edit.editedCharacters()) {
+    const Range16 oldRange{edit.editedRange.location, edit.editedRange.length - edit.changeInLength};
+    temporary_.replace(oldRange, edit.editedRange.length, emptyAttributes());
+    if (preeditOffset_ >= 0) {
+      preeditOffset_ = -1;
+      preedit_.clear();
+    }
+    updateParagraphs(edit);
+    notifyHeight();
+    notifyDisplay(rangeFromBounds(edit.editedRange.location, storage_.length()));
+  } else {
+    invalidateLayout(edit.editedRange);
+  }
+}
+
+void LayoutManager::containerChanged() {
+  ParagraphIndex::Cursor c = paragraphs_.first();
+  for (; c.valid; c = paragraphs_.next(c)) {
+    ParagraphEntry& e = paragraphs_.entry(c);
+    e.layout.reset();
+    e.measured = false;
+    paragraphs_.setHeight(c, estimateHeight(contentLength(c)));
+  }
+  liveLayouts_ = 0;
+  notifyHeight();
+  notifyDisplay({0, storage_.length()});
+}
+
+void LayoutManager::setExtraLineAttributes(AttributesPtr attributes) {
+  if (!attributes) attributes = emptyAttributes();
+  if (sameAttributes(attributes, extraLineAttributes_)) return;
+  extraLineAttributes_ = std::move(attributes);
+  ParagraphIndex::Cursor last = paragraphs_.atOffset(storage_.length());
+  if (last.valid && paragraphs_.entry(last).length == 0) invalidateLayout({storage_.length(), 0});
+}
+
+// --- Laying out -------------------------------------------------------------------------------
+
+const ParagraphLayout& LayoutManager::layoutAt(ParagraphIndex::Cursor& c) {
+  ParagraphEntry& e = paragraphs_.entry(c);
+  e.lastUse = ++useClock_;
+  if (e.layout) return *e.layout;
+  ParagraphLayoutRequest request;
+  request.storage = &storage_;
+  request.range = {c.start, e.length};
+  request.contentLength = contentLength(c);
+  request.lineWidth = container_.lineWidth();
+  request.padding = container_.lineFragmentPadding();
+  request.isFirstParagraph = c.index == 0;
+  if (e.length > 0) {
+    request.emptyParagraphAttributes = storage_.attributesPtrAt(c.start);
+  } else if (c.start > 0) {
+    request.emptyParagraphAttributes = storage_.attributesPtrAt(c.start - 1);
+  } else {
+    request.emptyParagraphAttributes = extraLineAttributes_;
+  }
+  if (e.length == 0 && c.start == storage_.length()) request.emptyParagraphAttributes = extraLineAttributes_;
+  if (preeditOffset_ >= c.start && preeditOffset_ <= c.start + request.contentLength && !preedit_.empty()) {
+    request.preedit = preedit_;
+    request.preeditOffset = preeditOffset_ - c.start;
+  }
+  std::shared_ptr<ParagraphLayout> layout = backend_.layoutParagraph(request);
+  ++layoutCount_;
+  ++liveLayouts_;
+  // The entry may move when the index changes, but not during this call.
+  ParagraphEntry& entry = paragraphs_.entry(c);
+  entry.layout = layout;
+  entry.measured = true;
+  paragraphs_.setHeight(c, layout->height);
+  return *layout;
+}
+
+void LayoutManager::evictIfNeeded() {
+  if (cacheLimit_ == 0 || liveLayouts_ <= cacheLimit_) return;
+  // Keep the most recently used half; measured heights stay, so positions do not move.
+  uint64_t keepAfter = useClock_ > cacheLimit_ / 2 ? useClock_ - cacheLimit_ / 2 : 0;
+  size_t live = 0;
+  paragraphs_.forEachEntry([&](ParagraphEntry& e) {
+    if (!e.layout) return;
+    if (e.lastUse <= keepAfter) {
+      e.layout.reset();
+    } else {
+      ++live;
+    }
+  });
+  liveLayouts_ = live;
+}
+
+void LayoutManager::ensureLayout(Range16 range) {
+  range = clampRange(range, storage_.length());
+  double before = paragraphs_.totalHeight();
+  ParagraphIndex::Cursor c = paragraphs_.atOffset(range.location);
+  bool first = true;
+  while (c.valid && (first || c.start < range.end())) {
+    layoutAt(c);
+    first = false;
+    c = paragraphs_.next(c);
+  }
+  evictIfNeeded();
+  if (paragraphs_.totalHeight() != before) notifyHeight();
+}
+
+void LayoutManager::ensureLayout(Rect rect) {
+  if (!rect.isFinite()) return;
+  double before = paragraphs_.totalHeight();
+  ParagraphIndex::Cursor c = paragraphs_.atY(rect.minY());
+  while (c.valid) {
+    layoutAt(c);
+    if (c.y + paragraphs_.entry(c).height >= rect.maxY()) break;
+    c = paragraphs_.next(c);
+  }
+  evictIfNeeded();
+  if (paragraphs_.totalHeight() != before) notifyHeight();
+}
+
+void LayoutManager::ensureLayoutForContainer() {
+  double before = paragraphs_.totalHeight();
+  size_t limit = cacheLimit_;
+  cacheLimit_ = 0;
+  for (ParagraphIndex::Cursor c = paragraphs_.first(); c.valid; c = paragraphs_.next(c)) {
+    if (!paragraphs_.entry(c).measured) layoutAt(c);
+  }
+  cacheLimit_ = limit;
+  evictIfNeeded();
+  if (paragraphs_.totalHeight() != before) notifyHeight();
+}
+
+void LayoutManager::invalidateLayout(Range16 range) {
+  range = clampRange(range, storage_.length());
+  ParagraphIndex::Cursor c = paragraphs_.atOffset(range.location);
+  bool first = true;
+  while (c.valid && (first || c.start < range.end())) {
+    ParagraphEntry& e = paragraphs_.entry(c);
+    if (e.layout) {
+      e.layout.reset();
+      if (liveLayouts_ > 0) --liveLayouts_;
+    }
+    e.measured = false;
+    first = false;
+    c = paragraphs_.next(c);
+  }
+  notifyDisplay(range);
+}
+
+void LayoutManager::invalidateDisplay(Range16 range) { notifyDisplay(clampRange(range, storage_.length())); }
+
+size_t LayoutManager::laidOutParagraphCount() const {
+  size_t n = 0;
+  const_cast<ParagraphIndex&>(paragraphs_).forEachEntry([&](ParagraphEntry& e) { n += e.measured ? 1 : 0; });
+  return n;
+}
+
+bool LayoutManager::isLaidOut(int64_t index) const {
+  ParagraphIndex::Cursor c = paragraphs_.atOffset(index);
+  return c.valid && paragraphs_.entry(c).measured;
+}
+
+Range16 LayoutManager::paragraphRangeForIndex(int64_t index) const {
+  ParagraphIndex::Cursor c = paragraphs_.atOffset(index);
+  return c.valid ? Range16{c.start, paragraphs_.entry(c).length} : Range16{};
+}
+
+double LayoutManager::paragraphTop(int64_t index) const {
+  ParagraphIndex::Cursor c = paragraphs_.atOffset(index);
+  return c.valid ? c.y : 0;
+}
+
+Rect LayoutManager::usedRect() const { return {0, 0, container_.size().width, paragraphs_.totalHeight()}; }
+
+// --- Temporary attributes ---------------------------------------------------------------------
+
+void LayoutManager::addTemporaryAttribute(const AttributeKey& key, const AttributeValue& value, Range16 range) {
+  Attributes one;
+  one.set(key, value);
+  addTemporaryAttributes(one, range);
+}
+
+void LayoutManager::addTemporaryAttributes(const Attributes& attributes, Range16 range) {
+  range = clampRange(range, storage_.length());
+  if (range.empty()) return;
+  temporary_.transform(range, [&](const AttributesPtr& old) {
+    Attributes next = *old;
+    next.merge(attributes);
+    return next == *old ? old : makeAttributes(std::move(next));
+  });
+  notifyDisplay(range);
+}
+
+void LayoutManager::setTemporaryAttributes(const Attributes& attributes, Range16 range) {
+  range = clampRange(range, storage_.length());
+  if (range.empty()) return;
+  temporary_.setAttributes(range, makeAttributes(attributes));
+  notifyDisplay(range);
+}
+
+void LayoutManager::removeTemporaryAttribute(const AttributeKey& key, Range16 range) {
+  range = clampRange(range, storage_.length());
+  if (range.empty()) return;
+  temporary_.transform(range, [&](const AttributesPtr& old) {
+    if (!old->contains(key)) return old;
+    Attributes next = *old;
+    next.remove(key);
+    return makeAttributes(std::move(next));
+  });
+  notifyDisplay(range);
+}
+
+const Attributes& LayoutManager::temporaryAttributesAt(int64_t index, Range16* effectiveRange) const {
+  return *temporary_.at(index, effectiveRange);
+}
+
+void LayoutManager::enumerateTemporaryAttributes(Range16 range,
+                                                 const std::function<void(Range16, const Attributes&)>& visit) const {
+  temporary_.enumerate(range, [&](Range16 r, const AttributesPtr& a) {
+    if (!a->empty()) visit(r, *a);
+    return true;
+  });
+}
+
+void LayoutManager::setPreedit(int64_t offset, std::u16string text) {
+  int64_t old = preeditOffset_;
+  preeditOffset_ = text.empty() ? -1 : std::clamp<int64_t>(offset, 0, storage_.length());
+  preedit_ = std::move(text);
+  if (old >= 0) invalidateLayout({old, 0});
+  if (preeditOffset_ >= 0) invalidateLayout({preeditOffset_, 0});
+}
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text/attributes.h"
+#include "platform/text/geometry.h"
+#include "platform/text/layout_backend.h"
+#include "platform/text/paragraph_index.h"
+#include "platform/text/run_list.h"
+#include "platform/text/text_container.h"
+#include "platform/text/text_storage.h"
+
+namespace wrenloft::platform {
+
+// Told what to redraw and when the laid-out height changed.
+class LayoutManagerListener {
+ public:
+  virtual ~LayoutManagerListener() = default;
+  virtual void layoutManagerDidInvalidateDisplay(Range16 characterRange) = 0;
+  virtual void layoutManagerDidChangeHeight() = 0;
+};
+
+// One laid-out paragraph as drawing sees it.
+struct LaidOutParagraph {
+  Range16 range;   // terminator included
+  double top = 0;    // in container coordinates
+  const ParagraphLayout* layout = nullptr;
+};
+
+// Lays out a text storage lazily, paragraph by paragraph: a paragraph is laid out only when a
+// range, a rectangle or the whole container asks for it. Paragraphs not laid out carry an
+// estimated height, so every later paragraph has a position without layout from the top.
+// Geometry is in the text container's coordinates. Glyph index = UTF-16 index.
+class LayoutManager final : private TextStorageObserver {
+ public:
+  LayoutManager(TextStorage& storage, TextContainer& container, LayoutBackend& backend);
+  ~LayoutManager() override;
+  LayoutManager(const LayoutManager&) = delete;
+  LayoutManager& operator=(const LayoutManager&) = delete;
+
+  TextStorage& textStorage() { return storage_; }
+  TextContainer& textContainer() { return container_; }
+  LayoutBackend& backend() { return backend_; }
+
+  void addListener(LayoutManagerListener* listener);
+  void removeListener(LayoutManagerListener* listener);
+
+  // --- Layout -----------------------------------------------------------------------------
+  void ensureLayout(Range16 characterRange);
+  void ensureLayout(Rect rect);
+  void ensureLayoutForContainer();
+  void invalidateLayout(Range16 characterRange);
+  void invalidateDisplay(Range16 characterRange);
+  // Attributes an empty last paragraph lays out with (the typing attributes).
+  void setExtraLineAttributes(AttributesPtr attributes);
+  // How paragraphs not yet laid out are sized: line height, average advance and the spacing
+  // added below each paragraph. Zero values fall back to the backend's figures.
+  void setEstimationParameters(double lineHeight, double characterWidth, double paragraphSpacing);
+
+  // --- Queries ------------------------------------------------------------------------------
+  // Characters on the lines that are laid out and meet `rect`; empty where nothing is laid out.
+  Range16 glyphRangeForBoundingRect(Rect rect) const;
+  // The fragment (full container width) of the line holding `index`; lays out its paragraph.
+  Rect lineFragmentRectForGlyphAt(int64_t index, Range16* lineGlyphRange = nullptr);
+  Rect lineFragmentUsedRectForGlyphAt(int64_t index);
+  // The caret's rectangle before `index` (zero width, the line's text height).
+  Rect caretRectForIndex(int64_t index);
+  Rect boundingRectForGlyphRange(Range16 range);
+  // One rectangle per line the range touches; lines it runs through reach the trailing edge.
+  std::vector<Rect> enclosingRectsForGlyphRange(Range16 range);
+  // The character under the point (the nearest on its line), and the caret position nearest it.
+  int64_t characterIndexForPoint(Point point);
+  int64_t insertionIndexForPoint(Point point);
+  // The offset range of the visual line holding `index`.
+  Range16 lineRangeForIndex(int64_t index);
+  // Where the caret goes one line up (-1) or down (+1) from `index`, keeping `x`; nullopt past the edge.
+  std::optional<int64_t> indexOnAdjacentLine(int64_t index, int direction, double x);
+  // The used area: the container width, and the height of all paragraphs (estimates included).
+  Rect usedRect() const;
+  double totalHeight() const { return paragraphs_.totalHeight(); }
+
+  // Paragraphs with their layout (lays out what meets `rect` first).
+  std::vector<LaidOutParagraph> paragraphsInRect(Rect rect);
+  Range16 paragraphRangeForIndex(int64_t index) const;
+  double paragraphTop(int64_t index) const;
+  bool isLaidOut(int64_t index) const;
+
+  // --- Temporary attributes (drawing only; never relayout) ---------------------------------
+  void addTemporaryAttribute(const AttributeKey& key, const AttributeValue& value, Range16 range);
+  void addTemporaryAttributes(const Attributes& attributes, Range16 range);
+  void setTemporaryAttributes(const Attributes& attributes, Range16 range);
+  void removeTemporaryAttribute(const AttributeKey& key, Range16 range);
+  const Attributes& temporaryAttributesAt(int64_t index, Range16* effectiveRange = nullptr) const;
+  void enumerateTemporaryAttributes(Range16 range,
+                                    const std::function<void(Range16, const Attributes&)>& visit) const;
+
+  // --- Input-method text, drawn in place and never stored -----------------------------------
+  void setPreedit(int64_t offset, std::u16string text);
+  const std::u16string& preedit() const { return preedit_; }
+  int64_t preeditOffset() const { return preeditOffset_; }
+
+  // --- Figures for tests and benchmarks ------------------------------------------------------
+  size_t paragraphCount() const { return paragraphs_.count(); }
+  size_t laidOutParagraphCount() const;
+  uint64_t paragraphLayoutCount() const { return layoutCount_; }
+  void setLayoutCacheLimit(size_t limit) { cacheLimit_ = limit; }
+
+ private:
+  void textStorageDidProcessEditing(TextStorage& storage, const TextStorageEdit& edit) override;
+  void rebuildParagraphs();
+  void updateParagraphs(const TextStorageEdit& edit);
+  void containerChanged();
+  double estimateHeight(int64_t contentLength) const;
+  int64_t contentLength(const ParagraphIndex::Cursor& c) const;
+  const ParagraphLayout& layoutAt(ParagraphIndex::Cursor& c);
+  size_t lineIndexFor(const ParagraphLayout& layout, int64_t offsetInParagraph) const;
+  void evictIfNeeded();
+  void notifyDisplay(Range16 range);
+  void notifyHeight();
+
+  TextStorage& storage_;
+  TextContainer& container_;
+  LayoutBackend& backend_;
+  ParagraphIndex paragraphs_;
+  RunList temporary_;
+  AttributesPtr extraLineAttributes_ = emptyAttributes();
+  std::u16string preedit_;
+  int64_t preeditOffset_ = -1;
+  double estLineHeight_ = 0;
+  double estCharWidth_ = 0;
+  double estParagraphSpacing_ = 0;
+  uint64_t layoutCount_ = 0;
+  uint64_t useClock_ = 0;
+  size_t liveLayouts_ = 0;
+  size_t cacheLimit_ = 4000;
+  std::vector<LayoutManagerListener*> listeners_;
+};
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/text/layout_backend.h"
+
+namespace wrenloft::platform {
+
+// One paragraph as the layout manager tracks it.
+struct ParagraphEntry {
+  int64_t length = 0;     // terminator included
+  double height = 0;      // real once measured, an estimate before
+  bool measured = false;  // the height came from a layout of the current text and width
+  std::shared_ptr<ParagraphLayout> layout;  // may be dropped again to save memory
+  uint64_t lastUse = 0;
+};
+
+// The paragraphs of a text in order, in blocks that keep their total length and height, so that
+// finding the paragraph at an offset or a y position, and changing one, costs a pass over the
+// block sums plus one block, not a walk over every paragraph.
+class ParagraphIndex {
+ public:
+  struct Cursor {
+    size_t block = 0;
+    size_t item = 0;
+    size_t index = 0;    // paragraph number
+    int64_t start = 0;   // offset of the paragraph's first unit
+    double y = 0;        // top of the paragraph
+    bool valid = false;
+  };
+
+  ParagraphIndex();
+
+  size_t count() const { return count_; }
+  int64_t totalLength() const { return totalLength_; }
+  double totalHeight() const { return totalHeight_; }
+
+  // The paragraph holding `offset`; the last paragraph for the end of the text.
+  Cursor atOffset(int64_t offset) const;
+  // The paragraph whose vertical span holds `y` (the first or last when outside).
+  Cursor atY(double y) const;
+  Cursor atIndex(size_t index) const;
+  Cursor first() const { return atIndex(0); }
+  // The next paragraph; invalid after the last.
+  Cursor next(const Cursor& c) const;
+
+  ParagraphEntry& entry(const Cursor& c) { return blocks_[c.block].items[c.item]; }
+  const ParagraphEntry& entry(const Cursor& c) const { return blocks_[c.block].items[c.item]; }
+  void setHeight(const Cursor& c, double height);
+
+  // Replaces `removeCount` paragraphs from `index` on with `entries`.
+  void replace(size_t index, size_t removeCount, std::vector<ParagraphEntry> entries);
+
+  template <class F>
+  void forEachEntry(F&& f) {
+    for (auto& b : blocks_)
+      for (auto& e : b.items) f(e);
+  }
+  void recomputeHeights();
+
+ private:
+  struct Block {
+    int64_t length = 0;
+    double height = 0;
+    std::vector<ParagraphEntry> items;
+  };
+  void recomputeBlock(Block& b);
+  void recomputeTotals();
+
+  std::vector<Block> blocks_;
+  size_t count_ = 0;
+  int64_t totalLength_ = 0;
+  double totalHeight_ = 0;
+};
+
+}  // namespace wrenloft::platform

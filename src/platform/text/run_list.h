@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/text/attributes.h"
+#include "platform/text/range_ops.h"
+
+namespace wrenloft::platform {
+
+struct AttributeRun {
+  int64_t length = 0;
+  AttributesPtr attributes = emptyAttributes();
+  bool operator==(const AttributeRun& other) const {
+    return length == other.length && sameAttributes(attributes, other.attributes);
+  }
+};
+
+// Attribute runs over a UTF-16 text, kept in blocks of at most a few hundred runs so that an
+// edit costs time in the runs it touches (plus one pass over the block lengths), never in the
+// characters. Adjacent runs with equal attributes are merged where an edit meets them.
+class RunList {
+ public:
+  RunList() = default;
+  RunList(int64_t length, AttributesPtr attributes);
+
+  int64_t length() const { return length_; }
+  size_t runCount() const;
+
+  // Replaces the units in `range` by the given runs (their lengths sum to the new length).
+  void replace(Range16 range, const std::vector<AttributeRun>& runs);
+  void replace(Range16 range, int64_t newLength, const AttributesPtr& attributes) {
+    replace(range, newLength > 0 ? std::vector<AttributeRun>{{newLength, attributes}} : std::vector<AttributeRun>{});
+  }
+  void setAttributes(Range16 range, const AttributesPtr& attributes) { replace(range, range.length, attributes); }
+
+  // Gives every run inside `range` (cut at its edges) the attributes `change` returns for it.
+  void transform(Range16 range, const std::function<AttributesPtr(const AttributesPtr&)>& change);
+
+  // The run holding `index` (0 <= index < length) and, when asked, its range.
+  const AttributesPtr& at(int64_t index, Range16* runRange = nullptr) const;
+
+  // Calls `visit` for each run overlapping `range`, cut to it, in order. Stops when it returns false.
+  void enumerate(Range16 range, const std::function<bool(Range16, const AttributesPtr&)>& visit) const;
+
+  std::vector<AttributeRun> runsIn(Range16 range) const;
+
+ private:
+  struct Block {
+    int64_t length = 0;
+    std::vector<AttributeRun> runs;
+  };
+  struct Position {
+    size_t block = 0;
+    size_t run = 0;
+    int64_t runStart = 0;
+  };
+
+  Position find(int64_t index) const;
+  void splitAt(int64_t offset);
+  void mergeWithPrevious(size_t block, size_t run);
+  void rebalance(size_t firstBlock, size_t lastBlock);
+
+  std::vector<Block> blocks_;
+  int64_t length_ = 0;
+};
+
+}  // namespace wrenloft::platform

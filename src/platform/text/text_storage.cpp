@@ -1,0 +1,235 @@
+#include "platform/text/text_storage.h"
+
+#include <algorithm>
+
+namespace wrenloft::platform {
+
+TextStorage::TextStorage(std::u16string text, AttributesPtr attributes)
+    : text_(std::move(text)), runs_(static_cast<int64_t>(text_.size()), std::move(attributes)) {}
+
+AttributesPtr TextStorage::inheritedAttributes(Range16 range) const {
+  if (length() == 0) return emptyAttributes();
+  if (range.length > 0) return runs_.at(range.location);
+  if (range.location > 0) return runs_.at(range.location - 1);
+  return runs_.at(0);
+}
+
+void TextStorage::replaceCharacters(Range16 range, std::u16string_view text) {
+  range = clampRange(range, length());
+  replaceCharacters(range, text, inheritedAttributes(range));
+}
+
+void TextStorage::replaceCharacters(Range16 range, std::u16string_view text, const AttributesPtr& attributes) {
+  range = clampRange(range, length());
+  if (range.empty() && text.empty()) return;
+  text_.replace(static_cast<size_t>(range.location), static_cast<size_t>(range.length), text);
+  int64_t n = static_cast<int64_t>(text.size());
+  runs_.replace(range, n, attributes ? attributes : emptyAttributes());
+  edited(TextStorageEdit::kEditedCharacters | TextStorageEdit::kEditedAttributes, range, n - range.length);
+}
+
+void TextStorage::replaceCharacters(Range16 range, const AttributedString& text) {
+  range = clampRange(range, length());
+  if (range.empty() && text.text.empty()) return;
+  text_.replace(static_cast<size_t>(range.location), static_cast<size_t>(range.length), text.text);
+  int64_t n = static_cast<int64_t>(text.text.size());
+  // Runs that do not add up to the text would corrupt every later offset; fall back to plain.
+  int64_t sum = 0;
+  for (const AttributeRun& r : text.runs) sum += std::max<int64_t>(r.length, 0);
+  if (sum == n) {
+    runs_.replace(range, text.runs);
+  } else {
+    runs_.replace(range, n, emptyAttributes());
+  }
+  edited(TextStorageEdit::kEditedCharacters | TextStorageEdit::kEditedAttributes, range, n - range.length);
+}
+
+void TextStorage::setAttributedString(const AttributedString& text) {
+  replaceCharacters({0, length()}, text);
+}
+
+void TextStorage::setAttributes(Range16 range, const AttributesPtr& attributes) {
+  range = clampRange(range, length());
+  if (range.empty()) return;
+  runs_.setAttributes(range, attributes ? attributes : emptyAttributes());
+  edited(TextStorageEdit::kEditedAttributes, range, 0);
+}
+
+void TextStorage::addAttribute(Range16 range, const AttributeKey& key, const AttributeValue& value) {
+  range = clampRange(range, length());
+  if (range.empty()) return;
+  runs_.transform(range, [&](const AttributesPtr& old) {
+    const AttributeValue* current = old->find(key);
+    if (current && *current == value) return old;
+    Attributes next = *old;
+    next.set(key, value);
+    return makeAttributes(std::move(next));
+  });
+  edited(TextStorageEdit::kEditedAttributes, range, 0);
+}
+
+void TextStorage::addAttributes(Range16 range, const Attributes& attributes) {
+  range = clampRange(range, length());
+  if (range.empty() || attributes.empty()) return;
+  runs_.transform(range, [&](const AttributesPtr& old) {
+    Attributes next = *old;
+    next.merge(attributes);
+    if (next == *old) return old;
+    return makeAttributes(std::move(next));
+  });
+  edited(TextStorageEdit::kEditedAttributes, range, 0);
+}
+
+void TextStorage::removeAttribute(Range16 range, const AttributeKey& key) {
+  range = clampRange(range, length());
+  if (range.empty()) return;
+  runs_.transform(range, [&](const AttributesPtr& old) {
+    if (!old->contains(key)) return old;
+    Attributes next = *old;
+    next.remove(key);
+    return makeAttributes(std::move(next));
+  });
+  edited(TextStorageEdit::kEditedAttributes, range, 0);
+}
+
+const AttributesPtr& TextStorage::attributesPtrAt(int64_t index, Range16* effectiveRange) const {
+  return runs_.at(index, effectiveRange);
+}
+
+const Attributes& TextStorage::attributesAt(int64_t index, Range16* effectiveRange) const {
+  return *runs_.at(index, effectiveRange);
+}
+
+const AttributeValue* TextStorage::attributeAt(const AttributeKey& key, int64_t index, Range16* effectiveRange,
+                                               Range16 limit) const {
+  Range16 run;
+  const AttributesPtr& attrs = runs_.at(index, &run);
+  const AttributeValue* value = attrs->find(key);
+  if (effectiveRange) {
+    limit = clampRange(limit, length());
+    int64_t start = run.location;
+    int64_t stop = run.end();
+    auto same = [&](int64_t i) {
+      const AttributeValue* v = runs_.at(i)->find(key);
+      return (v == nullptr) == (value == nullptr) && (!v || *v == *value);
+    };
+    Range16 r;
+    while (start > limit.location && same(start - 1)) {
+      runs_.at(start - 1, &r);
+      start = std::max(r.location, limit.location);
+    }
+    while (stop < limit.end() && same(stop)) {
+      runs_.at(stop, &r);
+      stop = std::min(r.end(), limit.end());
+    }
+    *effectiveRange = overlap(rangeFromBounds(start, stop), limit);
+    if (length() == 0) *effectiveRange = {0, 0};
+  }
+  return value;
+}
+
+void TextStorage::enumerateAttributes(Range16 range,
+                                      const std::function<void(Range16, const Attributes&)>& visit) const {
+  runs_.enumerate(range, [&](Range16 r, const AttributesPtr& a) {
+    visit(r, *a);
+    return true;
+  });
+}
+
+void TextStorage::enumerateAttribute(const AttributeKey& key, Range16 range,
+                                     const std::function<void(Range16, const AttributeValue*)>& visit) const {
+  Range16 pending;
+  const AttributeValue* pendingValue = nullptr;
+  bool havePending = false;
+  runs_.enumerate(range, [&](Range16 r, const AttributesPtr& a) {
+    const AttributeValue* v = a->find(key);
+    bool same = havePending && (v == nullptr) == (pendingValue == nullptr) && (!v || *v == *pendingValue);
+    if (same) {
+      pending.length += r.length;
+    } else {
+      if (havePending) visit(pending, pendingValue);
+      pending = r;
+      pendingValue = v;
+      havePending = true;
+    }
+    return true;
+  });
+  if (havePending) visit(pending, pendingValue);
+}
+
+AttributedString TextStorage::attributedSubstring(Range16 range) const {
+  range = clampRange(range, length());
+  AttributedString out;
+  out.text = text_.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
+  out.runs = runs_.runsIn(range);
+  return out;
+}
+
+void TextStorage::beginEditing() { ++editingLevel_; }
+
+void TextStorage::endEditing() {
+  if (editingLevel_ == 0) return;
+  if (--editingLevel_ == 0) processEditingIfNeeded();
+}
+
+void TextStorage::edited(unsigned mask, Range16 oldRange, int64_t delta) {
+  Range16 fresh{oldRange.location, oldRange.length + delta};
+  if (edit_.mask == 0) {
+    edit_.editedRange = fresh;
+    edit_.changeInLength = delta;
+  } else {
+    // Carry the pending range into the coordinates after this change, then join the new range.
+    Range16 e = edit_.editedRange;
+    int64_t start = e.location;
+    int64_t stop = e.end();
+    if (start >= oldRange.end()) {
+      start += delta;
+    } else if (start > oldRange.location) {
+      start = oldRange.location;
+    }
+    if (stop >= oldRange.end()) {
+      stop += delta;
+    } else if (stop > oldRange.location) {
+      stop = fresh.end();
+    }
+    edit_.editedRange = unionRange(rangeFromBounds(start, std::max(start, stop)), fresh);
+    edit_.changeInLength += delta;
+  }
+  edit_.mask |= mask;
+  edit_.editedRange = clampRange(edit_.editedRange, length());
+  if (editingLevel_ == 0) processEditingIfNeeded();
+}
+
+void TextStorage::processEditingIfNeeded() {
+  if (edit_.mask == 0 || processing_) return;
+  processing_ = true;
+  // Observers may add attributes while told "will"; those join this same step.
+  std::vector<TextStorageObserver*> observers = observers_;
+  ++editingLevel_;
+  for (TextStorageObserver* o : observers) {
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) {
+      o->textStorageWillProcessEditing(*this, edit_);
+    }
+  }
+  --editingLevel_;
+  TextStorageEdit done = edit_;
+  edit_ = {};
+  for (TextStorageObserver* o : observers) {
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) {
+      o->textStorageDidProcessEditing(*this, done);
+    }
+  }
+  processing_ = false;
+  // Edits made while observers were told "did" form a step of their own.
+  if (edit_.mask != 0 && editingLevel_ == 0) processEditingIfNeeded();
+}
+
+void TextStorage::addObserver(TextStorageObserver* observer) {
+  if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
+}
+
+void TextStorage::removeObserver(TextStorageObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+}  // namespace wrenloft::platform

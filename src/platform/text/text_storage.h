@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/attributes.h"
+#include "platform/text/run_list.h"
+#include "platform/text/range_ops.h"
+
+namespace wrenloft::platform {
+
+// What one processing step of the storage covers.
+struct TextStorageEdit {
+  static constexpr unsigned kEditedAttributes = 1;
+  static constexpr unsigned kEditedCharacters = 2;
+
+  unsigned mask = 0;
+  Range16 editedRange;     // in the text after the edit
+  int64_t changeInLength = 0;
+
+  bool editedCharacters() const { return (mask & kEditedCharacters) != 0; }
+  bool operator==(const TextStorageEdit&) const = default;
+};
+
+class TextStorage;
+
+// Told about every processing step, in registration order. "Will" runs first for every observer,
+// may still change attributes, and then "did" runs for every observer.
+class TextStorageObserver {
+ public:
+  virtual ~TextStorageObserver() = default;
+  virtual void textStorageWillProcessEditing(TextStorage&, const TextStorageEdit&) {}
+  virtual void textStorageDidProcessEditing(TextStorage&, const TextStorageEdit&) {}
+};
+
+// A UTF-16 string with its attribute runs, as a value.
+struct AttributedString {
+  std::u16string text;
+  std::vector<AttributeRun> runs;  // lengths sum to text.size()
+
+  static AttributedString plain(std::u16string text, AttributesPtr attributes = emptyAttributes()) {
+    int64_t n = static_cast<int64_t>(text.size());
+    AttributedString s{std::move(text), {}};
+    if (n > 0) s.runs.push_back({n, std::move(attributes)});
+    return s;
+  }
+  bool operator==(const AttributedString&) const = default;
+};
+
+// The text of a document with attribute runs by UTF-16 range: the one source of truth for offsets.
+// Line breaks (LF, CR, CRLF, U+2028, U+2029, U+0085), no-break spaces and lone surrogates are kept
+// exactly as given. Every entry point clamps its range to the text.
+class TextStorage {
+ public:
+  TextStorage() = default;
+  explicit TextStorage(std::u16string text, AttributesPtr attributes = emptyAttributes());
+  TextStorage(const TextStorage&) = delete;
+  TextStorage& operator=(const TextStorage&) = delete;
+
+  const std::u16string& string() const { return text_; }
+  int64_t length() const { return static_cast<int64_t>(text_.size()); }
+
+  // The new characters take the attributes of the first replaced character, or of the character
+  // before the range when nothing is replaced, or of the one after it at the start of the text.
+  void replaceCharacters(Range16 range, std::u16string_view text);
+  void replaceCharacters(Range16 range, std::u16string_view text, const AttributesPtr& attributes);
+  void replaceCharacters(Range16 range, const AttributedString& text);
+  void setAttributedString(const AttributedString& text);
+
+  void setAttributes(Range16 range, const AttributesPtr& attributes);
+  void setAttributes(Range16 range, Attributes attributes) { setAttributes(range, makeAttributes(std::move(attributes))); }
+  void addAttribute(Range16 range, const AttributeKey& key, const AttributeValue& value);
+  void addAttributes(Range16 range, const Attributes& attributes);
+  void removeAttribute(Range16 range, const AttributeKey& key);
+
+  // Attributes of the character at `index`; `effectiveRange` receives the run holding it.
+  const Attributes& attributesAt(int64_t index, Range16* effectiveRange = nullptr) const;
+  const AttributesPtr& attributesPtrAt(int64_t index, Range16* effectiveRange = nullptr) const;
+  // The value of one attribute at `index` (null when absent); `effectiveRange` receives the widest
+  // range within `limit` over which the value stays the same.
+  const AttributeValue* attributeAt(const AttributeKey& key, int64_t index, Range16* effectiveRange = nullptr,
+                                    Range16 limit = {0, INT64_MAX}) const;
+
+  void enumerateAttributes(Range16 range, const std::function<void(Range16, const Attributes&)>& visit) const;
+  // Consecutive runs with the same value of `key` are reported as one range; absent values as null.
+  void enumerateAttribute(const AttributeKey& key, Range16 range,
+                          const std::function<void(Range16, const AttributeValue*)>& visit) const;
+
+  AttributedString attributedSubstring(Range16 range) const;
+  const RunList& runs() const { return runs_; }
+
+  // Edits between the outermost begin and end are processed as one step.
+  void beginEditing();
+  void endEditing();
+  int editingLevel() const { return editingLevel_; }
+  // The pending (or, during processing, the current) step.
+  const TextStorageEdit& pendingEdit() const { return edit_; }
+
+  void addObserver(TextStorageObserver* observer);
+  void removeObserver(TextStorageObserver* observer);
+
+ private:
+  void edited(unsigned mask, Range16 oldRange, int64_t delta);
+  void processEditingIfNeeded();
+  AttributesPtr inheritedAttributes(Range16 range) const;
+
+  std::u16string text_;
+  RunList runs_;
+  int editingLevel_ = 0;
+  bool processing_ = false;
+  TextStorageEdit edit_;
+  std::vector<TextStorageObserver*> observers_;
+};
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,228 @@
+#include "platform/text/layout_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text/fixed_metrics_backend.h"
+
+namespace wrenloft::platform {
+namespace {
+
+// Fixed metrics: every glyph 8 wide, every line 16 high; lines 80 wide (10 glyphs) after the
+// container's padding of 5 on each side.
+struct Fixture {
+  explicit Fixture(std::u16string text) : storage(std::move(text)), container(Size{90, kGreatestFiniteMagnitude}) {
+    layout = std::make_unique<LayoutManager>(storage, container, backend);
+  }
+  TextStorage storage;
+  TextContainer container;
+  FixedMetricsBackend backend;
+  std::unique_ptr<LayoutManager> layout;
+};
+
+std::u16string manyParagraphs(int count) {
+  std::u16string text;
+  for (int i = 0; i < count; ++i) text += u"para\n";
+  return text;
+}
+
+TEST(LayoutManagerTest, LaysOutOnlyWhatIsAskedFor) {
+  Fixture f(manyParagraphs(1000));
+  EXPECT_EQ(f.layout->paragraphCount(), 1001u);  // the empty paragraph after the last break
+  EXPECT_EQ(f.layout->laidOutParagraphCount(), 0u);
+
+  f.layout->ensureLayout(Rect{0, 0, 90, 50});  // four 16-high paragraphs reach y = 50
+  EXPECT_EQ(f.layout->laidOutParagraphCount(), 4u);
+
+  f.layout->ensureLayout(Range16{500 * 5, 3});  // one paragraph deep in the text
+  EXPECT_EQ(f.layout->laidOutParagraphCount(), 5u);
+  EXPECT_TRUE(f.layout->isLaidOut(500 * 5));
+  EXPECT_FALSE(f.layout->isLaidOut(499 * 5));
+}
+
+TEST(LayoutManagerTest, EstimatedHeightsGiveLaterParagraphsPositionsAndYieldToRealOnes) {
+  Fixture f(manyParagraphs(100));
+  f.layout->setEstimationParameters(40, 8, 0);
+  EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 101 * 40);
+  EXPECT_DOUBLE_EQ(f.layout->paragraphTop(50 * 5), 50 * 40);
+
+  f.layout->ensureLayout(Range16{10 * 5, 1});
+  EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 100 * 40 + 16);
+  EXPECT_DOUBLE_EQ(f.layout->paragraphTop(11 * 5), 10 * 40 + 16);
+  EXPECT_DOUBLE_EQ(f.layout->paragraphTop(10 * 5), 10 * 40);
+}
+
+TEST(LayoutManagerTest, GlyphRangeForRectIsEmptyWhereNothingIsLaidOut) {
+  Fixture f(manyParagraphs(100));
+  Rect farDown{0, 800, 90, 40};
+  EXPECT_TRUE(f.layout->glyphRangeForBoundingRect(farDown).empty());
+  f.layout->ensureLayout(farDown);
+  Range16 r = f.layout->glyphRangeForBoundingRect(farDown);
+  EXPECT_EQ(r.location, 50 * 5);  // paragraph 50 starts at y = 800
+  EXPECT_EQ(r.length, 3 * 5);      // y 800...840 meets paragraphs 50, 51 and 52
+  EXPECT_TRUE(f.layout->glyphRangeForBoundingRect(Rect{0, 0, 90, 40}).empty());
+}
+
+TEST(LayoutManagerTest, LineFragmentsAndBoundingRectsOfAKnownText) {
+  // Wraps as "hello " | "world " | "again\n", then "xy".
+  Fixture f(u"hello world again\nxy");
+  Range16 line;
+  EXPECT_EQ(f.layout->lineFragmentRectForGlyphAt(7, &line), (Rect{0, 16, 90, 16}));
+  EXPECT_EQ(line, (Range16{6, 6}));
+  f.layout->lineFragmentRectForGlyphAt(14, &line);
+  EXPECT_EQ(line, (Range16{12, 6}));  // the terminator belongs to the last line
+
+  struct Case {
+    const char* name;
+    Range16 range;
+    Rect expected;
+  };
+  const std::vector<Case> cases = {
+      {"three glyphs at the start", {0, 3}, {5, 0, 24, 16}},
+      {"across a soft wrap", {4, 4}, {5, 0, 48, 32}},
+      {"the second paragraph", {18, 2}, {5, 48, 16, 16}},
+      {"an empty range is a zero-width line box", {19, 0}, {13, 48, 0, 16}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(f.layout->boundingRectForGlyphRange(c.range), c.expected) << c.name;
+
+  std::vector<Rect> rects = f.layout->enclosingRectsForGlyphRange({4, 4});
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0], (Rect{37, 0, 48, 16}));  // runs on to the trailing edge
+  EXPECT_EQ(rects[1], (Rect{5, 16, 16, 16}));
+}
+
+TEST(LayoutManagerTest, PointsMapToCaretsAndCharacters) {
+  Fixture f(u"hello world again\nxy");
+  struct Case {
+    Point point;
+    int64_t insertion;
+  };
+  const std::vector<Case> cases = {
+      {{22, 20}, 8},    // second line, nearest caret 21
+      {{0, 2}, 0},      // left of the first line
+      {{200, 2}, 5},    // right of a soft-wrapped line: before its last blank
+      {{200, 40}, 17},  // right of the paragraph's last line: before the terminator
+      {{14, 500}, 19},  // below everything: last line
+      {{-3, -10}, 0},   // above everything
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.layout->insertionIndexForPoint(c.point), c.insertion) << c.point.x << "," << c.point.y;
+  }
+  EXPECT_EQ(f.layout->characterIndexForPoint({22, 20}), 8);
+  EXPECT_EQ(f.layout->caretRectForIndex(20), (Rect{21, 48, 0, 16}));
+  EXPECT_EQ(f.layout->indexOnAdjacentLine(8, +1, 21), std::optional<int64_t>(14));
+  EXPECT_EQ(f.layout->indexOnAdjacentLine(1, -1, 13), std::nullopt);
+}
+
+TEST(LayoutManagerTest, EditsRelayOutOnlyTheParagraphsTheyTouch) {
+  Fixture f(u"one\ntwo\nthree\nfour\nfive");
+  f.layout->ensureLayoutForContainer();
+  EXPECT_EQ(f.layout->laidOutParagraphCount(), 5u);
+  f.storage.replaceCharacters({9, 0}, u"X");  // inside "three"
+  EXPECT_EQ(f.layout->laidOutParagraphCount(), 4u);
+  EXPECT_FALSE(f.layout->isLaidOut(9));
+  EXPECT_TRUE(f.layout->isLaidOut(4));
+  EXPECT_TRUE(f.layout->isLaidOut(16));
+
+  f.storage.replaceCharacters({1, 0}, u"\n");
+  EXPECT_EQ(f.layout->paragraphCount(), 6u);
+  EXPECT_EQ(f.layout->paragraphRangeForIndex(0), (Range16{0, 2}));
+  EXPECT_EQ(f.layout->paragraphRangeForIndex(2), (Range16{2, 3}));
+
+  f.storage.replaceCharacters({0, f.storage.length()}, u"");
+  EXPECT_EQ(f.layout->paragraphCount(), 1u);
+  EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 16);
+}
+
+TEST(LayoutManagerTest, ParagraphsFollowCrLfAndOtherTerminators) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::function<void(TextStorage&)> edit;
+    std::vector<Range16> paragraphs;
+  };
+  const std::vector<Case> cases = {
+      {"CRLF is one terminator", u"a\r\nb", nullptr, {{0, 3}, {3, 1}}},
+      {"every terminator kind", u"a\rb\nc\u2029d\u0085e\u2028f", nullptr, {{0, 2}, {2, 2}, {4, 2}, {6, 2}, {8, 3}}},
+      {"a trailing break leaves an empty last paragraph", u"a\n", nullptr, {{0, 2}, {2, 0}}},
+      {"text between CR and LF splits them",
+       u"a\r\nb",
+       [](TextStorage& s) { s.replaceCharacters({2, 0}, u"x"); },
+       {{0, 2}, {2, 2}, {4, 1}}},
+      {"deleting what separated CR and LF joins them",
+       u"a\rx\nb",
+       [](TextStorage& s) { s.replaceCharacters({2, 1}, u""); },
+       {{0, 3}, {3, 1}}},
+      {"typing LF after CR makes CRLF",
+       u"a\rb",
+       [](TextStorage& s) { s.replaceCharacters({2, 0}, u"\n"); },
+       {{0, 3}, {3, 1}}},
+  };
+  for (const Case& c : cases) {
+    Fixture f(c.text);
+    if (c.edit) c.edit(f.storage);
+    std::vector<Range16> got;
+    for (int64_t i = 0; i <= f.storage.length();) {
+      Range16 p = f.layout->paragraphRangeForIndex(i);
+      got.push_back(p);
+      if (p.length == 0) break;
+      i = p.end();
+      if (i == f.storage.length() && got.back().end() == i &&
+          f.layout->paragraphRangeForIndex(i) == got.back()) {
+        break;
+      }
+    }
+    EXPECT_EQ(got, c.paragraphs) << c.name;
+    EXPECT_EQ(f.layout->paragraphCount(), c.paragraphs.size()) << c.name;
+  }
+}
+
+TEST(LayoutManagerTest, TemporaryAttributesNeverRelayoutAndFollowEdits) {
+  Fixture f(u"alpha beta gamma");
+  f.layout->ensureLayoutForContainer();
+  uint64_t layouts = f.layout->paragraphLayoutCount();
+  f.layout->addTemporaryAttribute(attr::kForegroundColor, Color::white(0.5), {6, 4});
+  f.layout->addTemporaryAttribute(attr::kStrokeWidth, -1.6, {6, 4});
+  EXPECT_EQ(f.layout->paragraphLayoutCount(), layouts);
+  EXPECT_EQ(f.layout->laidOutParagraphCount(), 1u);
+
+  f.storage.replaceCharacters({0, 0}, u"<<");
+  Range16 effective;
+  const Attributes& temp = f.layout->temporaryAttributesAt(9, &effective);
+  EXPECT_TRUE(temp.contains(attr::kStrokeWidth));
+  EXPECT_EQ(effective, (Range16{8, 4}));
+  f.layout->removeTemporaryAttribute(attr::kStrokeWidth, {0, f.storage.length()});
+  EXPECT_FALSE(f.layout->temporaryAttributesAt(9).contains(attr::kStrokeWidth));
+  EXPECT_TRUE(f.layout->temporaryAttributesAt(9).contains(attr::kForegroundColor));
+}
+
+TEST(LayoutManagerTest, ParagraphStyleSpacingAndIndentsPlaceLines) {
+  ParagraphStyle style;
+  style.lineSpacing = 4;
+  style.paragraphSpacing = 10;
+  style.firstLineHeadIndent = 16;
+  style.headIndent = 8;
+  Fixture f(u"aaaa bbbb cccc\nz");
+  f.storage.addAttribute({0, 15}, attr::kParagraphStyle, style);
+  // First line 64 wide after a 16 indent: "aaaa " fits, "bbbb" would reach 80.
+  Range16 line;
+  EXPECT_EQ(f.layout->lineFragmentRectForGlyphAt(0, &line), (Rect{0, 0, 90, 20}));
+  EXPECT_EQ(line, (Range16{0, 5}));
+  EXPECT_EQ(f.layout->lineFragmentUsedRectForGlyphAt(6).x(), 13);
+  EXPECT_DOUBLE_EQ(f.layout->paragraphTop(15), 2 * 20 + 10);
+}
+
+TEST(LayoutManagerTest, ContainerWidthChangeReestimatesAndRelaysOnDemand) {
+  Fixture f(u"0123456789012345678901234567890123456789");
+  f.layout->ensureLayoutForContainer();
+  EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 4 * 16);
+  f.container.setSize({170, kGreatestFiniteMagnitude});
+  EXPECT_EQ(f.layout->laidOutParagraphCount(), 0u);
+  EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 2 * 16);  // the estimate at 20 glyphs a line
+  f.layout->ensureLayoutForContainer();
+  EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 2 * 16);
+}
+
+}  // namespace
+}  // namespace wrenloft::platform

@@ -1,0 +1,243 @@
+#include "platform/text/text_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wrenloft::platform {
+namespace {
+
+AttributesPtr tag(const char* name) { return makeAttributes(Attributes{{"tag", std::string(name)}}); }
+
+// Runs as "text-length:tag" pieces, so a table can state them compactly.
+std::string describeRuns(const TextStorage& storage) {
+  std::string out;
+  for (const AttributeRun& run : storage.runs().runsIn({0, storage.length()})) {
+    const std::string* t = run.attributes->get<std::string>("tag");
+    if (!out.empty()) out += ' ';
+    out += std::to_string(run.length) + ':' + (t ? *t : "-");
+  }
+  return out;
+}
+
+// "aaa" tagged A, "bbb" B, "ccc" C.
+void fillABC(TextStorage& s) {
+  s.replaceCharacters({0, 0}, u"aaa", tag("A"));
+  s.replaceCharacters({3, 0}, u"bbb", tag("B"));
+  s.replaceCharacters({6, 0}, u"ccc", tag("C"));
+}
+
+struct EditCase {
+  const char* name;
+  Range16 range;
+  std::u16string text;
+  const char* withTag;  // nullptr: inherit
+  std::u16string expectedText;
+  std::string expectedRuns;
+};
+
+TEST(TextStorageTest, ReplacingAcrossRunBoundariesKeepsRunsExact) {
+  const std::vector<EditCase> cases = {
+      {"insert inside a run inherits it", {1, 0}, u"xx", nullptr, u"axxaabbbccc", "5:A 3:B 3:C"},
+      {"insert at a boundary inherits the run before", {3, 0}, u"x", nullptr, u"aaaxbbbccc", "4:A 3:B 3:C"},
+      {"insert at the start inherits the first run", {0, 0}, u"x", nullptr, u"xaaabbbccc", "4:A 3:B 3:C"},
+      {"replace takes the first replaced character's run", {2, 3}, u"yy", nullptr, u"aayybccc", "4:A 1:B 3:C"},
+      {"delete across three runs joins the rest", {2, 5}, u"", nullptr, u"aacc", "2:A 2:C"},
+      {"delete a whole middle run", {3, 3}, u"", nullptr, u"aaaccc", "3:A 3:C"},
+      {"insert with own attributes splits a run", {4, 0}, u"zz", "Z", u"aaabzzbbccc", "3:A 1:B 2:Z 2:B 3:C"},
+      {"replace with equal attributes merges neighbours", {3, 3}, u"q", "A", u"aaaqccc", "4:A 3:C"},
+      {"range past the end is clamped", {8, 100}, u"!", nullptr, u"aaabbbcc!", "3:A 3:B 3:C"},
+      {"negative location is clamped to the start", {-5, 2}, u"", nullptr, u"aaabbbccc", "3:A 3:B 3:C"},
+  };
+  for (const EditCase& c : cases) {
+    TextStorage s;
+    fillABC(s);
+    if (c.withTag) {
+      s.replaceCharacters(c.range, c.text, tag(c.withTag));
+    } else {
+      s.replaceCharacters(c.range, c.text);
+    }
+    EXPECT_EQ(s.string(), c.expectedText) << c.name;
+    EXPECT_EQ(describeRuns(s), c.expectedRuns) << c.name;
+  }
+}
+
+TEST(TextStorageTest, AttributeEditsTouchOnlyTheirRange) {
+  TextStorage s;
+  fillABC(s);
+  s.addAttribute({2, 5}, "bold", true);
+  EXPECT_EQ(describeRuns(s), "2:A 1:A 3:B 1:C 2:C");
+  EXPECT_TRUE(s.attributesAt(2).contains("bold"));
+  EXPECT_FALSE(s.attributesAt(7).contains("bold"));
+  s.removeAttribute({0, 9}, "bold");
+  EXPECT_EQ(describeRuns(s), "3:A 3:B 3:C");
+
+  Range16 effective;
+  s.setAttributes({1, 7}, tag("B"));
+  EXPECT_EQ(describeRuns(s), "1:A 7:B 1:C");
+  s.attributesAt(4, &effective);
+  EXPECT_EQ(effective, (Range16{1, 7}));
+}
+
+TEST(TextStorageTest, AttributeAtReportsTheWidestRangeOfTheSameValue) {
+  TextStorage s;
+  fillABC(s);
+  s.addAttribute({1, 7}, "bold", true);
+  Range16 effective;
+  const AttributeValue* v = s.attributeAt("bold", 4, &effective);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(effective, (Range16{1, 7}));
+  EXPECT_EQ(s.attributeAt("bold", 0, &effective), nullptr);
+  EXPECT_EQ(effective, (Range16{0, 1}));
+  s.attributeAt("bold", 4, &effective, {3, 2});
+  EXPECT_EQ(effective, (Range16{3, 2}));
+}
+
+TEST(TextStorageTest, KeepsLineBreaksSurrogatesAndNoBreakSpacesAsGiven) {
+  const std::u16string raw = u"a\r\nb\rc\u2028d\u2029e\u0085f\u00a0g\U0001F600h";
+  std::u16string withLone = raw;
+  withLone.push_back(u'\xD800');
+  TextStorage s(withLone);
+  s.replaceCharacters({static_cast<int64_t>(withLone.size()), 0}, u"!");
+  EXPECT_EQ(s.string(), withLone + u"!");
+  AttributedString sub = s.attributedSubstring({1, 2});
+  EXPECT_EQ(sub.text, u"\r\n");
+}
+
+struct RecordingObserver : TextStorageObserver {
+  std::vector<std::pair<std::string, TextStorageEdit>> calls;
+  void textStorageWillProcessEditing(TextStorage&, const TextStorageEdit& e) override { calls.push_back({"will", e}); }
+  void textStorageDidProcessEditing(TextStorage&, const TextStorageEdit& e) override { calls.push_back({"did", e}); }
+};
+
+TEST(TextStorageTest, ReportsMaskRangeAndChangeInLengthPerProcessingStep) {
+  constexpr unsigned kChars = TextStorageEdit::kEditedCharacters | TextStorageEdit::kEditedAttributes;
+  constexpr unsigned kAttrs = TextStorageEdit::kEditedAttributes;
+  struct Case {
+    const char* name;
+    std::function<void(TextStorage&)> edit;
+    TextStorageEdit expected;
+  };
+  const std::vector<Case> cases = {
+      {"insert", [](TextStorage& s) { s.replaceCharacters({2, 0}, u"xyz"); }, {kChars, {2, 3}, 3}},
+      {"delete", [](TextStorage& s) { s.replaceCharacters({2, 4}, u""); }, {kChars, {2, 0}, -4}},
+      {"attributes only", [](TextStorage& s) { s.addAttribute({1, 3}, "k", true); }, {kAttrs, {1, 3}, 0}},
+      {"two inserts in one batch",
+       [](TextStorage& s) {
+         s.beginEditing();
+         s.replaceCharacters({0, 0}, u"ab");
+         s.replaceCharacters({8, 0}, u"cd");
+         s.endEditing();
+       },
+       {kChars, {0, 10}, 4}},
+      {"nested batches process once, insert then delete inside it",
+       [](TextStorage& s) {
+         s.beginEditing();
+         s.beginEditing();
+         s.replaceCharacters({3, 0}, u"xxxx");
+         s.endEditing();
+         s.replaceCharacters({4, 2}, u"");
+         s.addAttribute({0, 1}, "k", true);
+         s.endEditing();
+       },
+       {kChars, {0, 5}, 2}},
+      {"attribute edit then insert before it shifts the range",
+       [](TextStorage& s) {
+         s.beginEditing();
+         s.addAttribute({6, 2}, "k", true);
+         s.replaceCharacters({0, 0}, u"zz");
+         s.endEditing();
+       },
+       {kChars, {0, 10}, 2}},
+  };
+  for (const Case& c : cases) {
+    TextStorage s(u"abcdefghi");
+    RecordingObserver o;
+    s.addObserver(&o);
+    c.edit(s);
+    ASSERT_EQ(o.calls.size(), 2u) << c.name;
+    EXPECT_EQ(o.calls[0].first, "will") << c.name;
+    EXPECT_EQ(o.calls[1].first, "did") << c.name;
+    EXPECT_EQ(o.calls[1].second, c.expected) << c.name;
+    s.removeObserver(&o);
+  }
+}
+
+TEST(TextStorageTest, AttributesAddedWhileWillProcessJoinTheSameStep) {
+  struct Fixer : TextStorageObserver {
+    int dids = 0;
+    void textStorageWillProcessEditing(TextStorage& s, const TextStorageEdit& e) override {
+      if (e.editedCharacters()) s.addAttribute(e.editedRange, "fixed", true);
+    }
+    void textStorageDidProcessEditing(TextStorage&, const TextStorageEdit&) override { ++dids; }
+  } fixer;
+  TextStorage s(u"abc");
+  s.addObserver(&fixer);
+  s.replaceCharacters({1, 0}, u"Z");
+  EXPECT_EQ(fixer.dids, 1);
+  EXPECT_TRUE(s.attributesAt(1).contains("fixed"));
+  EXPECT_FALSE(s.attributesAt(0).contains("fixed"));
+}
+
+TEST(TextStorageTest, EnumerateAttributeJoinsRunsOfEqualValue) {
+  TextStorage s;
+  fillABC(s);
+  s.addAttribute({0, 5}, "bold", true);
+  std::vector<std::pair<Range16, bool>> seen;
+  s.enumerateAttribute("bold", {0, 9}, [&](Range16 r, const AttributeValue* v) { seen.push_back({r, v != nullptr}); });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (std::pair<Range16, bool>{{0, 5}, true}));
+  EXPECT_EQ(seen[1], (std::pair<Range16, bool>{{5, 4}, false}));
+}
+
+TEST(TextStorageTest, DictionaryValuesCompareByContentAndKeepNullMarkers) {
+  Attributes saved{{attr::kBackgroundColor, NullMarker{}}, {attr::kUnderlineStyle, int64_t{1}}};
+  TextStorage s(u"abcdef");
+  s.addAttribute({0, 3}, "original", dictionaryValue(saved));
+  s.addAttribute({3, 3}, "original", dictionaryValue(saved));
+  EXPECT_EQ(s.runs().runCount(), 1u);  // equal dictionaries merge into one run
+  const auto* dict = s.attributesAt(4).get<AttributeDictionary>("original");
+  ASSERT_NE(dict, nullptr);
+  EXPECT_NE(dict->attributes->get<NullMarker>(attr::kBackgroundColor), nullptr);
+}
+
+TEST(TextStorageTest, ManyRunsStayConsistentUnderRandomEdits) {
+  // A reference model (one tag per unit) checked after every edit.
+  TextStorage s;
+  std::u16string model;
+  std::vector<int> tags;
+  uint32_t seed = 12345;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return n == 0 ? 0u : (seed >> 8) % n;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    int64_t len = s.length();
+    int64_t at = rnd(static_cast<uint32_t>(len + 1));
+    int64_t n = rnd(static_cast<uint32_t>(std::min<int64_t>(len - at, 20) + 1));
+    int t = static_cast<int>(rnd(4));
+    std::string name(1, static_cast<char>('A' + t));
+    if (rnd(3) == 0) {
+      s.setAttributes({at, n}, tag(name.c_str()));
+      for (int64_t i = at; i < at + n; ++i) tags[static_cast<size_t>(i)] = t;
+    } else {
+      std::u16string ins(rnd(8), u'x');
+      s.replaceCharacters({at, n}, ins, tag(name.c_str()));
+      model.replace(static_cast<size_t>(at), static_cast<size_t>(n), ins);
+      tags.erase(tags.begin() + at, tags.begin() + at + n);
+      tags.insert(tags.begin() + at, ins.size(), t);
+    }
+    ASSERT_EQ(s.string(), model);
+    ASSERT_EQ(s.runs().length(), s.length());
+  }
+  int64_t i = 0;
+  for (const AttributeRun& run : s.runs().runsIn({0, s.length()})) {
+    for (int64_t k = 0; k < run.length; ++k, ++i) {
+      ASSERT_EQ(*run.attributes->get<std::string>("tag"), std::string(1, static_cast<char>('A' + tags[i])));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
