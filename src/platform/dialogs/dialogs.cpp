@@ -1,0 +1,34 @@
+#include "platform/dialogs/dialogs.h"
+
+#include "platform/fs/file_path.h"
+
+namespace wrenloft::platform {
+
+void Dialogs::showAlert(const std::string& title, const std::string& message) {
+  runAlert(AlertRequest{AlertStyle::warning, title, message, {DialogButton{kOkTitle, DialogButtonRole::accept}}});
+}
+
+bool Dialogs::confirm(const std::string& message, const std::string& informativeText,
+                      const DialogButton& confirmButton, const std::string& cancelTitle) {
+  const AlertRequest request{AlertStyle::warning, message, informativeText,
+                             {confirmButton, DialogButton{cancelTitle, DialogButtonRole::cancel}}};
+  return runAlert(request) == 0;
+}
+
+AlertRequest replaceFileAlert(const std::string& path) {
+  const std::string name = lastPathComponent(path);
+  std::string folder = lastPathComponent(deletingLastPathComponent(path));
+  if (folder.empty()) folder = "this folder";
+  return AlertRequest{
+      AlertStyle::warning,
+      "\u201C" + name + "\u201D already exists. Do you want to replace it?",
+      "A file or folder with the same name already exists in the folder " + folder +
+          ". Replacing it will overwrite its current contents.",
+      {DialogButton{Dialogs::kCancelTitle, DialogButtonRole::cancel},
+       DialogButton{Dialogs::kReplaceTitle, DialogButtonRole::destructive}},
+  };
+}
+
+bool Dialogs::confirmReplacingFile(const std::string& path) { return runAlert(replaceFileAlert(path)) == 1; }
+
+}  // namespace wrenloft::platform

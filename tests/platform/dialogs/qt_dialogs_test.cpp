@@ -1,0 +1,109 @@
+#include "platform/dialogs/qt/qt_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/fs/testing/temporary_folder.h"
+
+namespace wrenloft::platform {
+namespace {
+
+void ensureApplication() {
+  static int argc = 1;
+  static char name[] = "wl_platform_dialogs_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+  (void)app;
+}
+
+// Runs `act` on the modal dialog once it is showing.
+template <typename Dialog>
+void whenShown(std::function<void(Dialog*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "no modal dialog is showing";
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QDialog*>(widget); d && d->isVisible()) d->reject();
+      }
+      return;
+    }
+    act(dialog);
+  });
+}
+
+QPushButton* buttonTitled(QMessageBox* box, const QString& title) {
+  for (QAbstractButton* button : box->buttons()) {
+    if (button->text() == title) return qobject_cast<QPushButton*>(button);
+  }
+  return nullptr;
+}
+
+class QtDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ensureApplication(); }
+};
+
+TEST_F(QtDialogsTest, AlertsShowOutsideTextLiterally) {
+  const std::string markup = "<b>x</b><img src=\"file:///etc/hostname\">";
+  auto box = QtDialogs::makeAlertBox({AlertStyle::warning, markup, markup, {}}, nullptr);
+  auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+  ASSERT_NE(message, nullptr);
+  ASSERT_NE(informative, nullptr);
+  for (QLabel* label : {message, informative}) {
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text().toStdString(), markup);
+  }
+  EXPECT_EQ(box->icon(), QMessageBox::Warning);
+  ASSERT_EQ(box->buttons().size(), 1);
+  EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("OK"));
+}
+
+TEST_F(QtDialogsTest, ButtonsKeepTheirRolesAndReportTheirIndex) {
+  auto box = QtDialogs::makeAlertBox(replaceFileAlert("/tmp/x.md"), nullptr);
+  QPushButton* cancel = buttonTitled(box.get(), QStringLiteral("Cancel"));
+  QPushButton* replace = buttonTitled(box.get(), QStringLiteral("Replace"));
+  ASSERT_TRUE(cancel && replace);
+  EXPECT_EQ(box->buttonRole(cancel), QMessageBox::RejectRole);
+  EXPECT_EQ(box->buttonRole(replace), QMessageBox::DestructiveRole);
+  EXPECT_EQ(box->defaultButton(), cancel) << "a destructive question defaults to cancelling";
+  EXPECT_EQ(box->escapeButton(), cancel);
+
+  QtDialogs dialogs;
+  whenShown<QMessageBox>([](QMessageBox* shown) { buttonTitled(shown, QStringLiteral("Replace"))->click(); });
+  EXPECT_TRUE(dialogs.confirmReplacingFile("/tmp/x.md"));
+  whenShown<QMessageBox>([](QMessageBox* shown) { shown->reject(); });
+  EXPECT_FALSE(dialogs.confirmReplacingFile("/tmp/x.md")) << "closing the alert cancels";
+}
+
+TEST_F(QtDialogsTest, SavePanelIsNonNativeAndLeavesOverwritingToTheCaller) {
+  TemporaryFolder folder;
+  writeWholeFile(folder.child("Existing.md"), "old");
+  const SavePanelRequest request{"Export Markdown", "Existing.md", folder.path(), {{"Markdown", {"md"}}}, true};
+
+  auto panel = QtDialogs::makeSavePanel(request, folder.path(), nullptr);
+  EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
+  EXPECT_TRUE(panel->testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_EQ(panel->defaultSuffix(), QStringLiteral("md"));
+  EXPECT_EQ(panel->nameFilters(), QStringList{QStringLiteral("Markdown (*.md)")});
+
+  QtDialogs dialogs;
+  whenShown<QFileDialog>([](QFileDialog* shown) { QMetaObject::invokeMethod(shown, "accept"); });
+  EXPECT_EQ(dialogs.runSavePanel(request), folder.child("Existing.md")) << "no overwrite question in the panel";
+  EXPECT_EQ(readWholeFile(folder.child("Existing.md")), "old");
+
+  whenShown<QFileDialog>([](QFileDialog* shown) { shown->reject(); });
+  EXPECT_EQ(dialogs.runSavePanel(request), std::nullopt);
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
