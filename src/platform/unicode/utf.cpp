@@ -113,4 +113,24 @@ std::u16string asciiToUtf16(std::string_view ascii) {
   return out;
 }
 
+char32_t codePointAt(std::u16string_view text, size_t index, size_t* length) {
+  const char16_t unit = text[index];
+  if (U16_IS_LEAD(unit) && index + 1 < text.size() && U16_IS_TRAIL(text[index + 1])) {
+    if (length) *length = 2;
+    return U16_GET_SUPPLEMENTARY(unit, text[index + 1]);
+  }
+  if (length) *length = 1;
+  return unit;
+}
+
+char32_t codePointBefore(std::u16string_view text, size_t index, size_t* length) {
+  const char16_t unit = text[index - 1];
+  if (U16_IS_TRAIL(unit) && index >= 2 && U16_IS_LEAD(text[index - 2])) {
+    if (length) *length = 2;
+    return U16_GET_SUPPLEMENTARY(text[index - 2], unit);
+  }
+  if (length) *length = 1;
+  return unit;
+}
+
 }  // namespace wrenloft::platform

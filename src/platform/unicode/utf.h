@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,13 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 // ASCII-only conversion for fixed texts known to be ASCII (keys, identifiers); bytes above
 // 0x7F become U+FFFD rather than being guessed at.
 std::u16string asciiToUtf16(std::string_view ascii);
+
+// The code point starting at `index` (a lone surrogate comes back as itself); `length` receives
+// how many units it takes (1 or 2). `index` must be inside the text.
+char32_t codePointAt(std::u16string_view text, size_t index, size_t* length = nullptr);
+
+// The code point ending just before `index` (a lone surrogate comes back as itself); `length`
+// receives how many units it takes. `index` must be in 1...size.
+char32_t codePointBefore(std::u16string_view text, size_t index, size_t* length = nullptr);
 
 }  // namespace wrenloft::platform
