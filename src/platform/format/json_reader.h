@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,8 +56,8 @@ class JsonValueReader {
   // Reads an array, decoding each element with `element(const JsonValueReader&)`.
   template <typename Element>
   auto array(Element&& element) const
-      -> std::vector<decltype(element(std::declval<const JsonValueReader&>()))> {
-    std::vector<decltype(element(std::declval<const JsonValueReader&>()))> out;
+      -> std::vector<std::remove_cvref_t<decltype(element(std::declval<const JsonValueReader&>()))>> {
+    std::vector<std::remove_cvref_t<decltype(element(std::declval<const JsonValueReader&>()))>> out;
     expectArray();
     out.reserve(value_->size());
     std::size_t index = 0;

@@ -1,0 +1,33 @@
+#include "model/recent_documents.h"
+
+#include <algorithm>
+
+#include "platform/fs/file_path.h"
+
+namespace wrenloft {
+
+std::vector<std::string> recentDocumentURLs(const platform::Defaults& defaults) {
+  auto stored = defaults.stringArray(kRecentDocumentPathsKey);
+  if (!stored) return {};
+  std::vector<std::string> paths;
+  paths.reserve(stored->size());
+  for (const auto& path : *stored) paths.push_back(platform::standardizedPath(path));
+  return paths;
+}
+
+void rememberRecentDocument(platform::Defaults& defaults, const std::string& path,
+                            const platform::FileSystem& fileSystem) {
+  const std::string standardized = platform::standardizedPath(path);
+  try {
+    if (fileSystem.resolvedKind(standardized) == platform::FileKind::none) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  std::vector<std::string> paths = recentDocumentURLs(defaults);
+  std::erase(paths, standardized);
+  paths.insert(paths.begin(), standardized);
+  if (paths.size() > kMaxRecentDocuments) paths.resize(kMaxRecentDocuments);
+  defaults.setStringArray(kRecentDocumentPathsKey, paths);
+}
+
+}  // namespace wrenloft

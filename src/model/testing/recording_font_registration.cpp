@@ -1,0 +1,1 @@
+#include "model/testing/recording_font_registration.h"
