@@ -1,0 +1,43 @@
+#include "platform/fs/resources.h"
+
+#include "platform/fs/file_path.h"
+
+#ifndef WRENLOFT_INSTALL_PREFIX
+#define WRENLOFT_INSTALL_PREFIX "/usr/local"
+#endif
+
+namespace wrenloft::platform {
+
+Resources::Resources() : Resources(Env::processLookup(), WRENLOFT_INSTALL_PREFIX) {}
+
+Resources::Resources(EnvLookup env, std::string installPrefix, const FileSystem& fileSystem)
+    : env_(std::move(env)), installPrefix_(std::move(installPrefix)), fileSystem_(fileSystem) {}
+
+std::vector<std::string> Resources::searchFolders() const {
+  std::vector<std::string> roots;
+  if (auto overridden = env_ ? env_("WRENLOFT_RESOURCES_DIR") : std::nullopt; overridden && !overridden->empty()) {
+    roots.push_back(standardizedPath(*overridden));
+  }
+  if (!installPrefix_.empty()) roots.push_back(appendingPathComponent(installPrefix_, "share/wrenloft"));
+  std::vector<std::string> folders;
+  for (const std::string& root : roots) {
+    folders.push_back(root);
+    folders.push_back(appendingPathComponent(root, "Resources"));
+  }
+  return folders;
+}
+
+std::optional<std::string> Resources::find(std::string_view relativePath) const {
+  // A resource name never climbs out of the resource folders.
+  std::string relative = standardizedPath(relativePath);
+  if (relative.empty() || relative == "." || isAbsolutePath(relative) || relative.starts_with("..")) {
+    return std::nullopt;
+  }
+  for (const std::string& folder : searchFolders()) {
+    std::string candidate = appendingPathComponent(folder, relative);
+    if (fileSystem_.resolvedKind(candidate) != FileKind::none) return candidate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/env.h"
+#include "platform/fs/file_system.h"
+
+namespace wrenloft::platform {
+
+// The application's resource folder: $WRENLOFT_RESOURCES_DIR, then <prefix>/share/wrenloft,
+// each searched directly and then in its "Resources" subfolder.
+class Resources {
+ public:
+  // The process environment and the install prefix the build was configured with.
+  Resources();
+  Resources(EnvLookup env, std::string installPrefix, const FileSystem& fileSystem = localFileSystem());
+
+  // The folders searched, in order (whether or not they exist).
+  std::vector<std::string> searchFolders() const;
+
+  // The first existing item at `relativePath` ("Fonts/OpenDyslexic-Regular.otf", "help.md")
+  // under the search folders.
+  std::optional<std::string> find(std::string_view relativePath) const;
+
+ private:
+  EnvLookup env_;
+  std::string installPrefix_;
+  const FileSystem& fileSystem_;
+};
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,138 @@
+#include "platform/fs/file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/core/error.h"
+#include "platform/fs/testing/failing_file_system.h"
+#include "platform/fs/testing/temporary_folder.h"
+
+namespace wrenloft::platform {
+namespace {
+
+int errorCodeOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return static_cast<int>(error.code());
+  }
+  return 0;
+}
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  TemporaryFolder folder;
+  FileSystem& fs = localFileSystem();
+};
+
+TEST_F(FileSystemTest, PrivateDirectoryIs0700PastTheUmaskAndRefusesLinksAndFiles) {
+  mode_t previous = ::umask(077);
+  fs.createPrivateDirectory(folder.child("a/b/Private"));
+  ::umask(previous);
+  EXPECT_EQ(permissionBits(folder.child("a/b/Private")), 0700u);
+
+  ASSERT_EQ(::mkdir(folder.child("loose").c_str(), 0755), 0);
+  fs.createPrivateDirectory(folder.child("loose"));
+  EXPECT_EQ(permissionBits(folder.child("loose")), 0700u);
+
+  ASSERT_EQ(::mkdir(folder.child("target").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(folder.child("target").c_str(), folder.child("link").c_str()), 0);
+  writeWholeFile(folder.child("file"), "x");
+  EXPECT_EQ(errorCodeOf([&] { fs.createPrivateDirectory(folder.child("link")); }), ENOTDIR);
+  EXPECT_EQ(errorCodeOf([&] { fs.createPrivateDirectory(folder.child("file")); }), ENOTDIR);
+  EXPECT_EQ(permissionBits(folder.child("target")), 0755u);
+}
+
+TEST_F(FileSystemTest, KindsAndSortedListing) {
+  fs.createDirectory(folder.child("dir"));
+  writeWholeFile(folder.child("b.txt"), "b");
+  writeWholeFile(folder.child("a.txt"), "a");
+  ASSERT_EQ(::symlink("missing", folder.child("dangling").c_str()), 0);
+  EXPECT_EQ(fs.list(folder.path()), (std::vector<std::string>{"a.txt", "b.txt", "dangling", "dir"}));
+  EXPECT_EQ(fs.kind(folder.child("dir")), FileKind::directory);
+  EXPECT_EQ(fs.kind(folder.child("a.txt")), FileKind::regular);
+  EXPECT_EQ(fs.kind(folder.child("dangling")), FileKind::symlink);
+  EXPECT_EQ(fs.resolvedKind(folder.child("dangling")), FileKind::none);
+  EXPECT_EQ(fs.kind(folder.child("nothing")), FileKind::none);
+  EXPECT_EQ(errorCodeOf([&] { fs.list(folder.child("nothing")); }), ENOENT);
+  EXPECT_EQ(errorCodeOf([&] { fs.createDirectory(folder.child("a.txt")); }), EEXIST);
+}
+
+TEST_F(FileSystemTest, CopiesTreesWithModesAndLinksButNeverOverAnExistingItem) {
+  fs.createDirectory(folder.child("src/sub"));
+  writeWholeFile(folder.child("src/sub/f.txt"), "contents");
+  ::chmod(folder.child("src/sub/f.txt").c_str(), 0640);
+  ASSERT_EQ(::symlink("sub/f.txt", folder.child("src/link").c_str()), 0);
+
+  fs.copy(folder.child("src"), folder.child("dst"));
+  EXPECT_EQ(readWholeFile(folder.child("dst/sub/f.txt")), "contents");
+  EXPECT_EQ(permissionBits(folder.child("dst/sub/f.txt")), 0640u);
+  EXPECT_EQ(fs.kind(folder.child("dst/link")), FileKind::symlink);
+
+  writeWholeFile(folder.child("existing"), "keep");
+  EXPECT_EQ(errorCodeOf([&] { fs.copy(folder.child("src"), folder.child("existing")); }), EEXIST);
+  EXPECT_EQ(readWholeFile(folder.child("existing")), "keep");
+}
+
+TEST_F(FileSystemTest, RemovesFilesLinksAndTreesWithoutFollowingLinks) {
+  fs.createDirectory(folder.child("outside"));
+  writeWholeFile(folder.child("outside/keep.txt"), "keep");
+  fs.createDirectory(folder.child("tree/sub"));
+  ASSERT_EQ(::symlink(folder.child("outside").c_str(), folder.child("tree/sub/link").c_str()), 0);
+  fs.remove(folder.child("tree"));
+  EXPECT_FALSE(fs.exists(folder.child("tree")));
+  EXPECT_EQ(readWholeFile(folder.child("outside/keep.txt")), "keep");
+  EXPECT_EQ(errorCodeOf([&] { fs.remove(folder.child("tree")); }), ENOENT);
+}
+
+TEST_F(FileSystemTest, BoundedReadRefusesLargerFiles) {
+  writeWholeFile(folder.child("f"), "0123456789");
+  EXPECT_EQ(fs.read(folder.child("f"), 10), "0123456789");
+  EXPECT_EQ(errorCodeOf([&] { fs.read(folder.child("f"), 9); }), EFBIG);
+  EXPECT_EQ(errorCodeOf([&] { fs.read(folder.path(), 100); }), EISDIR);
+  EXPECT_EQ(fs.fileSize(folder.child("f")), 10u);
+}
+
+TEST_F(FileSystemTest, ExclusiveCreateNeverReplacesOrFollowsLinks) {
+  fs.createExclusively(folder.child("new"), "first", 0600);
+  EXPECT_EQ(permissionBits(folder.child("new")), 0600u);
+  EXPECT_EQ(errorCodeOf([&] { fs.createExclusively(folder.child("new"), "second"); }), EEXIST);
+  EXPECT_EQ(readWholeFile(folder.child("new")), "first");
+  ASSERT_EQ(::symlink(folder.child("elsewhere").c_str(), folder.child("trap").c_str()), 0);
+  EXPECT_EQ(errorCodeOf([&] { fs.createExclusively(folder.child("trap"), "x"); }), EEXIST);
+  EXPECT_FALSE(fs.exists(folder.child("elsewhere")));
+  EXPECT_NE(errorCodeOf([&] { fs.append(folder.child("trap"), "x"); }), 0);
+  EXPECT_FALSE(fs.exists(folder.child("elsewhere")));
+
+  fs.append(folder.child("log"), "a");
+  fs.append(folder.child("log"), "b");
+  EXPECT_EQ(readWholeFile(folder.child("log")), "ab");
+}
+
+TEST_F(FileSystemTest, ModificationTimesKeepNanoseconds) {
+  writeWholeFile(folder.child("f"), "x");
+  timespec times[2] = {{1700000000, 123456789}, {1700000000, 987654321}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.child("f").c_str(), times, 0), 0);
+  EXPECT_EQ(fs.modificationTime(folder.child("f")), 1700000000987654321LL);
+  EXPECT_GT(fs.creationTime(folder.child("f")), 0);
+  EXPECT_EQ(errorCodeOf([&] { fs.modificationTime(folder.child("nothing")); }), ENOENT);
+}
+
+TEST_F(FileSystemTest, FailingFileSystemInjectsErrorsByOperationAndPath) {
+  FailingFileSystem failing;
+  failing.fail(FileOperation::writeAtomically, EACCES, "blocked");
+  EXPECT_EQ(errorCodeOf([&] { failing.writeAtomically(folder.child("blocked.json"), "x"); }), EACCES);
+  failing.writeAtomically(folder.child("open.json"), "x");
+  failing.failOnce(FileOperation::read, EIO);
+  EXPECT_EQ(errorCodeOf([&] { failing.read(folder.child("open.json"), 10); }), EIO);
+  EXPECT_EQ(failing.read(folder.child("open.json"), 10), "x");
+  EXPECT_EQ(failing.calls(FileOperation::read), 2);
+  EXPECT_FALSE(fs.exists(folder.child("blocked.json")));
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
