@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/unicode/range16.h"
+
+namespace wrenloft {
+
+// The double-quoted span on the same line that holds the location, from its opening quote
+// through its closing quote; none when the walk back or forward meets a line break or the text
+// edge first. A straight quote opens on the way back and closes on the way forward.
+std::optional<platform::Range16> enclosingQuoteRange(std::int64_t location, std::u16string_view text);
+
+// True when a hit belongs to text quoted from a sign, screen, label, book or title rather than
+// spoken: the 180 units before it introduce such a text, or the words after its closing quote
+// call it a title or say it is quoted exactly.
+bool isArtifactLabelContext(std::int64_t location, std::int64_t length, std::u16string_view text);
+
+// True when an odd number of '"', '“' and '”' stand before the location; false at 0 or less.
+bool isInsideDoubleQuotes(std::int64_t location, std::u16string_view text);
+
+// True for a phrase of one to eight words (runs of letters and digits) that reads as a label,
+// not as a clause (" because ", " which ", " looks like ", " supposed to ", " currently says ").
+bool isShortLabelPhrase(std::u16string_view phrase);
+
+}  // namespace wrenloft
