@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 #include "platform/unicode/utf.h"
 
@@ -43,6 +44,14 @@ class CodePointFolder {
       out.push_back(static_cast<char16_t>(c));
       return;
     }
+    // Prose repeats a small set of non-ASCII characters; fold each only once per text.
+    auto [entry, inserted] = memo_.try_emplace(c);
+    if (inserted) foldUncached(c, entry->second);
+    out.append(entry->second);
+  }
+
+ private:
+  void foldUncached(char32_t c, std::u16string& out) {
     char16_t source[2];
     int32_t sourceLength = 0;
     U16_APPEND_UNSAFE(source, sourceLength, c);
@@ -61,7 +70,6 @@ class CodePointFolder {
     }
   }
 
- private:
   void appendWithoutMarks(UChar32 c, std::u16string& out) {
     const icu::Normalizer2* nfd = nfdInstance();
     if (!nfd || !nfd->getDecomposition(c, decomposition_)) {
@@ -76,6 +84,7 @@ class CodePointFolder {
   }
 
   icu::UnicodeString decomposition_;  // reused to spare an allocation per character
+  std::unordered_map<char32_t, std::u16string> memo_;
 };
 
 }  // namespace
@@ -95,26 +104,15 @@ std::u16string foldCaseAndDiacritics(std::u16string_view text) {
 FoldedText foldWithSourceMap(std::u16string_view text) {
   FoldedText result;
   if (text.size() > static_cast<size_t>(UINT32_MAX)) return result;
+  result.sourceLength = static_cast<uint32_t>(text.size());
   result.text.reserve(text.size());
   result.sourceStarts.reserve(text.size());
-  result.sourceEnds.reserve(text.size());
   CodePointFolder folder;
   for (size_t i = 0; i < text.size();) {
     size_t length = 1;
     const size_t before = result.text.size();
     folder.fold(codePointAt(text, i, &length), result.text);
-    const auto start = static_cast<uint32_t>(i);
-    const auto end = static_cast<uint32_t>(i + length);
-    if (result.text.size() == before) {
-      // Folded away entirely (a combining mark): it belongs to the code point before it.
-      const uint32_t owner = result.sourceStarts.empty() ? 0 : result.sourceStarts.back();
-      for (size_t k = result.sourceEnds.size(); k > 0 && result.sourceStarts[k - 1] == owner; --k) {
-        result.sourceEnds[k - 1] = end;
-      }
-    } else {
-      result.sourceStarts.resize(result.text.size(), start);
-      result.sourceEnds.resize(result.text.size(), end);
-    }
+    for (size_t k = before; k < result.text.size(); ++k) result.sourceStarts.push_back(static_cast<uint32_t>(i));
     i += length;
   }
   return result;
@@ -122,12 +120,15 @@ FoldedText foldWithSourceMap(std::u16string_view text) {
 
 Range16 FoldedText::sourceRange(Range16 foldedRange) const {
   const Range16 r = clampRange(foldedRange, static_cast<int64_t>(text.size()));
-  if (r.length == 0) {
-    if (r.location < static_cast<int64_t>(sourceStarts.size())) return {sourceStarts[r.location], 0};
-    return {sourceEnds.empty() ? 0 : static_cast<int64_t>(sourceEnds.back()), 0};
-  }
-  const int64_t start = sourceStarts[r.location];
-  return {start, static_cast<int64_t>(sourceEnds[r.end() - 1]) - start};
+  const auto size = static_cast<size_t>(r.end());
+  if (r.length == 0) return {size < sourceStarts.size() ? sourceStarts[size] : sourceLength, 0};
+  const int64_t start = sourceStarts[static_cast<size_t>(r.location)];
+  // The last unit's code point ends where the next code point's units begin.
+  const uint32_t lastStart = sourceStarts[size - 1];
+  size_t next = size;
+  while (next < sourceStarts.size() && sourceStarts[next] == lastStart) ++next;
+  const int64_t end = next < sourceStarts.size() ? sourceStarts[next] : sourceLength;
+  return {start, end - start};
 }
 
 std::vector<Range16> foldedRanges(std::u16string_view text, std::u16string_view query) {

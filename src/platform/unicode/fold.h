@@ -19,10 +19,11 @@ std::u16string foldCaseAndDiacritics(std::u16string_view text);
 // A folded text that remembers which original units each folded unit came from.
 struct FoldedText {
   std::u16string text;
-  // For folded unit i, the original units [sourceStarts[i], sourceEnds[i]): the whole code point
-  // it came from, widened over any marks folded away right after it.
+  // For folded unit i, where the code point it came from starts in the original. The code point
+  // reaches up to the next different start (or sourceLength), so marks folded away after it
+  // belong to it.
   std::vector<uint32_t> sourceStarts;
-  std::vector<uint32_t> sourceEnds;
+  uint32_t sourceLength = 0;
 
   // The original units behind a range of folded units (clamped); an empty range maps to an
   // empty range at the matching original position.

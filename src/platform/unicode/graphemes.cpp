@@ -9,11 +9,19 @@
 namespace wrenloft::platform {
 namespace {
 
-// At a character boundary, a printable ASCII unit or an ASCII control other than CR is a
-// character of its own when the next unit is below U+0300: nothing there extends, joins or
-// attaches. This skips ICU for the bulk of prose.
+// Units that are characters of their own by the cluster rules whenever they stand between two
+// such units: below U+0300 (ASCII, Latin-1, Latin Extended, modifier letters) and the general
+// punctuation block up to U+205E (dashes, curly quotes, ellipsis), leaving out U+2028/U+2029.
+// None of them is Extend, ZWJ, SpacingMark, Prepend, Hangul or a regional indicator.
+bool isSimpleUnit(char16_t c) {
+  return c < 0x300 || (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x205F);
+}
+
+// At a character boundary, a simple unit other than CR is a character of its own when the next
+// unit is simple too: nothing after it extends, joins or attaches. This skips ICU for the bulk
+// of prose.
 bool isSingleUnitCharacterAt(std::u16string_view text, size_t i) {
-  return text[i] < 0x80 && text[i] != u'\r' && (i + 1 == text.size() || text[i + 1] < 0x300);
+  return text[i] != u'\r' && isSimpleUnit(text[i]) && (i + 1 == text.size() || isSimpleUnit(text[i + 1]));
 }
 
 // Visits characters from the start; `visit(start, end)` returns false to stop.
@@ -75,8 +83,8 @@ Range16 graphemeRangeAt(std::u16string_view text, int64_t index) {
   const auto size = static_cast<int64_t>(text.size());
   if (index >= size) return {size, 0};
   const auto i = static_cast<size_t>(std::max<int64_t>(index, 0));
-  if (isSingleUnitCharacterAt(text, i) && (i == 0 || text[i - 1] < 0x80)) {
-    // The unit before is ASCII too, so it cannot reach over into this one (CR before LF aside).
+  if (isSingleUnitCharacterAt(text, i) && (i == 0 || isSimpleUnit(text[i - 1]))) {
+    // The unit before is simple too, so it cannot reach over into this one (CR before LF aside).
     if (!(text[i] == u'\n' && i > 0 && text[i - 1] == u'\r')) return {static_cast<int64_t>(i), 1};
   }
   BreakIteratorLease lease(BreakKind::character, text);

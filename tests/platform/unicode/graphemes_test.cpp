@@ -41,7 +41,8 @@ TEST(Graphemes, CountsUserPerceivedCharacters) {
 TEST(Graphemes, AgreesWithIcuOnMixedText) {
   // The ASCII shortcut must never change a boundary: compare against ICU on random mixes.
   const std::u16string pieces[] = {u"a", u" ", u"\r", u"\n", u"\r\n", u"\u0301", u"\u200D", u"é", u"\U0001F600",
-                                   u"\U0001F1E9", u"\u1100", u"\u1161", u"\u0915", u"\u093F", u".", u"\t"};
+                                   u"\U0001F1E9", u"\u1100", u"\u1161", u"\u0915", u"\u093F", u".", u"\t",
+                                   u"’", u"—", u"©", u"\u203C", u"\u200C", u"\u2028", u"\u0600", u"\u02B0"};
   std::mt19937 random(7);
   std::u16string text;
   for (int i = 0; i < 4000; ++i) text += pieces[random() % std::size(pieces)];
