@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/unicode/case_map.h"
+
 namespace wrenloft {
 
 std::optional<ASCIIWordSpan> nextASCIIWordSpan(std::int64_t location, std::u16string_view text) {
@@ -38,12 +40,6 @@ std::optional<std::u16string> previousASCIIWord(std::int64_t location, std::u16s
   return std::u16string(text.substr(span->start, span->end - span->start));
 }
 
-std::u16string asciiLowercased(std::u16string_view text) {
-  std::u16string result(text);
-  for (char16_t& unit : result) {
-    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
-  }
-  return result;
-}
+std::u16string asciiLowercased(std::u16string_view text) { return platform::asciiLowercased(text); }
 
 }  // namespace wrenloft

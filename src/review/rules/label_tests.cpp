@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "review/rules/review_text_units.h"
+#include "platform/unicode/char_class.h"
+#include "platform/unicode/graphemes.h"
 
 namespace wrenloft::LabelTests {
 
 bool isAllCapsLabel(std::u16string_view text) {
   int letters = 0;
   bool anyLowercase = false;
-  review_text::forEachCharacter(text, [&](std::int64_t, std::int64_t, char32_t first) {
-    if (!review_text::isLetterScalar(first)) return true;
+  platform::forEachGrapheme(text, [&](platform::Range16 range) {
+    const std::u16string_view character = text.substr(range.location, range.length);
+    if (!platform::characterIsLetter(character)) return true;
     ++letters;
-    if (review_text::isLowercaseScalar(first)) {
-      anyLowercase = true;
-      return false;
-    }
-    return true;
+    // A letter of a script without case is never lower-case.
+    anyLowercase = platform::characterIsLowercase(character);
+    return !anyLowercase;
   });
   return !anyLowercase && letters >= 4;
 }

@@ -1,5 +1,6 @@
 #include "review/rules/review_string_routines.h"
 
+#include "platform/unicode/case_map.h"
 #include "review/rules/review_text_units.h"
 
 namespace wrenloft {
@@ -65,11 +66,7 @@ std::optional<std::int64_t> stringLastIndexOfCharacter(char16_t character, std::
 }
 
 std::u16string capitalizedFirstLetter(std::u16string_view text) {
-  if (text.empty()) return std::u16string();
-  const std::int64_t firstEnd = review_text::graphemePrefixEnd(text, 1);
-  std::u16string result = review_text::uppercased(text.substr(0, firstEnd));
-  result.append(text.substr(firstEnd));
-  return result;
+  return platform::capitalizingFirstCharacter(text);
 }
 
 }  // namespace wrenloft

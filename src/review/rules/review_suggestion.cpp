@@ -1,9 +1,9 @@
 #include "review/rules/review_suggestion.h"
 
 #include <charconv>
-#include <functional>
-#include <random>
 #include <unordered_set>
+
+#include "platform/unicode/run_hash.h"
 
 namespace wrenloft {
 namespace {
@@ -12,14 +12,6 @@ std::u16string decimal(std::int64_t value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::u16string(buffer, result.ptr);
-}
-
-std::uint64_t processSeed() {
-  static const std::uint64_t seed = [] {
-    std::random_device device;
-    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-  }();
-  return seed;
 }
 
 WritingReviewSuggestion makeSuggestion(std::u16string_view prefix, const ReviewRuleText& rule,
@@ -51,17 +43,7 @@ WritingReviewSuggestion makeSuggestion(std::u16string_view prefix, const ReviewR
 
 }  // namespace
 
-std::int64_t reviewTextHash(std::u16string_view text) {
-  // Mix the standard hash with a per-process seed (a splitmix64 finaliser) so that ids are
-  // plainly per-run keys.
-  std::uint64_t x = std::hash<std::u16string_view>{}(text) ^ processSeed();
-  x ^= x >> 30;
-  x *= 0xbf58476d1ce4e5b9ULL;
-  x ^= x >> 27;
-  x *= 0x94d049bb133111ebULL;
-  x ^= x >> 31;
-  return static_cast<std::int64_t>(x);
-}
+std::int64_t reviewTextHash(std::u16string_view text) { return platform::runHash(text); }
 
 WritingReviewSuggestion makeProofreadSuggestion(const ReviewRuleText& rule,
                                                 platform::Range16 documentRange,

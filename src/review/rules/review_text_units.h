@@ -5,41 +5,52 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/unicode/case_map.h"
+#include "platform/unicode/char_class.h"
+#include "platform/unicode/graphemes.h"
 #include "platform/unicode/range16.h"
+#include "platform/unicode/trim.h"
 
-// Unit and character tests the review rules share, each with the one meaning the rules rely on.
+// The unit and character tests the review rules share, each with the one meaning the rules rely
+// on, over the platform's character classes, graphemes and root-locale case mapping.
 namespace wrenloft::review_text {
 
 // Whitespace-and-newline for one UTF-16 unit: Zs, Zl, Zp, U+0009…U+000D and U+0085.
 // A surrogate half is never blank.
-bool isBlank(char16_t unit);
+inline bool isBlank(char16_t unit) { return platform::isWhitespaceOrNewline(unit); }
 // Horizontal white space for one UTF-16 unit: Zs and the tab.
-bool isHorizontalSpace(char16_t unit);
+inline bool isHorizontalSpace(char16_t unit) { return platform::isWhitespace(unit); }
 // A letter for one UTF-16 unit: general category L* or M*. A surrogate half is not a letter.
-bool isLetterUnit(char16_t unit);
+inline bool isLetterUnit(char16_t unit) { return platform::isLetter(unit); }
 // Half of a surrogate pair.
 constexpr bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 // A decimal digit (Nd) for one UTF-16 unit.
-bool isDecimalDigitUnit(char16_t unit);
-// A lower-case letter for one code point (Ll, or Lowercase with a case mapping).
-bool isLowercaseScalar(char32_t scalar);
-// A letter for one code point (Alphabetic).
+inline bool isDecimalDigitUnit(char16_t unit) { return platform::isDecimalDigit(unit); }
+// A lower-case letter for one code point (Ll).
+inline bool isLowercaseScalar(char32_t scalar) { return platform::isLowercaseLetter(scalar); }
+// A letter for one code point (Alphabetic), the first scalar deciding for a whole character.
 bool isLetterScalar(char32_t scalar);
 // A number for one code point (general category N*).
-bool isNumberScalar(char32_t scalar);
+inline bool isNumberScalar(char32_t scalar) {
+  return platform::isAlphanumeric(scalar) && !platform::isLetter(scalar);
+}
 
 // The range of the text without blanks at either end (empty at the end when all blank).
-platform::Range16 trimmedBlankRange(std::u16string_view text);
+inline platform::Range16 trimmedBlankRange(std::u16string_view text) {
+  return platform::trimmedWhitespaceAndNewlinesRange(text);
+}
 // The text without blanks at either end.
-std::u16string_view trimmedBlanks(std::u16string_view text);
+inline std::u16string_view trimmedBlanks(std::u16string_view text) {
+  return platform::trimmedWhitespaceAndNewlines(text);
+}
+
+// Full lower- and upper-case mappings in the root locale, whatever the process locale is.
+inline std::u16string lowercased(std::u16string_view text) { return platform::lowercased(text); }
+inline std::u16string uppercased(std::u16string_view text) { return platform::uppercased(text); }
 
 // Negative, zero or positive as `a` orders before, with or after `b`: Unicode scalar values
 // after canonical (NFC) normalisation, case-sensitive, no locale rules.
 int compareNormalizedCodePoints(std::u16string_view a, std::u16string_view b);
-
-// Full lower- and upper-case mappings in the root locale, whatever the process locale is.
-std::u16string lowercased(std::u16string_view text);
-std::u16string uppercased(std::u16string_view text);
 
 // The end offset of the first `count` user-perceived characters (the text length when it has
 // fewer).
@@ -55,11 +66,9 @@ char32_t scalarAt(std::u16string_view text, std::int64_t index);
 // returns false.
 template <typename Visit>
 void forEachCharacter(std::u16string_view text, Visit visit) {
-  const std::vector<std::int64_t> bounds = graphemeBoundaries(text);
-  for (size_t i = 0; i + 1 < bounds.size(); ++i) {
-    if (!visit(bounds[i], bounds[i + 1], scalarAt(text, bounds[i]))) return;
-  }
+  platform::forEachGrapheme(text, [&](platform::Range16 character) {
+    return visit(character.location, character.end(), scalarAt(text, character.location));
+  });
 }
 
 }  // namespace wrenloft::review_text
-

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/unicode/builtin_regex.h"
+#include "platform/unicode/lines.h"
 #include "review/rules/ascii_words.h"
 #include "review/rules/review_text_units.h"
 
@@ -25,24 +26,6 @@ constexpr bool isASCIIUpper(char16_t unit) { return unit >= u'A' && unit <= u'Z'
 
 constexpr bool isTokenCharacter(char16_t unit) {
   return isASCIILetter(unit) || isASCIIDigit(unit) || unit == u'-' || unit == u'.' || unit == u'_';
-}
-
-constexpr bool isParagraphSeparator(char16_t unit) {
-  return unit == u'\n' || unit == u'\r' || unit == u'\u2029';
-}
-
-// The paragraph holding `position`, its line break (CR LF as one) included.
-Range16 paragraphRangeAt(std::u16string_view text, std::int64_t position) {
-  const auto length = static_cast<std::int64_t>(text.size());
-  std::int64_t start = std::clamp<std::int64_t>(position, 0, length);
-  while (start > 0 && !isParagraphSeparator(text[start - 1])) --start;
-  std::int64_t end = std::clamp<std::int64_t>(position, 0, length);
-  while (end < length && !isParagraphSeparator(text[end])) ++end;
-  if (end < length) {
-    if (text[end] == u'\r' && end + 1 < length && text[end + 1] == u'\n') ++end;
-    ++end;
-  }
-  return {start, end - start};
 }
 
 std::optional<Range16> sentenceIfHolding(std::u16string_view text, Range16 range,
@@ -155,7 +138,7 @@ std::optional<Range16> sentenceRangeAtLocation(std::u16string_view text, std::in
   if (length < 1) return std::nullopt;
   const std::int64_t caret = std::clamp<std::int64_t>(location, 0, length);
   const std::int64_t probe = location < 1 ? 0 : std::min(length - 1, caret);
-  const Range16 paragraph = paragraphRangeAt(text, probe);
+  const Range16 paragraph = platform::paragraphRange(text, {probe, 0});
   const std::int64_t paragraphStart = paragraph.location;
   const std::int64_t paragraphEnd = std::min(length, paragraph.end());
 
