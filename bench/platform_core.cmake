@@ -1,0 +1,3 @@
+wrenloft_benchmark(wl_platform_core_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform_core_bench.cpp
+  DEPS wl_platform_crypto wl_platform_fs wl_platform_fs_testing wl_platform_settings wl_platform_core_testing)
