@@ -1,0 +1,117 @@
+#include "platform/text/qt/scroll_view.h"
+
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace wrenloft::platform {
+
+namespace {
+// Wheel notches scroll three lines of ten pixels each.
+constexpr double kPixelsPerNotch = 3 * 10;
+}  // namespace
+
+ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller_ = new QScrollBar(Qt::Vertical, this);
+  scroller_->setSingleStep(10);
+  connect(scroller_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (reflecting_) return;
+    clip_.scrollToPoint({clip_.bounds().x(), static_cast<double>(value)});
+  });
+  observerId_ = clip_.addBoundsObserver([this](const ClipView&) { boundsChanged(); });
+  clip_.setBoundsSize(contentSize());
+}
+
+ScrollView::~ScrollView() { clip_.removeBoundsObserver(observerId_); }
+
+void ScrollView::setDocumentView(DocumentView* view) {
+  document_ = view;
+  if (!view) return;
+  QWidget* w = view->documentWidget();
+  w->setParent(viewport());
+  w->setGeometry(viewport()->rect());
+  w->show();
+  view->viewportSizeChanged(contentSize());
+  documentFrameDidChange();
+}
+
+Size ScrollView::contentSize() const {
+  return {static_cast<double>(viewport()->width()), static_cast<double>(viewport()->height())};
+}
+
+void ScrollView::documentFrameDidChange() {
+  if (document_) clip_.setDocumentSize(document_->documentFrameSize());
+  reflectScrolledClipView();
+}
+
+void ScrollView::setScrollerInsets(EdgeInsets insets) {
+  scrollerInsets_ = insets;
+  layoutScroller();
+}
+
+void ScrollView::layoutScroller() {
+  int w = scroller_->sizeHint().width();
+  int top = static_cast<int>(std::lround(scrollerInsets_.top));
+  int bottom = static_cast<int>(std::lround(scrollerInsets_.bottom));
+  int right = static_cast<int>(std::lround(scrollerInsets_.right));
+  scroller_->setGeometry(width() - w - right, top, w, std::max(0, height() - top - bottom));
+  scroller_->raise();
+}
+
+void ScrollView::reflectScrolledClipView() {
+  Rect b = clip_.bounds();
+  double maxY = std::max(0.0, clip_.documentSize().height - b.height());
+  reflecting_ = true;
+  scroller_->setRange(0, static_cast<int>(std::ceil(maxY)));
+  scroller_->setPageStep(std::max(1, static_cast<int>(b.height())));
+  scroller_->setValue(static_cast<int>(std::lround(std::clamp(b.y(), 0.0, maxY))));
+  reflecting_ = false;
+  scroller_->setVisible(maxY > 0);
+}
+
+void ScrollView::boundsChanged() {
+  reflectScrolledClipView();
+  if (document_) document_->documentWidget()->update();
+}
+
+void ScrollView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  layoutScroller();
+  Size size = contentSize();
+  if (document_) {
+    document_->documentWidget()->setGeometry(viewport()->rect());
+    document_->viewportSizeChanged(size);
+  }
+  clip_.setBoundsSize(size);
+  documentFrameDidChange();
+}
+
+void ScrollView::wheelEvent(QWheelEvent* event) {
+  if (prepareForScrollInput_) prepareForScrollInput_();
+  double dy = 0;
+  if (!event->pixelDelta().isNull()) {
+    dy = -event->pixelDelta().y();
+  } else {
+    dy = -event->angleDelta().y() / 120.0 * kPixelsPerNotch;
+  }
+  if (dy != 0) clip_.scrollToPoint({clip_.bounds().x(), clip_.bounds().y() + dy});
+  event->accept();
+}
+
+bool ScrollView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Wheel) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ScrollView::scrollContentsBy(int, int) {
+  // The clip view owns the offset; Qt's own scroll bars are off.
+}
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,359 @@
+#include "platform/text/qt/text_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/qt/qt_text.h"
+
+namespace wrenloft::platform {
+
+TextView::TextView(UndoManager* undoManager, QWidget* parent)
+    : QWidget(parent), container_(Size{1, kGreatestFiniteMagnitude}), undo_(undoManager) {
+  layout_ = std::make_unique<LayoutManager>(storage_, container_, backend_);
+  layout_->addListener(this);
+  container_.setWidthTracksTextView(true);
+  Attributes base;
+  base.set(attr::kFont, backend_.defaultFont());
+  typingAttributes_ = makeAttributes(std::move(base));
+  layout_->setExtraLineAttributes(typingAttributes_);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  setCursor(Qt::IBeamCursor);
+  setMouseTracking(false);
+  if (undo_) {
+    undoObserverId_ = undo_->addObserver([this](UndoManager::Event e) {
+      if (e == UndoManager::Event::willUndo || e == UndoManager::Event::willRedo ||
+          e == UndoManager::Event::didRemoveActions) {
+        breakUndoCoalescing();
+      }
+    });
+  }
+}
+
+TextView::~TextView() {
+  if (undo_) {
+    undo_->removeObserver(undoObserverId_);
+    undo_->removeAllActions(&storage_);
+    undo_->removeAllActions(this);
+  }
+  layout_->removeListener(this);
+}
+
+void TextView::setString(std::u16string_view text) {
+  breakUndoCoalescing();
+  applyingOwnEdit_ = true;
+  storage_.replaceCharacters({0, storage_.length()}, text, typingAttributes_);
+  applyingOwnEdit_ = false;
+  setSelection(0, 0, true);
+  update();
+}
+
+// --- Selection ---------------------------------------------------------------------------------
+
+Range16 TextView::selectedRange() const { return rangeFromBounds(std::min(anchor_, head_), std::max(anchor_, head_)); }
+
+void TextView::setSelectedRange(Range16 range) {
+  range = clampRange(range, storage_.length());
+  setSelection(range.location, range.end());
+}
+
+void TextView::setSelection(int64_t anchor, int64_t head, bool fromEdit) {
+  const int64_t n = storage_.length();
+  anchor = std::clamp<int64_t>(anchor, 0, n);
+  head = std::clamp<int64_t>(head, 0, n);
+  Range16 old = selectedRange();
+  bool changed = anchor != anchor_ || head != head_;
+  Rect oldCaret = old.empty() ? caretDocumentRect() : Rect();
+  anchor_ = anchor;
+  head_ = head;
+  if (!fromEdit) {
+    goalX_.reset();
+    if (changed) breakUndoCoalescing();
+  }
+  if (!changed) return;
+  Range16 now = selectedRange();
+  // Only what changed needs repainting: the old and new caret, or the selections' union.
+  if (!old.empty() || !now.empty()) {
+    setNeedsDisplay(unionRange(old, now));
+  }
+  if (old.empty() && !oldCaret.isEmpty()) setNeedsDisplayInDocumentRect(oldCaret.insetBy(-2, -2));
+  restartCaretBlink();
+  if (now.empty()) setNeedsDisplayInDocumentRect(caretDocumentRect().insetBy(-2, -2));
+  updateSelectionClipboard();
+  if (delegate_) delegate_->textViewDidChangeSelection(*this, old);
+  emit selectionChanged();
+}
+
+// --- Attributes ----------------------------------------------------------------------------------
+
+void TextView::setTypingAttributes(Attributes attributes) {
+  AttributesPtr next = makeAttributes(std::move(attributes));
+  if (sameAttributes(next, typingAttributes_)) return;
+  typingAttributes_ = std::move(next);
+  layout_->setExtraLineAttributes(typingAttributes_);
+}
+
+void TextView::setFont(const FontDescriptor& font) {
+  backend_.setDefaultFont(font);
+  Attributes typing = *typingAttributes_;
+  typing.set(attr::kFont, font);
+  setTypingAttributes(std::move(typing));
+  if (storage_.length() > 0) {
+    applyingOwnEdit_ = true;
+    storage_.addAttribute({0, storage_.length()}, attr::kFont, font);
+    applyingOwnEdit_ = false;
+  }
+  layout_->setEstimationParameters(0, 0, 0);
+  update();
+}
+
+FontDescriptor TextView::font() const {
+  const FontDescriptor* f = typingAttributes_->get<FontDescriptor>(attr::kFont);
+  return f ? *f : backend_.defaultFont();
+}
+
+void TextView::setTextColor(const Color& color) {
+  Attributes typing = *typingAttributes_;
+  typing.set(attr::kForegroundColor, color);
+  setTypingAttributes(std::move(typing));
+  if (storage_.length() > 0) {
+    applyingOwnEdit_ = true;
+    storage_.addAttribute({0, storage_.length()}, attr::kForegroundColor, color);
+    applyingOwnEdit_ = false;
+  }
+}
+
+void TextView::setBackgroundColor(const Color& color) {
+  background_ = color;
+  update();
+}
+
+void TextView::setDrawsBackground(bool on) {
+  drawsBackground_ = on;
+  update();
+}
+
+void TextView::setSelectionColors(const Color& background, std::optional<Color> foreground) {
+  selectionBackground_ = background;
+  selectionForeground_ = foreground;
+  setNeedsDisplay(selectedRange());
+}
+
+void TextView::setDarkAppearance(bool dark) {
+  if (dark == dark_) return;
+  dark_ = dark;
+  backend_.setDarkAppearance(dark);
+  // Colours are baked into the shaped paragraphs; shape again with the other values.
+  layout_->invalidateLayout({0, storage_.length()});
+  update();
+}
+
+// --- Geometry ----------------------------------------------------------------------------------
+
+void TextView::setTextContainerInset(Size inset) {
+  if (!std::isfinite(inset.width) || !std::isfinite(inset.height)) return;
+  inset_ = {std::max(0.0, inset.width), std::max(0.0, inset.height)};
+  updateFrame();
+}
+
+void TextView::setDocumentFrameWidth(std::optional<double> width) {
+  if (width && !std::isfinite(*width)) return;
+  fixedFrameWidth_ = width;
+  updateFrame();
+}
+
+void TextView::setMinimumDocumentHeight(double height) {
+  if (!std::isfinite(height)) return;
+  minimumHeight_ = std::max(0.0, height);
+  updateFrame();
+}
+
+void TextView::viewportSizeChanged(Size size) {
+  viewport_ = size;
+  if (!scrollView_ && parentWidget()) scrollView_ = qobject_cast<ScrollView*>(parentWidget()->parentWidget());
+  updateFrame();
+}
+
+void TextView::updateFrame() {
+  double width = fixedFrameWidth_ ? *fixedFrameWidth_ : viewport_.width;
+  width = std::max(1.0, width);
+  if (container_.widthTracksTextView()) {
+    double cw = std::max(1.0, width - 2 * inset_.width);
+    if (std::abs(container_.size().width - cw) > 0.01) container_.setSize({cw, container_.size().height});
+  }
+  double height = layout_->usedRect().height() + 2 * inset_.height;
+  height = std::max({height, minimumHeight_, viewport_.height});
+  Size next{width, std::ceil(height)};
+  if (next == frame_) return;
+  frame_ = next;
+  if (scrollView_) scrollView_->documentFrameDidChange();
+}
+
+Rect TextView::visibleDocumentRect() const {
+  if (scrollView_) return scrollView_->clipView().bounds();
+  return {0, 0, static_cast<double>(width()), static_cast<double>(height())};
+}
+
+Point TextView::documentPointFromWidget(QPointF p) const {
+  Rect v = visibleDocumentRect();
+  return {p.x() + v.x(), p.y() + v.y()};
+}
+
+QPointF TextView::widgetPointFromDocument(Point p) const {
+  Rect v = visibleDocumentRect();
+  return {p.x - v.x(), p.y - v.y()};
+}
+
+void TextView::layoutManagerDidInvalidateDisplay(Range16 range) {
+  if (range.end() >= storage_.length() && range.location == 0) {
+    update();
+    return;
+  }
+  setNeedsDisplay(range);
+}
+
+void TextView::layoutManagerDidChangeHeight() { updateFrame(); }
+
+void TextView::setNeedsDisplay(Range16 range) {
+  range = clampRange(range, storage_.length());
+  Rect visible = visibleDocumentRect();
+  Point origin = textContainerOrigin();
+  // Only laid-out text on screen can need repainting; find its vertical extent cheaply.
+  double top = layout_->paragraphTop(range.location) + origin.y;
+  Range16 lastParagraph = layout_->paragraphRangeForIndex(range.end());
+  double bottom = layout_->paragraphTop(lastParagraph.end()) + origin.y;
+  if (lastParagraph.end() >= storage_.length()) bottom = frame_.height;
+  if (range.end() >= storage_.length()) bottom = std::max(bottom, visible.maxY());
+  bottom = std::max(bottom, top + 1);
+  Rect dirty{visible.x(), top, visible.width(), bottom - top + 2};
+  setNeedsDisplayInDocumentRect(dirty);
+}
+
+void TextView::setNeedsDisplayInDocumentRect(const Rect& rect) {
+  Rect visible = visibleDocumentRect();
+  if (!rect.intersects(visible)) return;
+  double y0 = std::max(rect.minY(), visible.minY()) - visible.y();
+  double y1 = std::min(rect.maxY(), visible.maxY()) - visible.y();
+  double x0 = std::max(rect.minX(), visible.minX()) - visible.x();
+  double x1 = std::min(rect.maxX(), visible.maxX()) - visible.x();
+  update(QRect(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+               static_cast<int>(std::ceil(x1 - x0)) + 1, static_cast<int>(std::ceil(y1 - y0)) + 1));
+}
+
+Rect TextView::caretDocumentRect() {
+  if (storage_.length() > 200000 && !layout_->isLaidOut(head_)) return {};
+  Rect r = layout_->caretRectForIndex(head_);
+  Point o = textContainerOrigin();
+  return {r.x() + o.x - 1, r.y() + o.y, 2, r.height()};
+}
+
+void TextView::scrollRangeToVisible(Range16 range) {
+  if (!scrollView_) return;
+  range = clampRange(range, storage_.length());
+  Rect r = range.empty() ? layout_->caretRectForIndex(range.location) : layout_->boundingRectForGlyphRange(range);
+  Point o = textContainerOrigin();
+  r = r.translated(o.x, o.y);
+  ClipView& clip = scrollView_->clipView();
+  Rect b = clip.bounds();
+  double y = b.y();
+  if (r.minY() < b.minY()) {
+    y = r.minY();
+  } else if (r.maxY() > b.maxY()) {
+    y = std::min(r.minY(), r.maxY() - b.height());
+  }
+  if (y != b.y()) clip.scrollToPoint({b.x(), y});
+}
+
+Rect TextView::firstRectForCharacterRange(Range16 range, Range16* actualRange) {
+  range = clampRange(range, storage_.length());
+  Range16 line;
+  layout_->lineFragmentRectForGlyphAt(range.location, &line);
+  Range16 onLine = range.empty() ? range : overlap(range, line);
+  if (onLine.empty() && !range.empty()) onLine = {range.location, 0};
+  if (actualRange) *actualRange = onLine;
+  Rect r = onLine.empty() ? layout_->caretRectForIndex(onLine.location) : layout_->boundingRectForGlyphRange(onLine);
+  Point o = textContainerOrigin();
+  QPointF w = widgetPointFromDocument({r.x() + o.x, r.y() + o.y});
+  return {w.x(), w.y(), r.width(), r.height()};
+}
+
+// --- Painting ----------------------------------------------------------------------------------
+
+void TextView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect dirtyWidget = event->rect();
+  if (drawsBackground_) painter.fillRect(dirtyWidget, toQColor(background_, dark_));
+
+  const Rect visible = visibleDocumentRect();
+  const Point origin = textContainerOrigin();
+  const Rect dirtyDoc{dirtyWidget.x() + visible.x(), dirtyWidget.y() + visible.y(),
+                      static_cast<double>(dirtyWidget.width()), static_cast<double>(dirtyWidget.height())};
+  const Rect inContainer = dirtyDoc.translated(-origin.x, -origin.y);
+  const Range16 selection = selectedRange();
+  const QColor selBg = toQColor(selectionBackground_, dark_);
+
+  for (const LaidOutParagraph& p : layout_->paragraphsInRect(inContainer)) {
+    const auto* qp = static_cast<const QtParagraphLayout*>(p.layout);
+    QList<QTextLayout::FormatRange> overlays;
+    layout_->enumerateTemporaryAttributes(p.range, [&](Range16 r, const Attributes& a) {
+      QTextCharFormat f;
+      bool any = false;
+      if (const Color* c = a.get<Color>(attr::kForegroundColor)) {
+        f.setForeground(toQColor(*c, dark_));
+        any = true;
+      }
+      if (const Color* c = a.get<Color>(attr::kBackgroundColor)) {
+        f.setBackground(toQColor(*c, dark_));
+        any = true;
+      }
+      if (const int64_t* u = a.get<int64_t>(attr::kUnderlineStyle); u && *u) {
+        f.setFontUnderline(true);
+        any = true;
+      }
+      if (const double* w = a.get<double>(attr::kStrokeWidth); w && *w != 0 && std::isfinite(*w)) {
+        const Color* c = a.get<Color>(attr::kForegroundColor);
+        f.setTextOutline(QPen(c ? toQColor(*c, dark_) : QColor(Qt::black), std::abs(*w) * font().pixelSize / 100.0));
+        any = true;
+      }
+      if (any) overlays.append({static_cast<int>(r.location - p.range.location), static_cast<int>(r.length), f});
+    });
+    Range16 sel = overlap(selection, {p.range.location, qp->contentLength});
+    if (!sel.empty()) {
+      QTextCharFormat f;
+      f.setBackground(selBg);
+      if (selectionForeground_) f.setForeground(toQColor(*selectionForeground_, dark_));
+      overlays.append({static_cast<int>(sel.location - p.range.location), static_cast<int>(sel.length), f});
+    }
+    // A selected line break shows as a band to the line's end.
+    if (!selection.empty() && selection.contains(p.range.location + qp->contentLength) &&
+        p.range.length > qp->contentLength && !qp->lines.empty()) {
+      const LineFragment& last = qp->lines.back();
+      double x = qp->xForOffset(qp->lines.size() - 1, qp->contentLength);
+      QPointF w = widgetPointFromDocument({x + origin.x, p.top + last.top + origin.y});
+      painter.fillRect(QRectF(w.x(), w.y(), 6, last.textHeight), selBg);
+    }
+    QPointF at = widgetPointFromDocument({origin.x, p.top + origin.y});
+    qp->textLayout.draw(&painter, at, overlays, QRectF(dirtyWidget));
+  }
+
+  if (hasFocus() && caretVisible_ && selection.empty() && editable_) {
+    Rect caret = caretDocumentRect();
+    if (!caret.isEmpty()) {
+      QPointF w = widgetPointFromDocument(caret.origin);
+      painter.fillRect(QRectF(w.x() + 0.5, w.y(), 1.5, caret.height()), toQColor(insertionPointColor_, dark_));
+    }
+  }
+
+  painter.save();
+  painter.translate(-visible.x(), -visible.y());
+  drawAfterText(painter, dirtyDoc);
+  painter.restore();
+}
+
+void TextView::drawAfterText(QPainter&, const Rect&) {}
+
+}  // namespace wrenloft::platform

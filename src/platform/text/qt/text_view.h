@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text/layout_manager.h"
+#include "platform/text/qt/qt_layout_backend.h"
+#include "platform/text/qt/scroll_view.h"
+#include "platform/text/qt/text_view_delegate.h"
+#include "platform/text/text_storage.h"
+#include "platform/text/undo_manager.h"
+
+class QMenu;
+class QContextMenuEvent;
+
+namespace wrenloft::platform {
+
+// An editable view of a text storage, laid out by our layout manager on Qt shaping. It is a
+// virtual document view: the widget only fills the scroll view's viewport, while its document
+// frame (in doubles) may be as tall as the text. Coordinates named "document" are in that frame;
+// the text container sits inside it at textContainerOrigin().
+class TextView : public QWidget, public DocumentView, private LayoutManagerListener {
+  Q_OBJECT
+ public:
+  // `undoManager` may be shared with other owners (the store); null turns undo off.
+  explicit TextView(UndoManager* undoManager, QWidget* parent = nullptr);
+  ~TextView() override;
+
+  TextStorage& textStorage() { return storage_; }
+  LayoutManager& layoutManager() { return *layout_; }
+  TextContainer& textContainer() { return container_; }
+  QtLayoutBackend& layoutBackend() { return backend_; }
+  UndoManager* undoManager() const { return undo_; }
+  ScrollView* enclosingScrollView() const { return scrollView_; }
+
+  const std::u16string& string() const { return storage_.string(); }
+  // Replaces the whole text without undo (a newly loaded document); keeps the typing attributes.
+  void setString(std::u16string_view text);
+
+  // --- Selection -----------------------------------------------------------------------------
+  Range16 selectedRange() const;
+  void setSelectedRange(Range16 range);
+  // The end that moves with Shift+arrows.
+  int64_t selectionHead() const { return head_; }
+
+  // --- Attributes and look -------------------------------------------------------------------
+  const AttributesPtr& typingAttributes() const { return typingAttributes_; }
+  void setTypingAttributes(Attributes attributes);
+  // Sets the font of the whole text and of the typing attributes.
+  void setFont(const FontDescriptor& font);
+  FontDescriptor font() const;
+  void setTextColor(const Color& color);
+  void setBackgroundColor(const Color& color);
+  Color backgroundColor() const { return background_; }
+  void setDrawsBackground(bool on);
+  void setInsertionPointColor(const Color& color) { insertionPointColor_ = color; }
+  void setSelectionColors(const Color& background, std::optional<Color> foreground);
+  void setDarkAppearance(bool dark);
+  bool isDarkAppearance() const { return dark_; }
+  void setEditable(bool on) { editable_ = on; }
+  bool isEditable() const { return editable_; }
+
+  // --- Geometry ------------------------------------------------------------------------------
+  Size textContainerInset() const { return inset_; }
+  void setTextContainerInset(Size inset);
+  Point textContainerOrigin() const { return {inset_.width, inset_.height}; }
+  // The document frame: its width follows the viewport unless set; its height is the larger of
+  // the minimum height and the laid-out text plus the insets.
+  Size documentFrameSize() const override { return frame_; }
+  void setDocumentFrameWidth(std::optional<double> width);
+  void setMinimumDocumentHeight(double height);
+  // Visible part of the document (the clip view's bounds), or the widget's area without a scroll view.
+  Rect visibleDocumentRect() const;
+
+  void scrollRangeToVisible(Range16 range);
+  // The rectangle of the first line of `range` in widget coordinates; `actualRange` gets the part on it.
+  Rect firstRectForCharacterRange(Range16 range, Range16* actualRange = nullptr);
+  void setNeedsDisplay(Range16 range);
+  void setNeedsDisplayInDocumentRect(const Rect& rect);
+
+  // --- Editing -------------------------------------------------------------------------------
+  void setDelegate(TextViewDelegate* delegate) { delegate_ = delegate; }
+  TextViewDelegate* delegate() const { return delegate_; }
+  // The change protocol every edit goes through: ask (and record undo), replace, then tell.
+  bool shouldChangeText(Range16 range, const std::optional<std::u16string>& replacement);
+  void didChangeText();
+  // Inserts typed text over `replacementRange`, or the selection when none is given.
+  virtual void insertText(std::u16string_view text, std::optional<Range16> replacementRange = std::nullopt);
+  virtual void paste();
+  void copy();
+  void cut();
+  void selectAll();
+  void undo();
+  void redo();
+  // Runs a named command: the delegate first, then the view's own handling.
+  void doCommand(std::string_view command);
+  // Ends the current typing step, so the next keystroke starts a new undo step.
+  void breakUndoCoalescing();
+
+  // --- Overridable points --------------------------------------------------------------------
+  virtual void keyDown(QKeyEvent* event);
+  virtual QMenu* menuForEvent(QContextMenuEvent* event);
+  // Drawn after the text, with the painter in document coordinates and `dirty` the document rect.
+  virtual void drawAfterText(QPainter& painter, const Rect& dirty);
+
+  // DocumentView
+  QWidget* documentWidget() override { return this; }
+  void viewportSizeChanged(Size size) override;
+
+ signals:
+  void selectionChanged();
+  void textChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  friend class TextViewEditing;
+  enum class ChangeKind { discrete, typing, deleting };
+  enum class Granularity { character, word, paragraph };
+  struct UndoRecord;
+
+  // LayoutManagerListener
+  void layoutManagerDidInvalidateDisplay(Range16 range) override;
+  void layoutManagerDidChangeHeight() override;
+
+  void updateFrame();
+  void setSelection(int64_t anchor, int64_t head, bool fromEdit = false);
+  void performCommand(std::string_view command);
+  void moveTo(int64_t index, bool extend);
+  void deleteRange(Range16 range, ChangeKind kind);
+  void registerUndo(Range16 range, int64_t replacementLength, bool startsWord);
+  void applyUndoRecord(const std::shared_ptr<UndoRecord>& record);
+  Point documentPointFromWidget(QPointF p) const;
+  QPointF widgetPointFromDocument(Point p) const;
+  Range16 rangeForGranularity(int64_t index, Granularity g) const;
+  void extendSelectionTo(int64_t index);
+  void restartCaretBlink();
+  Rect caretDocumentRect();
+  void updateSelectionClipboard();
+  void pasteSelectionClipboardAt(QPointF widgetPoint);
+
+  TextStorage storage_;
+  TextContainer container_;
+  QtLayoutBackend backend_;
+  std::unique_ptr<LayoutManager> layout_;
+  UndoManager* undo_;
+  int undoObserverId_ = 0;
+  TextViewDelegate* delegate_ = nullptr;
+  ScrollView* scrollView_ = nullptr;
+
+  AttributesPtr typingAttributes_;
+  Color background_ = Color::white(1);
+  Color insertionPointColor_ = Color::rgb(0, 0, 0);
+  Color selectionBackground_ = Color::rgb(0.70, 0.84, 1.0);
+  std::optional<Color> selectionForeground_;
+  bool drawsBackground_ = true;
+  bool dark_ = false;
+  bool editable_ = true;
+
+  Size inset_{0, 0};
+  Size frame_{1, 1};
+  Size viewport_{1, 1};
+  std::optional<double> fixedFrameWidth_;
+  double minimumHeight_ = 0;
+
+  int64_t anchor_ = 0;
+  int64_t head_ = 0;
+  std::optional<double> goalX_;
+  ChangeKind changeKind_ = ChangeKind::discrete;
+  std::shared_ptr<UndoRecord> typingRecord_;
+  bool applyingOwnEdit_ = false;
+  bool applyingUndo_ = false;
+
+  QBasicTimer blinkTimer_;
+  bool caretVisible_ = true;
+  Granularity dragGranularity_ = Granularity::character;
+  Range16 dragOrigin_;
+  bool dragging_ = false;
+  qint64 lastDoubleClickAt_ = 0;
+  QPointF lastDoubleClickPos_;
+};
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,232 @@
+#include "platform/text/qt/text_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/core/testing/manual_queue.h"
+#include "platform/text/qt/qt_text.h"
+#include "platform/text/qt/scroll_view.h"
+
+namespace wrenloft::platform {
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "wl_platform_text_qt_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = new QApplication(argc, argv);
+  return *instance;
+}
+
+struct Editor {
+  Editor() : undo(&queue) {
+    scroll.resize(400, 300);
+    view = new TextView(&undo);
+    view->setFont(FontDescriptor{"DejaVu Sans", 14});
+    scroll.setDocumentView(view);
+    scroll.show();
+    view->setFocus();
+  }
+  // Every key is its own event-loop turn, as when a person types.
+  void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, QString text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(view, &release);
+    queue.runUntilIdle();
+  }
+  void type(const QString& text) {
+    for (QChar c : text) key(c == ' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(c));
+  }
+  std::u16string text() const { return view->string(); }
+
+  bool appReady = (app(), true);
+  ManualQueue queue;
+  UndoManager undo;
+  ScrollView scroll;
+  TextView* view;
+};
+
+TEST(TextViewTest, TypedWordIsOneUndoStep) {
+  Editor e;
+  e.type("abc");
+  EXPECT_EQ(e.text(), u"abc");
+  EXPECT_EQ(e.view->selectedRange(), (Range16{3, 0}));
+  EXPECT_EQ(e.undo.undoCount(), 1u);
+  e.view->undo();
+  EXPECT_EQ(e.text(), u"");
+  e.view->redo();
+  EXPECT_EQ(e.text(), u"abc");
+}
+
+TEST(TextViewTest, TypingIsUndoneWordByWordAndBackspacesCoalesce) {
+  Editor e;
+  e.type("one two");
+  e.key(Qt::Key_Backspace);
+  e.key(Qt::Key_Backspace);
+  EXPECT_EQ(e.text(), u"one t");
+  e.view->undo();  // the two deletions
+  EXPECT_EQ(e.text(), u"one two");
+  e.view->undo();  // "two"
+  EXPECT_EQ(e.text(), u"one ");
+  e.view->undo();  // "one "
+  EXPECT_EQ(e.text(), u"");
+}
+
+TEST(TextViewTest, SelectionAndPasteThroughKeys) {
+  Editor e;
+  e.type("abc");
+  e.key(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(e.view->selectedRange(), (Range16{2, 1}));
+  QGuiApplication::clipboard()->setText("XY");
+  e.key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(e.text(), u"abXY");
+  EXPECT_EQ(e.view->selectedRange(), (Range16{4, 0}));
+  e.view->undo();
+  EXPECT_EQ(e.text(), u"abc");
+  EXPECT_EQ(e.view->selectedRange(), (Range16{2, 1}));  // the replaced text comes back selected
+  e.view->undo();
+  EXPECT_EQ(e.text(), u"");
+}
+
+TEST(TextViewTest, PasteInsertsPlainTextAndCopyTakesTheSelection) {
+  Editor e;
+  e.view->setString(u"line one\r\nline two");
+  e.view->setSelectedRange({5, 5});
+  e.key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("one\r\n"));
+  e.view->setSelectedRange({0, 0});
+  e.key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(e.text(), u"one\r\nline one\r\nline two");
+}
+
+struct RecordingDelegate : TextViewDelegate {
+  std::vector<std::string> events;
+  bool refuse = false;
+  bool handleNewline = false;
+  bool textViewShouldChangeText(TextView&, Range16 r, const std::optional<std::u16string>& s) override {
+    events.push_back("should " + std::to_string(r.location) + "," + std::to_string(r.length) + " " +
+                     (s ? QString::fromStdU16String(*s).toStdString() : "<attrs>"));
+    return !refuse;
+  }
+  void textViewDidChangeText(TextView&) override { events.push_back("didChange"); }
+  void textViewDidChangeSelection(TextView& v, Range16) override {
+    events.push_back("selection " + std::to_string(v.selectedRange().location));
+  }
+  bool textViewDoCommand(TextView&, std::string_view c) override {
+    events.push_back("command " + std::string(c));
+    return handleNewline && c == "insertNewline";
+  }
+};
+
+TEST(TextViewTest, DelegateHearsChangesSelectionsAndCommands) {
+  Editor e;
+  RecordingDelegate d;
+  e.view->setDelegate(&d);
+  e.type("a");
+  EXPECT_EQ(d.events, (std::vector<std::string>{"should 0,0 a", "selection 1", "didChange"}));
+
+  d.events.clear();
+  d.handleNewline = true;
+  e.key(Qt::Key_Return);
+  EXPECT_EQ(e.text(), u"a");
+  EXPECT_EQ(d.events, (std::vector<std::string>{"command insertNewline"}));
+
+  d.events.clear();
+  d.refuse = true;
+  e.type("b");
+  EXPECT_EQ(e.text(), u"a");
+  e.view->setSelectedRange({0, 0});  // programmatic selection is announced like the user's
+  EXPECT_EQ(d.events.back(), "selection 0");
+  e.view->setDelegate(nullptr);
+}
+
+TEST(TextViewTest, MouseClicksPlaceTheCaretAndDoubleClickSelectsAWord) {
+  Editor e;
+  e.view->setString(u"alpha beta gamma");
+  Rect beta = e.view->firstRectForCharacterRange({7, 1});
+  QPointF at(beta.x() + 1, beta.y() + beta.height() / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(e.view, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(e.view, &release);
+  EXPECT_EQ(e.view->selectedRange(), (Range16{7, 0}));
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(e.view, &twice);
+  EXPECT_EQ(e.view->selectedRange(), (Range16{6, 4}));
+}
+
+TEST(TextViewTest, KeyboardMovesByWordLineAndDocument) {
+  Editor e;
+  e.view->setString(u"one two\nthree");
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers mods;
+    Range16 expected;
+  };
+  const std::vector<Step> steps = {
+      {Qt::Key_Right, Qt::ControlModifier, {0, 3}},
+      {Qt::Key_End, Qt::NoModifier, {7, 0}},
+      {Qt::Key_Right, Qt::NoModifier, {8, 0}},
+      {Qt::Key_End, Qt::ControlModifier, {13, 0}},
+      {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, {8, 5}},
+      {Qt::Key_Home, Qt::ControlModifier, {0, 0}},
+  };
+  e.view->setSelectedRange({0, 0});
+  bool first = true;
+  for (const Step& s : steps) {
+    e.key(s.key, s.mods);
+    Range16 got = e.view->selectedRange();
+    if (first) {
+      EXPECT_EQ(got, (Range16{3, 0}));
+      first = false;
+      continue;
+    }
+    EXPECT_EQ(got, s.expected) << s.key;
+  }
+}
+
+TEST(TextViewTest, ScrollViewFollowsTheCaretAndKeepsItsScrollerInStep) {
+  Editor e;
+  std::u16string text;
+  for (int i = 0; i < 200; ++i) text += u"A line of prose that is long enough.\n";
+  e.view->setString(text);
+  e.view->setSelectedRange({static_cast<int64_t>(text.size()), 0});
+  e.view->scrollRangeToVisible(e.view->selectedRange());
+  ClipView& clip = e.scroll.clipView();
+  double maxY = clip.documentSize().height - clip.bounds().height();
+  EXPECT_GT(maxY, 0);
+  EXPECT_NEAR(clip.bounds().y(), maxY, 1.0);
+  EXPECT_EQ(e.scroll.verticalScroller()->value(), static_cast<int>(std::lround(clip.bounds().y())));
+
+  int notified = 0;
+  int id = clip.addBoundsObserver([&](const ClipView&) { ++notified; });
+  clip.setBoundsOrigin({0, 100.25});
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(e.scroll.verticalScroller()->value(), 100);
+  EXPECT_EQ(clip.constrainBoundsRect(Rect{0, -50, 10, 10}).y(), 0);
+  EXPECT_EQ(clip.constrainBoundsRect(Rect(0, 1e12, clip.bounds().width(), clip.bounds().height())).y(), maxY);
+  clip.removeBoundsObserver(id);
+}
+
+TEST(TextViewTest, OffsetsAreUtf16UnitsAcrossSurrogatesAndCrLf) {
+  Editor e;
+  e.view->setString(u"a\U0001F600b\r\nc");
+  e.view->setSelectedRange({1, 0});
+  e.key(Qt::Key_Right);
+  EXPECT_EQ(e.view->selectedRange(), (Range16{3, 0}));  // over the surrogate pair at once
+  e.key(Qt::Key_Right);
+  e.key(Qt::Key_Right);
+  EXPECT_EQ(e.view->selectedRange(), (Range16{6, 0}));  // CRLF is one step
+  e.key(Qt::Key_Backspace);
+  EXPECT_EQ(e.text(), u"a\U0001F600bc");
+  LayoutManager& lm = e.view->layoutManager();
+  EXPECT_LT(lm.caretRectForIndex(1).x(), lm.caretRectForIndex(3).x());
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
