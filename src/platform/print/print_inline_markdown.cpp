@@ -1,0 +1,140 @@
+#include "platform/print/print_inline_markdown.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+#include <cmark-gfm.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "platform/unicode/utf.h"
+
+namespace wrenloft::platform {
+
+namespace {
+
+struct ParserDeleter {
+  void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
+};
+struct NodeDeleter {
+  void operator()(cmark_node* node) const { cmark_node_free(node); }
+};
+struct IterDeleter {
+  void operator()(cmark_iter* iter) const { cmark_iter_free(iter); }
+};
+
+bool isStrikethrough(cmark_node* node) {
+  const char* type = cmark_node_get_type_string(node);
+  return type != nullptr && std::strcmp(type, "strikethrough") == 0;
+}
+
+class SpanBuilder {
+ public:
+  void enter(cmark_node* node) {
+    switch (cmark_node_get_type(node)) {
+      case CMARK_NODE_STRONG: ++strong_; break;
+      case CMARK_NODE_EMPH: ++emphasis_; break;
+      case CMARK_NODE_LINK: {
+        const char* url = cmark_node_get_url(node);
+        links_.push_back(utf8ToUtf16Lossy(url != nullptr ? url : ""));
+        break;
+      }
+      default:
+        if (isStrikethrough(node)) ++strikethrough_;
+    }
+  }
+
+  void exit(cmark_node* node) {
+    switch (cmark_node_get_type(node)) {
+      case CMARK_NODE_STRONG: --strong_; break;
+      case CMARK_NODE_EMPH: --emphasis_; break;
+      case CMARK_NODE_LINK: links_.pop_back(); break;
+      default:
+        if (isStrikethrough(node)) --strikethrough_;
+    }
+  }
+
+  void leaf(cmark_node* node) {
+    const char* literal = cmark_node_get_literal(node);
+    switch (cmark_node_get_type(node)) {
+      case CMARK_NODE_TEXT:
+      case CMARK_NODE_HTML_INLINE:
+      case CMARK_NODE_HTML_BLOCK: add(literal, false); break;
+      case CMARK_NODE_CODE: add(literal, true); break;
+      case CMARK_NODE_CODE_BLOCK: {
+        std::string code = literal != nullptr ? literal : "";
+        if (code.ends_with('\n')) code.pop_back();
+        add(code.c_str(), true);
+        break;
+      }
+      case CMARK_NODE_SOFTBREAK:
+      case CMARK_NODE_LINEBREAK: add(" ", false); break;
+      default: break;
+    }
+  }
+
+  std::vector<InlineMarkdownSpan> take() { return std::move(spans_); }
+
+ private:
+  void add(const char* utf8, bool code) {
+    if (utf8 == nullptr || *utf8 == '\0') return;
+    InlineMarkdownSpan span;
+    span.text = utf8ToUtf16Lossy(utf8);
+    span.strong = strong_ > 0;
+    span.emphasis = emphasis_ > 0;
+    span.code = code;
+    span.strikethrough = strikethrough_ > 0;
+    if (!links_.empty()) span.link = links_.back();
+    if (!spans_.empty()) {
+      InlineMarkdownSpan& last = spans_.back();
+      if (last.strong == span.strong && last.emphasis == span.emphasis && last.code == span.code &&
+          last.strikethrough == span.strikethrough && last.link == span.link) {
+        last.text += span.text;
+        return;
+      }
+    }
+    spans_.push_back(std::move(span));
+  }
+
+  int strong_ = 0;
+  int emphasis_ = 0;
+  int strikethrough_ = 0;
+  std::vector<std::u16string> links_;
+  std::vector<InlineMarkdownSpan> spans_;
+};
+
+}  // namespace
+
+std::optional<std::vector<InlineMarkdownSpan>> parseInlineMarkdown(std::u16string_view markdown) {
+  static std::once_flag registered;
+  std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
+
+  std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT));
+  if (!parser) return std::nullopt;
+  if (cmark_syntax_extension* strikethrough = cmark_find_syntax_extension("strikethrough")) {
+    cmark_parser_attach_syntax_extension(parser.get(), strikethrough);
+  }
+  const std::string utf8 = utf16ToUtf8(markdown);
+  cmark_parser_feed(parser.get(), utf8.data(), utf8.size());
+  std::unique_ptr<cmark_node, NodeDeleter> root(cmark_parser_finish(parser.get()));
+  if (!root) return std::nullopt;
+
+  std::unique_ptr<cmark_iter, IterDeleter> iter(cmark_iter_new(root.get()));
+  if (!iter) return std::nullopt;
+  SpanBuilder builder;
+  cmark_event_type event;
+  while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
+    cmark_node* node = cmark_iter_get_node(iter.get());
+    // Leaves come with one enter event only; containers with an enter and an exit.
+    if (event == CMARK_EVENT_ENTER) {
+      builder.enter(node);
+      builder.leaf(node);
+    } else if (event == CMARK_EVENT_EXIT) {
+      builder.exit(node);
+    }
+  }
+  return builder.take();
+}
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wrenloft::platform {
+
+// A stretch of the visible text of parsed Markdown with the inline intents that cover it.
+struct InlineMarkdownSpan {
+  std::u16string text;
+  bool strong = false;
+  bool emphasis = false;
+  bool code = false;
+  bool strikethrough = false;
+  std::optional<std::u16string> link;
+
+  bool operator==(const InlineMarkdownSpan&) const = default;
+};
+
+// Reads `markdown` as a complete Markdown document (CommonMark with strikethrough, backslash
+// escapes honoured) and returns its visible text as spans in order. Raw HTML shows as its text;
+// images show their description. None when the parser fails.
+std::optional<std::vector<InlineMarkdownSpan>> parseInlineMarkdown(std::u16string_view markdown);
+
+}  // namespace wrenloft::platform

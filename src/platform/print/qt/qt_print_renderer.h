@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QTextDocument>
+
+#include "platform/print/print_renderer.h"
+
+class QPrinter;
+class QWidget;
+
+namespace wrenloft::platform {
+
+// A text document that is only ever written by the renderer and drawn: it loads no resource at
+// all, so nothing in the styled text can reach a local file or the network.
+class PrintTextDocument final : public QTextDocument {
+ public:
+  using QTextDocument::QTextDocument;
+  QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// Print and PDF on Qt: the styled text becomes a QTextDocument laid out as wide as the printable
+// page (at least 360 pt, scaled down to fit narrower paper), paginated by Qt and painted page by
+// page on a high-resolution QPrinter.
+class QtPrintRenderer final : public PrintRenderer {
+ public:
+  explicit QtPrintRenderer(std::function<QWidget*()> parent = {});
+
+  std::string renderPdf(const PrintDocument& document, const PrintPageSetup& setup) override;
+  bool print(const PrintDocument& document, const PrintPageSetup& setup) override;
+
+  // The document at the resolution Qt lays out text without a device, `unitsPerPoint` units per
+  // point (the tests inspect it).
+  static std::unique_ptr<PrintTextDocument> makeTextDocument(const PrintDocument& document, double unitsPerPoint);
+  // The font a request resolves to on this system.
+  static QFont resolveFont(const PrintFont& font);
+  // Layout units per point of a document without a device.
+  static double layoutUnitsPerPoint();
+  // Applies the page set-up and paints every page; false when the printer fails.
+  static bool paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup);
+
+ private:
+  std::function<QWidget*()> parent_;
+};
+
+}  // namespace wrenloft::platform
