@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-#include "model/model_text.h"
 #include "platform/core/env.h"
+#include "platform/unicode/char_class.h"
+#include "platform/unicode/trim.h"
 
 namespace wrenloft {
 
@@ -38,7 +38,7 @@ bool isAllDecimalDigits(std::u16string_view text) {
   while (i < text.size()) {
     UChar32 c;
     U16_NEXT(text.data(), i, text.size(), c);
-    if (u_charType(c) != U_DECIMAL_DIGIT_NUMBER) return false;
+    if (!platform::isDecimalDigit(static_cast<char32_t>(c))) return false;
   }
   return true;
 }
@@ -46,7 +46,7 @@ bool isAllDecimalDigits(std::u16string_view text) {
 }  // namespace
 
 bool isPlaceholderDocumentTitle(std::u16string_view title) {
-  const std::u16string_view trimmed = trimmedWhitespaceAndNewlines(title);
+  const std::u16string_view trimmed = platform::trimmedWhitespaceAndNewlines(title);
   if (trimmed == u"Untitled") return true;
   constexpr std::u16string_view kNewPrefix = u"New ";
   return trimmed.starts_with(kNewPrefix) && isAllDecimalDigits(trimmed.substr(kNewPrefix.size()));
@@ -54,12 +54,28 @@ bool isPlaceholderDocumentTitle(std::u16string_view title) {
 
 bool isTestFixtureSessionDocument(std::u16string_view, std::u16string_view body, std::u16string_view notes,
                                   const std::vector<WrenloftDocumentSnapshot>& snapshots) {
-  if (!trimmedWhitespaceAndNewlines(notes).empty()) return false;
+  if (!platform::isBlank(notes)) return false;
   if (isSampleText(body)) return true;
-  if (!trimmedWhitespaceAndNewlines(body).empty()) return false;
+  if (!platform::isBlank(body)) return false;
   if (snapshots.empty()) return false;
   return std::all_of(snapshots.begin(), snapshots.end(),
                      [](const WrenloftDocumentSnapshot& snapshot) { return isSampleText(snapshot.body); });
+}
+
+std::u16string collapsedWhitespaceText(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  bool pendingBlank = false;
+  for (char16_t unit : text) {
+    if (platform::isWhitespaceOrNewline(unit)) {
+      pendingBlank = !out.empty();
+      continue;
+    }
+    if (pendingBlank) out.push_back(u' ');
+    pendingBlank = false;
+    out.push_back(unit);
+  }
+  return out;
 }
 
 bool isRunningUnitTests() { return platform::Env::isUnitTest(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ bool isPlaceholderDocumentTitle(std::u16string_view title);
 // bodies are all sample texts. The title plays no part.
 bool isTestFixtureSessionDocument(std::u16string_view title, std::u16string_view body, std::u16string_view notes,
                                   const std::vector<WrenloftDocumentSnapshot>& snapshots);
+
+// Every run of blanks, tabs and line breaks replaced by one blank, the ends trimmed.
+std::u16string collapsedWhitespaceText(std::u16string_view text);
 
 // True in an automated test run (WRENLOFT_UNIT_TEST=1 in the environment).
 bool isRunningUnitTests();

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "model/document_types.h"
-#include "model/model_text.h"
 #include "platform/fs/file_path.h"
+#include "platform/unicode/trim.h"
 
 namespace wrenloft {
 
@@ -12,8 +12,8 @@ using platform::jsonDate;
 using platform::jsonUuid;
 
 std::u16string WrenloftHandoffSidecarFile::deviceLabel() const {
-  if (deviceDisplayName && !trimmedWhitespaceAndNewlines(*deviceDisplayName).empty()) return *deviceDisplayName;
-  if (deviceModelIdentifier && !trimmedWhitespaceAndNewlines(*deviceModelIdentifier).empty()) {
+  if (deviceDisplayName && !platform::isBlank(*deviceDisplayName)) return *deviceDisplayName;
+  if (deviceModelIdentifier && !platform::isBlank(*deviceModelIdentifier)) {
     return deviceName + u" (" + *deviceModelIdentifier + u")";
   }
   return deviceName;

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "model/document_types.h"
-#include "model/model_text.h"
 #include "platform/fs/file_path.h"
+#include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft {
@@ -137,14 +137,14 @@ std::optional<std::u16string> savedDocumentBodyText(std::string_view path, const
   if (isProjectExtension && !isWrenloftPackage(pathText, fileSystem)) {
     try {
       auto project = decodeWrenloftJSON<FernwickProjectFile>(*bytes);
-      if (trimmedWhitespaceAndNewlines(project.document.body).empty()) return std::nullopt;
+      if (platform::isBlank(project.document.body)) return std::nullopt;
       return std::move(project.document.body);
     } catch (const platform::JsonDecodeError&) {
       // Not a readable project: fall back to the raw text below.
     }
   }
   auto text = platform::utf8ToUtf16(*bytes);
-  if (!text || trimmedWhitespaceAndNewlines(*text).empty()) return std::nullopt;
+  if (!text || platform::isBlank(*text)) return std::nullopt;
   return text;
 }
 

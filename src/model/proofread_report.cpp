@@ -1,7 +1,8 @@
 #include "model/proofread_report.h"
 
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
+
+#include "platform/unicode/char_class.h"
 
 namespace wrenloft {
 
@@ -14,10 +15,7 @@ bool isClosingQuote(char16_t unit) { return unit == u'"' || unit == u'\'' || uni
 // White space and line breaks; half of a surrogate pair counts as a blank here, so the start
 // never lands between the two halves of one character.
 bool skipsAtSentenceStart(char16_t unit) {
-  if (U16_IS_SURROGATE(unit)) return true;
-  if ((unit >= 0x09 && unit <= 0x0D) || unit == 0x85) return true;
-  auto type = u_charType(unit);
-  return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+  return U16_IS_SURROGATE(unit) || platform::isWhitespaceOrNewline(unit);
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
+#include "platform/unicode/case_map.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft {
@@ -17,13 +15,6 @@ std::u16string decimal(std::int64_t value) { return platform::asciiToUtf16(std::
 bool anyWordIn(const std::vector<std::u16string>& words, const std::set<std::u16string>& triggers) {
   if (triggers.empty()) return false;
   return std::any_of(words.begin(), words.end(), [&](const auto& word) { return triggers.contains(word); });
-}
-
-// Root locale, never the process locale: a Turkish user's "I" must still lower to "i".
-std::u16string lowercasedInRootLocale(const std::u16string& text) {
-  icu::UnicodeString string(false, text.data(), static_cast<int32_t>(text.size()));
-  string.toLower(icu::Locale::getRoot());
-  return std::u16string(string.getBuffer(), static_cast<std::size_t>(string.length()));
 }
 
 }  // namespace
@@ -64,7 +55,7 @@ bool repeatContextOpensComparison(const RepeatOccurrenceContext& context) {
 bool repeatContextIsComparison(const RepeatOccurrenceContext& context) {
   const auto& after = context.wordsAfter;
   if (std::find(after.begin(), after.end(), u"than") != after.end()) return true;
-  const std::u16string sentence = lowercasedInRootLocale(context.sentence);
+  const std::u16string sentence = platform::lowercased(context.sentence);
   return sentence.find(u" better than ") != std::u16string::npos ||
          sentence.find(u" worse than ") != std::u16string::npos;
 }
