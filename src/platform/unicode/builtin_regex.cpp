@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/unicode/unicode_log.h"
+#include "platform/core/log.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -46,7 +46,7 @@ const Regex& BuiltinRegex::get() const {
     std::string error;
     compiled_ = Regex::tryCompile(pattern_, options_, source_, error);
     if (!compiled_) {
-      unicodeLog("Wrenloft built-in pattern failed to compile: " + source_ + ": " + error);
+      log::failure("Wrenloft built-in pattern failed to compile: ", source_ + ": " + error);
       std::abort();
     }
   });

@@ -9,7 +9,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/unicode/unicode_log.h"
+#include "platform/core/log.h"
 
 namespace wrenloft::platform {
 
@@ -24,12 +24,11 @@ struct Regex::Compiled {
 
   void reportOnce(std::string_view reason) const {
     if (reported.exchange(true)) return;
-    std::string line = "Wrenloft regex match failed: ";
-    line += reason;
-    line += " (";
-    line += label;
-    line += ")";
-    unicodeLog(line);
+    std::string detail(reason);
+    detail += " (";
+    detail += label;
+    detail += ")";
+    log::failure("Wrenloft regex match failed: ", detail);
   }
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/unicode/builtin_regex.h"
-#include "platform/unicode/unicode_log.h"
+#include "platform/core/log.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -18,13 +18,13 @@ const BuiltinRegex kTestWordPattern{u"\\p{L}[\\p{L}\\p{M}'’]*"};
 class LogCapture {
  public:
   LogCapture() {
-    previous_ = setUnicodeLogSink([this](std::string_view line) { lines.emplace_back(line); });
+    previous_ = log::setSink([this](std::string_view line) { lines.emplace_back(line); });
   }
-  ~LogCapture() { setUnicodeLogSink(previous_); }
+  ~LogCapture() { log::setSink(previous_); }
   std::vector<std::string> lines;
 
  private:
-  UnicodeLogSink previous_;
+  log::Sink previous_;
 };
 
 Regex compile(std::u16string_view pattern, RegexOptions options = {}) {
