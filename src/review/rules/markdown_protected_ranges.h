@@ -44,6 +44,8 @@ class ProtectedRangeIndex {
   // The end of the protected stretch that holds the unit at `index`; none when it is unprotected.
   std::optional<std::int64_t> protectedEndAt(std::int64_t index) const;
   bool empty() const { return merged_.empty(); }
+  // The protected stretches, sorted by location, disjoint and non-empty.
+  const std::vector<platform::Range16>& stretches() const { return merged_; }
 
  private:
   std::vector<platform::Range16> merged_;  // sorted, disjoint, non-empty

@@ -40,11 +40,14 @@ const ReviewWordSet& speechTagVerbs() {
 
 std::optional<std::int64_t> lastUnclosedQuoteLocation(std::u16string_view text) {
   const ProtectedRangeIndex protectedRanges(markdownProtectedRanges(text));
+  const std::vector<platform::Range16>& stretches = protectedRanges.stretches();
   std::vector<char16_t> stack;
   const std::int64_t length = textLength(text);
+  size_t next = 0;  // the first protected stretch that does not end before i
   for (std::int64_t i = 0; i < length;) {
-    if (auto end = protectedRanges.protectedEndAt(i)) {
-      i = *end;
+    while (next < stretches.size() && stretches[next].end() <= i) ++next;
+    if (next < stretches.size() && stretches[next].contains(i)) {
+      i = stretches[next].end();
       continue;
     }
     const char16_t unit = text[i];
