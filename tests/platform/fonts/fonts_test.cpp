@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+
+#include "platform/fonts/font_catalog.h"
+#include "platform/fonts/font_metrics.h"
+#include "platform/fonts/font_resolver.h"
+#include "platform/fonts/process_fonts.h"
+
+namespace wrenloft::platform {
+namespace {
+
+QGuiApplication& app() {
+  static int argc = 1;
+  static char name[] = "wl_platform_fonts_tests";
+  static char* argv[] = {name, nullptr};
+  static auto* instance = new QGuiApplication(argc, argv);
+  return *instance;
+}
+
+TEST(FontCatalogTest, KnowsExactFamiliesWithoutSubstitution) {
+  FontCatalog catalog;
+  EXPECT_TRUE(catalog.hasFamily("DejaVu Serif"));
+  EXPECT_TRUE(catalog.hasFamily("dejavu sans mono"));
+  EXPECT_FALSE(catalog.hasFamily("DejaVu"));
+  EXPECT_FALSE(catalog.hasFamily("Palatino"));
+  EXPECT_EQ(catalog.firstInstalledFamily({"TeX Gyre Pagella Nowhere", "DejaVu Serif"}), "DejaVu Serif");
+  EXPECT_EQ(catalog.firstInstalledFamily({"Nowhere"}), std::nullopt);
+}
+
+TEST(FontCatalogTest, ResolvesPostScriptNamesAndRealBoldFaces) {
+  FontCatalog catalog;
+  FontResolver resolver(catalog);
+  std::optional<FontDescriptor> bold = resolver.fontForPostScriptName("DejaVuSerif-Bold", 15);
+  ASSERT_TRUE(bold.has_value());
+  EXPECT_EQ(bold->family, "DejaVu Serif");
+  EXPECT_TRUE(bold->isBold());
+  EXPECT_FALSE(resolver.fontForPostScriptName("DejaVu Serif Bold", 15).has_value());
+  EXPECT_TRUE(resolver.hasFace(resolver.withBold(FontDescriptor{"DejaVu Sans", 12})));
+  // The test fonts have no italic DejaVu Sans: asking for one is a synthesised face.
+  EXPECT_FALSE(resolver.hasFace(resolver.withItalic(FontDescriptor{"DejaVu Sans", 12})));
+  EXPECT_EQ(FontResolver::displayName(resolver.systemFont(13)), "System Font");
+}
+
+TEST(FontMetricsTest, DescenderIsNegativeAndLineHeightAddsUp) {
+  app();
+  FontMetrics m = fontMetrics(FontDescriptor{"DejaVu Sans", 20});
+  EXPECT_GT(m.ascender, 0);
+  EXPECT_LT(m.descender, 0);
+  EXPECT_DOUBLE_EQ(m.lineHeight(), m.ascender - m.descender + m.leading);
+  double one = stringWidth(FontDescriptor{"DejaVu Sans Mono", 20}, u"a");
+  EXPECT_NEAR(stringWidth(FontDescriptor{"DejaVu Sans Mono", 20}, u"aaaa"), 4 * one, 0.01);
+}
+
+TEST(ProcessFontsTest, RegistersTheResourceFontsWhenPresent) {
+  app();
+  const char* dir = std::getenv("WRENLOFT_RESOURCES_DIR");
+  if (!dir) GTEST_SKIP() << "no resource folder in this environment";
+  int n = registerResourceFonts(dir);
+  EXPECT_EQ(n, 4);
+  EXPECT_TRUE(FontCatalog().hasFamily("OpenDyslexic"));
+  EXPECT_EQ(registerResourceFonts(nullptr), 0);
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
