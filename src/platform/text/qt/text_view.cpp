@@ -234,6 +234,7 @@ void TextView::setNeedsDisplay(Range16 range) {
 }
 
 void TextView::setNeedsDisplayInDocumentRect(const Rect& rect) {
+  fprintf(stderr, "dirty %.1f %.1f %.1f %.1f vis %.1f %.1f %.1f %.1f\n", rect.x(), rect.y(), rect.width(), rect.height(), visibleDocumentRect().x(), visibleDocumentRect().y(), visibleDocumentRect().width(), visibleDocumentRect().height());
   Rect visible = visibleDocumentRect();
   if (!rect.intersects(visible)) return;
   double y0 = std::max(rect.minY(), visible.minY()) - visible.y();
