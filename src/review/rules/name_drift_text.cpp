@@ -117,6 +117,11 @@ struct NameDriftText::Index {
   std::vector<std::int64_t> lineBreaks;
   std::unordered_map<std::int64_t, bool> signLeadIns;
 
+  // The sentence and line of the word asked about last: the next word is usually in the same one,
+  // and finding them afresh for every word of a long paragraph would be quadratic.
+  Range16 lastSentence{-1, 0};
+  Range16 lastLine{-1, 0};
+
   SpanMemo signageSentence;
   SpanMemo nameListSentence;
   SpanMemo metaLine;
@@ -125,6 +130,31 @@ struct NameDriftText::Index {
   StringMap<std::int64_t> firstFormLocations;
 
   std::int64_t size() const { return static_cast<std::int64_t>(text.size()); }
+
+  // nameSentenceSpan, reusing the previous sentence when the range lies inside its body.
+  Range16 sentenceOf(Range16 range) {
+    if (lastSentence.location >= 0 && range.location >= lastSentence.location &&
+        range.end() <= bodyEnd(lastSentence)) {
+      return lastSentence;
+    }
+    lastSentence = nameSentenceSpan(range, text);
+    return lastSentence;
+  }
+
+  // lineRangeAround, reusing the previous line when the range lies inside it.
+  Range16 lineOf(Range16 range) {
+    if (lastLine.location >= 0 && range.location >= lastLine.location && range.end() <= lastLine.end()) {
+      return lastLine;
+    }
+    lastLine = lineRangeAround(range, text);
+    return lastLine;
+  }
+
+  // Where a sentence span's terminator stands (its end when it has none).
+  std::int64_t bodyEnd(Range16 sentence) const {
+    const std::int64_t end = sentence.end();
+    return end > sentence.location && isNameSentenceTerminator(text[end - 1]) ? end - 1 : end;
+  }
 
   void indexSpaces() {
     if (spacesIndexed) return;
@@ -291,18 +321,39 @@ std::int64_t NameDriftText::repeatedPhraseCount(std::u16string_view first, std::
   return count;
 }
 
+std::vector<std::u16string> NameDriftText::neighborNames(std::u16string_view companion,
+                                                        bool companionComesFirst) const {
+  if (!isAllASCIILetters(companion)) return {};
+  return index().neighbors(companion, companionComesFirst);
+}
+
 bool NameDriftText::hasNearMissNeighborName(std::optional<std::u16string_view> before,
                                             std::optional<std::u16string_view> after,
                                             std::u16string_view form) const {
   const std::optional<std::u16string_view> companion = before ? before : after;
-  // The companion is an ASCII word; anything else would be escaped into a pattern that can
-  // only match the same runs of ASCII letters, of which there are none.
-  if (!companion || !isAllASCIILetters(*companion)) return false;
+  if (!companion) return false;
   const std::u16string lowerForm = review_text::lowercased(form);
-  for (const std::u16string& neighbor : index().neighbors(*companion, before.has_value())) {
-    if (neighbor != lowerForm && isNearMissSpelling(lowerForm, neighbor)) return true;
+  const auto isNearMiss = [&lowerForm](const std::u16string& neighbor) {
+    return neighbor != lowerForm && isNearMissSpelling(lowerForm, neighbor);
+  };
+  if (isAllASCIILetters(*companion)) {
+    const std::vector<std::u16string>& names = index().neighbors(*companion, before.has_value());
+    return std::any_of(names.begin(), names.end(), isNearMiss);
   }
-  return false;
+  // The index holds runs of ASCII letters only; another companion is searched for directly.
+  const std::u16string word = platform::Regex::escapedPattern(*companion);
+  const std::u16string pattern =
+      before ? uR"((?<![A-Za-z]))" + word + uR"(\s+([A-Z][A-Za-z’'-]{2,})(?![A-Za-z]))"
+             : uR"((?<![A-Za-z])([A-Z][A-Za-z’'-]{2,})\s+)" + word + uR"((?![A-Za-z]))";
+  const std::optional<platform::Regex> regex = platform::Regex::tryCompile(pattern);
+  if (!regex) return false;
+  bool found = false;
+  regex->forEachMatch(text_, platform::kEntireText, [&](const platform::RegexMatch& match) {
+    const Range16 name = match.group(1).value_or(Range16{});
+    found = isNearMiss(asciiLowercased(text_.substr(name.location, name.length)));
+    return !found;
+  });
+  return found;
 }
 
 bool NameDriftText::isRepeatedMultiWordName(Range16 range) const {
@@ -329,14 +380,14 @@ bool NameDriftText::isAllCapsSignageWord(Range16 range) const {
   const std::u16string_view word = text_.substr(range.location, range.length);
   if (spellingLength(word) < 2 || !isAllUppercase(word)) return false;
   bool hasLetter = false;
-  for (size_t i = 0; i < word.size() && !hasLetter;) {
+  for (int32_t i = 0; i < static_cast<int32_t>(word.size()) && !hasLetter;) {
     UChar32 scalar = 0;
-    U16_NEXT(word.data(), i, word.size(), scalar);
+    U16_NEXT(word.data(), i, static_cast<int32_t>(word.size()), scalar);
     hasLetter = review_text::isLetterScalar(static_cast<char32_t>(scalar));
   }
   if (!hasLetter) return false;
   SpanMemo& memo = index().signageSentence;
-  const Range16 sentence = nameSentenceSpan(range, text_);
+  const Range16 sentence = index().sentenceOf(range);
   if (memo.span != sentence) {
     memo.span = sentence;
     memo.value = kSignagePattern->hasMatch(
@@ -389,8 +440,9 @@ bool NameDriftText::isInsideQuotedSignText(Range16 range) const {
 }
 
 bool NameDriftText::isBareNameListSentence(Range16 range) const {
+  range = platform::clampRange(range, static_cast<std::int64_t>(text_.size()));
   SpanMemo& memo = index().nameListSentence;
-  const Range16 sentenceRange = nameSentenceSpan(range, text_);
+  const Range16 sentenceRange = index().sentenceOf(range);
   if (memo.span == sentenceRange) return memo.value;
   memo.span = sentenceRange;
   memo.value = false;
@@ -419,8 +471,9 @@ bool NameDriftText::isBareNameListSentence(Range16 range) const {
 }
 
 bool NameDriftText::isMetaTextLine(Range16 range) const {
+  range = platform::clampRange(range, static_cast<std::int64_t>(text_.size()));
   SpanMemo& memo = index().metaLine;
-  const Range16 line = lineRangeAround(range, text_);
+  const Range16 line = index().lineOf(range);
   if (memo.span != line) {
     memo.span = line;
     memo.value = kNameDriftMetaTextPattern->hasMatch(

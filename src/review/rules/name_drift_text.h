@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/unicode/range16.h"
 #include "review/rules/name_drift_scanning.h"
@@ -30,6 +32,9 @@ class NameDriftText {
   // Matches of `first` + " " + `second` in the text, case-insensitive and not inside a longer run
   // of ASCII letters, counted without overlap from the start.
   std::int64_t repeatedPhraseCount(std::u16string_view first, std::u16string_view second) const;
+  // The capitalised words (lower-cased) that follow the ASCII word `companion` after white space,
+  // or precede it when `companionComesFirst` is false, as the neighbour patterns find them.
+  std::vector<std::u16string> neighborNames(std::u16string_view companion, bool companionComesFirst) const;
   bool hasNearMissNeighborName(std::optional<std::u16string_view> before,
                                std::optional<std::u16string_view> after,
                                std::u16string_view form) const;
