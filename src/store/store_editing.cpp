@@ -1,0 +1,225 @@
+// How the editor's text and selection reach the store, and what an edit changes at once.
+
+#include <algorithm>
+
+#include "platform/fs/file_path.h"
+#include "platform/unicode/trim.h"
+#include "store/automatic_title.h"
+#include "store/wrenloft_store.h"
+
+namespace wrenloft {
+namespace {
+
+std::int64_t length(const std::u16string& text) { return static_cast<std::int64_t>(text.size()); }
+
+// Location and length are each kept inside the text: a range past the end becomes a caret or
+// a shorter range at the end.
+platform::Range16 clampSelection(platform::Range16 range, std::int64_t textLength) {
+  const std::int64_t location = std::min(std::max<std::int64_t>(range.location, 0), textLength);
+  const std::int64_t remaining = textLength - location;
+  const std::int64_t length = remaining > 0 ? std::min(std::max<std::int64_t>(range.length, 0), remaining) : 0;
+  return {location, length};
+}
+
+bool hasSearchQuery(const std::u16string& searchText) {
+  return !platform::trimmedWhitespaceAndNewlines(searchText).empty();
+}
+
+}  // namespace
+
+void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, bool raiseRevision) {
+  std::u16string previous = currentEditorBody();
+  if (text == previous && text == document.peek().body) return;
+
+  stagedEditorBody.reset();
+  liveEditorBody = text;
+  clearProtectedMarkdownCache();
+
+  if (registerUndo) {
+    if (undoManager_) {
+      WeakStoreReference weak = weakReference();
+      undoManager_->registerUndo(this, [weak, previous] {
+        if (auto store = weak.lock()) store->commitEditorBody(previous, true, true);
+      });
+    }
+    recordUndoDepth(undoDepthTracker + 1);
+  }
+
+  const bool searchNow = hasSearchQuery(searchText.peek()) && length(text) < kLargeTextThreshold;
+  document.mutate([&](WrenloftDocument& value) { value.body = text; });
+  updateAutomaticTitle(previous, text);
+  const platform::Timestamp updated = now();
+  document.mutate([&](WrenloftDocument& value) { value.updatedAt = updated; });
+  if (raiseRevision) editorTextRevision.set(editorTextRevision.peek() + 1);
+
+  if (searchNow) scheduleSearchRefresh(0);
+  scheduleStatisticsRefresh(text, false);
+  scheduleWritingToolsRefresh(0, true);
+  scheduleLocalAutosave(false);
+  scheduleProjectAutosave(kProjectAutosaveDelay);
+  scheduleHandoffSidecarWrite(kCommitSidecarWriteDelay);
+  scheduleHandoffSidecarCheck(kSidecarCheckDelay);
+}
+
+void WrenloftStore::handleEditorTextChange(std::u16string text) {
+  if (length(text) < kLargeTextThreshold) {
+    autoStartWritingTimerOnEdit(text);
+    commitEditorBody(std::move(text), false, false);
+    return;
+  }
+
+  // A large text stays out of the document body: only the plain fields change, so nothing
+  // that observes the document is woken on each publish.
+  std::u16string previous = currentEditorBody();
+  if (text != previous) autoStartWritingTimerOnEdit(text);
+  liveEditorBody = text;
+  stagedEditorBody = text;
+  if (hasSearchQuery(searchText.peek())) scheduleSearchRefresh(kStagedSearchRefreshDelay);
+  clearProtectedMarkdownCache();
+  updateAutomaticTitle(previous, text);
+  scheduleStatisticsRefresh(text, false);
+  scheduleWritingToolsRefresh(0, true);
+  scheduleStagedDraftAutosave();
+  scheduleProjectAutosave(kProjectAutosaveDelay);
+  scheduleHandoffSidecarWrite(kStagedSidecarWriteDelay);
+  scheduleHandoffSidecarCheck(kSidecarCheckDelay);
+}
+
+void WrenloftStore::editorTextAndSelectionDidChange(std::u16string text, Range selection) {
+  handleEditorTextChange(std::move(text));
+  editorSelection.set(clampSelection(selection, length(currentEditorBody())));
+  lastClunkerReportSignature.reset();
+  refreshOpenWritingReviewTools();
+}
+
+void WrenloftStore::setSelectionFromTextChange(Range selection) {
+  isApplyingEditorTextChangeSelection = true;
+  editorSelection.set(selection);
+  isApplyingEditorTextChangeSelection = false;
+}
+
+void WrenloftStore::editorSelectionDidChange(const Range& old) {
+  if (isApplyingEditorTextChangeSelection) return;
+  const Range selection = editorSelection.peek();
+  const bool locationMoved = selection.location != old.location;
+  const bool rangeChanged = locationMoved || selection.length != old.length;
+
+  if (isShowingRepeatedLanguage.peek() && locationMoved) {
+    review().scheduleRepeatedLanguageRefresh(*this, kSelectionReviewRefreshDelay);
+  }
+  if (isShowingSentenceStructure.peek() && locationMoved) {
+    review().scheduleSentenceStructureRefresh(*this, kSelectionReviewRefreshDelay);
+  }
+  if (isShowingClunkerFixer.peek() && rangeChanged) {
+    dropWritingReviewHoverHighlight();
+    const Seconds delay = length(currentEditorBody()) < kLargeTextThreshold ? kSelectionProofreadRefreshDelay
+                                                                            : proofreadRefreshDelaySeconds.peek();
+    review().scheduleClunkerReportRefresh(*this, delay);
+  }
+  if (isShowingLineEditor.peek() && rangeChanged) {
+    dropWritingReviewHoverHighlight();
+    lineEditVariantIndex.set(0);
+    if (selection.length > 0) {
+      lineEditUsesParagraphTarget.set(false);
+    } else if (old.length > 0) {
+      lineEditUsesParagraphTarget.set(true);
+    }
+    review().scheduleLineEditReportRefresh(*this, kSelectionLineEditRefreshDelay);
+  }
+}
+
+void WrenloftStore::selectSentenceStructureEntry(const SentenceStructureNote& note) {
+  const Range target = clampSelection(note.targetRange, length(currentEditorBody()));
+  editorSelection.set(target);
+  pendingEditorSelection.set(target);
+  pendingEditorSelectionShouldScroll.set(true);
+}
+
+void WrenloftStore::commitEditorSelection(std::optional<Range> range) {
+  if (!range) return;
+  const std::int64_t textLength = length(currentEditorBody());
+  const Range target = clampSelection(*range, textLength);
+  if (clampSelection(editorSelection.peek(), textLength) != target) return;
+  editorSelection.set(Range{target.location, 0});
+  const auto& pending = pendingEditorSelection.peek();
+  if (pending && clampSelection(*pending, textLength) == target) {
+    pendingEditorSelection.set(std::nullopt);
+    pendingEditorSelectionShouldScroll.set(false);
+  }
+}
+
+void WrenloftStore::settlePendingEditorSelection(std::optional<Range> range) {
+  if (!pendingEditorSelectionShouldScroll.peek()) return;
+  const auto& pending = pendingEditorSelection.peek();
+  if (!pending) {
+    pendingEditorSelectionShouldScroll.set(false);
+    return;
+  }
+  const std::int64_t textLength = length(currentEditorBody());
+  const Range requested = clampSelection(*pending, textLength);
+  const bool carriedOut = requested == clampSelection(editorSelection.peek(), textLength) ||
+                          (range && requested == clampSelection(*range, textLength));
+  if (carriedOut) {
+    pendingEditorSelection.set(std::nullopt);
+    pendingEditorSelectionShouldScroll.set(false);
+  }
+}
+
+void WrenloftStore::updateNotes(std::u16string notes) {
+  if (notes == document.peek().notes) return;
+  autoStartWritingTimer();
+  document.mutate([&](WrenloftDocument& value) { value.notes = std::move(notes); });
+  const platform::Timestamp updated = now();
+  document.mutate([&](WrenloftDocument& value) { value.updatedAt = updated; });
+  scheduleLocalAutosave(false);
+  scheduleProjectAutosave(kProjectAutosaveDelay);
+  scheduleHandoffSidecarWrite(kCommitSidecarWriteDelay);
+  scheduleHandoffSidecarCheck(kSidecarCheckDelay);
+}
+
+void WrenloftStore::updateAutomaticTitle(const std::u16string& previousBody, const std::u16string& newBody) {
+  if (documentURL.peek() || !isAutomaticTitleEnabled) return;
+  const std::u16string& title = document.peek().title;
+  bool stillAutomatic = title == u"Untitled" || title == untitledPlaceholderTitle || isNewNumberTitle(title);
+  if (!stillAutomatic) {
+    const auto previousTitle = automaticTitleFromBody(previousBody);
+    stillAutomatic = previousTitle && *previousTitle == title;
+  }
+  if (!stillAutomatic) {
+    isAutomaticTitleEnabled = false;
+    return;
+  }
+  std::u16string newTitle = automaticTitleFromBody(newBody).value_or(untitledPlaceholderTitle);
+  if (newTitle != title) {
+    document.mutate([&](WrenloftDocument& value) { value.title = std::move(newTitle); });
+  }
+}
+
+bool WrenloftStore::isEditorBodyNonBlank() const {
+  return !platform::isBlank(currentEditorBody()) || !platform::isBlank(document.peek().notes);
+}
+
+WrenloftDocument WrenloftStore::documentWithLiveBody() const {
+  WrenloftDocument copy = document.peek();
+  if (!liveEditorBody && !stagedEditorBody) return copy;
+  copy.body = currentEditorBody();
+  copy.updatedAt = now();
+  return copy;
+}
+
+void WrenloftStore::recordUndoDepth(std::int64_t depth) {
+  undoDepthTracker = std::max<std::int64_t>(depth, 0);
+  telemetry().undoDepthRecorded(*this, undoDepthTracker);
+}
+
+void WrenloftStore::documentURLDidChange(const std::optional<std::string>& old) {
+  const auto standardized = [](const std::optional<std::string>& path) -> std::optional<std::string> {
+    if (!path) return std::nullopt;
+    return platform::standardizedPath(*path);
+  };
+  if (standardized(old) == standardized(documentURL.peek())) return;
+  savedCopiesForCurrentProjectDisplay.set({});
+  isLoadingSavedCopiesForCurrentProject.set(false);
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "model/appearance_mode.h"
+#include "platform/core/clock.h"
+#include "platform/core/main_queue.h"
+#include "platform/fs/file_system.h"
+#include "platform/settings/defaults.h"
+#include "store/store_services.h"
+
+namespace wrenloft {
+
+// What a store is made with. The queue, clock, defaults and file system outlive every store;
+// a service left empty does nothing.
+struct StoreEnvironment {
+  platform::MainQueue* mainQueue = nullptr;
+  const platform::WallClock* wallClock = nullptr;
+  platform::Defaults* defaults = nullptr;
+  platform::FileSystem* fileSystem = &platform::localFileSystem();
+
+  std::shared_ptr<StorePersistence> persistence;
+  std::shared_ptr<StoreOperations> operations;
+  std::shared_ptr<StoreReviewCoordination> review;
+  std::shared_ptr<StoreTelemetry> telemetry;
+
+  // Registers the fonts shipped with the application; runs at every construction and must
+  // itself act only once per process.
+  std::function<void()> registerBundledFonts;
+
+  // Sets the application's appearance (light, dark or following the system).
+  std::function<void(AppAppearanceMode)> applyAppearance;
+};
+
+}  // namespace wrenloft

@@ -1,0 +1,231 @@
+// What a new store loads: the document it was given, or else what its window session held
+// before (the local state file, or the newer staged draft), with the caret and scroll position
+// the editor restores at launch.
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "model/document_types.h"
+#include "model/project_file.h"
+#include "model/session_state_files.h"
+#include "platform/core/error.h"
+#include "platform/core/log.h"
+#include "platform/fs/file_path.h"
+#include "platform/unicode/utf.h"
+#include "store/wrenloft_store.h"
+
+namespace wrenloft {
+namespace {
+
+constexpr std::string_view kOpenFailedLogPrefix = "Wrenloft initial document open failed: ";
+constexpr std::string_view kRestoreFailedLogPrefix = "Wrenloft local autosave restore failed: ";
+constexpr std::u16string_view kOpenedStatusPrefix = u"Opened ";
+constexpr std::u16string_view kCouldNotOpenStatusPrefix = u"Could not open ";
+
+enum class DocumentForm { projectFile, package, textFile };
+
+DocumentForm documentForm(const std::string& path, const platform::FileSystem& fileSystem) {
+  if (isWrenloftPackage(path, fileSystem)) return DocumentForm::package;
+  if (platform::hasPathExtension(path, kProjectFileExtension) ||
+      platform::hasPathExtension(path, kLegacyProjectFileExtension)) {
+    return DocumentForm::projectFile;
+  }
+  return DocumentForm::textFile;
+}
+
+std::string readWholeFile(const platform::FileSystem& fileSystem, const std::string& path) {
+  return fileSystem.read(path, kSavedDocumentReadLimit);
+}
+
+// The modification time of the file at `path`; none when nothing is there or it cannot be read.
+std::optional<platform::FileTimeNs> fileModificationDate(const platform::FileSystem& fileSystem,
+                                                         const std::string& path) {
+  try {
+    if (!fileSystem.exists(path)) return std::nullopt;
+    return fileSystem.modificationTime(path);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// A scroll fraction kept within 0...1; a value that is not a number counts as the top.
+double clampedFraction(double value) {
+  if (!std::isfinite(value)) return 0;
+  return std::clamp(value, 0.0, 1.0);
+}
+
+// The selection a state file asks for: none without a location; a negative location counts as
+// 0 and a length below 1 as a caret.
+std::optional<platform::Range16> selectionCandidate(std::optional<std::int64_t> location,
+                                                    std::optional<std::int64_t> length) {
+  if (!location) return std::nullopt;
+  return platform::Range16{std::max<std::int64_t>(*location, 0), length && *length >= 1 ? *length : 0};
+}
+
+std::u16string fileTitle(const std::string& path) {
+  return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(path)));
+}
+
+}  // namespace
+
+std::u16string WrenloftStore::displayTitle() const {
+  if (const auto& url = documentURL.get()) return fileTitle(*url);
+  return document.get().title;
+}
+
+void WrenloftStore::replaceDocumentFromFile(WrenloftDocument loaded) {
+  liveEditorBody = loaded.body;
+  stagedEditorBody.reset();
+  document.set(std::move(loaded));
+}
+
+void WrenloftStore::openInitialDocument(const std::string& path) {
+  try {
+    switch (documentForm(path, fileSystem())) {
+      case DocumentForm::textFile: {
+        auto body = platform::utf8ToUtf16(readWholeFile(fileSystem(), path));
+        if (!body) throw platform::Error("Wrenloft", 0, "The file is not UTF-8 text.");
+        const platform::Timestamp opened = now();
+        replaceDocumentFromFile(
+            WrenloftDocument{platform::Uuid::random(), fileTitle(path), std::move(*body), u"", opened, opened});
+        documentURL.set(path);
+        persistence().importLegacySyncData(*this, path);
+        persistence().restoreRecoveryState(*this, path);
+        break;
+      }
+      case DocumentForm::package: {
+        const std::string documentPath =
+            platform::appendingPathComponent(path, std::string(kPackageDocumentFileName));
+        auto package = decodeWrenloftJSON<WrenloftProjectFile>(readWholeFile(fileSystem(), documentPath));
+        replaceDocumentFromFile(std::move(package.document));
+        persistence().importSnapshots(*this, package.snapshots);
+        documentURL.set(path);
+        break;
+      }
+      case DocumentForm::projectFile: {
+        const auto project = decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(fileSystem(), path));
+        persistence().applyFernwickProjectFile(*this, project, path);
+        break;
+      }
+    }
+  } catch (const std::exception& error) {
+    statusMessage.set(std::u16string(kCouldNotOpenStatusPrefix) +
+                      platform::utf8ToUtf16Lossy(platform::lastPathComponent(path)) + u".");
+    platform::log::failure(kOpenFailedLogPrefix, error);
+    return;
+  }
+
+  isAutomaticTitleEnabled = false;
+  editorTextRevision.set(editorTextRevision.peek() + 1);
+  // The opened text counts as already snapshotted.
+  lastAutosnapshotBody.set(currentEditorBody());
+  lastAutosnapshotNotes.set(document.peek().notes);
+  lastAutosnapshotDate.set(now());
+  statusMessage.set(std::u16string(kOpenedStatusPrefix) + displayTitle() + u".");
+  persistence().writeLocalAutosave(*this);
+  persistence().checkHandoffSidecar(*this);
+}
+
+bool WrenloftStore::restoreSessionState() {
+  std::optional<std::string> localPath;
+  try {
+    localPath = persistence().localAutosaveURL(*this);
+  } catch (const std::exception& error) {
+    platform::log::failure(kRestoreFailedLogPrefix, error);
+    return false;
+  }
+
+  bool applied = false;
+  std::optional<platform::FileTimeNs> localDate;
+  std::optional<platform::Range16> selection;
+
+  if (localPath && fileSystem().exists(*localPath)) {
+    WrenloftLocalStateFile local;
+    try {
+      local = decodeWrenloftJSON<WrenloftLocalStateFile>(readWholeFile(fileSystem(), *localPath));
+    } catch (const std::exception& error) {
+      // A damaged local file ends the restore; the draft beside it is not trusted on its own.
+      platform::log::failure(kRestoreFailedLogPrefix, error);
+      return false;
+    }
+    replaceDocumentFromFile(std::move(local.document));
+    documentURL.set(local.documentURLPath);
+    persistence().restoreHandoffMemory(*this, local);
+    persistence().importSnapshots(*this, local.snapshots);
+    operations().restoreOutlineReference(*this, local.outlineReferenceURLPath, local.outlineReferenceKindRawValue);
+    const double fraction = clampedFraction(local.editorScrollFraction.value_or(0));
+    editorScrollFraction.set(fraction);
+    editorLiveViewportProgress.set(fraction);
+    selection = selectionCandidate(local.editorSelectionLocation, local.editorSelectionLength);
+    localDate = fileModificationDate(fileSystem(), *localPath);
+    applied = true;
+  }
+
+  std::optional<std::string> draftPath;
+  try {
+    draftPath = persistence().draftAutosaveURL(*this);
+  } catch (const std::exception& error) {
+    platform::log::failure(kRestoreFailedLogPrefix, error);
+    return applied;
+  }
+
+  const auto draftDate = draftPath ? fileModificationDate(fileSystem(), *draftPath) : std::nullopt;
+  // An equal date goes to the draft: it is written after the local file for the same edit.
+  if (draftDate && (!localDate || *draftDate >= *localDate)) {
+    WrenloftDraftStateFile draft;
+    try {
+      draft = decodeWrenloftJSON<WrenloftDraftStateFile>(readWholeFile(fileSystem(), *draftPath));
+    } catch (const std::exception& error) {
+      platform::log::failure(kRestoreFailedLogPrefix, error);
+      return applied;
+    }
+    replaceDocumentFromFile(std::move(draft.document));
+    documentURL.set(draft.documentURLPath);
+    const double fraction = clampedFraction(draft.editorScrollFraction.value_or(editorScrollFraction.peek()));
+    editorScrollFraction.set(fraction);
+    editorLiveViewportProgress.set(fraction);
+    if (draft.editorSelectionLocation) {
+      selection = selectionCandidate(draft.editorSelectionLocation, draft.editorSelectionLength);
+    }
+    applied = true;
+  }
+
+  snapshots.set(persistence().loadSnapshotsFromDisk(*this));
+
+  if (selection) {
+    const auto textLength = static_cast<std::int64_t>(currentEditorBody().size());
+    const std::int64_t location = std::min(selection->location, textLength);
+    const std::int64_t remaining = textLength - location;
+    const Range restored{location, remaining > 0 ? std::min(remaining, selection->length) : 0};
+    editorSelection.set(restored);
+    pendingEditorSelection.set(restored);
+    pendingEditorSelectionShouldScroll.set(true);
+    launchRestoreSource.set(std::u16string(kLaunchRestoreFromSelection));
+    launchRestoreSelection.set(restored);
+    // The window waits until the editor has put the selection in place.
+    isWindowReadyForDisplay.set(false);
+  } else if (applied) {
+    launchRestoreSource.set(std::u16string(kLaunchRestoreFromScrollFraction));
+    launchRestoreSelection.set(std::nullopt);
+    isWindowReadyForDisplay.set(true);
+  }
+  launchRestoreScrollFraction.set(editorScrollFraction.peek());
+  scheduleStatisticsRefresh(currentEditorBody(), true);
+  return applied;
+}
+
+// ---- Defaults of the persistence service ----
+
+std::vector<WrenloftDocumentSnapshot> StorePersistence::loadSnapshotsFromDisk(WrenloftStore& store) {
+  // Without a history folder the store keeps the list it has.
+  return store.snapshots.peek();
+}
+
+void StorePersistence::applyFernwickProjectFile(WrenloftStore& store, const FernwickProjectFile& projectFile,
+                                                const std::string& path) {
+  store.replaceDocumentFromFile(projectFile.document);
+  store.documentURL.set(path);
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,160 @@
+#include "store/wrenloft_store.h"
+
+#include <cassert>
+#include <filesystem>
+
+#include "platform/fs/file_path.h"
+#include "platform/unicode/trim.h"
+#include "store/automatic_title.h"
+
+namespace wrenloft {
+namespace {
+
+// Services that were left out of the environment: each does nothing.
+StorePersistence& noPersistence() {
+  static StorePersistence instance;
+  return instance;
+}
+StoreOperations& noOperations() {
+  static StoreOperations instance;
+  return instance;
+}
+StoreReviewCoordination& noReview() {
+  static StoreReviewCoordination instance;
+  return instance;
+}
+StoreTelemetry& noTelemetry() {
+  static StoreTelemetry instance;
+  return instance;
+}
+
+// A file path made absolute against the working folder and standardized, as a file URL is.
+std::string standardizedFilePath(const std::string& path) {
+  if (platform::isAbsolutePath(path)) return platform::standardizedPath(path);
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::current_path(error);
+  if (error) return platform::standardizedPath(path);
+  return platform::standardizedPath(platform::appendingPathComponent(base.string(), path));
+}
+
+}  // namespace
+
+std::shared_ptr<WrenloftStore> WrenloftStore::create(StoreEnvironment environment, platform::Uuid sessionID,
+                                                     std::optional<std::string> initialDocumentPath,
+                                                     std::optional<std::u16string> placeholderTitle) {
+  assert(environment.mainQueue && environment.wallClock && environment.defaults);
+  if (!environment.fileSystem) environment.fileSystem = &platform::localFileSystem();
+  auto store = std::make_shared<WrenloftStore>(Passkey{}, std::move(environment));
+  // Construction schedules work that holds the store weakly, so it runs once the shared
+  // owner exists.
+  store->construct(sessionID, std::move(initialDocumentPath), std::move(placeholderTitle));
+  return store;
+}
+
+WrenloftStore::WrenloftStore(Passkey, StoreEnvironment environment) : environment_(std::move(environment)) {
+  const platform::Timestamp created = now();
+  document.set(WrenloftDocument{platform::Uuid::random(), u"Untitled", u"", u"", created, created});
+}
+
+WrenloftStore::~WrenloftStore() { cancelAllWork(); }
+
+void WrenloftStore::construct(platform::Uuid id, std::optional<std::string> initialPath,
+                              std::optional<std::u16string> placeholder) {
+  sessionID = id;
+  if (initialPath) initialDocumentURL = standardizedFilePath(*initialPath);
+  if (placeholder) {
+    const std::u16string_view trimmed = platform::trimmedWhitespaceAndNewlines(*placeholder);
+    if (!trimmed.empty()) untitledPlaceholderTitle = std::u16string(trimmed);
+  }
+
+  resetStartupTiming();
+  if (environment_.registerBundledFonts) environment_.registerBundledFonts();
+
+  bool restoreWritingReview = false;
+  readSettings(restoreWritingReview);
+
+  if (initialDocumentURL) {
+    openInitialDocument(*initialDocumentURL);
+  } else if (restoreSessionState()) {
+    const std::u16string& title = document.peek().title;
+    const auto automatic = automaticTitleFromBody(document.peek().body);
+    isAutomaticTitleEnabled = !documentURL.peek() &&
+                              (title == u"Untitled" || title == untitledPlaceholderTitle ||
+                               isNewNumberTitle(title) || (automatic && *automatic == title));
+  } else {
+    document.mutate([&](WrenloftDocument& value) { value.title = untitledPlaceholderTitle; });
+  }
+
+  if (restoreWritingReview && !outlineReference.peek() && !isPlainEditorMode.peek()) {
+    showWritingReviewTool(lastWritingReviewTool.peek(), false);
+    writeFlag(store_keys::kIsShowingWritingReview, true);
+  }
+
+  scheduleStatisticsRefresh(currentEditorBody(), true);
+  liveEditorBody = document.peek().body;
+  lastAutosnapshotBody.set(currentEditorBody());
+  lastAutosnapshotNotes.set(document.peek().notes);
+  isLoadingSettings.set(false);
+}
+
+const std::u16string& WrenloftStore::currentEditorBody() const {
+  if (liveEditorBody) return *liveEditorBody;
+  if (stagedEditorBody) return *stagedEditorBody;
+  return document.get().body;
+}
+
+void WrenloftStore::resetStartupTiming() {
+  startupTimingEvents.clear();
+  startupTimingSessionStartedAt.reset();
+  startupTimingLastEventAt.reset();
+  startupTimingSessionDate.reset();
+  startupTimingReason.clear();
+  startupTimingURL.reset();
+  startupTimingReadyAt.reset();
+  startupTimingKeepAliveUntil = 0;
+}
+
+platform::Timestamp WrenloftStore::now() const { return platform::timestampFrom(environment_.wallClock->now()); }
+
+platform::Seconds WrenloftStore::mediaTime() const { return environment_.mainQueue->clock().now(); }
+
+platform::WorkItemHandle WrenloftStore::scheduleWork(Seconds delay, std::function<void(WrenloftStore&)> body) {
+  WeakStoreReference weak = weakReference();
+  return environment_.mainQueue->postAfter(delay, [weak, body = std::move(body)] {
+    if (auto store = weak.lock()) body(*store);
+  });
+}
+
+void WrenloftStore::postTask(std::function<void(WrenloftStore&)> body) {
+  WeakStoreReference weak = weakReference();
+  environment_.mainQueue->post([weak, body = std::move(body)] {
+    if (auto store = weak.lock()) body(*store);
+  });
+}
+
+void WrenloftStore::cancelAllWork() {
+  for (platform::WorkItemHandle* item :
+       {&searchWorkItem, &writingTimer, &statsWorkItem, &repeatedLanguageWorkItem, &sentenceStructureWorkItem,
+        &clunkerReportWorkItem, &proofreadRefreshIndicatorWorkItem, &lineEditReportWorkItem,
+        &lineEditRefreshIndicatorWorkItem, &scrollAutosaveWorkItem, &localAutosaveWorkItem,
+        &fernWickProjectAutosaveWorkItem, &autosnapshotWorkItem, &handoffSidecarWriteWorkItem,
+        &handoffSidecarCheckWorkItem, &stagedDraftAutosaveWorkItem}) {
+    if (*item) (*item)->cancel();
+    item->reset();
+  }
+}
+
+StorePersistence& WrenloftStore::persistence() const {
+  return environment_.persistence ? *environment_.persistence : noPersistence();
+}
+StoreOperations& WrenloftStore::operations() const {
+  return environment_.operations ? *environment_.operations : noOperations();
+}
+StoreReviewCoordination& WrenloftStore::review() const {
+  return environment_.review ? *environment_.review : noReview();
+}
+StoreTelemetry& WrenloftStore::telemetry() const {
+  return environment_.telemetry ? *environment_.telemetry : noTelemetry();
+}
+
+}  // namespace wrenloft
