@@ -1,0 +1,118 @@
+#include "persistence/session_recovery_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <exception>
+#include <utility>
+
+#include "model/wrenloft_json.h"
+#include "platform/core/error.h"
+#include "platform/core/log.h"
+#include "platform/fs/file_path.h"
+
+namespace wrenloft {
+namespace {
+
+constexpr platform::AtomicWriteOptions kPrivateFile{.mode = 0600};
+
+std::size_t slot(SessionFile file) { return file == SessionFile::localState ? 0 : 1; }
+
+std::string siblingPath(SessionFile file, const std::string& path) {
+  const std::string_view name = file == SessionFile::localState ? kDraftStateFileName : kLocalStateFileName;
+  return platform::appendingPathComponent(platform::deletingLastPathComponent(path), name);
+}
+
+bool setModificationTime(const std::string& path, platform::FileTimeNs time) {
+  timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = time / 1'000'000'000;
+  times[1].tv_nsec = time % 1'000'000'000;
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+// A restore takes the draft file when its modification time is at or after the local state
+// file's. The file system's clock ticks coarsely (often in milliseconds), so two writes in one
+// tick look simultaneous; after writing, the file just written is moved to the right side of
+// its sibling: a local state file strictly after the draft, a draft at least at the local
+// state's time. Best effort: the content is already safe, only the tie-break is at stake.
+void keepRestoreOrder(platform::FileSystem& fileSystem, SessionFile file, const std::string& path) {
+  try {
+    const std::string sibling = siblingPath(file, path);
+    if (fileSystem.kind(sibling) != platform::FileKind::regular) return;
+    const platform::FileTimeNs written = fileSystem.modificationTime(path);
+    const platform::FileTimeNs other = fileSystem.modificationTime(sibling);
+    if (file == SessionFile::localState && written <= other) {
+      setModificationTime(path, other + 1);
+    } else if (file == SessionFile::draftState && written < other) {
+      setModificationTime(path, other);
+    }
+  } catch (const platform::Error&) {
+    // Without the times the restore falls back to the plain rule; nothing was lost.
+  }
+}
+
+}  // namespace
+
+SessionRecoveryWriter::SessionRecoveryWriter(platform::FileSystem& fileSystem, platform::BackgroundExecutor& writeQueue,
+                                             platform::MainQueue& mainQueue, const platform::Clock& clock)
+    : state_(std::make_shared<State>(fileSystem, clock)), writeQueue_(writeQueue), mainQueue_(mainQueue) {}
+
+std::uint64_t SessionRecoveryWriter::takeTicket() { return state_->nextTicket.fetch_add(1); }
+
+std::string SessionRecoveryWriter::encode(SessionFile file, SessionStateCapture capture) {
+  if (file == SessionFile::localState) return encodeWrenloftJSON(localStateFile(std::move(capture)));
+  return encodeWrenloftJSON(draftStateFile(std::move(capture)));
+}
+
+bool SessionRecoveryWriter::writeOrdered(State& state, std::uint64_t ticket, SessionFile file,
+                                         const std::string& path, const std::string& bytes) {
+  std::lock_guard lock(state.writeMutex);
+  if (ticket < state.lastWritten) return false;
+  state.fileSystem.writeAtomically(path, bytes, kPrivateFile);
+  state.lastWritten = ticket;
+  keepRestoreOrder(state.fileSystem, file, path);
+  return true;
+}
+
+void SessionRecoveryWriter::writeInBackground(std::uint64_t ticket, SessionFile file, std::string path,
+                                              SessionStateCapture capture, std::string failurePrefix,
+                                              Completion completion) {
+  auto& newest = state_->newestQueued[slot(file)];
+  if (newest.load() < ticket) newest.store(ticket);
+  auto job = [state = state_, &mainQueue = mainQueue_, ticket, file, path = std::move(path),
+              capture = std::make_shared<SessionStateCapture>(std::move(capture)),
+              failurePrefix = std::move(failurePrefix), completion = std::move(completion)]() mutable {
+    // A newer capture of the same file waits behind this one; encoding this one would be wasted.
+    if (ticket < state->newestQueued[slot(file)].load()) return;
+    try {
+      AutosaveWriteTimes times;
+      times.encodingStartedAt = state->clock.now();
+      const std::string bytes = encode(file, std::move(*capture));
+      capture.reset();
+      times.diskStartedAt = state->clock.now();
+      if (!writeOrdered(*state, ticket, file, path, bytes)) return;
+      times.diskCompletedAt = state->clock.now();
+      if (completion) mainQueue.post([completion = std::move(completion), times] { completion(times); });
+    } catch (const std::exception& error) {
+      platform::log::failure(failurePrefix, error);
+    }
+  };
+  writeQueue_.execute(std::move(job));
+}
+
+SessionRecoveryWriter::Outcome SessionRecoveryWriter::writeNow(std::uint64_t ticket, SessionFile file,
+                                                               const std::string& path, SessionStateCapture capture,
+                                                               AutosaveWriteTimes* times) {
+  AutosaveWriteTimes measured;
+  measured.encodingStartedAt = state_->clock.now();
+  const std::string bytes = encode(file, std::move(capture));
+  measured.diskStartedAt = state_->clock.now();
+  if (!writeOrdered(*state_, ticket, file, path, bytes)) return Outcome::superseded;
+  measured.diskCompletedAt = state_->clock.now();
+  if (times) *times = measured;
+  return Outcome::written;
+}
+
+}  // namespace wrenloft

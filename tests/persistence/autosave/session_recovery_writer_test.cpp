@@ -1,0 +1,201 @@
+#include "persistence/session_recovery_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "persistence/autosave/persistence_test_support.h"
+#include "persistence/session_files.h"
+#include "platform/core/error.h"
+#include "platform/core/testing/log_capture.h"
+#include "platform/core/testing/manual_executor.h"
+#include "platform/core/testing/manual_queue.h"
+#include "platform/core/worker_pool.h"
+#include "platform/fs/testing/failing_file_system.h"
+
+namespace wrenloft {
+namespace {
+
+using platform::FileOperation;
+using testing::captureWithBody;
+using testing::readDraft;
+using testing::readLocal;
+
+const platform::Uuid kSession = *platform::Uuid::parse("0F3C2A6E-9B1D-4E7A-8C55-2D4B6A8E0C13");
+
+class SessionRecoveryWriterTest : public ::testing::Test {
+ protected:
+  std::string localPath() { return sessionLocalStatePath(fileSystem, folder.path(), kSession); }
+  std::string draftPath() { return sessionDraftStatePath(fileSystem, folder.path(), kSession); }
+
+  // A background write whose completion counts into `completions`.
+  void writeLater(SessionFile file, std::u16string body) {
+    const std::string path = file == SessionFile::localState ? localPath() : draftPath();
+    writer.writeInBackground(writer.takeTicket(), file, path, captureWithBody(std::move(body)),
+                             "Wrenloft local autosave failed: ",
+                             [this](const AutosaveWriteTimes&) { ++completions; });
+  }
+
+  platform::TemporaryFolder folder;
+  platform::FailingFileSystem fileSystem;
+  platform::ManualClock clock;
+  platform::ManualQueue queue{clock};
+  platform::ManualExecutor executor;
+  SessionRecoveryWriter writer{fileSystem, executor, queue, clock};
+  int completions = 0;
+};
+
+TEST_F(SessionRecoveryWriterTest, BackgroundWriteReachesDiskPrivatelyAndReportsOnTheMainQueue) {
+  writeLater(SessionFile::draftState, u"first words");
+  EXPECT_FALSE(fileSystem.exists(draftPath()));
+
+  executor.runAll();
+  EXPECT_EQ(readDraft(draftPath()).document.body, u"first words");
+  EXPECT_EQ(platform::permissionBits(draftPath()), 0600u);
+  EXPECT_EQ(platform::permissionBits(folder.child("Sessions")), 0700u);
+  EXPECT_EQ(platform::permissionBits(sessionFolderPath(folder.path(), kSession)), 0700u);
+  EXPECT_EQ(completions, 0) << "the completion belongs to the main queue";
+
+  queue.runUntilIdle();
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(SessionRecoveryWriterTest, TheFullStateHoldsTheExtrasAndAnEmptySnapshotList) {
+  SessionStateCapture capture = captureWithBody(u"body");
+  capture.selection = {2, 1};
+  capture.editorScrollFraction = 0.25;
+  capture.extras = makeLocalStateExtras(OutlineReference{"/notes/outline.pdf", OutlineReferenceKind::pdf, u"outline", {}},
+                                        std::nullopt, std::nullopt, std::nullopt, {});
+  ASSERT_EQ(writer.writeNow(writer.takeTicket(), SessionFile::localState, localPath(), capture),
+            SessionRecoveryWriter::Outcome::written);
+
+  const WrenloftLocalStateFile written = readLocal(localPath());
+  EXPECT_TRUE(written.snapshots.empty());
+  EXPECT_EQ(written.outlineReferenceURLPath, "/notes/outline.pdf");
+  EXPECT_EQ(written.outlineReferenceKindRawValue, "pdf");
+  EXPECT_EQ(written.editorSelectionLocation, 2);
+  EXPECT_EQ(written.editorSelectionLength, 1);
+  EXPECT_EQ(written.editorScrollFraction, 0.25);
+  EXPECT_EQ(written.handoffIgnoredRevisionIDs, std::vector<std::string>{}) << "always written, even when empty";
+  EXPECT_FALSE(written.handoffLastSeenRevisionID.has_value());
+}
+
+TEST_F(SessionRecoveryWriterTest, AnOlderCaptureNeverReplacesANewerOne) {
+  // The synchronous writer overtakes a queued background write of the same file.
+  writeLater(SessionFile::localState, u"older");
+  writer.writeNow(writer.takeTicket(), SessionFile::localState, localPath(), captureWithBody(u"newer"));
+  executor.runAll();
+  queue.runUntilIdle();
+  EXPECT_EQ(readLocal(localPath()).document.body, u"newer");
+  EXPECT_EQ(completions, 0);
+
+  // An older draft would shadow the newer local state at restore, so it is dropped too.
+  writeLater(SessionFile::draftState, u"older draft");
+  writer.writeNow(writer.takeTicket(), SessionFile::localState, localPath(), captureWithBody(u"newest"));
+  executor.runAll();
+  EXPECT_FALSE(fileSystem.exists(draftPath()));
+
+  // Of two queued captures of one file only the newer is encoded and written.
+  const int writesBefore = fileSystem.calls(FileOperation::writeAtomically);
+  writeLater(SessionFile::draftState, u"one");
+  writeLater(SessionFile::draftState, u"one two");
+  executor.runAll();
+  queue.runUntilIdle();
+  EXPECT_EQ(fileSystem.calls(FileOperation::writeAtomically) - writesBefore, 1);
+  EXPECT_EQ(readDraft(draftPath()).document.body, u"one two");
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(SessionRecoveryWriterTest, AFailedWriteKeepsThePreviousFileAndIsLoggedNotReported) {
+  writeLater(SessionFile::draftState, u"kept");
+  executor.runAll();
+  queue.runUntilIdle();
+  ASSERT_EQ(completions, 1);
+
+  platform::LogCapture log;
+  fileSystem.fail(FileOperation::writeAtomically, ENOSPC);
+  writeLater(SessionFile::draftState, u"lost to a full disk");
+  executor.runAll();
+  queue.runUntilIdle();
+  EXPECT_EQ(completions, 1);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.lines()[0].starts_with("Wrenloft local autosave failed: ")) << log.lines()[0];
+  EXPECT_EQ(log.lines()[0].find("full disk"), std::string::npos) << "document text never goes to the log";
+  EXPECT_EQ(readDraft(draftPath()).document.body, u"kept");
+
+  EXPECT_THROW(writer.writeNow(writer.takeTicket(), SessionFile::draftState, draftPath(), captureWithBody(u"x")),
+               platform::Error);
+  EXPECT_EQ(readDraft(draftPath()).document.body, u"kept");
+
+  // A failed newer write does not block an older capture still waiting: it is the best on offer.
+  fileSystem.clearAll();
+  writeLater(SessionFile::draftState, u"after the failure");
+  executor.runAll();
+  EXPECT_EQ(readDraft(draftPath()).document.body, u"after the failure");
+}
+
+platform::FileTimeNs modificationTime(const std::string& path) { return platform::localFileSystem().modificationTime(path); }
+
+void setModificationTime(const std::string& path, platform::FileTimeNs time) {
+  timespec times[2] = {{0, UTIME_OMIT}, {time / 1'000'000'000, time % 1'000'000'000}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(SessionRecoveryWriterTest, EachWriteLeavesItsFileOnTheSideARestoreExpects) {
+  // A restore prefers the draft when it is at least as new as the local state. Put the sibling
+  // ahead of the clock, as a write in the same tick of the file system's clock would look.
+  const platform::FileTimeNs ahead = modificationTime(folder.path()) + 10'000'000'000;
+
+  writer.writeNow(writer.takeTicket(), SessionFile::draftState, draftPath(), captureWithBody(u"draft"));
+  setModificationTime(draftPath(), ahead);
+  writer.writeNow(writer.takeTicket(), SessionFile::localState, localPath(), captureWithBody(u"local, newer"));
+  EXPECT_GT(modificationTime(localPath()), modificationTime(draftPath()));
+
+  setModificationTime(localPath(), ahead + 5);
+  writer.writeNow(writer.takeTicket(), SessionFile::draftState, draftPath(), captureWithBody(u"draft, newest"));
+  EXPECT_GE(modificationTime(draftPath()), modificationTime(localPath()));
+}
+
+// Many captures of a growing text, written from real threads while the main thread also writes
+// synchronously now and then: whatever the interleaving, the newest text is what stays.
+TEST(SessionRecoveryWriterThreadsTest, RapidGrowingAutosavesEndWithTheNewestText) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<platform::WorkerPool>()> makeQueue;
+  };
+  const std::vector<Case> cases = {
+      {"serial queue", [] { return std::make_unique<platform::SerialQueue>("wl-test-serial"); }},
+      {"unordered pool", [] { return std::make_unique<platform::WorkerPool>(4, "wl-test-pool"); }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    platform::TemporaryFolder folder;
+    platform::ManualQueue queue;  // receives completions from the workers
+    platform::SteadyClock clock;
+    auto pool = test.makeQueue();
+    SessionRecoveryWriter writer(platform::localFileSystem(), *pool, queue, clock);
+    const std::string path = sessionDraftStatePath(platform::localFileSystem(), folder.path(), kSession);
+
+    std::u16string text;
+    for (int i = 0; i < 50; ++i) {
+      text += u"word ";
+      text += std::u16string(static_cast<std::size_t>(i * 40), u'x');
+      if (i % 10 == 9) {
+        writer.writeNow(writer.takeTicket(), SessionFile::draftState, path, captureWithBody(text));
+      } else {
+        writer.writeInBackground(writer.takeTicket(), SessionFile::draftState, path, captureWithBody(text),
+                                 "Wrenloft local autosave failed: ", nullptr);
+      }
+    }
+    pool->waitUntilIdle();
+    EXPECT_EQ(readDraft(path).document.body, text);
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft
