@@ -1,7 +1,7 @@
 #include <array>
-#include <charconv>
 #include <string>
 
+#include "platform/unicode/utf.h"
 #include "review/rules/clarity_phrase_text.h"
 #include "review/rules/clarity_signal_engine.h"
 #include "review/rules/review_excerpt.h"
@@ -60,12 +60,6 @@ constexpr std::array<KindTexts, 22> kKindTexts{{
     {u"", u""},
 }};
 
-std::u16string decimal(std::int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::u16string(buffer, result.ptr);
-}
-
 }  // namespace
 
 std::u16string_view signalTitle(ClaritySignalKind kind) {
@@ -113,7 +107,7 @@ ClaritySignal makeSignal(ClaritySignalKind kind, const ClarityPhraseText& passag
   const auto length = static_cast<std::int64_t>(text.size());
   ClaritySignal signal;
   const std::string_view raw = toRaw(kind);
-  signal.id = std::u16string(raw.begin(), raw.end()) + u"-" + decimal(base) + u"-" + decimal(length);
+  signal.id = platform::asciiToUtf16(std::string(raw) + "-" + std::to_string(base) + "-" + std::to_string(length));
   signal.kind = kind;
   signal.severity = severity(kind, metrics, mode);
   signal.targetRange = {base, length};

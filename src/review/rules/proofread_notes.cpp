@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
+#include <string>
 #include <unordered_set>
 
 #include "platform/unicode/builtin_regex.h"
+#include "platform/unicode/utf.h"
 #include "review/rules/review_excerpt.h"
 #include "review/rules/review_orderings.h"
 #include "review/rules/review_suggestion.h"
@@ -42,12 +43,6 @@ constexpr std::u16string_view kBreathingMessage =
 constexpr std::array<std::u16string_view, 5> kRunOnConnectors{u" and ", u" but ", u" because ",
                                                                u" even though ", u" which "};
 
-std::u16string decimal(std::int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::u16string(buffer, result.ptr);
-}
-
 std::int64_t countOccurrences(std::u16string_view text, std::u16string_view needle) {
   std::int64_t count = 0;
   for (size_t at = text.find(needle); at != std::u16string_view::npos;
@@ -82,8 +77,8 @@ ProofreadSelectionNote makeProofreadNote(std::u16string_view title, std::int64_t
                                          std::u16string_view excerpt, std::u16string_view message,
                                          ReviewImportance importance) {
   ProofreadSelectionNote note;
-  note.id = u"proofread-note-" + decimal(location + base) + u"-" + decimal(length) + u"-" +
-            decimal(reviewTextHash(title));
+  note.id = platform::asciiToUtf16("proofread-note-" + std::to_string(location + base) + "-" +
+                                   std::to_string(length) + "-" + std::to_string(reviewTextHash(title)));
   note.title = title;
   note.targetRange = {location + base, length};
   note.excerpt = excerpt;
@@ -155,8 +150,9 @@ std::vector<ProofreadSelectionNote> dedupeAndSortNotes(std::vector<ProofreadSele
   std::vector<ProofreadSelectionNote> kept;
   std::unordered_set<std::u16string> seen;
   for (ProofreadSelectionNote& note : notes) {
-    std::u16string key = decimal(note.targetRange.location) + u"-" + decimal(note.targetRange.length) +
-                         u"-" + note.title;
+    std::u16string key = platform::asciiToUtf16(std::to_string(note.targetRange.location) + "-" +
+                                                std::to_string(note.targetRange.length) + "-") +
+                         note.title;
     if (seen.insert(std::move(key)).second) kept.push_back(std::move(note));
   }
   std::stable_sort(kept.begin(), kept.end(), [](const ProofreadSelectionNote& a, const ProofreadSelectionNote& b) {

@@ -27,9 +27,6 @@ constexpr std::u16string_view kNameMessage =
 
 constexpr bool isASCIIUpper(char16_t unit) { return unit >= u'A' && unit <= u'Z'; }
 
-// Words of these notes are ASCII letters and apostrophes, one unit per character.
-bool isAllUppercase(std::u16string_view word) { return review_text::uppercased(word) == word; }
-
 }  // namespace
 
 std::vector<ProofreadSelectionNote> capitalizationConsistencyNotes(std::u16string_view text,
