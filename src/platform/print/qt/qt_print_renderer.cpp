@@ -14,6 +14,8 @@
 #include <QTextCursor>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/error.h"
 
@@ -60,9 +62,25 @@ std::optional<FontFace> firstInstalledFace(const std::vector<std::string>& names
   return std::nullopt;
 }
 
-QTextCharFormat charFormat(const PrintRun& run) {
+// Font requests of one document resolved once each: a document repeats a handful of fonts over
+// thousands of runs, and every resolution asks fontconfig.
+class FontCache {
+ public:
+  const QFont& font(const PrintFont& request) {
+    for (const auto& [key, font] : fonts_) {
+      if (key == request) return font;
+    }
+    fonts_.emplace_back(request, QtPrintRenderer::resolveFont(request));
+    return fonts_.back().second;
+  }
+
+ private:
+  std::vector<std::pair<PrintFont, QFont>> fonts_;
+};
+
+QTextCharFormat charFormat(const PrintRun& run, FontCache& fonts) {
   QTextCharFormat format;
-  format.setFont(QtPrintRenderer::resolveFont(run.font), QTextCharFormat::FontPropertiesAll);
+  format.setFont(fonts.font(run.font), QTextCharFormat::FontPropertiesAll);
   format.setForeground(QColor(run.color.red, run.color.green, run.color.blue));
   format.setFontStrikeOut(run.strikethrough);
   format.setFontUnderline(run.underline);
@@ -133,10 +151,12 @@ std::unique_ptr<PrintTextDocument> QtPrintRenderer::makeTextDocument(const Print
   text->setDocumentMargin(0);
   QTextCursor cursor(text.get());
   cursor.beginEditBlock();
+  FontCache fonts;
   bool first = true;
   for (const auto& paragraph : document.paragraphs) {
     const QTextBlockFormat block = blockFormat(paragraph.style, unitsPerPoint);
-    const QTextCharFormat blockChars = paragraph.runs.empty() ? QTextCharFormat() : charFormat(paragraph.runs.front());
+    const QTextCharFormat blockChars =
+        paragraph.runs.empty() ? QTextCharFormat() : charFormat(paragraph.runs.front(), fonts);
     if (first) {
       cursor.setBlockFormat(block);
       cursor.setBlockCharFormat(blockChars);
@@ -145,7 +165,7 @@ std::unique_ptr<PrintTextDocument> QtPrintRenderer::makeTextDocument(const Print
       cursor.insertBlock(block, blockChars);
     }
     for (const auto& run : paragraph.runs) {
-      if (!run.text.empty()) cursor.insertText(QString::fromStdU16String(run.text), charFormat(run));
+      if (!run.text.empty()) cursor.insertText(QString::fromStdU16String(run.text), charFormat(run, fonts));
     }
   }
   cursor.endEditBlock();
