@@ -27,10 +27,18 @@ bool hasSearchQuery(const std::u16string& searchText) {
 
 }  // namespace
 
-void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, bool raiseRevision) {
-  std::u16string previous = currentEditorBody();
-  if (text == previous && text == document.peek().body) return;
+// Takes the text the editor showed until now. The live body is about to be replaced, so it
+// is moved out rather than copied: a keystroke in a long text copies the text once, not twice.
+std::u16string WrenloftStore::takePreviousEditorBody() {
+  if (liveEditorBody) return std::move(*liveEditorBody);
+  if (stagedEditorBody) return *stagedEditorBody;
+  return document.peek().body;
+}
 
+void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, bool raiseRevision) {
+  if (text == currentEditorBody() && text == document.peek().body) return;
+
+  std::u16string previous = takePreviousEditorBody();
   stagedEditorBody.reset();
   liveEditorBody = text;
   clearProtectedMarkdownCache();
@@ -46,14 +54,16 @@ void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, boo
   }
 
   const bool searchNow = hasSearchQuery(searchText.peek()) && length(text) < kLargeTextThreshold;
-  document.mutate([&](WrenloftDocument& value) { value.body = text; });
-  updateAutomaticTitle(previous, text);
-  const platform::Timestamp updated = now();
-  document.mutate([&](WrenloftDocument& value) { value.updatedAt = updated; });
+  if (document.peek().body != text) {
+    document.mutate([&](WrenloftDocument& value) { value.body = std::move(text); });
+  }
+  const std::u16string& body = document.peek().body;
+  updateAutomaticTitle(previous, body);
+  setDocumentUpdatedAt(now());
   if (raiseRevision) editorTextRevision.set(editorTextRevision.peek() + 1);
 
   if (searchNow) scheduleSearchRefresh(0);
-  scheduleStatisticsRefresh(text, false);
+  scheduleStatisticsRefresh(body, false);
   scheduleWritingToolsRefresh(0, true);
   scheduleLocalAutosave(false);
   scheduleProjectAutosave(kProjectAutosaveDelay);
@@ -70,14 +80,15 @@ void WrenloftStore::handleEditorTextChange(std::u16string text) {
 
   // A large text stays out of the document body: only the plain fields change, so nothing
   // that observes the document is woken on each publish.
-  std::u16string previous = currentEditorBody();
+  const std::u16string previous = takePreviousEditorBody();
   if (text != previous) autoStartWritingTimerOnEdit(text);
   liveEditorBody = text;
-  stagedEditorBody = text;
+  stagedEditorBody = std::move(text);
+  const std::u16string& staged = *stagedEditorBody;
   if (hasSearchQuery(searchText.peek())) scheduleSearchRefresh(kStagedSearchRefreshDelay);
   clearProtectedMarkdownCache();
-  updateAutomaticTitle(previous, text);
-  scheduleStatisticsRefresh(text, false);
+  updateAutomaticTitle(previous, staged);
+  scheduleStatisticsRefresh(staged, false);
   scheduleWritingToolsRefresh(0, true);
   scheduleStagedDraftAutosave();
   scheduleProjectAutosave(kProjectAutosaveDelay);
@@ -169,8 +180,7 @@ void WrenloftStore::updateNotes(std::u16string notes) {
   if (notes == document.peek().notes) return;
   autoStartWritingTimer();
   document.mutate([&](WrenloftDocument& value) { value.notes = std::move(notes); });
-  const platform::Timestamp updated = now();
-  document.mutate([&](WrenloftDocument& value) { value.updatedAt = updated; });
+  setDocumentUpdatedAt(now());
   scheduleLocalAutosave(false);
   scheduleProjectAutosave(kProjectAutosaveDelay);
   scheduleHandoffSidecarWrite(kCommitSidecarWriteDelay);
@@ -205,6 +215,11 @@ WrenloftDocument WrenloftStore::documentWithLiveBody() const {
   copy.body = currentEditorBody();
   copy.updatedAt = now();
   return copy;
+}
+
+void WrenloftStore::setDocumentUpdatedAt(platform::Timestamp time) {
+  if (document.peek().updatedAt == time) return;
+  document.mutate([&](WrenloftDocument& value) { value.updatedAt = time; });
 }
 
 void WrenloftStore::recordUndoDepth(std::int64_t depth) {

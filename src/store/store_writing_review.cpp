@@ -85,6 +85,11 @@ void WrenloftStore::refreshOpenWritingReviewTools() {
 
 void WrenloftStore::dropWritingReviewHoverHighlight() { writingReviewHoverHighlight.set(std::nullopt); }
 
+void WrenloftStore::clearWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> matching) {
+  if (matching && writingReviewHoverHighlight.peek() != matching) return;
+  writingReviewHoverHighlight.set(std::nullopt);
+}
+
 void WrenloftStore::lastWritingReviewToolDidChange() {
   defaults().setString(store_keys::kWritingReviewTool, std::string(toRaw(lastWritingReviewTool.peek())));
 }

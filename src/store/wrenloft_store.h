@@ -149,6 +149,9 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   void showWritingReviewTool(WritingReviewTool tool, bool userInitiated);
   void closeWritingReviewPanes(bool persist);
   void refreshOpenWritingReviewTools();
+  // Clears the hover highlight; with `matching`, only while that very highlight is shown, so a
+  // row the pointer left never clears a newer row's highlight.
+  void clearWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> matching = std::nullopt);
 
   void resetStartupTiming();
 
@@ -547,6 +550,8 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   void splitsToolTestingDidChange();
   void writingReviewModeDidChange();
   void clearProtectedMarkdownCache() { writingToolsProtectedMarkdownCache.reset(); }
+  std::u16string takePreviousEditorBody();
+  void setDocumentUpdatedAt(platform::Timestamp time);
   void dropWritingReviewHoverHighlight();
 };
 
