@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/unicode/range16.h"
+
+namespace wrenloft {
+
+// A text reduced to one byte per unit for fast literal tests: ASCII letters lower-cased, the
+// typographic quotes, apostrophe and ellipsis kept as bytes of their own, and the few characters
+// whose case folding yields ASCII letters ("ß", "ﬁ", the Kelvin sign, …) spelled out, so that a
+// literal a case-insensitive pattern needs is found wherever the pattern could match.
+class PrefilterText {
+ public:
+  explicit PrefilterText(std::u16string_view text);
+
+  std::u16string_view text() const { return text_; }
+  // True when the folded literal occurs in the folded text.
+  bool contains(const std::string& foldedLiteral) const;
+  // The folded form of a literal, as `contains` expects it.
+  static std::string fold(std::u16string_view literal);
+
+ private:
+  std::u16string_view text_;
+  std::string folded_;
+};
+
+// A condition a text must meet before a pattern can match anywhere in it: every group needs at
+// least one of its literals. Literals are compared after folding, so they are written in lower
+// case and may use “ ” ’ … directly. An empty prefilter admits every text.
+class LiteralPrefilter {
+ public:
+  LiteralPrefilter() = default;
+  LiteralPrefilter(std::initializer_list<std::initializer_list<std::u16string_view>> groups);
+
+  bool admits(const PrefilterText& text) const;
+  bool empty() const { return groups_.empty(); }
+
+ private:
+  std::vector<std::vector<std::string>> groups_;
+};
+
+}  // namespace wrenloft
