@@ -100,6 +100,10 @@ TEST(ClaritySignalRecord, SeenNearMapsPositionsBackThroughLengthChangingCaseMaps
   ASSERT_TRUE(snippet.has_value());
   EXPECT_EQ(*snippet, u"...\u0130\u0130\u0130 \u0130\u0130\u0130 \u0130\u0130\u0130 \u0130\u0130\u0130 "
                       u"\u0130\u0130\u0130 there was a whale at the end");
+  // A cue inside a run of capitals, each of which the lower-casing changes.
+  EXPECT_EQ(seenNear(ClaritySignalKind::scenePileup,
+                     repeated(u"word", 12) + u"THE PARADE STOPPED WHEN THE MAYOR WAVED AT EVERYONE IN TOWN TODAY AND MORE"),
+            u"...word THE PARADE STOPPED WHEN THE MAYOR WAVED AT EVERYONE IN TOWN TODAY...");
   // The cue at the very end of a lengthened text reads no further than the text: "mayor" sits at
   // 80, the snippet starts at the first word after 46.
   const std::u16string atEnd = repeated(u"\u0130", 40) + u"mayor";
