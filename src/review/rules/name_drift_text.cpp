@@ -111,6 +111,10 @@ struct NameDriftText::Index {
   ViewMap<std::vector<FollowingEntry>> following;
   ViewMap<std::vector<PrecedingEntry>> preceding;
   StringMap<std::vector<std::u16string>> neighborNames;
+  // Whether a near miss of a form stands beside a companion, by direction, companion and form: a
+  // recurring two-word name asks again at every occurrence, and a common companion has many
+  // neighbours to compare.
+  StringMap<bool> nearMissNeighbors;
 
   bool quotesIndexed = false;
   std::vector<std::int64_t> quotes;
@@ -337,8 +341,18 @@ bool NameDriftText::hasNearMissNeighborName(std::optional<std::u16string_view> b
     return neighbor != lowerForm && isNearMissSpelling(lowerForm, neighbor);
   };
   if (isAllASCIILetters(*companion)) {
-    const std::vector<std::u16string>& names = index().neighbors(*companion, before.has_value());
-    return std::any_of(names.begin(), names.end(), isNearMiss);
+    Index& ix = index();
+    std::u16string key(before ? u">" : u"<");
+    key += *companion;
+    key += u'\0';
+    key += lowerForm;
+    if (const auto found = ix.nearMissNeighbors.find(key); found != ix.nearMissNeighbors.end()) {
+      return found->second;
+    }
+    const std::vector<std::u16string>& names = ix.neighbors(*companion, before.has_value());
+    const bool nearMiss = std::any_of(names.begin(), names.end(), isNearMiss);
+    ix.nearMissNeighbors.emplace(std::move(key), nearMiss);
+    return nearMiss;
   }
   // The index holds runs of ASCII letters only; another companion is searched for directly.
   const std::u16string word = platform::Regex::escapedPattern(*companion);
