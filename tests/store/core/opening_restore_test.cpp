@@ -1,0 +1,378 @@
+// Construction: opening the document a store is given, or restoring what its session held.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "model/project_file.h"
+#include "model/session_state_files.h"
+#include "platform/core/testing/log_capture.h"
+#include "platform/fs/testing/temporary_folder.h"
+#include "platform/unicode/utf.h"
+#include "store/store_keys.h"
+#include "store_test_support.h"
+
+namespace wrenloft {
+namespace {
+
+using platform::TemporaryFolder;
+using platform::writeWholeFile;
+using Range = platform::Range16;
+using testing::StoreHarness;
+
+constexpr std::string_view kRestoreFailed = "Wrenloft local autosave restore failed: ";
+constexpr std::string_view kOpenFailed = "Wrenloft initial document open failed: ";
+
+WrenloftDocument documentWith(std::u16string title, std::u16string body, std::u16string notes = u"") {
+  const platform::Timestamp created = platform::timestampFrom(testing::harnessStartTime() - std::chrono::hours(24));
+  return WrenloftDocument{platform::Uuid::random(), std::move(title), std::move(body), std::move(notes), created,
+                          created};
+}
+
+// Sets a file's modification time to `seconds` after 2026-03-01T00:00:00Z.
+void setModificationTime(const std::string& path, long seconds) {
+  const long base = 1'772'323'200;  // 2026-03-01T00:00:00Z
+  timespec times[2] = {{base + seconds, 0}, {base + seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+constexpr long kTen = 10 * 3600;  // 10:00:00
+
+class RestoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness.persistence->localPath = folder.child("autosave.json");
+    harness.persistence->draftPath = folder.child("draft-autosave.json");
+  }
+
+  void writeLocal(const WrenloftLocalStateFile& file, long modified = kTen) {
+    writeWholeFile(*harness.persistence->localPath, encodeWrenloftJSON(file));
+    setModificationTime(*harness.persistence->localPath, modified);
+  }
+  void writeDraft(const WrenloftDraftStateFile& file, long modified = kTen) {
+    writeWholeFile(*harness.persistence->draftPath, encodeWrenloftJSON(file));
+    setModificationTime(*harness.persistence->draftPath, modified);
+  }
+
+  TemporaryFolder folder;
+  StoreHarness harness;
+  platform::LogCapture logs;
+};
+
+TEST_F(RestoreTest, WithoutSessionFilesTheStoreStartsBlankUnderItsPlaceholder) {
+  for (const auto& [placeholder, title] : std::vector<std::pair<std::optional<std::u16string>, std::u16string>>{
+           {std::nullopt, u"Untitled"},
+           {u"  \n", u"Untitled"},
+           {u"  Harbour Draft \n", u"Harbour Draft"},
+       }) {
+    StoreHarness harness;
+    auto store = harness.make(std::nullopt, placeholder);
+    EXPECT_EQ(store->untitledPlaceholderTitle, title);
+    EXPECT_EQ(store->document.peek().title, title);
+    EXPECT_TRUE(store->document.peek().body.empty());
+    EXPECT_TRUE(store->isAutomaticTitleEnabled);
+    EXPECT_EQ(store->documentURL.peek(), std::nullopt);
+    EXPECT_EQ(store->launchRestoreSource.peek(), u"fallback");
+    EXPECT_TRUE(store->isWindowReadyForDisplay.peek());
+    EXPECT_EQ(store->liveEditorBody, std::u16string());
+    EXPECT_EQ(store->lastAutosnapshotDate.peek(), kDistantPast);
+    EXPECT_EQ(harness.fontRegistrations, 1);
+  }
+  auto store = harness.make();
+  EXPECT_EQ(harness.log.count("loadSnapshotsFromDisk"), 1);
+  EXPECT_GE(harness.log.count("statisticsNow"), 1);
+}
+
+TEST_F(RestoreTest, TheNewerStateFileWinsAndAnEqualDateGoesToTheDraft) {
+  struct Case {
+    const char* name;
+    long draftModified;
+    std::u16string body;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"draft written in the same second", kTen, u"Draft body"},
+           {"draft written later", kTen + 1, u"Draft body"},
+           {"draft written earlier", kTen - 1, u"Local body"},
+       }) {
+    writeLocal(WrenloftLocalStateFile{.document = documentWith(u"Local", u"Local body")});
+    writeDraft(WrenloftDraftStateFile{.document = documentWith(u"Draft", u"Draft body")}, c.draftModified);
+    auto store = harness.make();
+    EXPECT_EQ(store->currentEditorBody(), c.body) << c.name;
+    EXPECT_EQ(store->document.peek().body, c.body) << c.name;
+    EXPECT_EQ(store->stagedEditorBody, std::nullopt) << c.name;
+  }
+}
+
+TEST_F(RestoreTest, ALocalFileBringsBackItsLocationScrollSnapshotsAndSyncMemory) {
+  WrenloftLocalStateFile local{.document = documentWith(u"Book", u"Local body"),
+                               .documentURLPath = "/books/Book.wrenloft",
+                               .snapshots = {WrenloftDocumentSnapshot{}},
+                               .editorScrollFraction = 1.7,
+                               .outlineReferenceURLPath = "/books/Outline.md",
+                               .outlineReferenceKindRawValue = "markdown"};
+  writeLocal(local);
+  harness.persistence->snapshotsOnDisk = {WrenloftDocumentSnapshot{}, WrenloftDocumentSnapshot{}};
+  auto store = harness.make();
+
+  EXPECT_EQ(store->documentURL.peek(), "/books/Book.wrenloft");
+  EXPECT_EQ(store->editorScrollFraction.peek(), 1);
+  EXPECT_EQ(store->editorLiveViewportProgress.peek(), 1);
+  EXPECT_EQ(store->launchRestoreScrollFraction.peek(), 1);
+  EXPECT_EQ(store->launchRestoreSource.peek(), u"scrollFraction");
+  EXPECT_EQ(store->launchRestoreSelection.peek(), std::nullopt);
+  EXPECT_TRUE(store->isWindowReadyForDisplay.peek());
+  EXPECT_EQ(harness.persistence->importedSnapshots.size(), 1u);
+  EXPECT_EQ(store->snapshots.peek().size(), 2u) << "the list is read back from the history folder";
+  EXPECT_EQ(harness.log.count("restoreHandoffMemory"), 1);
+  EXPECT_TRUE(store->outlineReference.peek().has_value());
+  EXPECT_FALSE(store->isAutomaticTitleEnabled) << "a document with a location";
+}
+
+TEST_F(RestoreTest, ARestoredSelectionIsClampedAndHeldUntilTheEditorAppliesIt) {
+  struct Case {
+    const char* name;
+    std::optional<WrenloftLocalStateFile> local;
+    std::optional<WrenloftDraftStateFile> draft;
+    Range expected;
+    double scroll;
+  };
+  const std::u16string text4990(4990, u'w');
+  const std::vector<Case> cases = {
+      {"selection past the end becomes a caret at the end",
+       WrenloftLocalStateFile{.document = documentWith(u"T", text4990),
+                              .editorSelectionLocation = 5000,
+                              .editorSelectionLength = 20},
+       std::nullopt, Range{4990, 0}, 0},
+      {"negative location and zero length",
+       WrenloftLocalStateFile{.document = documentWith(u"T", u"Some text"),
+                              .editorSelectionLocation = -4,
+                              .editorSelectionLength = 0},
+       std::nullopt, Range{0, 0}, 0},
+      {"only a draft",
+       std::nullopt,
+       WrenloftDraftStateFile{.document = documentWith(u"T", u"Draft text only"),
+                              .editorScrollFraction = 0.4,
+                              .editorSelectionLocation = 6,
+                              .editorSelectionLength = 4},
+       Range{6, 4}, 0.4},
+      {"a draft without a selection keeps the local one, clamped to the draft",
+       WrenloftLocalStateFile{.document = documentWith(u"T", u"A much longer local text than the draft"),
+                              .editorScrollFraction = 0.3,
+                              .editorSelectionLocation = 12,
+                              .editorSelectionLength = 30},
+       WrenloftDraftStateFile{.document = documentWith(u"T", u"Short draft text")}, Range{12, 4}, 0.3},
+  };
+  for (const auto& c : cases) {
+    StoreHarness harness;
+    TemporaryFolder folder;
+    harness.persistence->localPath = folder.child("autosave.json");
+    harness.persistence->draftPath = folder.child("draft-autosave.json");
+    if (c.local) {
+      writeWholeFile(*harness.persistence->localPath, encodeWrenloftJSON(*c.local));
+      setModificationTime(*harness.persistence->localPath, kTen);
+    }
+    if (c.draft) {
+      writeWholeFile(*harness.persistence->draftPath, encodeWrenloftJSON(*c.draft));
+      setModificationTime(*harness.persistence->draftPath, kTen + 5);
+    }
+    auto store = harness.make();
+    EXPECT_EQ(store->editorSelection.peek(), c.expected) << c.name;
+    EXPECT_EQ(store->pendingEditorSelection.peek(), c.expected) << c.name;
+    EXPECT_TRUE(store->pendingEditorSelectionShouldScroll.peek()) << c.name;
+    EXPECT_EQ(store->launchRestoreSource.peek(), u"selection") << c.name;
+    EXPECT_EQ(store->launchRestoreSelection.peek(), c.expected) << c.name;
+    EXPECT_FALSE(store->isWindowReadyForDisplay.peek()) << c.name;
+    EXPECT_EQ(store->launchRestoreScrollFraction.peek(), c.scroll) << c.name;
+  }
+}
+
+TEST_F(RestoreTest, AFailureKeepsWhatWasRestoredBeforeIt) {
+  struct Case {
+    const char* name;
+    bool folderFails;
+    bool localCorrupt;
+    bool draftCorrupt;
+    std::u16string body;   // what the store ends with
+    bool launchFieldsSet;  // whether the snapshot reload and launch fields ran
+  };
+  const std::vector<Case> cases = {
+      {"session folder cannot be made", true, false, false, u"", false},
+      {"corrupt local beside a newer draft", false, true, false, u"", false},
+      {"corrupt draft keeps the local file", false, false, true, u"Local body", false},
+  };
+  for (const auto& c : cases) {
+    StoreHarness harness;
+    TemporaryFolder folder;
+    platform::LogCapture logs;
+    harness.persistence->sessionFolderFails = c.folderFails;
+    harness.persistence->localPath = folder.child("autosave.json");
+    harness.persistence->draftPath = folder.child("draft-autosave.json");
+    const std::string localBytes =
+        encodeWrenloftJSON(WrenloftLocalStateFile{.document = documentWith(u"Local", u"Local body"),
+                                                  .editorSelectionLocation = 2});
+    const std::string draftBytes =
+        encodeWrenloftJSON(WrenloftDraftStateFile{.document = documentWith(u"Draft", u"Draft body")});
+    writeWholeFile(*harness.persistence->localPath, c.localCorrupt ? localBytes.substr(0, 40) : localBytes);
+    writeWholeFile(*harness.persistence->draftPath, c.draftCorrupt ? std::string("{\"document\": 3}") : draftBytes);
+    setModificationTime(*harness.persistence->localPath, kTen);
+    setModificationTime(*harness.persistence->draftPath, kTen + 60);
+
+    auto store = harness.make(std::nullopt, u"Placeholder");
+    EXPECT_EQ(store->currentEditorBody(), c.body) << c.name;
+    EXPECT_TRUE(logs.contains(std::string(kRestoreFailed))) << c.name;
+    EXPECT_EQ(harness.log.count("loadSnapshotsFromDisk"), c.launchFieldsSet ? 1 : 0) << c.name;
+    EXPECT_EQ(store->launchRestoreSource.peek(), u"fallback") << c.name;
+    EXPECT_EQ(store->editorSelection.peek(), (Range{0, 0})) << c.name;
+    if (c.body.empty()) {
+      EXPECT_EQ(store->document.peek().title, u"Placeholder") << c.name;
+      EXPECT_TRUE(store->isAutomaticTitleEnabled) << c.name;
+    }
+  }
+}
+
+TEST_F(RestoreTest, ARestoredDraftKeepsAutomaticTitlesOnlyWhileItsTitleIsStillAutomatic) {
+  struct Case {
+    std::u16string title;
+    std::u16string body;
+    std::optional<std::string> location;
+    bool automatic;
+  };
+  for (const auto& c : std::vector<Case>{
+           {u"New 12", u"Anything at all", std::nullopt, true},
+           {u"Untitled", u"Anything at all", std::nullopt, true},
+           {u"Harbour Draft", u"Anything at all", std::nullopt, true},
+           {u"New chapter here", u"New chapter here, and on", std::nullopt, true},
+           {u"New chapter", u"Something else entirely", std::nullopt, false},
+           {u"New ", u"Something else entirely", std::nullopt, false},
+           {u"New 12", u"Anything at all", "/books/Book.md", false},
+       }) {
+    StoreHarness harness;
+    TemporaryFolder folder;
+    harness.persistence->localPath = folder.child("autosave.json");
+    writeWholeFile(*harness.persistence->localPath,
+                   encodeWrenloftJSON(WrenloftLocalStateFile{.document = documentWith(c.title, c.body),
+                                                             .documentURLPath = c.location}));
+    auto store = harness.make(std::nullopt, u"Harbour Draft");
+    EXPECT_EQ(store->isAutomaticTitleEnabled, c.automatic) << platform::utf16ToUtf8(c.title);
+    EXPECT_EQ(store->document.peek().title, c.title);
+    EXPECT_EQ(store->lastAutosnapshotBody.peek(), c.body);
+    EXPECT_EQ(store->lastAutosnapshotDate.peek(), kDistantPast);
+  }
+}
+
+TEST_F(RestoreTest, TheReviewPaneComesBackOnRepeatsUnlessAnOutlineReferenceHoldsTheSide) {
+  harness.defaults.setBool(store_keys::kIsShowingWritingReview, true);
+  harness.defaults.setString(store_keys::kWritingReviewTool, "fix");
+  {
+    auto store = harness.make();
+    EXPECT_TRUE(store->isShowingRepeatedLanguage.peek());
+    EXPECT_FALSE(store->isShowingClunkerFixer.peek());
+    EXPECT_EQ(store->statusMessage.peek(), u"Repeats shown.");
+    // Shown once the document is in (the names setting asked earlier, while Repeats was hidden).
+    EXPECT_EQ(harness.log.count("refreshRepeats"), 2);
+    EXPECT_EQ(harness.defaults.object(store_keys::kWritingReviewTool), nlohmann::json("repeats"));
+    EXPECT_EQ(harness.defaults.object(store_keys::kIsShowingWritingReview), nlohmann::json(true));
+  }
+
+  writeLocal(WrenloftLocalStateFile{.document = documentWith(u"T", u"Body"),
+                                    .outlineReferenceURLPath = "/books/Outline.md",
+                                    .outlineReferenceKindRawValue = "markdown"});
+  harness.defaults.writes.clear();
+  auto store = harness.make();
+  EXPECT_TRUE(store->outlineReference.peek().has_value());
+  EXPECT_FALSE(store->isShowingRepeatedLanguage.peek());
+  EXPECT_TRUE(harness.defaults.writesOf(store_keys::kIsShowingWritingReview).empty());
+  EXPECT_EQ(harness.defaults.object(store_keys::kIsShowingWritingReview), nlohmann::json(true));
+}
+
+// ---- Opening the document a store is given ----
+
+class OpenTest : public ::testing::Test {
+ protected:
+  TemporaryFolder folder;
+  StoreHarness harness;
+  platform::LogCapture logs;
+};
+
+TEST_F(OpenTest, AMarkdownFileBecomesTheDocumentNamedAfterIt) {
+  const std::string path = folder.child("Chapter 1.md");
+  writeWholeFile(path, "It was a dark night.\r\nRain fell.");
+  harness.advance(5);
+  auto store = harness.make(path, u"Placeholder");
+
+  const WrenloftDocument& document = store->document.peek();
+  EXPECT_EQ(document.title, u"Chapter 1");
+  EXPECT_EQ(document.body, u"It was a dark night.\r\nRain fell.");
+  EXPECT_EQ(document.notes, u"");
+  EXPECT_EQ(store->documentURL.peek(), path);
+  EXPECT_EQ(store->initialDocumentURL, path);
+  EXPECT_EQ(store->statusMessage.peek(), u"Opened Chapter 1.");
+  EXPECT_FALSE(store->isAutomaticTitleEnabled);
+  EXPECT_EQ(store->editorTextRevision.peek(), 1);
+  EXPECT_EQ(store->lastAutosnapshotBody.peek(), document.body);
+  EXPECT_EQ(store->lastAutosnapshotDate.peek(), platform::timestampFrom(harness.wallClock.now()));
+  for (const char* call : {"importLegacySyncData", "restoreRecoveryState", "writeLocalAutosave", "sidecarCheck"}) {
+    EXPECT_EQ(harness.log.count(call), 1) << call;
+  }
+  EXPECT_EQ(harness.log.count("loadSnapshotsFromDisk"), 0) << "no session restore after an open";
+}
+
+TEST_F(OpenTest, ProjectFilesAndPackagesAreToldApartByExtensionAndFolder) {
+  const std::string project = folder.child("Book.WRENLOFT");
+  writeWholeFile(project, encodeWrenloftJSON(FernwickProjectFile{.document = documentWith(u"Saved", u"Project")}));
+  auto store = harness.make(project);
+  EXPECT_EQ(store->document.peek().body, u"Project");
+  EXPECT_EQ(store->document.peek().title, u"Saved");
+  EXPECT_EQ(store->documentURL.peek(), project);
+  EXPECT_EQ(store->statusMessage.peek(), u"Opened Book.");
+
+  const std::string package = folder.child("Old.wrenloft");
+  ASSERT_EQ(::mkdir(package.c_str(), 0700), 0);
+  writeWholeFile(package + "/document.json",
+                 encodeWrenloftJSON(WrenloftProjectFile{.document = documentWith(u"Old", u"Package body"),
+                                                        .snapshots = {WrenloftDocumentSnapshot{}}}));
+  harness.log.clear();
+  auto packaged = harness.make(package);
+  EXPECT_EQ(packaged->document.peek().body, u"Package body");
+  EXPECT_EQ(packaged->documentURL.peek(), package);
+  EXPECT_EQ(harness.persistence->importedSnapshots.size(), 1u);
+}
+
+TEST_F(OpenTest, AFileThatCannotBeReadLeavesTheBlankDocument) {
+  const std::string notUtf8 = folder.child("Broken.md");
+  writeWholeFile(notUtf8, "caf\xe9");
+  const std::string damagedProject = folder.child("Damaged.wrenloft");
+  writeWholeFile(damagedProject, "{\"document\": ");
+  const std::string emptyPackage = folder.child("Empty.wrenloft");
+  ASSERT_EQ(::mkdir(emptyPackage.c_str(), 0700), 0);
+  const std::string fernwickFolder = folder.child("Folder.fernwick");
+  ASSERT_EQ(::mkdir(fernwickFolder.c_str(), 0700), 0);
+
+  for (const auto& [path, name] : std::vector<std::pair<std::string, std::u16string>>{
+           {notUtf8, u"Broken.md"},
+           {damagedProject, u"Damaged.wrenloft"},
+           {emptyPackage, u"Empty.wrenloft"},
+           {fernwickFolder, u"Folder.fernwick"},
+           {folder.child("Missing.txt"), u"Missing.txt"},
+       }) {
+    logs.clear();
+    auto store = harness.make(path, u"Placeholder");
+    EXPECT_EQ(store->statusMessage.peek(), u"Could not open " + name + u".") << path;
+    EXPECT_TRUE(logs.contains(std::string(kOpenFailed))) << path;
+    EXPECT_EQ(store->document.peek().title, u"Untitled") << path;
+    EXPECT_TRUE(store->document.peek().body.empty()) << path;
+    EXPECT_EQ(store->documentURL.peek(), std::nullopt) << path;
+    EXPECT_TRUE(store->isAutomaticTitleEnabled) << path;
+    EXPECT_EQ(store->editorTextRevision.peek(), 0) << path;
+  }
+}
+
+TEST_F(OpenTest, TheInitialLocationIsStoredStandardized) {
+  auto store = harness.make(folder.path() + "/drafts/../Notes.md");
+  EXPECT_EQ(store->initialDocumentURL, folder.path() + "/Notes.md");
+  EXPECT_EQ(store->statusMessage.peek(), u"Could not open Notes.md.");
+}
+
+}  // namespace
+}  // namespace wrenloft
