@@ -46,7 +46,8 @@ inline constexpr std::u16string_view kExamplePassages[] = {
     u"\u201CI thought\u2026 She looked away.",
     u"The screen said \u201CTry again. She looked up.",
     u"The folder was labeled \u201CTaxes 2024, but she never opened it.",
-    u"Move \u201COld drafts before the final section. The note says \u201CCall me at five, but she forgot.",
+    u"Move \u201COld drafts before the final section. The note says \u201CCall me at five, but she "
+    u"forgot.",
     u"Rename the folder \u201CInvoices when done. I clicked \u201CSave draft and left.",
     u"She labeled the folder \u201CMisc and closed it. Add \u201CMilk to the list.",
     u"The error says \u201CDisk full unless you wait. In \u201CThe Road the author writes.",
@@ -85,10 +86,12 @@ inline constexpr std::u16string_view kExamplePassages[] = {
     u"\u201COkay yes, fine.\u201D \u201CNo it didn\u2019t.\u201D",
     u"Truth, what scares you? Dare, tell me.",
     u"She said with her voice breaking that it was over.",
-    u"\u201CThis is a very long quoted line that goes on and on without any pause for breath at all.\u201D",
+    u"\u201CThis is a very long quoted line that goes on and on without any pause for breath at "
+    u"all.\u201D",
     u"She sat there breathing slowly, though nobody cared.",
     u"Ten minutes from now we leave. He was given the name of the class to him.",
-    u"\u201CYes, sir, that would be the one we ordered last week from the store, is that what you are here for?\u201D",
+    u"\u201CYes, sir, that would be the one we ordered last week from the store, is that what you "
+    u"are here for?\u201D",
     u"\u201CWait Kitchen staff first.\u201D \u201CHey Petra.\u201D",
     u"```\n\u201CFine.\u201D she said.\n```\nAnd `\u201CFine.\u201D she said.` too.",
     u"Line one.\r\n\u201CFine.\u201D she said.\r\nShe nodded.\u201D\r\n",
