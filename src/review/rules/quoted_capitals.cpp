@@ -1,0 +1,120 @@
+#include "review/rules/quoted_capitals.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "review/rules/ascii_words.h"
+#include "review/rules/quote_context_guards.h"
+#include "review/rules/quote_rule_patterns.h"
+#include "review/rules/quote_rule_support.h"
+#include "review/rules/quote_scanning.h"
+#include "review/rules/review_text_units.h"
+#include "review/rules/rule_frame.h"
+
+namespace wrenloft::ProofreadEngine {
+namespace {
+
+using platform::RegexMatch;
+using QuoteRuleSupport::groupRange;
+using QuoteRuleSupport::groupText;
+using QuoteRuleSupport::textLength;
+
+constexpr bool isASCIILowercase(char16_t unit) { return unit >= u'a' && unit <= u'z'; }
+
+std::u16string asciiUppercased(std::u16string_view text) {
+  std::u16string upper(text);
+  for (char16_t& unit : upper) {
+    if (isASCIILowercase(unit)) unit = static_cast<char16_t>(unit - u'a' + u'A');
+  }
+  return upper;
+}
+
+// The sentence at the location starts with a contraction written without its apostrophe.
+bool startsWithUnapostrophedContraction(std::int64_t location, std::u16string_view text) {
+  const std::optional<std::u16string> word = nextASCIIWord(location, text);
+  return word && QuoteRulePatterns::unapostrophedContractions().contains(asciiLowercased(*word));
+}
+
+const ReviewRuleText kCapitalizeRule{
+    .title = u"Capitalize quoted sentence",
+    .explanation = u"The quoted sentence starts after terminal punctuation."};
+
+}  // namespace
+
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(std::u16string_view text,
+                                                                          std::int64_t base) {
+  std::vector<WritingReviewSuggestion> suggestions;
+  if (text.empty()) return suggestions;
+  const RuleTarget target(text, base);
+  const std::int64_t size = textLength(text);
+  std::vector<char16_t> stack;
+  for (std::int64_t i = 0; i < size; ++i) {
+    const char16_t unit = text[i];
+    if (unit == u'"') {
+      if (!stack.empty() && stack.back() == u'"') {
+        stack.pop_back();
+      } else {
+        stack.push_back(unit);
+      }
+      continue;
+    }
+    if (unit == u'\u201C') {
+      stack.push_back(unit);
+      continue;
+    }
+    if (unit == u'\u201D') {
+      if (!stack.empty() && stack.back() == u'\u201C') stack.pop_back();
+      continue;
+    }
+    if (stack.empty() || !QuoteScanning::isSentenceEnd(unit)) continue;
+    if (unit == u'.' && ((i > 0 && text[i - 1] == u'.') || (i + 1 < size && text[i + 1] == u'.'))) {
+      continue;
+    }
+    std::int64_t j = i + 1;
+    while (j < size && review_text::isBlank(text[j])) ++j;
+    if (j >= size) break;
+    if (!isASCIILowercase(text[j]) || startsWithUnapostrophedContraction(j, text) ||
+        isCodeLikeContext(j, text) || target.isProtected({j, 1})) {
+      continue;
+    }
+    suggestions.push_back(target.suggestion(kCapitalizeRule, {j, 1}, asciiUppercased(text.substr(j, 1))));
+  }
+  return suggestions;
+}
+
+std::vector<WritingReviewSuggestion> quoteContinuationSuggestions(std::u16string_view text,
+                                                                  std::int64_t base) {
+  const RuleTarget target(text, base);
+  const ReviewRuleText rule{.title = u"Fix quote continuation",
+                            .explanation = u"The next quoted fragment starts as its own sentence.",
+                            .importance = ReviewImportance::worthALook,
+                            .confidence = SentenceStructureConfidence::medium};
+  return runPatternRule(*QuoteRulePatterns::continuedQuoteLowercaseRegex(), target, rule, 5,
+                        [&](const RegexMatch& match) -> std::optional<RuleHit> {
+                          std::u16string replacement(groupText(match, 1, text));
+                          replacement += groupText(match, 2, text);
+                          replacement += u' ';
+                          replacement += groupText(match, 3, text);
+                          replacement += asciiUppercased(groupText(match, 4, text));
+                          return RuleHit{.range = match.range(), .replacement = replacement};
+                        });
+}
+
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(std::u16string_view text,
+                                                                      std::int64_t base) {
+  const RuleTarget target(text, base);
+  return runPatternRule(*QuoteRulePatterns::quotedSentenceLowercaseRegex(), target, kCapitalizeRule,
+                        3, [&](const RegexMatch& match) -> std::optional<RuleHit> {
+                          const std::int64_t letter = groupRange(match, 2).location;
+                          if (startsWithUnapostrophedContraction(letter, text) ||
+                              isCodeLikeContext(letter, text)) {
+                            return std::nullopt;
+                          }
+                          std::u16string replacement(groupText(match, 1, text));
+                          replacement += asciiUppercased(groupText(match, 2, text));
+                          return RuleHit{.range = match.range(), .replacement = replacement};
+                        });
+}
+
+}  // namespace wrenloft::ProofreadEngine

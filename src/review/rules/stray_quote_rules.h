@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/proofread_report.h"
+#include "review/rules/markdown_protected_ranges.h"
+
+namespace wrenloft::QuoteScanning {
+
+// True when the unit at the location is '”' and, counting curly quotes from the start of the
+// text with protected Markdown skipped ('“' adds one, '”' takes one away), the count has fallen
+// below zero by the location: the first curly closing quote without an opener decides.
+bool isUnmatchedCurlyClosingQuote(std::int64_t location, std::u16string_view text);
+
+// The same question asked many times about one text: the curly count is walked once.
+class UnmatchedCurlyClosingQuotes {
+ public:
+  UnmatchedCurlyClosingQuotes(std::u16string_view text, const ProtectedRangeIndex& protectedRanges);
+  bool isUnmatchedAt(std::int64_t location) const;
+
+ private:
+  std::u16string_view text_;
+  std::optional<std::int64_t> firstUnmatched_;
+};
+
+// True when a quote opened before the location (protected Markdown skipped) is still open there.
+bool hasOpenQuoteBefore(std::int64_t location, std::u16string_view text);
+
+// True when the stray quote before an action beat would be reported somewhere in the text.
+bool hasStrayQuoteBeforeActionBeat(std::u16string_view text);
+
+// True when an extra closing quote after sign, screen or label text would be reported somewhere
+// in the text.
+bool hasStrayQuoteAfterArtifactText(std::u16string_view text);
+
+}  // namespace wrenloft::QuoteScanning
+
+// The rules that offer to delete a double quote that closes nothing, all titled "Remove stray
+// quote". Each takes the target text and its offset in the document and gives its cards in
+// match order; listed in the order the punctuation pass calls them.
+namespace wrenloft::ProofreadEngine {
+
+// A closing quote after a sentence end, before a narration beat ("She nodded.” He checked").
+std::vector<WritingReviewSuggestion> actionBeatStrayQuoteSuggestions(std::u16string_view text,
+                                                                     std::int64_t base);
+// One closing quote too many after a balanced quote that a sign or screen shows.
+std::vector<WritingReviewSuggestion> balancedArtifactStrayQuoteSuggestions(std::u16string_view text,
+                                                                           std::int64_t base);
+// A closing quote after capital sign or screen text that was never quoted.
+std::vector<WritingReviewSuggestion> completeArtifactStrayQuoteSuggestions(std::u16string_view text,
+                                                                           std::int64_t base);
+// The second of two curly closing quotes, when no opener is left for it.
+std::vector<WritingReviewSuggestion> doubledClosingQuoteSuggestions(std::u16string_view text,
+                                                                    std::int64_t base);
+// The second of two opening quotes before a capital or digit.
+std::vector<WritingReviewSuggestion> doubledOpeningQuoteSuggestions(std::u16string_view text,
+                                                                    std::int64_t base);
+// A curly closing quote without an opening one (not after reported text such as "says …").
+std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(std::u16string_view text,
+                                                                      std::int64_t base);
+// A closing quote that ends a line of narration while no quote is open.
+std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(
+    std::u16string_view text, std::int64_t base);
+// A closing quote after a finished dialogue tag ("“Hello,” she said.”").
+std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(std::u16string_view text,
+                                                                      std::int64_t base);
+
+}  // namespace wrenloft::ProofreadEngine
