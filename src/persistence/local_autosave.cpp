@@ -1,0 +1,119 @@
+// The local autosave of a window session and the timing record both autosaves share.
+
+#include "persistence/local_autosave.h"
+
+#include <exception>
+
+#include "persistence/session_capture.h"
+#include "persistence/wrenloft_persistence.h"
+#include "platform/core/log.h"
+#include "store/wrenloft_store.h"
+
+namespace wrenloft {
+namespace {
+
+void cancel(platform::WorkItemHandle& item) {
+  if (item) item->cancel();
+  item.reset();
+}
+
+}  // namespace
+
+void WrenloftPersistence::performLocalAutosave(WrenloftStore& store, std::optional<bool> requestedFull) {
+  cancel(store.localAutosaveWorkItem);
+  cancel(store.stagedDraftAutosaveWorkItem);
+  const bool full = requestedFull.value_or(store.shouldPersistSnapshotsWithDraftAutosave);
+  store.shouldPersistSnapshotsWithDraftAutosave = false;
+
+  const AutosaveSequence sequence = takeAutosaveSequence(
+      store.pendingAutosaveSequence, store.activeLatencySequence, store.autosaveQueuedAtBySequence, store.mediaTime());
+  const platform::Seconds snapshotStartedAt = store.mediaTime();
+
+  std::string path;
+  try {
+    path = *(full ? localAutosaveURL(store) : draftAutosaveURL(store));
+  } catch (const std::exception& error) {
+    platform::log::failure(kLocalAutosaveFailedPrefix, error);
+    return;
+  }
+
+  SessionRecoveryWriter& writer = writerFor(store);
+  const std::uint64_t ticket = writer.takeTicket();
+  SessionStateCapture capture = captureSessionState(store, full);
+  // Recorded now, from the captured path, whatever becomes of the write.
+  environment_.viewStates->update(capture.documentURLPath, capture.selection.location, capture.selection.length,
+                                  store.now(), capture.editorScrollFraction);
+  writer.writeInBackground(ticket, full ? SessionFile::localState : SessionFile::draftState, std::move(path),
+                           std::move(capture), std::string(kLocalAutosaveFailedPrefix),
+                           timingCompletion(store, sequence, snapshotStartedAt, full));
+}
+
+void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store) {
+  cancel(store.localAutosaveWorkItem);
+  cancel(store.stagedDraftAutosaveWorkItem);
+  cancel(store.scrollAutosaveWorkItem);
+
+  const std::optional<std::int64_t> sequence = store.activeLatencySequence;
+  const platform::Seconds queuedAt = store.mediaTime();
+  if (const auto& telemetry = store.environment().telemetry) telemetry->markAutosaveQueued(store, sequence, true, queuedAt);
+
+  try {
+    const std::string path = *localAutosaveURL(store);
+    AutosavePhaseTimes times;
+    times.queuedAt = queuedAt;
+    times.snapshotStartedAt = store.mediaTime();
+    SessionRecoveryWriter& writer = writerFor(store);
+    const std::uint64_t ticket = writer.takeTicket();
+    SessionStateCapture capture = captureSessionState(store, true);
+    const ClampedSelection selection = capture.selection;
+    const double scrollFraction = capture.editorScrollFraction;
+    AutosaveWriteTimes written;
+    if (writer.writeNow(ticket, SessionFile::localState, path, std::move(capture), &written) !=
+        SessionRecoveryWriter::Outcome::written) {
+      return;
+    }
+    environment_.viewStates->update(store.documentURL.peek(), selection.location, selection.length, store.now(),
+                                    scrollFraction);
+    times.encodingStartedAt = written.encodingStartedAt;
+    times.diskStartedAt = written.diskStartedAt;
+    times.diskCompletedAt = store.mediaTime();
+    times.callbackAt = store.mediaTime();
+    recordAutosaveTiming(store, sequence, times, true);
+  } catch (const std::exception& error) {
+    platform::log::failure(kLocalAutosaveFailedPrefix, error);
+  }
+}
+
+SessionRecoveryWriter::Completion WrenloftPersistence::timingCompletion(WrenloftStore& store,
+                                                                         AutosaveSequence sequence,
+                                                                         platform::Seconds snapshotStartedAt,
+                                                                         bool includeSnapshots) {
+  return [self = std::weak_ptr<WrenloftPersistence*>(self_), weakStore = store.weakReference(), sequence,
+          snapshotStartedAt, includeSnapshots](const AutosaveWriteTimes& written) {
+    const auto owner = self.lock();
+    const auto store = weakStore.lock();
+    if (!owner || !store) return;
+    AutosavePhaseTimes times;
+    times.queuedAt = sequence.queuedAt;
+    times.snapshotStartedAt = snapshotStartedAt;
+    times.encodingStartedAt = written.encodingStartedAt;
+    times.diskStartedAt = written.diskStartedAt;
+    times.diskCompletedAt = written.diskCompletedAt;
+    times.callbackAt = store->mediaTime();
+    (*owner)->recordAutosaveTiming(*store, sequence.sequence, times, includeSnapshots);
+  };
+}
+
+void WrenloftPersistence::recordAutosaveTiming(WrenloftStore& store, std::optional<std::int64_t> sequence,
+                                               AutosavePhaseTimes times, bool includeSnapshots) {
+  if (!store.isLatencyRecordingEnabled.peek() || !sequence) return;
+  store.autosaveTimingBySequence[*sequence] =
+      AutosaveTimingState{times.queuedAt,     times.snapshotStartedAt, times.encodingStartedAt, times.diskStartedAt,
+                          times.diskCompletedAt, times.callbackAt,        includeSnapshots};
+  if (environment_.autosaveTimingRecorded) environment_.autosaveTimingRecorded(store, *sequence, times);
+  store.autosaveQueuedAtBySequence.erase(*sequence);
+  if (store.autosaveQueuedAtBySequence.size() > kMaxAutosaveTimingEntries) store.autosaveQueuedAtBySequence.clear();
+  if (store.autosaveTimingBySequence.size() > kMaxAutosaveTimingEntries) store.autosaveTimingBySequence.clear();
+}
+
+}  // namespace wrenloft

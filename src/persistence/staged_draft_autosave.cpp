@@ -1,0 +1,37 @@
+#include "persistence/staged_draft_autosave.h"
+
+#include <exception>
+
+#include "persistence/session_capture.h"
+#include "persistence/wrenloft_persistence.h"
+#include "platform/core/log.h"
+#include "store/wrenloft_store.h"
+
+namespace wrenloft {
+
+void WrenloftPersistence::performStagedDraftAutosave(WrenloftStore& store) {
+  if (store.stagedDraftAutosaveWorkItem) store.stagedDraftAutosaveWorkItem->cancel();
+  store.stagedDraftAutosaveWorkItem.reset();
+  // Nothing is staged: the committed document is the local autosave's business.
+  if (!store.liveEditorBody && !store.stagedEditorBody) return;
+
+  const AutosaveSequence sequence = takeAutosaveSequence(
+      store.pendingAutosaveSequence, store.activeLatencySequence, store.autosaveQueuedAtBySequence, store.mediaTime());
+  const platform::Seconds snapshotStartedAt = store.mediaTime();
+
+  std::string path;
+  try {
+    path = *draftAutosaveURL(store);
+  } catch (const std::exception& error) {
+    platform::log::failure(kStagedDraftAutosaveFailedPrefix, error);
+    return;
+  }
+
+  SessionRecoveryWriter& writer = writerFor(store);
+  const std::uint64_t ticket = writer.takeTicket();
+  writer.writeInBackground(ticket, SessionFile::draftState, std::move(path), captureSessionState(store, false),
+                           std::string(kStagedDraftAutosaveFailedPrefix),
+                           timingCompletion(store, sequence, snapshotStartedAt, false));
+}
+
+}  // namespace wrenloft

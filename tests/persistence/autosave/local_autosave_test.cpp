@@ -1,0 +1,269 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "persistence/autosave/store_persistence_harness.h"
+#include "platform/core/testing/log_capture.h"
+
+namespace wrenloft {
+namespace {
+
+using platform::FileOperation;
+using testing::readDraft;
+using testing::readLocal;
+
+class LocalAutosaveTest : public ::testing::Test {
+ protected:
+  testing::PersistenceHarness harness;
+  std::shared_ptr<WrenloftStore> store = harness.make();
+};
+
+TEST_F(LocalAutosaveTest, ABurstOfCommitsWritesOneDraftAfterThePause) {
+  std::u16string text;
+  for (int i = 0; i < 10; ++i) {
+    if (i) harness.advance(1);
+    text += u"word ";
+    store->commitEditorBody(text, false, false);
+  }
+  harness.advance(2.49);
+  EXPECT_EQ(harness.writes.pendingCount(), 0u);
+  harness.advance(0.01);
+  EXPECT_EQ(harness.writes.pendingCount(), 1u) << "one run, 2.5 s after the last commit";
+
+  harness.finishWrites();
+  EXPECT_EQ(readDraft(harness.draftPath()).document.body, text);
+  EXPECT_FALSE(harness.fileSystem.exists(harness.localPath()));
+  harness.advance(60);
+  EXPECT_EQ(harness.writes.pendingCount(), 0u);
+}
+
+TEST_F(LocalAutosaveTest, AFullRequestMakesTheNextRunWriteTheLocalStateOnce) {
+  store->commitEditorBody(u"first", false, false);
+  store->scheduleLocalAutosave(true);
+  harness.advance(2.5);
+  harness.finishWrites();
+  const WrenloftLocalStateFile local = readLocal(harness.localPath());
+  EXPECT_EQ(local.document.body, u"first");
+  EXPECT_TRUE(local.snapshots.empty());
+  EXPECT_FALSE(harness.fileSystem.exists(harness.draftPath()));
+
+  store->commitEditorBody(u"first second", false, false);
+  harness.advance(2.5);
+  harness.finishWrites();
+  EXPECT_EQ(readDraft(harness.draftPath()).document.body, u"first second");
+  EXPECT_EQ(readLocal(harness.localPath()).document.body, u"first") << "the request was used up";
+}
+
+TEST_F(LocalAutosaveTest, LargeTextsAreStagedAndSavedByTheStagedDraftAutosave) {
+  const std::u16string committed = u"committed";
+  store->commitEditorBody(committed, false, false);
+  harness.advance(2.5);
+  harness.finishWrites();
+
+  const std::u16string large(200'000, u'a');
+  store->handleEditorTextChange(large);
+  EXPECT_EQ(store->localAutosaveWorkItem, nullptr) << "no local autosave is armed for a staged text";
+  harness.advance(4.99);
+  EXPECT_EQ(harness.writes.pendingCount(), 0u);
+  harness.advance(0.01);
+  harness.finishWrites();
+  const WrenloftDraftStateFile draft = readDraft(harness.draftPath());
+  EXPECT_EQ(draft.document.body, large);
+  EXPECT_EQ(draft.document.updatedAt,
+            std::chrono::floor<std::chrono::seconds>(platform::timestampFrom(harness.wallClock.now())))
+      << "stamped when captured; the file keeps whole seconds";
+  EXPECT_EQ(store->document.peek().body, committed);
+
+  // One unit less is committed and saved by the local autosave.
+  store->handleEditorTextChange(std::u16string(199'999, u'b'));
+  EXPECT_NE(store->localAutosaveWorkItem, nullptr);
+  EXPECT_EQ(store->document.peek().body.size(), 199'999u);
+}
+
+TEST_F(LocalAutosaveTest, WithNothingStagedTheStagedDraftAutosaveWritesNothing) {
+  platform::LogCapture log;
+  store->liveEditorBody.reset();
+  store->stagedEditorBody.reset();
+  harness.persistence->performStagedDraftAutosave(*store);
+  EXPECT_EQ(harness.writes.pendingCount(), 0u);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(LocalAutosaveTest, TheSelectionIsWrittenClampedToTheBody) {
+  struct Case {
+    platform::Range16 selection;
+    std::int64_t location;
+    std::int64_t length;
+  };
+  for (const auto& test : {Case{{500, 10}, 10, 0}, Case{{-3, 4}, 0, 4}, Case{{8, 9}, 8, 2}}) {
+    store->commitEditorBody(u"0123456789", false, false);
+    store->editorSelection.set(test.selection);
+    harness.persistence->writeLocalAutosave(*store);
+    const WrenloftLocalStateFile local = readLocal(harness.localPath());
+    EXPECT_EQ(local.editorSelectionLocation, test.location);
+    EXPECT_EQ(local.editorSelectionLength, test.length);
+  }
+}
+
+TEST_F(LocalAutosaveTest, TheSynchronousWriteHoldsTheWholeLocalState) {
+  const auto revision = *platform::Uuid::parse("5D2C1B0A-9F8E-4D7C-8B6A-5F4E3D2C1B0A");
+  store->commitEditorBody(u"body", false, false);
+  store->outlineReference.set(OutlineReference{"/refs/plan.pdf", OutlineReferenceKind::pdf, u"plan", {}});
+  store->handoffLastSeenRevisionID.set(revision);
+  store->handoffLastSeenBodyHash.set("abc");
+  store->handoffIgnoredRevisionIDs.set({revision});
+  store->editorScrollFraction.set(0.75);
+  harness.persistence->writeLocalAutosave(*store);
+  EXPECT_EQ(store->localAutosaveWorkItem, nullptr) << "the pending autosave is no longer needed";
+  EXPECT_EQ(store->scrollAutosaveWorkItem, nullptr);
+
+  const WrenloftLocalStateFile local = readLocal(harness.localPath());
+  EXPECT_EQ(local.document.body, u"body");
+  EXPECT_EQ(local.outlineReferenceKindRawValue, "pdf");
+  EXPECT_EQ(local.outlineReferenceURLPath, "/refs/plan.pdf");
+  EXPECT_EQ(local.handoffLastSeenRevisionID, revision.text());
+  EXPECT_EQ(local.handoffLastSeenBodyHash, "abc");
+  EXPECT_EQ(local.handoffIgnoredRevisionIDs, std::vector<std::string>{revision.text()});
+  EXPECT_EQ(local.editorScrollFraction, 0.75);
+  EXPECT_EQ(platform::permissionBits(harness.localPath()), 0600u);
+  EXPECT_EQ(platform::permissionBits(harness.sessionFolder()), 0700u);
+}
+
+TEST_F(LocalAutosaveTest, FailuresLeaveThePreviousFilesAndAreLoggedWithTheirPrefix) {
+  store->commitEditorBody(u"safe", false, false);
+  harness.advance(2.5);
+  harness.finishWrites();
+  harness.persistence->writeLocalAutosave(*store);
+  ASSERT_EQ(readDraft(harness.draftPath()).document.body, u"safe");
+
+  struct Case {
+    const char* name;
+    FileOperation operation;
+    std::function<void()> run;
+    const char* prefix;
+  };
+  const std::vector<Case> cases = {
+      {"background write", FileOperation::writeAtomically,
+       [&] {
+         store->commitEditorBody(u"lost", false, false);
+         harness.advance(2.5);
+       },
+       "Wrenloft local autosave failed: "},
+      {"synchronous write", FileOperation::writeAtomically,
+       [&] { harness.persistence->writeLocalAutosave(*store); }, "Wrenloft local autosave failed: "},
+      {"session folder", FileOperation::createDirectory,
+       [&] { harness.persistence->performLocalAutosave(*store); }, "Wrenloft local autosave failed: "},
+      {"staged draft folder", FileOperation::createDirectory,
+       [&] {
+         store->handleEditorTextChange(std::u16string(200'000, u'z'));
+         harness.advance(5);
+       },
+       "Wrenloft staged draft autosave failed: "},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    platform::LogCapture log;
+    harness.fileSystem.fail(test.operation, EIO);
+    test.run();
+    harness.finishWrites();
+    harness.fileSystem.clearAll();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with(test.prefix)) << log.lines()[0];
+    EXPECT_EQ(readDraft(harness.draftPath()).document.body, u"safe");
+    EXPECT_EQ(readLocal(harness.localPath()).document.body, u"safe");
+  }
+}
+
+TEST_F(LocalAutosaveTest, ANewStoreRestoresTheNewestWriteEvenWithinOneClockTick) {
+  store->commitEditorBody(u"older draft", false, false);
+  harness.advance(2.5);
+  harness.finishWrites();
+  // The synchronous write follows in what the file system's coarse clock may call the same
+  // moment; put the draft's time ahead to make that certain.
+  const platform::FileTimeNs ahead = platform::localFileSystem().modificationTime(harness.draftPath()) + 5'000'000'000;
+  timespec times[2] = {{0, UTIME_OMIT}, {ahead / 1'000'000'000, ahead % 1'000'000'000}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, harness.draftPath().c_str(), times, 0), 0);
+  store->commitEditorBody(u"newest text", false, false);
+  harness.persistence->writeLocalAutosave(*store);
+  store.reset();
+
+  auto restored = harness.make();
+  EXPECT_EQ(restored->currentEditorBody(), u"newest text");
+}
+
+TEST_F(LocalAutosaveTest, TheViewStateFollowsDocumentsWithAFile) {
+  const std::string path = harness.folder.child("Chapter.md");
+  platform::writeWholeFile(path, "Once upon a time");
+  auto opened = harness.make(path);
+  // Opening writes the local state at once, and with it the document's place.
+  ASSERT_TRUE(harness.persistence->documentViewStates().load(path).has_value());
+
+  opened->commitEditorBody(u"Once upon a time there was", false, false);
+  opened->editorSelection.set({5, 99});
+  opened->editorScrollFraction.set(0.5);
+  platform::LogCapture log;
+  harness.fileSystem.fail(FileOperation::writeAtomically, ENOSPC, "draft-autosave");
+  harness.advance(2.5);
+  harness.finishWrites();
+  // Recorded before the write, so even a failed write leaves the place remembered.
+  const auto record = harness.persistence->documentViewStates().load(path);
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->selectionLocation, 5);
+  EXPECT_EQ(record->selectionLength, 21);
+  EXPECT_EQ(record->scrollFraction, 0.5);
+
+  // An untitled document records nothing.
+  harness.fileSystem.clearAll();
+  store->commitEditorBody(u"untitled", false, false);
+  harness.advance(2.5);
+  EXPECT_EQ(harness.persistence->documentViewStates().readAll().size(), 1u);
+}
+
+TEST_F(LocalAutosaveTest, TimingsAreRecordedOnlyWhileLatencyRecordingIsOn) {
+  int reported = 0;
+  PersistenceEnvironment environment = harness.persistence->environment();
+  environment.autosaveTimingRecorded = [&](WrenloftStore&, std::int64_t sequence, const AutosavePhaseTimes& times) {
+    EXPECT_EQ(sequence, 7);
+    EXPECT_LE(times.queuedAt, times.callbackAt);
+    ++reported;
+  };
+  harness.persistence = std::make_shared<WrenloftPersistence>(environment);
+  store = harness.make();
+
+  store->activeLatencySequence = 7;
+  store->commitEditorBody(u"measured", false, false);
+  harness.advance(2.5);
+  harness.finishWrites();
+  EXPECT_TRUE(store->autosaveTimingBySequence.empty()) << "recording is off";
+  EXPECT_EQ(reported, 0);
+
+  store->isLatencyRecordingEnabled.set(true);
+  store->autosaveQueuedAtBySequence[7] = harness.queue.clock().now();
+  store->commitEditorBody(u"measured again", false, false);
+  harness.advance(2.5);
+  harness.finishWrites();
+  ASSERT_TRUE(store->autosaveTimingBySequence.contains(7));
+  EXPECT_FALSE(store->autosaveTimingBySequence[7].includeSnapshots);
+  EXPECT_FALSE(store->autosaveQueuedAtBySequence.contains(7));
+  EXPECT_EQ(reported, 1);
+
+  // A map past 32 entries is emptied, not trimmed.
+  for (std::int64_t i = 100; i < 132; ++i) store->autosaveTimingBySequence[i] = {};
+  harness.persistence->writeLocalAutosave(*store);
+  EXPECT_TRUE(store->autosaveTimingBySequence.empty());
+}
+
+TEST_F(LocalAutosaveTest, AStoreClosedDuringAWriteStillGetsItsFile) {
+  store->commitEditorBody(u"last words", false, false);
+  harness.advance(2.5);
+  store.reset();
+  harness.finishWrites();
+  EXPECT_EQ(readDraft(harness.draftPath()).document.body, u"last words");
+}
+
+}  // namespace
+}  // namespace wrenloft
