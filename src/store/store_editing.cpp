@@ -1,6 +1,7 @@
 // How the editor's text and selection reach the store, and what an edit changes at once.
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/fs/file_path.h"
 #include "platform/unicode/trim.h"
@@ -21,6 +22,12 @@ platform::Range16 clampSelection(platform::Range16 range, std::int64_t textLengt
   return {location, length};
 }
 
+// Text equality by bytes: the character-by-character comparison of std::u16string costs more
+// than the rest of a keystroke in a long text.
+bool sameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
 bool hasSearchQuery(const std::u16string& searchText) {
   return !platform::trimmedWhitespaceAndNewlines(searchText).empty();
 }
@@ -36,7 +43,7 @@ std::u16string WrenloftStore::takePreviousEditorBody() {
 }
 
 void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, bool raiseRevision) {
-  if (text == currentEditorBody() && text == document.peek().body) return;
+  if (sameText(text, currentEditorBody()) && sameText(text, document.peek().body)) return;
 
   std::u16string previous = takePreviousEditorBody();
   stagedEditorBody.reset();
@@ -54,7 +61,7 @@ void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, boo
   }
 
   const bool searchNow = hasSearchQuery(searchText.peek()) && length(text) < kLargeTextThreshold;
-  if (document.peek().body != text) {
+  if (!sameText(document.peek().body, text)) {
     document.mutate([&](WrenloftDocument& value) { value.body = std::move(text); });
   }
   const std::u16string& body = document.peek().body;
@@ -81,7 +88,7 @@ void WrenloftStore::handleEditorTextChange(std::u16string text) {
   // A large text stays out of the document body: only the plain fields change, so nothing
   // that observes the document is woken on each publish.
   const std::u16string previous = takePreviousEditorBody();
-  if (text != previous) autoStartWritingTimerOnEdit(text);
+  if (!sameText(text, previous)) autoStartWritingTimerOnEdit(text);
   liveEditorBody = text;
   stagedEditorBody = std::move(text);
   const std::u16string& staged = *stagedEditorBody;
@@ -177,7 +184,7 @@ void WrenloftStore::settlePendingEditorSelection(std::optional<Range> range) {
 }
 
 void WrenloftStore::updateNotes(std::u16string notes) {
-  if (notes == document.peek().notes) return;
+  if (sameText(notes, document.peek().notes)) return;
   autoStartWritingTimer();
   document.mutate([&](WrenloftDocument& value) { value.notes = std::move(notes); });
   setDocumentUpdatedAt(now());
