@@ -40,6 +40,9 @@ TEST(AutomaticTitle, TakesTheFirstThreeWordsOfTheBody) {
       {"the cut counts characters", repeated(u"e\u0301", 30) + u" " + repeated(u"b", 29) + u" tail",
        repeated(u"e\u0301", 30) + u" " + repeated(u"b", 29)},
       {"only the first 4,096 characters are read", repeated(u"-", 4090) + u" Late words here", u"Late"},
+      // 2,100 marked full stops fill 4,200 units but only 2,100 characters of the window.
+      {"the window counts characters, not units", repeated(u".\u0301", 2100) + u" Deep words here",
+       u"Deep words here"},
       {"nothing but punctuation in the window", repeated(u"-", 4096) + u" Late words", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(automaticTitleFromBody(c.body), c.title) << c.name;
