@@ -4,10 +4,9 @@
 #include <string>
 
 #include "review/rules/quote_context_guards.h"
-#include "review/rules/quote_rule_patterns.h"
+#include "review/rules/proofread_pattern_table.h"
 #include "review/rules/quote_rule_support.h"
 #include "review/rules/quote_scanning.h"
-#include "review/rules/rule_frame.h"
 
 namespace wrenloft::ProofreadEngine {
 namespace {
@@ -15,6 +14,7 @@ namespace {
 using platform::RegexMatch;
 using QuoteRuleSupport::groupRange;
 using QuoteRuleSupport::groupText;
+using QuoteRuleSupport::runRowRule;
 using QuoteRuleSupport::textLength;
 
 // Whether a quote closes an open quotation: an odd number of double quotes of any kind stand
@@ -59,13 +59,13 @@ std::u16string moved(std::u16string_view mark, std::u16string_view quote) {
 }  // namespace
 
 std::vector<WritingReviewSuggestion> terminalPunctuationInsideQuoteSuggestions(
-    std::u16string_view text, std::int64_t base) {
-  const RuleTarget target(text, base);
+    const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   QuoteParity parity(text);
   const ReviewRuleText rule{.title = u"Move punctuation inside quote",
                             .explanation = u"Terminal punctuation belongs before the closing quote."};
-  return runPatternRule(
-      *QuoteRulePatterns::stopAfterCloseQuoteRegex(), target, rule, 3,
+  return runRowRule(
+      ProofreadPatterns::stopAfterCloseQuoteRegex, scan, rule, 3,
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         const std::int64_t quote = groupRange(match, 1).location;
         if (!isProseClosingQuote(quote, text, parity)) return std::nullopt;
@@ -79,14 +79,13 @@ std::vector<WritingReviewSuggestion> terminalPunctuationInsideQuoteSuggestions(
       });
 }
 
-std::vector<WritingReviewSuggestion> commaInsideQuoteSuggestions(std::u16string_view text,
-                                                                 std::int64_t base) {
-  const RuleTarget target(text, base);
+std::vector<WritingReviewSuggestion> commaInsideQuoteSuggestions(const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   QuoteParity parity(text);
   const ReviewRuleText rule{.title = u"Move punctuation inside quote",
                             .explanation = u"The comma belongs before the closing quote."};
-  return runPatternRule(
-      *QuoteRulePatterns::commaAfterCloseQuoteRegex(), target, rule, 3,
+  return runRowRule(
+      ProofreadPatterns::commaAfterCloseQuoteRegex, scan, rule, 3,
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         const std::int64_t quote = groupRange(match, 1).location;
         if (!isProseClosingQuote(quote, text, parity)) return std::nullopt;
@@ -98,12 +97,12 @@ std::vector<WritingReviewSuggestion> commaInsideQuoteSuggestions(std::u16string_
       });
 }
 
-std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(std::u16string_view text,
-                                                                      std::int64_t base) {
-  const RuleTarget target(text, base);
+std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(
+    const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   const ReviewRuleText rule{.title = u"Add comma after quote",
                             .explanation = u"A comma belongs after this quoted label before but."};
-  return runPatternRule(*QuoteRulePatterns::errorSaysQuoteButRegex(), target, rule, 2,
+  return runRowRule(ProofreadPatterns::errorSaysQuoteButRegex, scan, rule, 2,
                         [&](const RegexMatch& match) -> std::optional<RuleHit> {
                           const std::int64_t but = groupRange(match, 1).location;
                           for (std::int64_t i = but - 1; i >= 0; --i) {
@@ -116,6 +115,21 @@ std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(std::u16st
                           }
                           return std::nullopt;
                         });
+}
+
+std::vector<WritingReviewSuggestion> terminalPunctuationInsideQuoteSuggestions(
+    std::u16string_view text, std::int64_t base) {
+  return terminalPunctuationInsideQuoteSuggestions(ProofreadRuleScan(text, base));
+}
+
+std::vector<WritingReviewSuggestion> commaInsideQuoteSuggestions(std::u16string_view text,
+                                                                 std::int64_t base) {
+  return commaInsideQuoteSuggestions(ProofreadRuleScan(text, base));
+}
+
+std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(std::u16string_view text,
+                                                                      std::int64_t base) {
+  return commaAfterQuotedLabelSuggestions(ProofreadRuleScan(text, base));
 }
 
 }  // namespace wrenloft::ProofreadEngine

@@ -3,10 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "review/rules/quote_rule_patterns.h"
+#include "review/rules/proofread_pattern_table.h"
 #include "review/rules/quote_rule_support.h"
 #include "review/rules/quote_scanning.h"
-#include "review/rules/rule_frame.h"
 #include "review/rules/stray_quote_rules.h"
 
 namespace wrenloft::ProofreadEngine {
@@ -15,6 +14,7 @@ namespace {
 using platform::RegexMatch;
 using QuoteRuleSupport::groupRange;
 using QuoteRuleSupport::groupText;
+using QuoteRuleSupport::runRowRule;
 using QuoteRuleSupport::textLength;
 
 constexpr bool isLineBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
@@ -34,13 +34,12 @@ bool hasBlankLine(std::u16string_view text) {
 }
 
 // Shapes whose quotes the quoting rules of the pass repair themselves.
-bool matchesRepairedQuoteShape(std::u16string_view text) {
-  using namespace QuoteRulePatterns;
-  for (const platform::BuiltinRegex* pattern :
-       {&unclosedQuoteTagAtLineEndRegex(), &unclosedQuoteBeforeBeatRegex(),
-        &resumedQuoteBeforeBeatRegex(), &artifactQuoteBeforeBeatRegex(),
-        &ellipsisQuoteBeforeNarrationRegex()}) {
-    if ((*pattern)->hasMatch(text)) return true;
+bool matchesRepairedQuoteShape(const ProofreadRuleScan& scan) {
+  using namespace ProofreadPatterns;
+  for (const ProofreadPatternRow* row :
+       {&unclosedQuoteTagAtLineEndRegex, &unclosedQuoteBeforeBeatRegex, &resumedQuoteBeforeBeatRegex,
+        &artifactQuoteBeforeBeatRegex, &ellipsisQuoteBeforeNarrationRegex}) {
+    if (scan.firstMatch(*row)) return true;
   }
   return false;
 }
@@ -51,58 +50,55 @@ std::u16string closingQuoteFor(char16_t opening) {
 
 }  // namespace
 
-std::vector<WritingReviewSuggestion> closingQuoteAtEndSuggestions(std::u16string_view text,
-                                                                  std::int64_t base) {
+std::vector<WritingReviewSuggestion> closingQuoteAtEndSuggestions(const ProofreadRuleScan& scan) {
   using namespace QuoteScanning;
+  const std::u16string_view text = scan.text();
   if (text.empty()) return {};
   const std::optional<std::int64_t> quote = lastUnclosedQuoteLocation(text);
   if (!quote || hasBlankLine(text)) return {};
-  const RuleTarget target(text, base);
-  if (target.isProtected({*quote, 1})) return {};
+  if (scan.target().isProtected({*quote, 1})) return {};
   if (!isSpeechOpeningQuote(*quote, text) || isQuoteFollowedBySpeechTag(*quote, text) ||
       followsSpeechTagSentence(*quote, text)) {
     return {};
   }
-  if (hasStrayQuoteBeforeActionBeat(text) || hasStrayQuoteAfterArtifactText(text)) return {};
-  if (matchesRepairedQuoteShape(text)) return {};
+  if (hasStrayQuoteBeforeActionBeat(scan) || hasStrayQuoteAfterArtifactText(scan)) return {};
+  if (matchesRepairedQuoteShape(scan)) return {};
   const std::int64_t end = trimmedEndLocation(text);
   if (*quote >= end) return {};
   const std::optional<char16_t> last = previousNonBlankCharacter(end, text);
   if (!last || !(isSentenceEnd(*last) || *last == u'\u2026')) return {};
   const ReviewRuleText rule{.title = u"Add closing quote",
                             .explanation = u"This quoted line opens but does not close."};
-  return {target.suggestion(rule, {end, 0}, closingQuoteFor(text[*quote]))};
+  return {scan.suggestion(rule, {end, 0}, closingQuoteFor(text[*quote]))};
 }
 
-std::vector<WritingReviewSuggestion> malformedEllipsisSuggestions(std::u16string_view text,
-                                                                  std::int64_t base) {
-  const RuleTarget target(text, base);
+std::vector<WritingReviewSuggestion> malformedEllipsisSuggestions(const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   const ReviewRuleText rule{
       .title = u"Fix malformed ellipsis",
       .explanation = u"The ellipsis punctuation is malformed; keep the hesitation without the "
                      u"comma sludge.",
       .importance = ReviewImportance::worthALook,
       .confidence = SentenceStructureConfidence::medium};
-  return runPatternRule(*QuoteRulePatterns::ellipsisCommaBeforeTagRegex(), target, rule, 3,
-                        [&](const RegexMatch& match) -> std::optional<RuleHit> {
-                          std::u16string replacement(groupText(match, 1, text));
-                          replacement += u"...";
-                          replacement += groupText(match, 2, text);
-                          return RuleHit{.range = match.range(), .replacement = replacement};
-                        });
+  return runRowRule(ProofreadPatterns::ellipsisCommaBeforeTagRegex, scan, rule, 3,
+                    [&](const RegexMatch& match) -> std::optional<RuleHit> {
+                      std::u16string replacement(groupText(match, 1, text));
+                      replacement += u"...";
+                      replacement += groupText(match, 2, text);
+                      return RuleHit{.range = match.range(), .replacement = replacement};
+                    });
 }
 
-std::vector<WritingReviewSuggestion> ellipsisClosingQuoteSuggestions(std::u16string_view text,
-                                                                     std::int64_t base) {
-  const RuleTarget target(text, base);
+std::vector<WritingReviewSuggestion> ellipsisClosingQuoteSuggestions(const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   const ReviewRuleText rule{
       .title = u"Add closing quote",
       .explanation =
           u"The first quoted fragment appears to end at the ellipsis before the action beat.",
       .importance = ReviewImportance::worthALook,
       .confidence = SentenceStructureConfidence::medium};
-  return runPatternRule(
-      *QuoteRulePatterns::ellipsisBeatThenLowercaseQuoteRegex(), target, rule, 4,
+  return runRowRule(
+      ProofreadPatterns::ellipsisBeatThenLowercaseQuoteRegex, scan, rule, 4,
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         const std::u16string_view opening = groupText(match, 1, text);
         std::u16string replacement(opening);
@@ -114,6 +110,21 @@ std::vector<WritingReviewSuggestion> ellipsisClosingQuoteSuggestions(std::u16str
             .replacement = replacement,
             .protectedTest = match.range()};
       });
+}
+
+std::vector<WritingReviewSuggestion> closingQuoteAtEndSuggestions(std::u16string_view text,
+                                                                  std::int64_t base) {
+  return closingQuoteAtEndSuggestions(ProofreadRuleScan(text, base));
+}
+
+std::vector<WritingReviewSuggestion> malformedEllipsisSuggestions(std::u16string_view text,
+                                                                  std::int64_t base) {
+  return malformedEllipsisSuggestions(ProofreadRuleScan(text, base));
+}
+
+std::vector<WritingReviewSuggestion> ellipsisClosingQuoteSuggestions(std::u16string_view text,
+                                                                     std::int64_t base) {
+  return ellipsisClosingQuoteSuggestions(ProofreadRuleScan(text, base));
 }
 
 }  // namespace wrenloft::ProofreadEngine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/proofread_report.h"
+#include "review/rules/proofread_rule_scan.h"
 
 // Quotations left open or ended with broken ellipsis punctuation. Each rule takes the target
 // text and its offset in the document and gives its cards in match order.
@@ -15,15 +16,18 @@ namespace wrenloft::ProofreadEngine {
 // blanks and line breaks stay after it). At most one card.
 std::vector<WritingReviewSuggestion> closingQuoteAtEndSuggestions(std::u16string_view text,
                                                                   std::int64_t base);
+std::vector<WritingReviewSuggestion> closingQuoteAtEndSuggestions(const ProofreadRuleScan& scan);
 
 // "Fix malformed ellipsis": two dots, three dots or '…' followed by a comma before the closing
 // quote of a tagged line become three periods without the comma.
 std::vector<WritingReviewSuggestion> malformedEllipsisSuggestions(std::u16string_view text,
                                                                   std::int64_t base);
+std::vector<WritingReviewSuggestion> malformedEllipsisSuggestions(const ProofreadRuleScan& scan);
 
 // "Add closing quote" after an ellipsis that ends a quoted fragment before an action beat that
 // leads into a second, lower-case quotation.
 std::vector<WritingReviewSuggestion> ellipsisClosingQuoteSuggestions(std::u16string_view text,
                                                                      std::int64_t base);
+std::vector<WritingReviewSuggestion> ellipsisClosingQuoteSuggestions(const ProofreadRuleScan& scan);
 
 }  // namespace wrenloft::ProofreadEngine

@@ -10,6 +10,7 @@
 #include "model/proofread_report.h"
 #include "platform/unicode/range16.h"
 #include "platform/unicode/regex.h"
+#include "review/rules/proofread_rule_scan.h"
 #include "review/rules/quote_scanning.h"
 #include "review/rules/review_text_units.h"
 #include "review/rules/rule_frame.h"
@@ -64,21 +65,27 @@ inline std::u16string normalizedQuestion(std::u16string_view text) {
   return review_text::lowercased(trimmedBlanksAndQuotes(text));
 }
 
-// A rule loop without the protected-Markdown test, for rules whose hits the punctuation pass
-// filters afterwards: every match with at least `minimumRanges` ranges, in order, through
-// `hitFor`, which gives the hit or none to skip.
+// The rule loop over a row of the pattern table: every match with at least `minimumRanges`
+// ranges (whole match plus groups), in order; `hitFor(match)` applies the rule's guards and
+// gives its hit, or none to skip. Hits on protected Markdown (tested over `protectedTest` when
+// given) are dropped unless the rule leaves that to the punctuation pass.
+enum class ProtectedMarkdown { dropHits, leaveToPass };
+
 template <typename HitFor>
-std::vector<WritingReviewSuggestion> runUnfilteredPatternRule(const platform::Regex& pattern,
-                                                              const RuleTarget& target,
-                                                              const ReviewRuleText& rule,
-                                                              std::size_t minimumRanges,
-                                                              HitFor hitFor) {
+std::vector<WritingReviewSuggestion> runRowRule(
+    const ProofreadPatternRow& row, const ProofreadRuleScan& scan, const ReviewRuleText& rule,
+    std::size_t minimumRanges, HitFor hitFor,
+    ProtectedMarkdown protectedMarkdown = ProtectedMarkdown::dropHits) {
   std::vector<WritingReviewSuggestion> suggestions;
-  for (const platform::RegexMatch& match : pattern.matches(target.text())) {
+  for (const platform::RegexMatch& match : scan.matches(row)) {
     if (match.groups.size() < minimumRanges) continue;
     std::optional<RuleHit> hit = hitFor(match);
     if (!hit) continue;
-    suggestions.push_back(target.suggestion(rule, hit->range, hit->replacement));
+    if (protectedMarkdown == ProtectedMarkdown::dropHits &&
+        scan.target().isProtected(hit->protectedTest.value_or(hit->range))) {
+      continue;
+    }
+    suggestions.push_back(scan.suggestion(rule, hit->range, hit->replacement));
   }
   return suggestions;
 }

@@ -6,11 +6,10 @@
 
 #include "review/rules/ascii_words.h"
 #include "review/rules/quote_context_guards.h"
-#include "review/rules/quote_rule_patterns.h"
+#include "review/rules/proofread_pattern_table.h"
 #include "review/rules/quote_rule_support.h"
 #include "review/rules/quote_scanning.h"
 #include "review/rules/review_text_units.h"
-#include "review/rules/rule_frame.h"
 
 namespace wrenloft::ProofreadEngine {
 namespace {
@@ -18,6 +17,7 @@ namespace {
 using platform::RegexMatch;
 using QuoteRuleSupport::groupRange;
 using QuoteRuleSupport::groupText;
+using QuoteRuleSupport::runRowRule;
 using QuoteRuleSupport::textLength;
 
 constexpr bool isASCIILowercase(char16_t unit) { return unit >= u'a' && unit <= u'z'; }
@@ -33,7 +33,7 @@ std::u16string asciiUppercased(std::u16string_view text) {
 // The sentence at the location starts with a contraction written without its apostrophe.
 bool startsWithUnapostrophedContraction(std::int64_t location, std::u16string_view text) {
   const std::optional<std::u16string> word = nextASCIIWord(location, text);
-  return word && QuoteRulePatterns::unapostrophedContractions().contains(asciiLowercased(*word));
+  return word && ProofreadPatterns::unapostrophedContractions.contains(asciiLowercased(*word));
 }
 
 const ReviewRuleText kCapitalizeRule{
@@ -42,11 +42,11 @@ const ReviewRuleText kCapitalizeRule{
 
 }  // namespace
 
-std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(std::u16string_view text,
-                                                                          std::int64_t base) {
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(
+    const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   std::vector<WritingReviewSuggestion> suggestions;
   if (text.empty()) return suggestions;
-  const RuleTarget target(text, base);
   const std::int64_t size = textLength(text);
   std::vector<char16_t> stack;
   for (std::int64_t i = 0; i < size; ++i) {
@@ -75,22 +75,21 @@ std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(std::u
     while (j < size && review_text::isBlank(text[j])) ++j;
     if (j >= size) break;
     if (!isASCIILowercase(text[j]) || startsWithUnapostrophedContraction(j, text) ||
-        isCodeLikeContext(j, text) || target.isProtected({j, 1})) {
+        isCodeLikeContext(j, text) || scan.target().isProtected({j, 1})) {
       continue;
     }
-    suggestions.push_back(target.suggestion(kCapitalizeRule, {j, 1}, asciiUppercased(text.substr(j, 1))));
+    suggestions.push_back(scan.suggestion(kCapitalizeRule, {j, 1}, asciiUppercased(text.substr(j, 1))));
   }
   return suggestions;
 }
 
-std::vector<WritingReviewSuggestion> quoteContinuationSuggestions(std::u16string_view text,
-                                                                  std::int64_t base) {
-  const RuleTarget target(text, base);
+std::vector<WritingReviewSuggestion> quoteContinuationSuggestions(const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   const ReviewRuleText rule{.title = u"Fix quote continuation",
                             .explanation = u"The next quoted fragment starts as its own sentence.",
                             .importance = ReviewImportance::worthALook,
                             .confidence = SentenceStructureConfidence::medium};
-  return runPatternRule(*QuoteRulePatterns::continuedQuoteLowercaseRegex(), target, rule, 5,
+  return runRowRule(ProofreadPatterns::continuedQuoteLowercaseRegex, scan, rule, 5,
                         [&](const RegexMatch& match) -> std::optional<RuleHit> {
                           std::u16string replacement(groupText(match, 1, text));
                           replacement += groupText(match, 2, text);
@@ -101,10 +100,10 @@ std::vector<WritingReviewSuggestion> quoteContinuationSuggestions(std::u16string
                         });
 }
 
-std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(std::u16string_view text,
-                                                                      std::int64_t base) {
-  const RuleTarget target(text, base);
-  return runPatternRule(*QuoteRulePatterns::quotedSentenceLowercaseRegex(), target, kCapitalizeRule,
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(
+    const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
+  return runRowRule(ProofreadPatterns::quotedSentenceLowercaseRegex, scan, kCapitalizeRule,
                         3, [&](const RegexMatch& match) -> std::optional<RuleHit> {
                           const std::int64_t letter = groupRange(match, 2).location;
                           if (startsWithUnapostrophedContraction(letter, text) ||
@@ -115,6 +114,21 @@ std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(std::u16st
                           replacement += asciiUppercased(groupText(match, 2, text));
                           return RuleHit{.range = match.range(), .replacement = replacement};
                         });
+}
+
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(std::u16string_view text,
+                                                                          std::int64_t base) {
+  return quotedSentenceCapitalScanSuggestions(ProofreadRuleScan(text, base));
+}
+
+std::vector<WritingReviewSuggestion> quoteContinuationSuggestions(std::u16string_view text,
+                                                                  std::int64_t base) {
+  return quoteContinuationSuggestions(ProofreadRuleScan(text, base));
+}
+
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(std::u16string_view text,
+                                                                      std::int64_t base) {
+  return quotedSentenceCapitalSuggestions(ProofreadRuleScan(text, base));
 }
 
 }  // namespace wrenloft::ProofreadEngine

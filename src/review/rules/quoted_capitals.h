@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/proofread_report.h"
+#include "review/rules/proofread_rule_scan.h"
 
 // Capitals of sentences that begin inside quoted speech. Each rule takes the target text and its
 // offset in the document and gives its cards in text order. A sentence that starts with a
@@ -16,15 +17,18 @@ namespace wrenloft::ProofreadEngine {
 // and code-like quotations are passed over.
 std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(std::u16string_view text,
                                                                           std::int64_t base);
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(const ProofreadRuleScan& scan);
 
 // "Fix quote continuation": a quotation ending in ',', '?' or '!' followed by a second quotation
 // that starts in lower case ("“Wait,” “then go.”"); the blanks between become one space.
 std::vector<WritingReviewSuggestion> quoteContinuationSuggestions(std::u16string_view text,
                                                                   std::int64_t base);
+std::vector<WritingReviewSuggestion> quoteContinuationSuggestions(const ProofreadRuleScan& scan);
 
 // "Capitalize quoted sentence": a quotation that opens in lower case after a sentence end
 // ("She stopped. “why now?”").
 std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(std::u16string_view text,
                                                                       std::int64_t base);
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(const ProofreadRuleScan& scan);
 
 }  // namespace wrenloft::ProofreadEngine

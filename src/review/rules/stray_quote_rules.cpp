@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/unicode/builtin_regex.h"
-#include "review/rules/quote_rule_patterns.h"
+#include "review/rules/proofread_pattern_table.h"
 #include "review/rules/quote_rule_support.h"
 #include "review/rules/quote_scanning.h"
 #include "review/rules/rule_frame.h"
@@ -14,6 +14,7 @@ namespace {
 using platform::Range16;
 using platform::RegexMatch;
 using QuoteRuleSupport::groupRange;
+using QuoteRuleSupport::runRowRule;
 using QuoteRuleSupport::textLength;
 
 // Reported text that a closing quote may end without an opener ("The sign says Keep Out”").
@@ -87,30 +88,31 @@ RuleHit removal(std::int64_t location) { return {.range = {location, 1}, .replac
 
 // The shared shape of the action-beat and artifact rules: group 2 with the doubled-quote move,
 // silent where the quote properly closes a span in its sentence.
-std::vector<WritingReviewSuggestion> closingQuoteAfterSentenceEnd(const platform::Regex& pattern,
-                                                                  std::u16string_view text,
-                                                                  std::int64_t base,
+std::vector<WritingReviewSuggestion> closingQuoteAfterSentenceEnd(const ProofreadPatternRow& row,
+                                                                  const ProofreadRuleScan& scan,
                                                                   std::u16string_view explanation) {
-  const RuleTarget target(text, base);
-  return runPatternRule(pattern, target, strayQuoteRule(explanation), 3,
-                        [&](const RegexMatch& match) -> std::optional<RuleHit> {
-                          const std::int64_t hit =
-                              movedPastDoubledQuote(groupRange(match, 2).location, text);
-                          if (closesSpan(hit, text)) return std::nullopt;
-                          return removal(hit);
-                        });
+  const std::u16string_view text = scan.text();
+  return runRowRule(row, scan, strayQuoteRule(explanation), 3,
+                    [&](const RegexMatch& match) -> std::optional<RuleHit> {
+                      const std::int64_t hit =
+                          movedPastDoubledQuote(groupRange(match, 2).location, text);
+                      if (closesSpan(hit, text)) return std::nullopt;
+                      return removal(hit);
+                    });
 }
 
-// True when some match of the pattern gives a group-2 quote (moved past a doubled quote when
-// asked) that is unprotected and does not close a span in its sentence.
-bool hasReportableClosingQuote(const platform::Regex& pattern, std::u16string_view text,
-                               const RuleTarget& target, bool movePastDoubled) {
+// True when some match of the row gives a group-2 quote (moved past a doubled quote when asked)
+// that is unprotected and does not close a span in its sentence.
+bool hasReportableClosingQuote(const ProofreadPatternRow& row, const ProofreadRuleScan& scan,
+                               bool movePastDoubled) {
+  if (!row.mayMatch(scan.prefilter())) return false;
+  const std::u16string_view text = scan.text();
   bool found = false;
-  pattern.forEachMatch(text, platform::kEntireText, [&](const RegexMatch& match) {
+  row.regex().forEachMatch(text, platform::kEntireText, [&](const RegexMatch& match) {
     if (match.groups.size() < 3) return true;
     std::int64_t hit = groupRange(match, 2).location;
     if (movePastDoubled) hit = movedPastDoubledQuote(hit, text);
-    found = !closesSpan(hit, text) && !target.isProtected({hit, 1});
+    found = !closesSpan(hit, text) && !scan.target().isProtected({hit, 1});
     return !found;
   });
   return found;
@@ -156,79 +158,78 @@ bool hasOpenQuoteBefore(std::int64_t location, std::u16string_view text) {
   return OpenQuoteWalk(text, protectedRanges).isOpenBefore(location);
 }
 
+bool hasStrayQuoteBeforeActionBeat(const ProofreadRuleScan& scan) {
+  return hasReportableClosingQuote(ProofreadPatterns::closeQuoteBeforeBeatRegex, scan, true);
+}
+
 bool hasStrayQuoteBeforeActionBeat(std::u16string_view text) {
-  const RuleTarget target(text, 0);
-  return hasReportableClosingQuote(*QuoteRulePatterns::closeQuoteBeforeBeatRegex(), text, target,
-                                   true);
+  return hasStrayQuoteBeforeActionBeat(ProofreadRuleScan(text, 0));
+}
+
+bool hasStrayQuoteAfterArtifactText(const ProofreadRuleScan& scan) {
+  return hasReportableClosingQuote(ProofreadPatterns::artifactExtraCloseQuoteRegex, scan, false) ||
+         hasReportableClosingQuote(ProofreadPatterns::capsArtifactExtraCloseQuoteRegex, scan, false);
 }
 
 bool hasStrayQuoteAfterArtifactText(std::u16string_view text) {
-  const RuleTarget target(text, 0);
-  return hasReportableClosingQuote(*QuoteRulePatterns::artifactExtraCloseQuoteRegex(), text,
-                                   target, false) ||
-         hasReportableClosingQuote(*QuoteRulePatterns::capsArtifactExtraCloseQuoteRegex(), text,
-                                   target, false);
+  return hasStrayQuoteAfterArtifactText(ProofreadRuleScan(text, 0));
 }
 
 }  // namespace QuoteScanning
 
 namespace ProofreadEngine {
 
-std::vector<WritingReviewSuggestion> actionBeatStrayQuoteSuggestions(std::u16string_view text,
-                                                                     std::int64_t base) {
+std::vector<WritingReviewSuggestion> actionBeatStrayQuoteSuggestions(const ProofreadRuleScan& scan) {
   return closingQuoteAfterSentenceEnd(
-      *QuoteRulePatterns::closeQuoteBeforeBeatRegex(), text, base,
+      ProofreadPatterns::closeQuoteBeforeBeatRegex, scan,
       u"The narration is already outside the quoted speech; this closing quote is extra.");
 }
 
-std::vector<WritingReviewSuggestion> balancedArtifactStrayQuoteSuggestions(std::u16string_view text,
-                                                                           std::int64_t base) {
+std::vector<WritingReviewSuggestion> balancedArtifactStrayQuoteSuggestions(
+    const ProofreadRuleScan& scan) {
   return closingQuoteAfterSentenceEnd(
-      *QuoteRulePatterns::artifactExtraCloseQuoteRegex(), text, base,
+      ProofreadPatterns::artifactExtraCloseQuoteRegex, scan,
       u"The artifact quote is already balanced; this final closing quote is extra.");
 }
 
-std::vector<WritingReviewSuggestion> completeArtifactStrayQuoteSuggestions(std::u16string_view text,
-                                                                           std::int64_t base) {
-  return closingQuoteAfterSentenceEnd(*QuoteRulePatterns::capsArtifactExtraCloseQuoteRegex(), text,
-                                      base,
-                                      u"The artifact text is already complete; this closing quote "
-                                      u"is extra.");
+std::vector<WritingReviewSuggestion> completeArtifactStrayQuoteSuggestions(
+    const ProofreadRuleScan& scan) {
+  return closingQuoteAfterSentenceEnd(
+      ProofreadPatterns::capsArtifactExtraCloseQuoteRegex, scan,
+      u"The artifact text is already complete; this closing quote is extra.");
 }
 
-std::vector<WritingReviewSuggestion> doubledClosingQuoteSuggestions(std::u16string_view text,
-                                                                    std::int64_t base) {
-  const RuleTarget target(text, base);
+std::vector<WritingReviewSuggestion> doubledClosingQuoteSuggestions(const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   std::optional<QuoteScanning::UnmatchedCurlyClosingQuotes> unmatched;
-  return runPatternRule(
-      *QuoteRulePatterns::doubledCloseQuoteRegex(), target,
+  return runRowRule(
+      ProofreadPatterns::doubledCloseQuoteRegex, scan,
       strayQuoteRule(u"The quote is already closed; this second closing quote is extra."), 3,
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         const std::int64_t hit = groupRange(match, 2).location;
         if (text[hit] != u'\u201D') return std::nullopt;
-        if (!unmatched) unmatched.emplace(text, ProtectedRangeIndex(target.protectedRanges()));
+        if (!unmatched) {
+          unmatched.emplace(text, ProtectedRangeIndex(scan.target().protectedRanges()));
+        }
         if (!unmatched->isUnmatchedAt(hit)) return std::nullopt;
         return removal(hit);
       });
 }
 
-std::vector<WritingReviewSuggestion> doubledOpeningQuoteSuggestions(std::u16string_view text,
-                                                                    std::int64_t base) {
-  const RuleTarget target(text, base);
-  return runPatternRule(
-      *QuoteRulePatterns::doubledOpenQuoteRegex(), target,
+std::vector<WritingReviewSuggestion> doubledOpeningQuoteSuggestions(const ProofreadRuleScan& scan) {
+  return runRowRule(
+      ProofreadPatterns::doubledOpenQuoteRegex, scan,
       strayQuoteRule(u"The quote is already open; this second opening quote is extra."), 3,
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         return removal(groupRange(match, 2).location);
       });
 }
 
-std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(std::u16string_view text,
-                                                                      std::int64_t base) {
-  const RuleTarget target(text, base);
+std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   std::optional<QuoteScanning::UnmatchedCurlyClosingQuotes> unmatched;
-  return runPatternRule(
-      *QuoteRulePatterns::closeQuoteCharacterRegex(), target,
+  return runRowRule(
+      ProofreadPatterns::closeQuoteCharacterRegex, scan,
       strayQuoteRule(u"This closing quote does not have a matching opening quote."), 1,
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         const std::int64_t hit = match.range().location;
@@ -240,24 +241,26 @@ std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(std::u16st
             return std::nullopt;
           }
         }
-        if (!unmatched) unmatched.emplace(text, ProtectedRangeIndex(target.protectedRanges()));
+        if (!unmatched) {
+          unmatched.emplace(text, ProtectedRangeIndex(scan.target().protectedRanges()));
+        }
         if (!unmatched->isUnmatchedAt(hit)) return std::nullopt;
         return removal(hit);
       });
 }
 
 std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(
-    std::u16string_view text, std::int64_t base) {
-  const RuleTarget target(text, base);
+    const ProofreadRuleScan& scan) {
+  const std::u16string_view text = scan.text();
   std::optional<ProtectedRangeIndex> protectedRanges;
   std::optional<OpenQuoteWalk> walk;
-  return runPatternRule(
-      *QuoteRulePatterns::paragraphEndCloseQuoteRegex(), target,
+  return runRowRule(
+      ProofreadPatterns::paragraphEndCloseQuoteRegex, scan,
       strayQuoteRule(u"The paragraph ends with narration, so this closing quote is extra."), 3,
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         const std::int64_t hit = movedPastDoubledQuote(groupRange(match, 2).location, text);
         if (!walk) {
-          protectedRanges.emplace(target.protectedRanges());
+          protectedRanges.emplace(scan.target().protectedRanges());
           walk.emplace(text, *protectedRanges);
         }
         if (walk->isOpenBefore(hit) || closesSpan(hit, text)) return std::nullopt;
@@ -265,17 +268,41 @@ std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(
       });
 }
 
-std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(std::u16string_view text,
-                                                                      std::int64_t base) {
-  const RuleTarget target(text, base);
-  return runPatternRule(
-      *QuoteRulePatterns::quoteAfterCompleteTagRegex(), target,
+std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(const ProofreadRuleScan& scan) {
+  return runRowRule(
+      ProofreadPatterns::quoteAfterCompleteTagRegex, scan,
       strayQuoteRule(u"The dialogue tag is already complete; this closing quote is extra."), 3,
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         RuleHit hit = removal(groupRange(match, 2).location);
         hit.protectedTest = match.range();
         return hit;
       });
+}
+
+// The same rules over a text of their own.
+std::vector<WritingReviewSuggestion> actionBeatStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+  return actionBeatStrayQuoteSuggestions(ProofreadRuleScan(text, base));
+}
+std::vector<WritingReviewSuggestion> balancedArtifactStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+  return balancedArtifactStrayQuoteSuggestions(ProofreadRuleScan(text, base));
+}
+std::vector<WritingReviewSuggestion> completeArtifactStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+  return completeArtifactStrayQuoteSuggestions(ProofreadRuleScan(text, base));
+}
+std::vector<WritingReviewSuggestion> doubledClosingQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+  return doubledClosingQuoteSuggestions(ProofreadRuleScan(text, base));
+}
+std::vector<WritingReviewSuggestion> doubledOpeningQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+  return doubledOpeningQuoteSuggestions(ProofreadRuleScan(text, base));
+}
+std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+  return unmatchedClosingQuoteSuggestions(ProofreadRuleScan(text, base));
+}
+std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+  return narrationParagraphStrayQuoteSuggestions(ProofreadRuleScan(text, base));
+}
+std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+  return completeTagStrayQuoteSuggestions(ProofreadRuleScan(text, base));
 }
 
 }  // namespace ProofreadEngine

@@ -133,8 +133,10 @@ TEST(PunctuationPassFilter, RulesHittingOnePlaceLeaveOneCard) {
   // Three stray-quote rules remove the same final quote; the pass keeps the first collected.
   const std::u16string text = u"\u201CHello,\u201D she said.\u201D";
   std::vector<WritingReviewSuggestion> collected;
-  for (const auto& rule : {unmatchedClosingQuoteSuggestions, narrationParagraphStrayQuoteSuggestions,
-                           completeTagStrayQuoteSuggestions}) {
+  for (const rule_tables::Rule rule :
+       {rule_tables::Rule{unmatchedClosingQuoteSuggestions},
+        rule_tables::Rule{narrationParagraphStrayQuoteSuggestions},
+        rule_tables::Rule{completeTagStrayQuoteSuggestions}}) {
     const auto found = rule(text, 10);
     ASSERT_EQ(found.size(), 1u);
     collected.insert(collected.end(), found.begin(), found.end());

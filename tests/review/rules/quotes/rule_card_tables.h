@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +15,8 @@
 // card named by the text it replaces (found in the input) and its replacement.
 namespace wrenloft::rule_tables {
 
-using Rule = std::function<std::vector<WritingReviewSuggestion>(std::u16string_view, std::int64_t)>;
+// A rule over a text of its own; an overloaded rule name converts to it.
+using Rule = std::vector<WritingReviewSuggestion> (*)(std::u16string_view, std::int64_t);
 
 struct ExpectedCard {
   // The text the card replaces; its range is its first occurrence at or after `from` in the
@@ -44,7 +44,7 @@ inline std::int64_t at(std::u16string_view text, std::u16string_view needle, std
 
 // Runs the rule over every case at a base offset and checks title, document range, original
 // text and the one option's replacement, label and preview of each card, in order.
-inline void expectRuleCards(const Rule& rule, std::u16string_view title,
+inline void expectRuleCards(Rule rule, std::u16string_view title,
                             const std::vector<RuleCase>& cases) {
   constexpr std::int64_t kBase = 1000;
   for (const RuleCase& c : cases) {
