@@ -1,0 +1,166 @@
+#include "persistence/project_file_save.h"
+
+#include <cerrno>
+#include <climits>
+#include <exception>
+
+#include "persistence/content_hash.h"
+#include "persistence/session_state_capture.h"
+#include "persistence/sync_file_reader.h"
+#include "platform/fs/file_path.h"
+#include "platform/unicode/utf.h"
+
+namespace wrenloft {
+namespace {
+
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::u16string_view kConflictStatusPrefix = u"Wrenloft project conflict from ";
+constexpr std::u16string_view kTooLargeConflictStatus =
+    u"Wrenloft project conflict: the project on disk is too large to check, so it was not replaced.";
+
+// Removes the temporary file when it is still there; a failure changes nothing for the caller.
+class TemporaryFileGuard {
+ public:
+  TemporaryFileGuard(platform::FileSystem& fileSystem, std::string path)
+      : fileSystem_(fileSystem), path_(std::move(path)) {}
+  ~TemporaryFileGuard() {
+    try {
+      if (fileSystem_.kind(path_) != platform::FileKind::none) fileSystem_.remove(path_);
+    } catch (const std::exception&) {
+    }
+  }
+
+ private:
+  platform::FileSystem& fileSystem_;
+  std::string path_;
+};
+
+// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
+std::string_view utf8Prefix(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+platform::Error projectSaveConflictError() {
+  return platform::Error(std::string(kProjectSaveErrorDomain), kProjectSaveConflictCode,
+                         std::string(kProjectSaveConflictDescription));
+}
+
+bool isProjectSaveConflict(const platform::Error& error) {
+  return error.domain() == kProjectSaveErrorDomain && error.code() == kProjectSaveConflictCode;
+}
+
+std::string projectFilePathForSave(std::string_view requestedPath) {
+  if (platform::hasPathExtension(requestedPath, kProjectFileExtension) ||
+      platform::hasPathExtension(requestedPath, kLegacyProjectFileExtension)) {
+    return std::string(requestedPath);
+  }
+  return platform::appendingPathExtension(platform::deletingPathExtension(requestedPath), kProjectFileExtension);
+}
+
+void refuseFolderAtProjectPath(const platform::FileSystem& fileSystem, const std::string& path) {
+  if (fileSystem.isDirectory(path)) {
+    throw platform::Error(std::string(kProjectSaveErrorDomain), EISDIR,
+                          "A folder named “" + platform::lastPathComponent(path) +
+                              "” is already there. A Wrenloft project is saved as one file; choose another name.");
+  }
+}
+
+std::string projectTemporaryFileName(std::string_view targetName, const platform::Uuid& id) {
+  const std::string tail = "." + id.text() + std::string(kTemporarySuffix);
+  // The leading dot and the tail must fit in one file name with the target's name.
+  const std::size_t room = NAME_MAX - 1 - tail.size();
+  return "." + std::string(utf8Prefix(targetName, room)) + tail;
+}
+
+void writeProjectFileAtomically(platform::FileSystem& fileSystem, std::string_view bytes, const std::string& target) {
+  refuseFolderAtProjectPath(fileSystem, target);
+  const std::string temporary = platform::appendingPathComponent(
+      platform::deletingLastPathComponent(target),
+      projectTemporaryFileName(platform::lastPathComponent(target), platform::Uuid::random()));
+  TemporaryFileGuard guard(fileSystem, temporary);
+
+  fileSystem.writeAtomically(temporary, bytes, {.mode = 0600});
+  const std::string written = fileSystem.read(temporary, bytes.size());
+  // Decoding proves the file is a project a later open accepts; the byte comparison proves it is
+  // the one that was meant.
+  decodeWrenloftJSON<FernwickProjectFile>(written);
+  if (written != bytes) {
+    throw platform::Error(std::string(kProjectSaveErrorDomain), EIO,
+                          "The project could not be verified after writing it; the file on disk was not changed.");
+  }
+  // The platform's atomic replace keeps the mode of the file it replaces.
+  fileSystem.writeAtomically(target, written);
+}
+
+FernwickProjectEditorState projectEditorState(double scrollFraction, platform::Range16 selection,
+                                              std::int64_t bodyLength) {
+  const ClampedSelection clamped = clampedSelection(selection, bodyLength);
+  return FernwickProjectEditorState{writableScrollFraction(scrollFraction), clamped.location, clamped.length};
+}
+
+FernwickProjectSyncMetadata makeProjectSyncMetadata(const WrenloftDocument& document, const SyncDevice& device,
+                                                    const platform::Uuid& revisionID, platform::Timestamp updatedAt) {
+  FernwickProjectSyncMetadata sync;
+  sync.updatedAt = updatedAt;
+  sync.deviceName = device.name;
+  sync.deviceID = device.id;
+  sync.deviceModelIdentifier = device.modelIdentifier;
+  sync.deviceDisplayName = device.displayName;
+  sync.revisionID = revisionID;
+  sync.bodyHash = sha256Hex(document.body);
+  sync.notesHash = sha256Hex(document.notes);
+  return sync;
+}
+
+WrenloftHandoffSidecarFile incomingDraftFromProjectFile(const FernwickProjectFile& file,
+                                                        const FernwickProjectSyncMetadata& sync,
+                                                        const std::string& projectPath) {
+  WrenloftHandoffSidecarFile incoming;
+  incoming.schemaVersion = kCurrentSchemaVersion;
+  incoming.documentID = file.document.id;
+  incoming.title = file.document.title;
+  incoming.body = file.document.body;
+  incoming.notes = file.document.notes;
+  incoming.updatedAt = sync.updatedAt;
+  incoming.deviceName = sync.deviceName;
+  incoming.deviceID = sync.deviceID;
+  incoming.deviceModelIdentifier = sync.deviceModelIdentifier;
+  incoming.deviceDisplayName = sync.deviceDisplayName;
+  incoming.revisionID = sync.revisionID;
+  incoming.bodyHash = sync.bodyHash;
+  incoming.notesHash = sync.notesHash;
+  incoming.sourceDocumentFilename = platform::utf8ToUtf16Lossy(platform::lastPathComponent(projectPath));
+  incoming.writingToolsFeedbackEntries = file.writingToolsFeedbackEntries;
+  return incoming;
+}
+
+std::optional<ProjectFileConflict> detectProjectFileConflict(const platform::FileSystem& fileSystem,
+                                                             const std::string& projectPath,
+                                                             const platform::Uuid& deviceID,
+                                                             const HandoffMemory& memory,
+                                                             const std::string& bodyHash,
+                                                             const std::string& notesHash) {
+  auto read = readProjectFileForSync(fileSystem, projectPath);
+  // Too large to read is not "unreadable": what is there may be another machine's work.
+  if (read.status == SyncFileStatus::tooLarge) return ProjectFileConflict{};
+  if (!read.decoded()) return std::nullopt;
+  const FernwickProjectFile& file = *read.record;
+  if (!file.sync) return std::nullopt;
+  const FernwickProjectSyncMetadata& sync = *file.sync;
+  if (sync.deviceID == deviceID) return std::nullopt;
+  if (memory.hasDealtWith(sync.revisionID)) return std::nullopt;
+  if (!memory.hasLocalEdits(bodyHash, notesHash)) return std::nullopt;
+  return ProjectFileConflict{incomingDraftFromProjectFile(file, sync, projectPath)};
+}
+
+std::u16string projectConflictStatus(const ProjectFileConflict& conflict) {
+  if (!conflict.incoming) return std::u16string(kTooLargeConflictStatus);
+  return std::u16string(kConflictStatusPrefix) + conflict.incoming->deviceLabel() + u".";
+}
+
+}  // namespace wrenloft
