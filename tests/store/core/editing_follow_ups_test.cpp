@@ -299,8 +299,10 @@ TEST_F(EditingTest, AClosedSessionRunsNothingItScheduled) {
   WeakStoreReference weak = store->weakReference();
   harness.log.clear();
 
+  EXPECT_GT(harness.queue.pendingCount(), 0u);
   store.reset();
   EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(harness.queue.pendingCount(), 0u) << "the store cancels what it scheduled";
   harness.advance(60);
   EXPECT_TRUE(harness.log.calls.empty());
   undo.undo();  // the registered step holds the store weakly too
