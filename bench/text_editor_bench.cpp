@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -188,9 +190,11 @@ struct Harness {
   virtual void open(const std::u16string& text) = 0;
   virtual QWidget* keyTarget() = 0;
   virtual void placeCaretInMiddle() = 0;
-  virtual void scrollPage() = 0;
-  virtual void restyleParagraph() = 0;
-  virtual void restyleVisible() = 0;
+  // One page down (+1) or up (-1).
+  virtual void scrollPage(int direction) = 0;
+  // `round` alternates the attributes so every call is a real change.
+  virtual void restyleParagraph(int round) = 0;
+  virtual void restyleVisible(int round) = 0;
 };
 
 struct OurEditor final : Harness {
@@ -222,23 +226,23 @@ struct OurEditor final : Harness {
     view->scrollRangeToVisible({mid, 0});
     settle();
   }
-  void scrollPage() override {
+  void scrollPage(int direction) override {
     ClipView& clip = scroll->clipView();
-    clip.scrollToPoint({0, clip.bounds().y() + clip.bounds().height()});
+    clip.scrollToPoint({0, clip.bounds().y() + direction * clip.bounds().height()});
     settle();
   }
-  void restyleParagraph() override {
+  void restyleParagraph(int round) override {
     Range16 p = view->layoutManager().paragraphRangeForIndex(view->selectedRange().location);
-    view->textStorage().addAttribute(p, attr::kForegroundColor, Color::rgb(0.1, 0.2, 0.1));
+    view->textStorage().addAttribute(p, attr::kForegroundColor, Color::rgb(0.1, 0.1 + 0.1 * (round % 2), 0.1));
     settle();
   }
-  void restyleVisible() override {
+  void restyleVisible(int round) override {
     Rect visible = scroll->clipView().bounds().translated(-48, -40);
     Range16 r = view->layoutManager().glyphRangeForBoundingRect(visible);
     TextStorage& s = view->textStorage();
     s.beginEditing();
-    s.addAttribute(r, attr::kForegroundColor, Color::rgb(0.2, 0.1, 0.1));
-    s.addAttribute(r, attr::kBackgroundColor, Color::rgb(1, 1, 0.8));
+    s.addAttribute(r, attr::kForegroundColor, Color::rgb(0.2, 0.1 * (round % 2), 0.1));
+    s.addAttribute(r, attr::kBackgroundColor, Color::rgb(1, 1, 0.8 + 0.1 * (round % 2)));
     s.endEditing();
     settle();
   }
@@ -266,16 +270,16 @@ struct PeerEditor final : Harness {
     edit->ensureCursorVisible();
     settle();
   }
-  void scrollPage() override {
+  void scrollPage(int direction) override {
     QScrollBar* bar = edit->verticalScrollBar();
-    bar->setValue(bar->value() + bar->pageStep());
+    bar->setValue(bar->value() + direction * bar->pageStep());
     settle();
   }
-  void restyleParagraph() override {
+  void restyleParagraph(int) override {
     highlighter->rehighlightBlock(edit->textCursor().block());
     settle();
   }
-  void restyleVisible() override {
+  void restyleVisible(int) override {
     QTextBlock block = edit->cursorForPosition(QPoint(0, 0)).block();
     QTextBlock last = edit->cursorForPosition(QPoint(0, edit->viewport()->height())).block();
     for (; block.isValid(); block = block.next()) {
@@ -304,7 +308,26 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+// Figures of every run, kept for the comparison table printed after the last benchmark.
+struct Figure {
+  double keyMedian = 0, keyP99 = 0, open = 0, scrollMedian = 0, paragraph = 0, visible = 0;
+};
+std::map<std::pair<int64_t, bool>, Figure>& figures() {
+  static std::map<std::pair<int64_t, bool>, Figure> all;
+  return all;
+}
+Figure& figureFor(const benchmark::State& state) { return figures()[{state.range(0), state.range(1) == 1}]; }
+
+// Paints of the editor during `work`; a figure whose work painted nothing is reported as an error.
+template <typename Work>
+int paintsDuring(Work&& work) {
+  const int before = paintCounter().paints;
+  work();
+  return paintCounter().paints - before;
+}
+
 // Args: size in UTF-16 units, 1 = ours / 0 = QPlainTextEdit + QSyntaxHighlighter.
+// Key press to text inserted, laid out and painted: one sample per key, 1,024 keys.
 void BM_KeyPress(benchmark::State& state) {
   app();
   auto editor = make(state.range(1) == 1);
@@ -312,31 +335,47 @@ void BM_KeyPress(benchmark::State& state) {
   editor->placeCaretInMiddle();
   const QString typed = "the writer keeps typing words into the middle of a long chapter ";
   std::vector<double> samples;
+  int unpainted = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 5 * typed.size(); ++i) {
+    for (int i = 0; i < 16 * typed.size(); ++i) {
       auto t0 = Clock::now();
-      pressKey(editor->keyTarget(), typed[i % typed.size()]);
-      settle();
+      const int paints = paintsDuring([&] {
+        pressKey(editor->keyTarget(), typed[i % typed.size()]);
+        settle();
+      });
       samples.push_back(msSince(t0));
+      if (paints == 0) ++unpainted;
     }
   }
-  state.counters["median_ms"] = percentile(samples, 0.5);
-  state.counters["p99_ms"] = percentile(samples, 0.99);
+  if (unpainted > 0) state.SkipWithError("a key press was not painted");
+  Figure& f = figureFor(state);
+  f.keyMedian = percentile(samples, 0.5);
+  f.keyP99 = percentile(samples, 0.99);
+  state.counters["median_ms"] = f.keyMedian;
+  state.counters["p99_ms"] = f.keyP99;
 }
 
+// Opening the document to the first painted screen.
 void BM_Open(benchmark::State& state) {
   app();
   std::u16string text = generateProse(static_cast<size_t>(state.range(0)));
   std::vector<double> samples;
   for (auto _ : state) {
+    std::unique_ptr<Harness> editor;
     auto t0 = Clock::now();
-    auto editor = make(state.range(1) == 1);
-    editor->open(text);
+    const int paints = paintsDuring([&] {
+      editor = make(state.range(1) == 1);
+      editor->open(text);
+    });
     samples.push_back(msSince(t0));
+    if (paints == 0) state.SkipWithError("the opened document was not painted");
   }
-  state.counters["open_ms"] = percentile(samples, 0.5);
+  Figure& f = figureFor(state);
+  f.open = percentile(samples, 0.5);
+  state.counters["open_ms"] = f.open;
 }
 
+// One page down or up at the middle of the document.
 void BM_ScrollPageAtMiddle(benchmark::State& state) {
   app();
   auto editor = make(state.range(1) == 1);
@@ -344,48 +383,86 @@ void BM_ScrollPageAtMiddle(benchmark::State& state) {
   editor->placeCaretInMiddle();
   std::vector<double> samples;
   for (auto _ : state) {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 40; ++i) {
       auto t0 = Clock::now();
-      editor->scrollPage();
+      editor->scrollPage(i % 4 < 2 ? 1 : -1);
       samples.push_back(msSince(t0));
     }
   }
-  state.counters["median_ms"] = percentile(samples, 0.5);
+  Figure& f = figureFor(state);
+  f.scrollMedian = percentile(samples, 0.5);
+  state.counters["median_ms"] = f.scrollMedian;
   state.counters["p99_ms"] = percentile(samples, 0.99);
 }
 
+// New attributes over the caret's paragraph, laid out and painted.
 void BM_RestyleParagraph(benchmark::State& state) {
   app();
   auto editor = make(state.range(1) == 1);
   editor->open(generateProse(static_cast<size_t>(state.range(0))));
   editor->placeCaretInMiddle();
   std::vector<double> samples;
-  int before = paintCounter().paints;
+  int paints = 0;
   for (auto _ : state) {
     for (int i = 0; i < 20; ++i) {
       auto t0 = Clock::now();
-      editor->restyleParagraph();
+      paints += paintsDuring([&] { editor->restyleParagraph(i); });
       samples.push_back(msSince(t0));
     }
   }
-  state.counters["median_ms"] = percentile(samples, 0.5);
-  state.counters["paints"] = paintCounter().paints - before;
+  Figure& f = figureFor(state);
+  f.paragraph = percentile(samples, 0.5);
+  state.counters["median_ms"] = f.paragraph;
+  state.counters["paints"] = paints;
 }
 
+// New attributes over everything on screen, laid out and painted.
 void BM_RestyleVisibleRange(benchmark::State& state) {
   app();
   auto editor = make(state.range(1) == 1);
   editor->open(generateProse(static_cast<size_t>(state.range(0))));
   editor->placeCaretInMiddle();
   std::vector<double> samples;
+  int paints = 0;
   for (auto _ : state) {
     for (int i = 0; i < 10; ++i) {
       auto t0 = Clock::now();
-      editor->restyleVisible();
+      paints += paintsDuring([&] { editor->restyleVisible(i); });
       samples.push_back(msSince(t0));
     }
   }
-  state.counters["median_ms"] = percentile(samples, 0.5);
+  Figure& f = figureFor(state);
+  f.visible = percentile(samples, 0.5);
+  state.counters["median_ms"] = f.visible;
+  state.counters["paints"] = paints;
+}
+
+// Ours against the peer at each size (ratio = ours / peer), and our key-press p99 against our
+// own at 10,000 units.
+void BM_Summary(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  auto& all = figures();
+  std::printf("\n%-9s %-22s %10s %10s %7s\n", "units", "figure (ms)", "ours", "peer", "ratio");
+  const double baseP99 = all.count({10'000, true}) ? all[{10'000, true}].keyP99 : 0;
+  for (int64_t size : {10'000, 200'000, 1'000'000}) {
+    if (!all.count({size, true}) || !all.count({size, false})) continue;
+    const Figure& o = all[{size, true}];
+    const Figure& p = all[{size, false}];
+    const std::pair<const char*, double Figure::*> rows[] = {
+        {"key press median", &Figure::keyMedian}, {"key press p99", &Figure::keyP99},
+        {"open", &Figure::open},                   {"page scroll median", &Figure::scrollMedian},
+        {"restyle paragraph", &Figure::paragraph}, {"restyle visible range", &Figure::visible}};
+    for (const auto& [name, member] : rows) {
+      const double ours = o.*member, peer = p.*member;
+      std::printf("%-9lld %-22s %10.3f %10.3f %7.2f\n", static_cast<long long>(size), name, ours, peer,
+                  peer > 0 ? ours / peer : 0.0);
+    }
+    if (baseP99 > 0) {
+      std::printf("%-9lld %-22s %10.2f\n", static_cast<long long>(size), "p99 / p99 at 10,000", o.keyP99 / baseP99);
+    }
+  }
+  std::fflush(stdout);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -399,5 +476,6 @@ BENCHMARK(BM_Open)->Apply(sizes);
 BENCHMARK(BM_ScrollPageAtMiddle)->Apply(sizes);
 BENCHMARK(BM_RestyleParagraph)->Apply(sizes);
 BENCHMARK(BM_RestyleVisibleRange)->Apply(sizes);
+BENCHMARK(BM_Summary)->Iterations(1);
 
 }  // namespace

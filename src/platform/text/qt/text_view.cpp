@@ -234,7 +234,6 @@ void TextView::setNeedsDisplay(Range16 range) {
 }
 
 void TextView::setNeedsDisplayInDocumentRect(const Rect& rect) {
-  fprintf(stderr, "dirty %.1f %.1f %.1f %.1f vis %.1f %.1f %.1f %.1f\n", rect.x(), rect.y(), rect.width(), rect.height(), visibleDocumentRect().x(), visibleDocumentRect().y(), visibleDocumentRect().width(), visibleDocumentRect().height());
   Rect visible = visibleDocumentRect();
   if (!rect.intersects(visible)) return;
   double y0 = std::max(rect.minY(), visible.minY()) - visible.y();
@@ -255,10 +254,13 @@ Rect TextView::caretDocumentRect() {
 void TextView::scrollRangeToVisible(Range16 range) {
   if (!scrollView_) return;
   range = clampRange(range, storage_.length());
+  ClipView& clip = scrollView_->clipView();
+  // What shows above the range once it is scrolled to the bottom edge must have its real heights
+  // first: laying it out later would replace estimates and push the range out of view again.
+  layOutParagraphsAbove(range.location, clip.bounds().height());
   Rect r = range.empty() ? layout_->caretRectForIndex(range.location) : layout_->boundingRectForGlyphRange(range);
   Point o = textContainerOrigin();
   r = r.translated(o.x, o.y);
-  ClipView& clip = scrollView_->clipView();
   Rect b = clip.bounds();
   double y = b.y();
   if (r.minY() < b.minY()) {
@@ -267,6 +269,15 @@ void TextView::scrollRangeToVisible(Range16 range) {
     y = std::min(r.minY(), r.maxY() - b.height());
   }
   if (y != b.y()) clip.scrollToPoint({b.x(), y});
+}
+
+void TextView::layOutParagraphsAbove(int64_t index, double height) {
+  int64_t start = layout_->paragraphRangeForIndex(index).location;
+  while (start > 0 && layout_->paragraphTop(index) - layout_->paragraphTop(start) < height) {
+    Range16 previous = layout_->paragraphRangeForIndex(start - 1);
+    layout_->ensureLayout(previous);
+    start = previous.location;
+  }
 }
 
 Rect TextView::firstRectForCharacterRange(Range16 range, Range16* actualRange) {

@@ -154,6 +154,8 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   void extendSelectionTo(int64_t index);
   void restartCaretBlink();
   Rect caretDocumentRect();
+  // Lays out the paragraphs that fill `height` above the one holding `index`.
+  void layOutParagraphsAbove(int64_t index, double height);
   void updateSelectionClipboard();
   void pasteSelectionClipboardAt(QPointF widgetPoint);
 

@@ -213,6 +213,25 @@ TEST(TextViewTest, ScrollViewFollowsTheCaretAndKeepsItsScrollerInStep) {
   clip.removeBoundsObserver(id);
 }
 
+TEST(TextViewTest, ScrollingToARangeKeepsItVisibleOnceEstimatedHeightsAreReplaced) {
+  Editor e;
+  std::u16string text;
+  for (int i = 0; i < 400; ++i) text += u"A line of prose that is long enough.\n";
+  e.view->setString(text);
+  // Estimates of half the real line height: laying out what comes into view pushes the target down.
+  e.view->layoutManager().setEstimationParameters(8, 0, 0);
+  for (int64_t target : {static_cast<int64_t>(text.size() / 2), static_cast<int64_t>(text.size() / 4) + 3}) {
+    e.view->setSelectedRange({target, 0});
+    e.view->scrollRangeToVisible(e.view->selectedRange());
+    QApplication::processEvents();  // paints, laying out everything in view
+    const Rect caret = e.view->layoutManager().caretRectForIndex(target).translated(
+        e.view->textContainerOrigin().x, e.view->textContainerOrigin().y);
+    const Rect bounds = e.scroll.clipView().bounds();
+    EXPECT_GE(caret.minY(), bounds.minY()) << target;
+    EXPECT_LE(caret.maxY(), bounds.maxY()) << target;
+  }
+}
+
 TEST(TextViewTest, OffsetsAreUtf16UnitsAcrossSurrogatesAndCrLf) {
   Editor e;
   e.view->setString(u"a\U0001F600b\r\nc");
