@@ -13,15 +13,6 @@ namespace {
 
 std::int64_t length(const std::u16string& text) { return static_cast<std::int64_t>(text.size()); }
 
-// Location and length are each kept inside the text: a range past the end becomes a caret or
-// a shorter range at the end.
-platform::Range16 clampSelection(platform::Range16 range, std::int64_t textLength) {
-  const std::int64_t location = std::min(std::max<std::int64_t>(range.location, 0), textLength);
-  const std::int64_t remaining = textLength - location;
-  const std::int64_t length = remaining > 0 ? std::min(std::max<std::int64_t>(range.length, 0), remaining) : 0;
-  return {location, length};
-}
-
 // Text equality by bytes: the character-by-character comparison of std::u16string costs more
 // than the rest of a keystroke in a long text.
 bool sameText(std::u16string_view a, std::u16string_view b) {
@@ -105,7 +96,7 @@ void WrenloftStore::handleEditorTextChange(std::u16string text) {
 
 void WrenloftStore::editorTextAndSelectionDidChange(std::u16string text, Range selection) {
   handleEditorTextChange(std::move(text));
-  editorSelection.set(clampSelection(selection, length(currentEditorBody())));
+  editorSelection.set(clampSelectionToText(selection, length(currentEditorBody())));
   lastClunkerReportSignature.reset();
   refreshOpenWritingReviewTools();
 }
@@ -147,7 +138,7 @@ void WrenloftStore::editorSelectionDidChange(const Range& old) {
 }
 
 void WrenloftStore::selectSentenceStructureEntry(const SentenceStructureNote& note) {
-  const Range target = clampSelection(note.targetRange, length(currentEditorBody()));
+  const Range target = clampSelectionToText(note.targetRange, length(currentEditorBody()));
   editorSelection.set(target);
   pendingEditorSelection.set(target);
   pendingEditorSelectionShouldScroll.set(true);
@@ -156,11 +147,11 @@ void WrenloftStore::selectSentenceStructureEntry(const SentenceStructureNote& no
 void WrenloftStore::commitEditorSelection(std::optional<Range> range) {
   if (!range) return;
   const std::int64_t textLength = length(currentEditorBody());
-  const Range target = clampSelection(*range, textLength);
-  if (clampSelection(editorSelection.peek(), textLength) != target) return;
+  const Range target = clampSelectionToText(*range, textLength);
+  if (clampSelectionToText(editorSelection.peek(), textLength) != target) return;
   editorSelection.set(Range{target.location, 0});
   const auto& pending = pendingEditorSelection.peek();
-  if (pending && clampSelection(*pending, textLength) == target) {
+  if (pending && clampSelectionToText(*pending, textLength) == target) {
     pendingEditorSelection.set(std::nullopt);
     pendingEditorSelectionShouldScroll.set(false);
   }
@@ -174,9 +165,9 @@ void WrenloftStore::settlePendingEditorSelection(std::optional<Range> range) {
     return;
   }
   const std::int64_t textLength = length(currentEditorBody());
-  const Range requested = clampSelection(*pending, textLength);
-  const bool carriedOut = requested == clampSelection(editorSelection.peek(), textLength) ||
-                          (range && requested == clampSelection(*range, textLength));
+  const Range requested = clampSelectionToText(*pending, textLength);
+  const bool carriedOut = requested == clampSelectionToText(editorSelection.peek(), textLength) ||
+                          (range && requested == clampSelectionToText(*range, textLength));
   if (carriedOut) {
     pendingEditorSelection.set(std::nullopt);
     pendingEditorSelectionShouldScroll.set(false);

@@ -194,10 +194,8 @@ bool WrenloftStore::restoreSessionState() {
   snapshots.set(persistence().loadSnapshotsFromDisk(*this));
 
   if (selection) {
-    const auto textLength = static_cast<std::int64_t>(currentEditorBody().size());
-    const std::int64_t location = std::min(selection->location, textLength);
-    const std::int64_t remaining = textLength - location;
-    const Range restored{location, remaining > 0 ? std::min(remaining, selection->length) : 0};
+    const Range restored =
+        clampSelectionToText(*selection, static_cast<std::int64_t>(currentEditorBody().size()));
     editorSelection.set(restored);
     pendingEditorSelection.set(restored);
     pendingEditorSelectionShouldScroll.set(true);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "model/writing_review_types.h"
+#include "platform/unicode/range16.h"
 #include "platform/format/timestamp.h"
 
 // Small value types the store keeps besides the model's records.
@@ -13,6 +15,16 @@ namespace wrenloft {
 // The earliest moment a date may hold: 0001-01-01T00:00:00Z, "never" for the snapshot clock.
 inline constexpr platform::Timestamp kDistantPast{
     std::chrono::sys_days{std::chrono::year{1} / std::chrono::January / 1}};
+
+// A selection kept inside a text of `textLength` units: the location within 0...length, the
+// length within what follows it. Unlike platform::clampRange, a negative location moves the
+// whole selection to the start rather than shortening it.
+inline platform::Range16 clampSelectionToText(platform::Range16 range, std::int64_t textLength) {
+  const std::int64_t location = std::min(std::max<std::int64_t>(range.location, 0), textLength);
+  const std::int64_t remaining = textLength - location;
+  const std::int64_t length = remaining > 0 ? std::min(std::max<std::int64_t>(range.length, 0), remaining) : 0;
+  return {location, length};
+}
 
 // The left pane to bring back when the pane that displaced it closes.
 enum class RestorableLeftSidePane { notes, outline };
