@@ -78,10 +78,18 @@ void trimDocumentViewStates(std::map<std::string, WrenloftDocumentViewStateRecor
   for (std::size_t i = limit; i < order.size(); ++i) states.erase(order[i]);
 }
 
-DocumentViewStateFile::DocumentViewStateFile(platform::FileSystem& fileSystem, std::string supportDirectory)
+DocumentViewStateFile::DocumentViewStateFile(platform::FileSystem& fileSystem, std::string supportDirectory,
+                                             bool inBackground)
     : fileSystem_(fileSystem),
       supportDirectory_(std::move(supportDirectory)),
-      path_(platform::appendingPathComponent(supportDirectory_, kDocumentViewStateFileName)) {}
+      path_(platform::appendingPathComponent(supportDirectory_, kDocumentViewStateFileName)),
+      queue_(inBackground ? std::make_unique<platform::SerialQueue>("wl-view-state") : nullptr) {}
+
+DocumentViewStateFile::~DocumentViewStateFile() = default;
+
+void DocumentViewStateFile::waitForPendingUpdates() const {
+  if (queue_) queue_->waitUntilIdle();
+}
 
 DocumentViewStateFile::ReadStatus DocumentViewStateFile::read(
     std::map<std::string, WrenloftDocumentViewStateRecord>& states) const {
@@ -105,6 +113,7 @@ DocumentViewStateFile::ReadStatus DocumentViewStateFile::read(
 }
 
 std::map<std::string, WrenloftDocumentViewStateRecord> DocumentViewStateFile::readAll() const {
+  waitForPendingUpdates();
   std::map<std::string, WrenloftDocumentViewStateRecord> states;
   read(states);
   return states;
@@ -113,17 +122,28 @@ std::map<std::string, WrenloftDocumentViewStateRecord> DocumentViewStateFile::re
 void DocumentViewStateFile::update(const std::optional<std::string>& documentPath, std::int64_t selectionLocation,
                                    std::int64_t selectionLength, platform::Timestamp time, double scrollFraction) {
   if (!documentPath) return;
+  if (queue_) {
+    queue_->execute([this, path = *documentPath, selectionLocation, selectionLength, time, scrollFraction] {
+      updateNow(path, selectionLocation, selectionLength, time, scrollFraction);
+    });
+  } else {
+    updateNow(*documentPath, selectionLocation, selectionLength, time, scrollFraction);
+  }
+}
+
+void DocumentViewStateFile::updateNow(const std::string& documentPath, std::int64_t selectionLocation,
+                                      std::int64_t selectionLength, platform::Timestamp time, double scrollFraction) {
   std::map<std::string, WrenloftDocumentViewStateRecord> states;
   if (read(states) == ReadStatus::unreadable) {
     // The records may be fine; replacing them with one would lose every other document's place.
     platform::log::failure(kSaveFailed, "the file exists but cannot be read");
     return;
   }
-  const std::string key = documentViewStateKey(*documentPath);
+  const std::string key = documentViewStateKey(documentPath);
   states[key] = WrenloftDocumentViewStateRecord{
       time, clampedFraction(scrollFraction), selectionLocation, selectionLength};
   trimDocumentViewStates(states, kMaxDocumentViewStates, key);
-  save(states);
+  saveNow(states);
 }
 
 std::optional<WrenloftDocumentViewStateRecord> DocumentViewStateFile::load(
@@ -135,6 +155,14 @@ std::optional<WrenloftDocumentViewStateRecord> DocumentViewStateFile::load(
 }
 
 void DocumentViewStateFile::save(const std::map<std::string, WrenloftDocumentViewStateRecord>& states) {
+  if (queue_) {
+    queue_->execute([this, states] { saveNow(states); });
+  } else {
+    saveNow(states);
+  }
+}
+
+void DocumentViewStateFile::saveNow(const std::map<std::string, WrenloftDocumentViewStateRecord>& states) {
   try {
     const std::string bytes = encodeWrenloftJSON(WrenloftDocumentViewStateIndex{states});
     fileSystem_.createPrivateDirectory(supportDirectory_);

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/wrenloft_json.h"
 #include "platform/format/timestamp.h"
+#include "platform/core/worker_pool.h"
 #include "platform/fs/file_system.h"
 
 // Where the writer was in each document file: the scroll position and the selection, kept for
@@ -52,9 +54,14 @@ void trimDocumentViewStates(std::map<std::string, WrenloftDocumentViewStateRecor
 
 // The view-state file of one support folder. Every update rereads the file, so sessions that
 // update in turn keep each other's records. All calls come on the main thread.
+//
+// With `inBackground`, updates and saves run in call order on a serial queue of the file's own,
+// so the autosave that records a position never waits for the disk on the main thread; reads
+// first wait for the updates queued before them.
 class DocumentViewStateFile {
  public:
-  DocumentViewStateFile(platform::FileSystem& fileSystem, std::string supportDirectory);
+  DocumentViewStateFile(platform::FileSystem& fileSystem, std::string supportDirectory, bool inBackground = false);
+  ~DocumentViewStateFile();
 
   const std::string& path() const { return path_; }
 
@@ -73,13 +80,21 @@ class DocumentViewStateFile {
   // The records on disk; empty when the file is missing, unreadable or does not decode.
   std::map<std::string, WrenloftDocumentViewStateRecord> readAll() const;
 
+  // Waits until the updates queued so far are on disk (or have failed).
+  void waitForPendingUpdates() const;
+
  private:
   enum class ReadStatus { decoded, missingOrDamaged, unreadable };
   ReadStatus read(std::map<std::string, WrenloftDocumentViewStateRecord>& states) const;
+  void updateNow(const std::string& documentPath, std::int64_t selectionLocation, std::int64_t selectionLength,
+                 platform::Timestamp time, double scrollFraction);
+  void saveNow(const std::map<std::string, WrenloftDocumentViewStateRecord>& states);
 
   platform::FileSystem& fileSystem_;
   std::string supportDirectory_;
   std::string path_;
+  // Declared last: destroyed first, finishing the queued updates while the rest still exists.
+  std::unique_ptr<platform::SerialQueue> queue_;
 };
 
 }  // namespace wrenloft

@@ -9,6 +9,7 @@
 #include "model/handoff_sidecar.h"
 #include "model/project_file.h"
 #include "persistence/device_identity.h"
+#include "persistence/document_view_state.h"
 #include "persistence/project_autosave.h"
 #include "persistence/sync_identity.h"
 #include "persistence/writing_tools_feedback_log.h"
@@ -32,6 +33,9 @@ struct ProjectPersistenceContext {
   platform::Dialogs* dialogs = nullptr;
   // The utility-priority queue; none: the work runs on the calling thread.
   platform::BackgroundExecutor* utilityQueue = nullptr;
+  // The view-state file every session of the application shares; made for the support folder
+  // when empty.
+  std::shared_ptr<DocumentViewStateFile> viewStates;
 };
 
 class ProjectPersistence : public StorePersistence, public std::enable_shared_from_this<ProjectPersistence> {

@@ -10,7 +10,7 @@ WrenloftPersistence::WrenloftPersistence(PersistenceEnvironment environment)
     : environment_(std::move(environment)), self_(std::make_shared<WrenloftPersistence*>(this)) {
   if (!environment_.viewStates) {
     environment_.viewStates =
-        std::make_shared<DocumentViewStateFile>(platform::localFileSystem(), environment_.supportDirectory);
+        std::make_shared<DocumentViewStateFile>(platform::localFileSystem(), environment_.supportDirectory, true);
   }
 }
 
@@ -42,6 +42,7 @@ void WrenloftPersistence::waitForPendingWrites() {
   for (auto& [id, session] : sessions_) {
     if (session.ownQueue) session.ownQueue->waitUntilIdle();
   }
+  environment_.viewStates->waitForPendingUpdates();
 }
 
 void WrenloftPersistence::releaseSession(const platform::Uuid& sessionID) { sessions_.erase(sessionID); }

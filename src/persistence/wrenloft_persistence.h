@@ -30,7 +30,7 @@ struct PersistenceEnvironment {
   // from one clock.
   const platform::Clock* writeClock = nullptr;
   // The view-state file, shared by every session of the application; made for the support
-  // folder when empty.
+  // folder, updating in the background, when empty.
   std::shared_ptr<DocumentViewStateFile> viewStates;
   // Told, on the main thread, about the timings recorded for a measured key press, so the
   // latency telemetry can fill in its sample.

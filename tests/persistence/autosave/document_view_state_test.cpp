@@ -110,3 +110,22 @@ TEST_F(DocumentViewStateTest, AFileThatCannotBeReadIsNotOverwrittenAndFailedSave
 
 }  // namespace
 }  // namespace wrenloft
+
+namespace wrenloft {
+namespace {
+
+TEST(DocumentViewStateBackgroundTest, QueuedUpdatesLandInOrderAndReadsWaitForThem) {
+  platform::TemporaryFolder folder;
+  {
+    DocumentViewStateFile file(platform::localFileSystem(), folder.path(), true);
+    for (int i = 0; i < 20; ++i) file.update("/docs/a.md", i, 0, testing::fixedTime(i), 0.5);
+    EXPECT_EQ(file.load("/docs/a.md")->selectionLocation, 19);
+    file.update("/docs/b.md", 1, 2, testing::fixedTime(30), 0.5);
+  }
+  // Destruction finished the update still queued.
+  DocumentViewStateFile reread(platform::localFileSystem(), folder.path());
+  EXPECT_EQ(reread.readAll().size(), 2u);
+}
+
+}  // namespace
+}  // namespace wrenloft

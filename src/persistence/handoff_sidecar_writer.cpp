@@ -1,0 +1,161 @@
+// Writing the draft-syncing sidecar: the record of this machine's current draft beside the
+// document, never written over another machine's revision this window has not dealt with.
+
+#include "persistence/handoff_sidecar_writer.h"
+
+#include <exception>
+
+#include "persistence/content_hash.h"
+#include "persistence/persistence_utilities.h"
+#include "persistence/project_persistence.h"
+#include "persistence/sync_file_reader.h"
+#include "platform/core/log.h"
+#include "platform/fs/file_path.h"
+#include "platform/unicode/utf.h"
+
+namespace wrenloft {
+namespace {
+
+constexpr std::string_view kSidecarWriteFailedLogPrefix = "Wrenloft handoff sidecar write failed: ";
+constexpr std::u16string_view kWriteConflictStatusPrefix = u"Draft Syncing conflict from ";
+constexpr platform::Seconds kConflictRetryDelay = 1;
+
+}  // namespace
+
+bool sidecarBelongsToAnotherDocument(const platform::FileSystem& fileSystem, const std::string& documentPath,
+                                     const WrenloftHandoffSidecarFile& sidecar) {
+  const std::string path = platform::standardizedPath(documentPath);
+  const std::string source = platform::utf16ToUtf8(sidecar.sourceDocumentFilename);
+  if (source == platform::lastPathComponent(path) || !isPlainFileName(sidecar.sourceDocumentFilename)) return false;
+  try {
+    return fileSystem.kind(platform::appendingPathComponent(platform::deletingLastPathComponent(path), source)) !=
+           platform::FileKind::none;
+  } catch (const std::exception&) {
+    // When we cannot tell, the sidecar is left alone.
+    return true;
+  }
+}
+
+std::u16string countText(int count) { return platform::asciiToUtf16(std::to_string(count)); }
+
+std::u16string pluralSuffix(int count) { return count == 1 ? u"" : u"s"; }
+
+std::u16string mergedFeedbackSuffix(int count) {
+  if (count <= 0) return {};
+  return u" Merged " + countText(count) + u" feedback item" + pluralSuffix(count) + u".";
+}
+
+bool ProjectPersistence::documentHasSidecar(const WrenloftStore& store) const {
+  const auto& url = store.documentURL.peek();
+  return url && handoffSidecarPath(*url, store.fileSystem()).has_value();
+}
+
+std::optional<WrenloftHandoffSidecarFile> ProjectPersistence::makeHandoffSidecar(WrenloftStore& store) {
+  const auto& url = store.documentURL.peek();
+  if (!url) return std::nullopt;
+  const WrenloftDocument& document = store.document.peek();
+  const std::u16string& body = store.currentEditorBody();
+  const SyncDevice device = syncDevice(store);
+
+  WrenloftHandoffSidecarFile sidecar;
+  sidecar.schemaVersion = kCurrentSchemaVersion;
+  sidecar.documentID = document.id;
+  sidecar.title = document.title;
+  sidecar.body = body;
+  sidecar.notes = document.notes;
+  sidecar.updatedAt = store.now();
+  sidecar.deviceName = device.name;
+  sidecar.deviceID = device.id;
+  sidecar.deviceModelIdentifier = device.modelIdentifier;
+  sidecar.deviceDisplayName = device.displayName;
+  sidecar.revisionID = platform::Uuid::random();
+  sidecar.bodyHash = sha256Hex(body);
+  sidecar.notesHash = sha256Hex(document.notes);
+  sidecar.sourceDocumentFilename = platform::utf8ToUtf16Lossy(platform::lastPathComponent(*url));
+  sidecar.writingToolsFeedbackEntries = localWritingToolsFeedbackEntries(store);
+  return sidecar;
+}
+
+std::string ProjectPersistence::handoffSignature(WrenloftStore& store, std::optional<std::string> bodyHash,
+                                                 std::optional<std::string> notesHash,
+                                                 std::optional<std::string> feedbackSignature) {
+  const WrenloftDocument& document = store.document.peek();
+  if (!bodyHash) bodyHash = sha256Hex(store.currentEditorBody());
+  if (!notesHash) notesHash = sha256Hex(document.notes);
+  if (!feedbackSignature) feedbackSignature = feedbackEntriesSignature(localWritingToolsFeedbackEntries(store));
+  return *bodyHash + "|" + *notesHash + "|" + *feedbackSignature + "|" + document.id.text() + "|" +
+         platform::utf16ToUtf8(document.title);
+}
+
+void ProjectPersistence::markHandoffRevisionSeen(WrenloftStore& store, const WrenloftHandoffSidecarFile& sidecar) {
+  store.handoffLastSeenRevisionID.set(sidecar.revisionID);
+  store.handoffLastSeenBodyHash.set(sidecar.bodyHash);
+  store.handoffLastSeenNotesHash.set(sidecar.notesHash);
+  if (store.handoffIgnoredRevisionIDs.peek().contains(sidecar.revisionID)) {
+    auto ignored = store.handoffIgnoredRevisionIDs.peek();
+    ignored.erase(sidecar.revisionID);
+    store.handoffIgnoredRevisionIDs.set(std::move(ignored));
+  }
+}
+
+void ProjectPersistence::writeHandoffSidecar(WrenloftStore& store) {
+  if (store.handoffSidecarWriteWorkItem) store.handoffSidecarWriteWorkItem->cancel();
+  store.handoffSidecarWriteWorkItem.reset();
+  const auto url = store.documentURL.peek();
+  if (!url) return;
+  const auto sidecarPath = handoffSidecarPath(*url, store.fileSystem());
+  if (!sidecarPath) return;
+
+  auto record = makeHandoffSidecar(store);
+  if (!record) return;
+  const auto signatureOf = [&](const WrenloftHandoffSidecarFile& sidecar) {
+    return handoffSignature(store, sidecar.bodyHash, sidecar.notesHash,
+                            feedbackEntriesSignature(sidecar.writingToolsFeedbackEntries.value_or(
+                                std::vector<WrenloftWritingToolsFeedbackSidecarEntry>{})));
+  };
+  if (store.lastWrittenHandoffSignature.peek() == signatureOf(*record)) return;
+
+  const auto existing = readSidecarForSync(store.fileSystem(), *sidecarPath);
+  if (existing.status == SyncFileStatus::tooLarge) {
+    // Too large to tell whose it is: it may hold the other machine's draft, so it stays.
+    platform::log::failure(kSidecarWriteFailedLogPrefix, "the sidecar on disk is too large to check; it was left in place.");
+    return;
+  }
+  if (existing.decoded()) {
+    const WrenloftHandoffSidecarFile& foreign = *existing.record;
+    if (sidecarBelongsToAnotherDocument(store.fileSystem(), *url, foreign)) {
+      platform::log::failure(kSidecarWriteFailedLogPrefix,
+                             "the sidecar belongs to “" + platform::utf16ToUtf8(foreign.sourceDocumentFilename) +
+                                 "” beside this document; it was left in place.");
+      return;
+    }
+    const bool ours = foreign.deviceID == record->deviceID;
+    if (!ours && !handoffMemory(store).hasDealtWith(foreign.revisionID)) {
+      const int merged = mergeWritingToolsFeedbackEntries(
+          store, foreign.writingToolsFeedbackEntries.value_or(std::vector<WrenloftWritingToolsFeedbackSidecarEntry>{}));
+      if (merged > 0) record = makeHandoffSidecar(store);
+      if (foreign.bodyHash == record->bodyHash && foreign.notesHash == record->notesHash) {
+        markHandoffRevisionSeen(store, foreign);
+      } else {
+        store.pendingHandoffPrompt.set(WrenloftHandoffPrompt{foreign, *sidecarPath, true});
+        store.statusMessage.set(std::u16string(kWriteConflictStatusPrefix) + foreign.deviceLabel() + u"." +
+                                mergedFeedbackSuffix(merged));
+        store.lastWrittenHandoffSignature.set(std::nullopt);
+        store.scheduleHandoffSidecarWrite(kConflictRetryDelay);
+        return;
+      }
+    }
+  }
+
+  try {
+    store.fileSystem().createDirectory(platform::deletingLastPathComponent(*sidecarPath));
+    const std::string signature = signatureOf(*record);
+    store.fileSystem().writeAtomically(*sidecarPath, encodeWrenloftJSON(*record));
+    markHandoffRevisionSeen(store, *record);
+    store.lastWrittenHandoffSignature.set(signature);
+  } catch (const std::exception& error) {
+    platform::log::failure(kSidecarWriteFailedLogPrefix, error);
+  }
+}
+
+}  // namespace wrenloft

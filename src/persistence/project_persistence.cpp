@@ -1,0 +1,230 @@
+// Saving a project file, the sync memory it leaves, version snapshots and the feedback log as the
+// stores use them.
+
+#include "persistence/project_persistence.h"
+
+#include <exception>
+#include <utility>
+
+#include "persistence/content_hash.h"
+#include "persistence/document_view_state.h"
+#include "persistence/persistence_utilities.h"
+#include "persistence/project_file_save.h"
+#include "persistence/saved_copies.h"
+#include "persistence/session_state_capture.h"
+#include "persistence/version_snapshots.h"
+#include "platform/core/log.h"
+#include "platform/fs/file_path.h"
+#include "platform/unicode/trim.h"
+#include "platform/unicode/utf.h"
+
+namespace wrenloft {
+namespace {
+
+constexpr std::u16string_view kSavedProjectStatus = u"Saved Wrenloft project.";
+constexpr std::string_view kSnapshotWriteFailedLogPrefix = "Wrenloft version snapshot write failed: ";
+
+std::u16string projectTitle(const std::string& projectPath) {
+  return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(projectPath)));
+}
+
+// A host that reports nothing: a name-less machine without a model.
+class UnknownHost final : public HostInfo {
+ public:
+  std::optional<std::string> prettyHostName() const override { return std::nullopt; }
+  std::optional<std::string> hostName() const override { return std::nullopt; }
+  std::optional<std::string> hardwareModel() const override { return std::nullopt; }
+};
+
+}  // namespace
+
+ProjectPersistence::ProjectPersistence(ProjectPersistenceContext context) : context_(std::move(context)) {
+  if (!context_.host) context_.host = std::make_shared<UnknownHost>();
+  if (!context_.viewStates) {
+    context_.viewStates =
+        std::make_shared<DocumentViewStateFile>(platform::localFileSystem(), context_.supportDirectory);
+  }
+}
+
+SyncDevice ProjectPersistence::syncDevice(WrenloftStore& store) const {
+  return currentSyncDevice(store.defaults(), *context_.host);
+}
+
+HandoffMemory ProjectPersistence::handoffMemory(const WrenloftStore& store) const {
+  return HandoffMemory{store.handoffLastSeenRevisionID.peek(), store.handoffLastSeenBodyHash.peek(),
+                       store.handoffLastSeenNotesHash.peek(), store.handoffIgnoredRevisionIDs.peek()};
+}
+
+void ProjectPersistence::showAlert(const std::string& title, const std::string& message) const {
+  if (context_.dialogs) context_.dialogs->showAlert(title, message);
+}
+
+void ProjectPersistence::requestLocalAutosaveNow(WrenloftStore& store) {
+  if (const auto& persistence = store.environment().persistence) persistence->writeLocalAutosave(store);
+}
+
+// ---- Project save ----
+
+FernwickProjectEditorState ProjectPersistence::currentProjectEditorState(const WrenloftStore& store) const {
+  return projectEditorState(store.editorScrollFraction.peek(), store.editorSelection.peek(),
+                            static_cast<std::int64_t>(store.currentEditorBody().size()));
+}
+
+FernwickProjectFile ProjectPersistence::makeProjectFile(WrenloftStore& store, const platform::Uuid& revisionID) {
+  FernwickProjectFile file;
+  file.schemaVersion = kCurrentSchemaVersion;
+  file.document = store.documentWithLiveBody();
+  file.editorState = currentProjectEditorState(store);
+  file.sync = makeProjectSyncMetadata(file.document, syncDevice(store), revisionID, store.now());
+  file.writingToolsFeedbackEntries = localWritingToolsFeedbackEntries(store);
+  return file;
+}
+
+void ProjectPersistence::checkProjectSaveConflict(WrenloftStore& store, const std::string& path) {
+  const auto conflict =
+      detectProjectFileConflict(store.fileSystem(), path, handoffDeviceID(store.defaults()), handoffMemory(store),
+                                sha256Hex(store.currentEditorBody()), sha256Hex(store.document.peek().notes));
+  if (!conflict) return;
+  if (conflict->incoming) store.pendingHandoffPrompt.set(WrenloftHandoffPrompt{*conflict->incoming, path, true});
+  store.statusMessage.set(projectConflictStatus(*conflict));
+  throw projectSaveConflictError();
+}
+
+void ProjectPersistence::saveProject(WrenloftStore& store, const std::string& path) {
+  const std::string target = projectFilePathForSave(path);
+  checkProjectSaveConflict(store, target);
+
+  FernwickProjectFile file = makeProjectFile(store, platform::Uuid::random());
+  file.document.title = projectTitle(target);
+  file.document.updatedAt = store.now();
+  const platform::Uuid revisionID = file.sync ? file.sync->revisionID : platform::Uuid::random();
+  file.sync = makeProjectSyncMetadata(file.document, syncDevice(store), revisionID, store.now());
+
+  writeSavedCopyIfNeeded(store.fileSystem(), store.now(), target, file.document,
+                         savedCopiesDirectory(context_.supportDirectory, target));
+  writeProjectFileAtomically(store.fileSystem(), encodeWrenloftJSON(file), target);
+
+  recordDocumentViewState(store, target);
+  store.replaceDocumentFromFile(file.document);
+  store.writingToolsProtectedMarkdownCache.reset();
+  store.isAutomaticTitleEnabled = false;
+  store.editorTextRevision.set(store.editorTextRevision.peek() + 1);
+  store.documentURL.set(target);
+  adoptWrittenRevision(store, file);
+  store.statusMessage.set(std::u16string(kSavedProjectStatus));
+  requestLocalAutosaveNow(store);
+}
+
+void ProjectPersistence::adoptWrittenRevision(WrenloftStore& store, const FernwickProjectFile& written) {
+  if (!written.sync) return;
+  store.handoffLastSeenRevisionID.set(written.sync->revisionID);
+  store.handoffLastSeenBodyHash.set(written.sync->bodyHash);
+  store.handoffLastSeenNotesHash.set(written.sync->notesHash);
+  store.lastWrittenHandoffSignature.set(handoffSignature(
+      store, written.sync->bodyHash, written.sync->notesHash,
+      feedbackEntriesSignature(written.writingToolsFeedbackEntries.value_or(
+          std::vector<WrenloftWritingToolsFeedbackSidecarEntry>{}))));
+}
+
+void ProjectPersistence::flushPendingProjectAutosave(WrenloftStore& store) {
+  if (store.fernWickProjectAutosaveWorkItem) store.fernWickProjectAutosaveWorkItem->cancel();
+  store.fernWickProjectAutosaveWorkItem.reset();
+  const auto& url = store.documentURL.peek();
+  if (url && store.isProjectFilePath(*url)) saveProject(store, *url);
+}
+
+void ProjectPersistence::recordDocumentViewState(WrenloftStore& store, const std::optional<std::string>& path) {
+  const std::optional<std::string> target = path ? path : store.documentURL.peek();
+  if (!target) return;
+  const ClampedSelection selection =
+      clampedSelection(store.editorSelection.peek(), static_cast<std::int64_t>(store.currentEditorBody().size()));
+  context_.viewStates->update(target, selection.location, selection.length, store.now(), store.editorScrollFraction.peek());
+}
+
+// ---- Sync memory ----
+
+void ProjectPersistence::restoreHandoffMemory(WrenloftStore& store, const WrenloftLocalStateFile& localState) {
+  store.handoffLastSeenRevisionID.set(
+      localState.handoffLastSeenRevisionID ? platform::Uuid::parse(*localState.handoffLastSeenRevisionID)
+                                           : std::nullopt);
+  store.handoffLastSeenBodyHash.set(localState.handoffLastSeenBodyHash);
+  store.handoffLastSeenNotesHash.set(localState.handoffLastSeenNotesHash);
+  std::set<platform::Uuid> ignored;
+  for (const auto& text : localState.handoffIgnoredRevisionIDs.value_or(std::vector<std::string>{})) {
+    if (auto id = platform::Uuid::parse(text)) ignored.insert(*id);
+  }
+  store.handoffIgnoredRevisionIDs.set(std::move(ignored));
+}
+
+// ---- Version snapshots ----
+
+std::string ProjectPersistence::historyFolder(const WrenloftStore& store) const {
+  return historyFolderPath(context_.supportDirectory, store.snapshotLocationOverridePath.peek());
+}
+
+std::vector<WrenloftDocumentSnapshot> ProjectPersistence::loadSnapshotsFromDisk(WrenloftStore& store) {
+  return wrenloft::loadSnapshotsFromDisk(store.fileSystem(), historyFolder(store), store.document.peek().id);
+}
+
+void ProjectPersistence::importSnapshots(WrenloftStore& store, const std::vector<WrenloftDocumentSnapshot>& snapshots) {
+  importSnapshotFiles(store.fileSystem(), snapshots, historyFolder(store));
+  store.snapshots.set(loadSnapshotsFromDisk(store));
+}
+
+ProjectPersistence::SnapshotAttempt ProjectPersistence::recordVersionSnapshot(WrenloftStore& store,
+                                                                             WrenloftSnapshotKind kind) {
+  const WrenloftDocument& document = store.document.peek();
+  const std::u16string& body = store.currentEditorBody();
+  if (platform::isBlank(body) && platform::isBlank(document.notes)) return {};
+  const auto latest = latestSnapshot(store.snapshots.peek(), kind);
+  if (latest && latest->body == body && latest->title == document.title && latest->notes == document.notes) return {};
+
+  const WrenloftDocumentSnapshot snapshot{platform::Uuid::random(), document.id, store.now(), kind,
+                                          document.title, body, document.notes};
+  store.snapshots.mutate([&](std::vector<WrenloftDocumentSnapshot>& list) { list.insert(list.begin(), snapshot); });
+
+  SnapshotAttempt attempt{SnapshotOutcome::recorded, {}};
+  const std::string history = historyFolder(store);
+  try {
+    writeSnapshot(store.fileSystem(), snapshot, history);
+  } catch (const std::exception& error) {
+    platform::log::failure(kSnapshotWriteFailedLogPrefix, error);
+    attempt = {SnapshotOutcome::recordedButNotWritten, error.what()};
+  }
+
+  std::vector<WrenloftDocumentSnapshot> list = store.snapshots.peek();
+  const auto removed = pruneRecentSnapshots(list);
+  if (!removed.empty()) {
+    store.snapshots.set(std::move(list));
+    for (const auto& snapshotRemoved : removed) deleteSnapshotFile(store.fileSystem(), snapshotRemoved, history);
+  }
+  return attempt;
+}
+
+bool ProjectPersistence::takeVersionSnapshot(WrenloftStore& store, WrenloftSnapshotKind kind) {
+  return recordVersionSnapshot(store, kind).outcome != SnapshotOutcome::nothingToRecord;
+}
+
+// ---- Feedback log ----
+
+FeedbackEntryFallbacks ProjectPersistence::feedbackFallbacks(WrenloftStore& store) const {
+  const SyncDevice device = syncDevice(store);
+  return FeedbackEntryFallbacks{device.id, device.displayName, store.displayTitle()};
+}
+
+WritingToolsFeedbackLog ProjectPersistence::feedbackLog(WrenloftStore& store) const {
+  return WritingToolsFeedbackLog(store.fileSystem(), context_.supportDirectory);
+}
+
+std::vector<WrenloftWritingToolsFeedbackSidecarEntry> ProjectPersistence::localWritingToolsFeedbackEntries(
+    WrenloftStore& store) {
+  return feedbackLog(store).localEntries(feedbackFallbacks(store));
+}
+
+int ProjectPersistence::mergeWritingToolsFeedbackEntries(
+    WrenloftStore& store, const std::vector<WrenloftWritingToolsFeedbackSidecarEntry>& entries) {
+  if (entries.empty()) return 0;
+  return feedbackLog(store).merge(entries, feedbackFallbacks(store));
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,161 @@
+// The draft-syncing prompt's four actions: load the newer draft, keep this machine's draft, save
+// a local copy beside the document, show the details of the incoming draft.
+
+#include <ctime>
+#include <exception>
+#include <memory>
+
+#include <unicode/datefmt.h>
+#include <unicode/numfmt.h>
+#include <unicode/unistr.h>
+
+#include "persistence/content_hash.h"
+#include "persistence/handoff_sidecar_writer.h"
+#include "persistence/persistence_utilities.h"
+#include "persistence/project_persistence.h"
+#include "persistence/saved_copy_content.h"
+#include "platform/fs/file_path.h"
+#include "platform/unicode/trim.h"
+#include "platform/unicode/utf.h"
+
+namespace wrenloft {
+namespace {
+
+constexpr const char* kLoadDraftAlertTitle = "Could Not Load Newer Draft";
+constexpr const char* kLocalCopyAlertTitle = "Could Not Save Local Copy";
+constexpr std::u16string_view kKeptDraftStatus = u"Kept this Mac’s draft.";
+
+std::u16string fromIcu(const icu::UnicodeString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()), static_cast<std::size_t>(text.length()));
+}
+
+// The date with the medium date style and the medium time style of the current locale.
+std::u16string formattedDateTime(platform::Timestamp time) {
+  std::unique_ptr<icu::DateFormat> format(
+      icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kMedium));
+  if (!format) return platform::asciiToUtf16(platform::iso8601Text(time));
+  icu::UnicodeString text;
+  format->format(static_cast<UDate>(platform::unixSeconds(time) * 1000.0), text);
+  return fromIcu(text);
+}
+
+// A count with the locale's digit grouping.
+std::u16string groupedNumber(std::int64_t value) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(status));
+  if (U_FAILURE(status) || !format) return platform::asciiToUtf16(std::to_string(value));
+  icu::UnicodeString text;
+  format->format(static_cast<int64_t>(value), text);
+  return fromIcu(text);
+}
+
+// "yyyyMMdd-HHmmss" in local time: digits only, whatever the locale.
+std::string fileNameStamp(platform::Timestamp time) {
+  const std::time_t seconds = static_cast<std::time_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count());
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  char buffer[32];
+  const std::size_t length = std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+  return std::string(buffer, length);
+}
+
+}  // namespace
+
+void ProjectPersistence::loadNewerHandoffDraft(WrenloftStore& store) {
+  const auto prompt = store.pendingHandoffPrompt.peek();
+  if (!prompt) return;
+  const WrenloftHandoffSidecarFile& incoming = prompt->sidecar;
+
+  if (prompt->isConflict) {
+    const SnapshotAttempt attempt = recordVersionSnapshot(store, WrenloftSnapshotKind::protected_);
+    if (attempt.outcome != SnapshotOutcome::nothingToRecord) store.scheduleLocalAutosave(true);
+    // The local draft is about to be replaced: without its snapshot on disk it could be lost.
+    if (attempt.outcome == SnapshotOutcome::recordedButNotWritten) {
+      showAlert(kLoadDraftAlertTitle,
+                "This Mac’s draft could not be kept as a protected version first, so it was not replaced. " +
+                    attempt.failure);
+      return;
+    }
+  }
+
+  const int merged = mergeWritingToolsFeedbackEntries(
+      store, incoming.writingToolsFeedbackEntries.value_or(std::vector<WrenloftWritingToolsFeedbackSidecarEntry>{}));
+
+  WrenloftDocument document = store.document.peek();
+  document.id = incoming.documentID;
+  document.title = incoming.title;
+  document.body = incoming.body;
+  document.notes = incoming.notes;
+  document.updatedAt = store.now();
+  store.replaceDocumentFromFile(std::move(document));
+  store.writingToolsProtectedMarkdownCache.reset();
+  store.isAutomaticTitleEnabled = false;
+  store.editorTextRevision.set(store.editorTextRevision.peek() + 1);
+  store.scheduleStatisticsRefresh(store.currentEditorBody(), false);
+  store.scheduleWritingToolsRefresh(0, true);
+
+  markHandoffRevisionSeen(store, incoming);
+  store.lastWrittenHandoffSignature.set(handoffSignature(store, incoming.bodyHash, incoming.notesHash));
+  store.pendingHandoffPrompt.set(std::nullopt);
+  store.statusMessage.set(u"Loaded newer draft from " + incoming.deviceLabel() + u"." + mergedFeedbackSuffix(merged));
+  requestLocalAutosaveNow(store);
+}
+
+void ProjectPersistence::keepCurrentHandoffDraft(WrenloftStore& store) {
+  const auto prompt = store.pendingHandoffPrompt.peek();
+  if (!prompt) return;
+  auto ignored = store.handoffIgnoredRevisionIDs.peek();
+  ignored.insert(prompt->sidecar.revisionID);
+  store.handoffIgnoredRevisionIDs.set(std::move(ignored));
+  store.pendingHandoffPrompt.set(std::nullopt);
+  store.statusMessage.set(std::u16string(kKeptDraftStatus));
+  requestLocalAutosaveNow(store);
+}
+
+void ProjectPersistence::saveHandoffLocalCopy(WrenloftStore& store) {
+  const auto url = store.documentURL.peek();
+  if (!url) return;
+  const std::string path = platform::standardizedPath(*url);
+  const std::string folder = platform::deletingLastPathComponent(path);
+  const std::string base =
+      platform::lastPathComponent(platform::deletingPathExtension(path)) + ".local-copy-" + fileNameStamp(store.now());
+  const std::string copyName = base + ".md";
+  try {
+    store.fileSystem().writeAtomically(platform::appendingPathComponent(folder, copyName),
+                                       platform::utf16ToUtf8(store.currentEditorBody()));
+    const std::u16string& notes = store.document.peek().notes;
+    if (!platform::isBlank(notes)) {
+      store.fileSystem().writeAtomically(platform::appendingPathComponent(folder, base + "-notes.txt"),
+                                         platform::utf16ToUtf8(notes));
+    }
+  } catch (const platform::Error& error) {
+    showAlert(kLocalCopyAlertTitle, error.description());
+    return;
+  } catch (const std::exception& error) {
+    showAlert(kLocalCopyAlertTitle, error.what());
+    return;
+  }
+  store.statusMessage.set(u"Saved local copy: " + platform::utf8ToUtf16Lossy(copyName) + u".");
+}
+
+void ProjectPersistence::showHandoffDetails(WrenloftStore& store) {
+  const auto prompt = store.pendingHandoffPrompt.peek();
+  if (!prompt || !context_.dialogs) return;
+  const WrenloftHandoffSidecarFile& incoming = prompt->sidecar;
+  const std::size_t feedbackCount = incoming.writingToolsFeedbackEntries ? incoming.writingToolsFeedbackEntries->size() : 0;
+  const std::u16string text = u"From: " + incoming.deviceLabel() + u"\nDevice ID: " + incoming.deviceID.text16() +
+                              u"\nUpdated: " + formattedDateTime(incoming.updatedAt) + u"\nFile: " +
+                              platform::utf8ToUtf16Lossy(prompt->sidecarURL) + u"\n\nIncoming draft: " +
+                              groupedNumber(wordCount(incoming.body)) + u" words\nIncoming notes: " +
+                              groupedNumber(wordCount(incoming.notes)) + u" words\nIncoming feedback: " +
+                              groupedNumber(static_cast<std::int64_t>(feedbackCount)) + u" item(s)";
+  platform::AlertRequest request;
+  request.style = platform::AlertStyle::informational;
+  request.message = prompt->isConflict ? "Draft Syncing Conflict" : "Draft Syncing Update";
+  request.informativeText = platform::utf16ToUtf8(text);
+  request.buttons = {platform::DialogButton{platform::Dialogs::kOkTitle, platform::DialogButtonRole::accept}};
+  context_.dialogs->runAlert(request);
+}
+
+}  // namespace wrenloft
