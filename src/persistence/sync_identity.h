@@ -35,7 +35,7 @@ struct HandoffMemory {
   // A revision this window has seen or has chosen to keep its own draft against: neither is
   // offered again nor stands in the way of a write.
   bool hasDealtWith(const platform::Uuid& revisionID) const {
-    return revisionID == lastSeenRevisionID;
+    return revisionID == lastSeenRevisionID || ignoredRevisionIDs.contains(revisionID);
   }
 
   // Whether the local draft (by its hashes) moved away from the last revision seen: only then is
