@@ -1,0 +1,216 @@
+#include "review/rules/punctuation_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/unicode/utf.h"
+#include "review/rules/pass/random_prose.h"
+#include "review/rules/review_suggestion.h"
+
+namespace wrenloft {
+namespace {
+
+constexpr std::int64_t kBase = 500;
+constexpr WritingReviewMode kStrict = WritingReviewMode::strict;
+
+struct Card {
+  std::u16string title;
+  std::int64_t location = 0;  // in the reviewed text
+  std::int64_t length = 0;
+  std::u16string replacement;
+  ReviewImportance importance = ReviewImportance::important;
+  SentenceStructureConfidence confidence = SentenceStructureConfidence::high;
+
+  bool operator==(const Card&) const = default;
+};
+
+void PrintTo(const Card& card, std::ostream* out) {
+  *out << platform::utf16ToUtf8(card.title) << " @" << card.location << "+" << card.length << " \""
+       << platform::utf16ToUtf8(card.replacement) << "\" " << toRaw(card.importance) << "/"
+       << toRaw(card.confidence);
+}
+
+// The pass's cards with the given title, located in the reviewed text.
+std::vector<Card> passCards(std::u16string_view text, WritingReviewMode mode,
+                            std::u16string_view title) {
+  std::vector<Card> cards;
+  for (const WritingReviewSuggestion& s :
+       ProofreadEngine::punctuationSuggestions(text, kBase, mode)) {
+    if (s.title != title) continue;
+    cards.push_back({s.title, s.targetRange.location - kBase, s.targetRange.length,
+                     s.options.at(0).replacement, s.importance, s.options.at(0).confidence});
+  }
+  return cards;
+}
+
+TEST(PunctuationPass, WorkedExamples) {
+  const std::u16string typo = u"Fix typo";
+  const std::u16string theTypo = u"Fix \u201Cthe\u201D typo";
+  const std::u16string lowercase = u"Lowercase dialogue tag";
+  const std::u16string split = u"Split long sentence";
+  const std::u16string address = u"Add direct-address comma";
+  const auto minor = ReviewImportance::minor;
+  struct Case {
+    const char* name;
+    std::u16string text;
+    WritingReviewMode mode;
+    std::u16string title;
+    std::vector<Card> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the typo twice, first only",
+       u"As soon as the got home. As soon as the got back.",
+       kStrict,
+       typo,
+       {{typo, 11, 3, u"they"}}},
+      {"two capitalised tags, both lowered",
+       u"\u201CGo.\u201D She said it. \u201CNo.\u201D She said it.",
+       kStrict,
+       lowercase,
+       {{lowercase, 6, 3, u"she"}, {lowercase, 25, 3, u"she"}}},
+      {"a capital The is left alone", u"Where did The go?", kStrict, theTypo, {}},
+      {"modal question", u"Will the come back?", kStrict, theTypo, {{theTypo, 5, 3, u"they"}}},
+      {"are the", u"Are the coming?", kStrict, theTypo, {{theTypo, 4, 3, u"they"}}},
+      {"where are the", u"Where are the coming?", kStrict, theTypo, {{theTypo, 10, 3, u"they"}}},
+      {"short question twice",
+       u"What was the? What was the?",
+       kStrict,
+       theTypo,
+       {{theTypo, 9, 3, u"that"}}},
+      {"question inside a sentence", u"I asked where did the go?", kStrict, theTypo, {}},
+      {"optional split, strict",
+       u"He stayed because he was already late.",
+       kStrict,
+       split,
+       {{split, 9, 28, u". He was already late", minor, SentenceStructureConfidence::low}}},
+      {"optional split, naturalistic",
+       u"He stayed because he was already late.",
+       WritingReviewMode::naturalistic,
+       split,
+       {{split, 9, 28, u". He was already late", minor, SentenceStructureConfidence::low}}},
+      {"no split in voice preservation",
+       u"He stayed because he was already late.",
+       WritingReviewMode::voicePreservation,
+       split,
+       {}},
+      {"direct address, one blank",
+       u"gym tubby.",
+       kStrict,
+       address,
+       {{address, 0, 9, u"gym, tubby", minor}}},
+      {"direct address, two blanks",
+       u"gym  tubby.",
+       kStrict,
+       address,
+       {{address, 0, 10, u"gym, tubby", minor}}},
+      {"direct address, a tab",
+       u"Gym\ttubby!",
+       kStrict,
+       address,
+       {{address, 0, 9, u"Gym, tubby", minor}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(passCards(c.text, c.mode, c.title), c.expected) << c.name;
+  }
+}
+
+TEST(PunctuationPass, EmptyTextGivesNothingInEveryMode) {
+  for (const WritingReviewMode mode : kAllWritingReviewModes) {
+    EXPECT_TRUE(ProofreadEngine::punctuationSuggestions(u"", kBase, mode).empty());
+  }
+}
+
+TEST(PunctuationPass, TheEarlierRuleKeepsAnEqualCard) {
+  // Three stray-quote rules offer to remove the final quote; the unmatched-quote rule runs first.
+  const std::u16string text = u"\u201CHello,\u201D she said.\u201D";
+  const auto cards = ProofreadEngine::punctuationSuggestions(text, kBase, kStrict);
+  std::vector<std::u16string> explanations;
+  for (const auto& card : cards) {
+    if (card.title == u"Remove stray quote") explanations.push_back(card.explanation);
+  }
+  EXPECT_EQ(explanations, std::vector<std::u16string>{
+                              u"This closing quote does not have a matching opening quote."});
+}
+
+TEST(PunctuationPass, ProtectedMarkdownDropsHitsButNotInsertions) {
+  const std::u16string plain =
+      u"She started to speak, but he cut in. x. No more waiting, she said.\u201D \u201CGo.\u201D "
+      u"She said.";
+  const std::u16string spanned =
+      u"She started to speak, but he cut in. `x. No more waiting, she said.\u201D \u201CGo.\u201D "
+      u"She said.`";
+  const auto at = [](std::u16string_view text, std::u16string_view needle) {
+    return static_cast<std::int64_t>(text.find(needle));
+  };
+  EXPECT_EQ(passCards(plain, kStrict, u"Lowercase dialogue tag").size(), 1u);
+  EXPECT_TRUE(passCards(spanned, kStrict, u"Lowercase dialogue tag").empty());
+  EXPECT_EQ(passCards(spanned, kStrict, u"Add opening quote"),
+            (std::vector<Card>{{u"Add opening quote", at(spanned, u"No more"), 0, u"\u201C"}}));
+}
+
+TEST(PunctuationPass, ReadOutLabelsKeepUnmatchedQuoteRemovalsAndWordFixes) {
+  // The curly closing quote answers a straight opening quote: no curly quote opened it.
+  const std::u16string stray = u"The sign read \"EXIT ONLY\u201D and we left.";
+  const auto strayCards = passCards(stray, kStrict, u"Remove stray quote");
+  ASSERT_EQ(strayCards.size(), 1u);
+  EXPECT_EQ(strayCards[0].location, static_cast<std::int64_t>(stray.find(u'\u201D')));
+
+  const std::u16string compound = u"The sign read \u201CSTAR STRUCK\u201D in red.";
+  EXPECT_EQ(passCards(compound, kStrict, u"Join compound word").size(), 1u);
+}
+
+WritingReviewSuggestion card(
+    std::u16string title, std::int64_t location, std::int64_t length, std::u16string replacement,
+    ReviewImportance importance,
+    WritingReviewSuggestionCategory category = WritingReviewSuggestionCategory::punctuation) {
+  const ReviewRuleText rule{
+      .title = title, .explanation = u"", .importance = importance, .category = category};
+  return makeProofreadSuggestion(rule, {location, length}, u"", replacement, u"");
+}
+
+TEST(PunctuationPass, FinishingFiltersRangesAndSorts) {
+  const std::u16string text = u"One two three four five six.";
+  const auto important = ReviewImportance::important;
+  const std::vector<WritingReviewSuggestion> candidates = {
+      card(u"Before the text", kBase - 1, 1, u"x", important),
+      card(u"Past the end", kBase + 27, 2, u"x", important),
+      card(u"Use question mark", kBase + 10, 1, u"?", ReviewImportance::minor),
+      card(u"Remove stray quote", kBase + 4, 3, u"", important),
+      card(u"Add small comma", kBase + 4, 3, u",", important),
+      card(u"Fix spacing", kBase + 4, 3, u",", ReviewImportance::worthALook),
+      card(u"Optional dialogue comma", kBase + 4, 1, u",", ReviewImportance::minor),
+      card(u"Apostrophe", kBase + 0, 3, u"One\u2019s", important,
+           WritingReviewSuggestionCategory::wordCleanup),
+  };
+  std::vector<std::u16string> titles;
+  for (const auto& s : ProofreadEngine::finishPunctuationCandidates(candidates, text, kBase)) {
+    titles.push_back(s.title);
+  }
+  // "Fix spacing" repeats the key of "Add small comma" and goes; the rest sort by location, then
+  // importance, then title.
+  EXPECT_EQ(titles,
+            (std::vector<std::u16string>{u"Apostrophe", u"Add small comma", u"Remove stray quote",
+                                         u"Optional dialogue comma", u"Use question mark"}));
+}
+
+TEST(PunctuationPass, RandomTextsGiveCardsInsideTheTextTwiceAlike) {
+  testing::RandomProse prose(7);
+  for (int i = 0; i < 10000; ++i) {
+    const std::u16string text = prose.text(12 + i % 50);
+    const WritingReviewMode mode = kAllWritingReviewModes[i % 3];
+    const auto first = ProofreadEngine::punctuationSuggestions(text, kBase, mode);
+    for (const WritingReviewSuggestion& s : first) {
+      ASSERT_GE(s.targetRange.location, kBase) << platform::utf16ToUtf8(text);
+      ASSERT_GE(s.targetRange.length, 0);
+      ASSERT_LE(s.targetRange.end(), kBase + static_cast<std::int64_t>(text.size()))
+          << platform::utf16ToUtf8(text);
+    }
+    ASSERT_EQ(ProofreadEngine::punctuationSuggestions(text, kBase, mode), first)
+        << platform::utf16ToUtf8(text);
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft
