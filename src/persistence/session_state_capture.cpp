@@ -1,5 +1,7 @@
 #include "persistence/session_state_capture.h"
 
+#include "store/store_types.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -7,10 +9,8 @@
 namespace wrenloft {
 
 ClampedSelection clampedSelection(platform::Range16 selection, std::int64_t bodyLength) {
-  const std::int64_t n = std::max<std::int64_t>(bodyLength, 0);
-  const std::int64_t location = std::clamp<std::int64_t>(selection.location, 0, n);
-  const std::int64_t length = std::clamp<std::int64_t>(selection.length, 0, n - location);
-  return {location, length};
+  const platform::Range16 clamped = clampSelectionToText(selection, std::max<std::int64_t>(bodyLength, 0));
+  return {clamped.location, clamped.length};
 }
 
 double writableScrollFraction(double fraction) { return std::isfinite(fraction) ? fraction : 0.0; }
