@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "platform/print/print_inline_markdown.h"
+#include "platform/unicode/utf.h"
+#include "store/editor_font_choice.h"
 #include "store/export_preparation.h"
 
 namespace wrenloft {
@@ -19,21 +21,18 @@ using platform::PrintParagraphStyle;
 using platform::PrintRun;
 
 // Fonts tried for each built-in choice: its own faces first, then what Debian installs in their
-// place. The system font follows when none is installed.
-struct FamilyCandidates {
-  std::u16string_view choice;
-  std::vector<std::string> families;
-};
-
-const std::vector<FamilyCandidates>& builtInFamilies() {
-  static const std::vector<FamilyCandidates> table = {
-      {u"newYork", {}},
-      {u"charter", {"Charter", "Charter-Roman", "Charis SIL", "DejaVu Serif"}},
-      {u"avenirNext", {"Avenir Next", "AvenirNext-Regular", "TeX Gyre Adventor", "URW Gothic", "DejaVu Sans"}},
-      {u"palatino", {"Palatino", "Palatino-Roman", "TeX Gyre Pagella", "P052", "DejaVu Serif"}},
-      {u"openDyslexic", {"OpenDyslexic", "OpenDyslexic-Regular"}},
-  };
-  return table;
+// place. The system font follows when none is installed (New York has no stand-in).
+std::vector<std::string> builtInFamilies(EditorFontChoice::Kind kind) {
+  switch (kind) {
+    case EditorFontChoice::Kind::newYork: return {};
+    case EditorFontChoice::Kind::charter: return {"Charter", "Charter-Roman", "Charis SIL", "DejaVu Serif"};
+    case EditorFontChoice::Kind::avenirNext:
+      return {"Avenir Next", "AvenirNext-Regular", "TeX Gyre Adventor", "URW Gothic", "DejaVu Sans"};
+    case EditorFontChoice::Kind::palatino: return {"Palatino", "Palatino-Roman", "TeX Gyre Pagella", "P052", "DejaVu Serif"};
+    case EditorFontChoice::Kind::openDyslexic: return {"OpenDyslexic", "OpenDyslexic-Regular"};
+    case EditorFontChoice::Kind::custom: return {};
+  }
+  return {};
 }
 
 struct BlockStyle {
@@ -111,21 +110,10 @@ double exportPrintBaseSize(double editorFontSize) {
 }
 
 std::vector<std::string> exportPrintFontFamilies(std::u16string_view editorFontChoice) {
-  for (const auto& entry : builtInFamilies()) {
-    if (entry.choice == editorFontChoice) return entry.families;
-  }
-  constexpr std::u16string_view kCustomPrefix = u"custom:";
-  if (editorFontChoice.starts_with(kCustomPrefix) && editorFontChoice.size() > kCustomPrefix.size()) {
-    std::u16string_view name = editorFontChoice.substr(kCustomPrefix.size());
-    std::string ascii;
-    for (char16_t c : name) {
-      // Font names written into the setting are PostScript names: printable ASCII without blanks.
-      if (c <= 0x20 || c >= 0x7F) return {};
-      ascii += static_cast<char>(c);
-    }
-    return {ascii};
-  }
-  return {};
+  const std::optional<EditorFontChoice> choice = EditorFontChoice::parse(editorFontChoice);
+  if (!choice) return {};
+  if (choice->kind() == EditorFontChoice::Kind::custom) return {platform::utf16ToUtf8(choice->customFontName())};
+  return builtInFamilies(choice->kind());
 }
 
 PrintFont exportPrintFont(const std::vector<std::string>& families, double size, PrintFontWeight weight) {
