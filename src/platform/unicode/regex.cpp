@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utypes.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <string>
@@ -81,6 +82,17 @@ class MatchRun {
     return found;
   }
 
+  // The match anchored at `location` (the whole text stays visible), or false; a failure ends the run.
+  bool lookingAt(int64_t location) {
+    if (!ok()) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool matched = matcher_->lookingAt(location, status);
+    if (U_FAILURE(status)) {
+      fail(status);
+      return false;
+    }
+    return matched;
+  }
   bool matchesWhole() {
     if (!ok()) return false;
     UErrorCode status = U_ZERO_ERROR;
@@ -189,6 +201,25 @@ void Regex::forEachMatch(std::u16string_view text, Range16 range,
   while (run.find()) {
     if (!visit(run.current())) return;
   }
+}
+
+std::vector<RegexMatch> Regex::matchesStartingAt(std::u16string_view text,
+                                                 const std::vector<int64_t>& locations) const {
+  std::vector<RegexMatch> result;
+  MatchRun run(*compiled_, text, kEntireText);
+  const auto length = static_cast<int64_t>(text.size());
+  int64_t next = 0;
+  for (const int64_t location : locations) {
+    if (location < next || location > length) continue;
+    if (run.lookingAt(location)) {
+      result.push_back(run.current());
+      // An empty match moves on by one unit, as `matches` does.
+      next = std::max(result.back().range().end(), location + 1);
+    } else if (!run.ok()) {
+      break;
+    }
+  }
+  return result;
 }
 
 std::optional<RegexMatch> Regex::wholeMatch(std::u16string_view text, Range16 range) const {

@@ -81,6 +81,13 @@ class Regex {
   // Calls `visit` with each match inside `range`, in text order, until it returns false.
   void forEachMatch(std::u16string_view text, Range16 range,
                     const std::function<bool(const RegexMatch&)>& visit) const;
+  // The matches that start at the given locations (ascending), as `matches` would report them: a
+  // location inside an earlier match is passed over. Each attempt is anchored at its location and
+  // sees the whole text, so lookbehinds and word boundaries behave as in `matches`; when the
+  // locations include every place a match can start, the result equals `matches(text)` at the
+  // cost of the attempts alone.
+  std::vector<RegexMatch> matchesStartingAt(std::u16string_view text,
+                                            const std::vector<int64_t>& locations) const;
   // The match when the whole of `range` matches the pattern, else none.
   std::optional<RegexMatch> wholeMatch(std::u16string_view text, Range16 range = kEntireText) const;
 

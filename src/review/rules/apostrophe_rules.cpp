@@ -12,6 +12,7 @@
 #include "review/rules/rule_frame.h"
 #include "review/rules/word_rule_cards.h"
 #include "review/rules/word_rule_guards.h"
+#include "review/rules/word_rule_matching.h"
 
 namespace wrenloft::ProofreadEngine {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 using platform::Range16;
 using platform::RegexMatch;
 using WordRuleCards::WordRuleText;
+using WordRuleMatching::LeadWords;
 
 const platform::BuiltinRegex kContraction{
     u"(?i)\\b(its|didnt|dont|cant|couldnt|couldve|doesnt|thats|wont|theres|arent|wasnt|werent|"
@@ -47,9 +49,20 @@ std::u16string firstNamePattern() {
 }
 
 const platform::BuiltinRegex kFirstNameOwner{firstNamePattern()};
-const platform::BuiltinRegex kRelativeOwner{
-    u"(?i)\\b(?:my|your|his|her|our|their)\\s+(sister|brother|mother|father|mom|dad|aunt|uncle|"
-    u"grandmother|grandfather)\\s+(car|phone|house|room|book|coat|umbrella)\\b"};
+constexpr std::u16string_view kRelatives[] = {u"sister", u"brother", u"mother",      u"father",
+                                              u"mom",    u"dad",     u"aunt",        u"uncle",
+                                              u"grandmother", u"grandfather"};
+
+std::u16string relativeOwnerPattern() {
+  std::u16string pattern = u"(?i)\\b(?:my|your|his|her|our|their)\\s+(";
+  for (std::u16string_view relative : kRelatives) {
+    if (relative != kRelatives[0]) pattern += u'|';
+    pattern += relative;
+  }
+  return pattern + u")\\s+(car|phone|house|room|book|coat|umbrella)\\b";
+}
+
+const platform::BuiltinRegex kRelativeOwner{relativeOwnerPattern()};
 const platform::BuiltinRegex kBorrowedItem{
     u"\\b(?:borrowed|carried|checked|found|grabbed|held|opened|took)\\s+([A-Z][a-z]{2,})\\s+"
     u"(umbrella|phone|coat|book|bag|car|keys|receipt)\\b"};
@@ -57,6 +70,25 @@ const platform::BuiltinRegex kFixedPossessive{
     u"(?i)\\b(everyones\\s+(?:badge|business|lunch\\s+ticket)|someones\\s+(?:backpack|fault|jacket)|"
     u"anyones\\s+guess|every\\s+tenants\\s+name|users\\s+(?:account|address|password\\s+reset)|"
     u"customers\\s+card|patients\\s+chart)\\b"};
+
+constexpr std::u16string_view kContractionWords[] = {
+    u"its",    u"didnt",   u"dont",   u"cant",   u"couldnt", u"couldve", u"doesnt",   u"thats",
+    u"wont",   u"theres",  u"arent",  u"wasnt",  u"werent",  u"wouldnt", u"shouldnt", u"shouldve",
+    u"havent", u"isnt",    u"youll",  u"youre",  u"theyre",  u"ive",     u"im"};
+constexpr std::u16string_view kOwnerWords[] = {
+    u"dogs",       u"parents",    u"students",   u"trains",      u"teachers",   u"patients",
+    u"classes",    u"classs",     u"editors",    u"rooms",       u"speakers",   u"librarians",
+    u"principals", u"ferrys",     u"radios",     u"archivists",  u"mechanics",  u"nurses",
+    u"gardeners",  u"conductors", u"curators",   u"botanists",   u"physicians", u"navigators",
+    u"janitors",   u"doctors",    u"professors", u"captains",    u"inspectors", u"engineers",
+    u"directors",  u"guards",     u"managers",   u"scientists",  u"photographers", u"welders"};
+
+std::vector<std::int64_t> firstNameLeads(const LeadWords& index) {
+  std::vector<std::u16string> forms;
+  for (std::u16string_view name : WordRuleCards::kPossessiveFirstNames) forms.push_back(std::u16string(name) + u"s");
+  const std::vector<std::u16string_view> views(forms.begin(), forms.end());
+  return index.starts(views);
+}
 
 constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 22> kContractions = {{
     {u"didnt", u"didn't"},     {u"dont", u"don't"},         {u"cant", u"can't"},
@@ -131,15 +163,13 @@ std::optional<std::u16string> itsFix(const RegexMatch& match, std::u16string_vie
   return std::u16string(startsWithUppercaseLetter(word) ? u"It's" : u"it's");
 }
 
-void contractionCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& target) {
+void contractionCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& target,
+                      const LeadWords& index) {
   const std::u16string_view text = target.text();
-  for (const RegexMatch& match : kContraction->matches(text)) {
+  for (const RegexMatch& match :
+       WordRuleMatching::matchesAt(*kContraction, index, index.starts(kContractionWords))) {
     if (!match.group(1)) continue;
     const std::u16string_view word = at(text, *match.group(1));
-    if (isAllCapsWord(word) ||
-        isInSignOrLabelText(match.range().location, match.range().length, text)) {
-      continue;
-    }
     const std::u16string key = asciiLowercased(word);
     std::optional<std::u16string> fix;
     if (key == u"its") {
@@ -147,7 +177,12 @@ void contractionCards(std::vector<WritingReviewSuggestion>& cards, const RuleTar
     } else if (const std::optional<std::u16string_view> found = lookUp(kContractions, key)) {
       fix = startsWithUppercaseLetter(word) ? capitalizedFirstLetter(*found) : std::u16string(*found);
     }
-    if (fix) WordRuleCards::append(cards, target, kApostropheText, match.range(), *fix);
+    // The guards skip a hit alone, so they come after the cheaper look-ups.
+    if (!fix || isAllCapsWord(word) ||
+        isInSignOrLabelText(match.range().location, match.range().length, text)) {
+      continue;
+    }
+    WordRuleCards::append(cards, target, kApostropheText, match.range(), *fix);
   }
 }
 
@@ -163,9 +198,11 @@ std::u16string ownerPossessive(std::u16string_view owner, std::u16string_view ob
   return std::u16string(owner.substr(0, owner.size() - 1)) + u"'s";
 }
 
-void pluralOwnerCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& target) {
+void pluralOwnerCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& target,
+                      const LeadWords& index) {
   const std::u16string_view text = target.text();
-  for (const RegexMatch& match : kPluralOwner->matches(text)) {
+  for (const RegexMatch& match :
+       WordRuleMatching::matchesAt(*kPluralOwner, index, index.starts(kOwnerWords))) {
     const std::optional<Range16> ownerRange = match.group(1);
     const std::optional<Range16> objectRange = match.group(2);
     if (!ownerRange || !objectRange) continue;
@@ -186,9 +223,10 @@ void pluralOwnerCards(std::vector<WritingReviewSuggestion>& cards, const RuleTar
   }
 }
 
-void firstNameCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& target) {
+void firstNameCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& target,
+                    const LeadWords& index) {
   const std::u16string_view text = target.text();
-  for (const RegexMatch& match : kFirstNameOwner->matches(text)) {
+  for (const RegexMatch& match : WordRuleMatching::matchesAt(*kFirstNameOwner, index, firstNameLeads(index))) {
     const std::optional<Range16> nameRange = match.group(1);
     const std::optional<Range16> objectRange = match.group(2);
     if (!nameRange || !objectRange) continue;
@@ -206,9 +244,10 @@ void firstNameCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarge
 // Sub-rules whose hit runs from group 1 to the end of group 2 and whose fix is
 // "<group 1>'s <group 2>" as typed.
 void ownerObjectCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& target,
-                      const platform::BuiltinRegex& pattern) {
+                      const platform::BuiltinRegex& pattern, const std::vector<std::int64_t>& leads,
+                      const LeadWords& index) {
   const std::u16string_view text = target.text();
-  for (const RegexMatch& match : pattern->matches(text)) {
+  for (const RegexMatch& match : WordRuleMatching::matchesAt(*pattern, index, leads)) {
     const std::optional<Range16> owner = match.group(1);
     const std::optional<Range16> object = match.group(2);
     if (!owner || !object) continue;
@@ -218,9 +257,12 @@ void ownerObjectCards(std::vector<WritingReviewSuggestion>& cards, const RuleTar
   }
 }
 
-void fixedPhraseCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& target) {
+void fixedPhraseCards(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& target,
+                      const LeadWords& index) {
   const std::u16string_view text = target.text();
-  for (const RegexMatch& match : kFixedPossessive->matches(text)) {
+  const std::vector<std::int64_t> leads =
+      index.starts({u"everyones", u"someones", u"anyones", u"every", u"users", u"customers", u"patients"});
+  for (const RegexMatch& match : WordRuleMatching::matchesAt(*kFixedPossessive, index, leads)) {
     const std::optional<Range16> phraseRange = match.group(1);
     if (!phraseRange) continue;
     const std::u16string_view phrase = at(text, *phraseRange);
@@ -235,14 +277,27 @@ void fixedPhraseCards(std::vector<WritingReviewSuggestion>& cards, const RuleTar
 
 std::vector<WritingReviewSuggestion> apostropheSuggestions(std::u16string_view text,
                                                            std::int64_t base) {
-  const RuleTarget target(text, base);
+  return apostropheSuggestions(WordRuleMatching::WordTarget(text, base));
+}
+
+std::vector<WritingReviewSuggestion> apostropheSuggestions(const WordRuleMatching::WordTarget& words) {
+  const RuleTarget& target = words.cards();
+  const LeadWords& index = words.leads();
+  const std::int64_t base = words.base();
   std::vector<WritingReviewSuggestion> cards;
-  contractionCards(cards, target);
-  pluralOwnerCards(cards, target);
-  firstNameCards(cards, target);
-  ownerObjectCards(cards, target, kRelativeOwner);
-  ownerObjectCards(cards, target, kBorrowedItem);
-  fixedPhraseCards(cards, target);
+  contractionCards(cards, target, index);
+  pluralOwnerCards(cards, target, index);
+  firstNameCards(cards, target, index);
+  ownerObjectCards(cards, target, kRelativeOwner,
+                   index.startsFollowedBy(std::initializer_list<std::u16string_view>{
+                                              u"my", u"your", u"his", u"her", u"our", u"their"},
+                                          kRelatives),
+                   index);
+  ownerObjectCards(cards, target, kBorrowedItem,
+                   index.starts({u"borrowed", u"carried", u"checked", u"found", u"grabbed", u"held",
+                                 u"opened", u"took"}),
+                   index);
+  fixedPhraseCards(cards, target, index);
   std::erase_if(cards, [&](const WritingReviewSuggestion& card) {
     return target.isProtected({card.targetRange.location - base, card.targetRange.length});
   });

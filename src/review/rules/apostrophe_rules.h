@@ -6,6 +6,10 @@
 
 #include "model/proofread_report.h"
 
+namespace wrenloft::WordRuleMatching {
+class WordTarget;
+}  // namespace wrenloft::WordRuleMatching
+
 namespace wrenloft::ProofreadEngine {
 
 // Words that lack an apostrophe: contractions typed without one ("dont") and possessives typed
@@ -14,5 +18,7 @@ namespace wrenloft::ProofreadEngine {
 // hits on protected Markdown dropped. Ranges in document units.
 std::vector<WritingReviewSuggestion> apostropheSuggestions(std::u16string_view text,
                                                            std::int64_t base);
+// The same over a target whose shared look-ups several rules reuse.
+std::vector<WritingReviewSuggestion> apostropheSuggestions(const WordRuleMatching::WordTarget& target);
 
 }  // namespace wrenloft::ProofreadEngine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <utility>
 
 #include "platform/unicode/builtin_regex.h"
@@ -11,6 +12,7 @@
 #include "review/rules/rule_frame.h"
 #include "review/rules/word_rule_cards.h"
 #include "review/rules/word_rule_guards.h"
+#include "review/rules/word_rule_matching.h"
 
 namespace wrenloft::WordCleanupRules {
 namespace {
@@ -57,8 +59,13 @@ void appendDoubledWordCard(std::vector<WritingReviewSuggestion>& cards, const Ru
                         {first.end(), whole.length - first.length}, u"");
 }
 
+std::vector<RegexMatch> doubledWordMatches(const WordRuleMatching::WordTarget& words) {
+  return WordRuleMatching::matchesAt(*kDoubledWord, words.leads(), words.leads().doublingStarts());
+}
+
 struct CollapseRule {
   platform::BuiltinRegex pattern;
+  std::vector<std::u16string_view> leads;
   WordRuleCards::WordRuleText text;
   std::u16string_view replacement;
   // The target widened by one unit to the left (the blank before the repeated movement).
@@ -68,23 +75,28 @@ struct CollapseRule {
 
 const CollapseRule kCollapseRules[] = {
     {platform::BuiltinRegex{u"(?i)\\bsearching\\s+(looking\\s+)for\\b"},
+     {u"searching"},
      {u"Collapse repeated action", u"The action repeats itself; one verb may carry the beat."},
      u""},
     {platform::BuiltinRegex{u"(?i)\\b(stood up|standing up)\\s+(getting up|to get up)\\b"},
+     {u"stood", u"standing"},
      {u"Collapse repeated movement", u"The sentence repeats the same movement.",
       SentenceStructureConfidence::medium},
      u"", true, 2},
     {platform::BuiltinRegex{u"(?i)\\bstarted\\s+(beginning\\s+to\\s+)"},
+     {u"started"},
      {u"Collapse repeated onset", u"The sentence uses two starter phrases for the same action."},
      u"to "},
     {platform::BuiltinRegex{
          u"(?i)\\bstarted\\s+to\\s+[a-z'\u2019]+\\b.*?((?:,\\s*)?\\bthen\\s+started\\s+to\\s+)"},
+     {u"started"},
      {u"Collapse repeated \u201Cstarted to\u201D",
       u"The first starter phrase can carry the later parallel action.",
       SentenceStructureConfidence::medium},
      u" and "},
     {platform::BuiltinRegex{
          u"(?i)\\btried\\s+to\\s+[a-z'\u2019]+\\b.*?((?:,\\s*|\\s+and\\s+)tried\\s+to\\s+)"},
+     {u"tried"},
      {u"Collapse repeated \u201Ctried to\u201D",
       u"The first attempt phrase can carry the later parallel action.",
       SentenceStructureConfidence::medium},
@@ -113,21 +125,20 @@ std::optional<char16_t> previousNonSpaceUnit(std::int64_t location, std::u16stri
   return std::nullopt;
 }
 
-bool isInsideLabelledQuote(Range16 match, std::u16string_view text) {
+namespace {
+
+bool isInsideLabelledQuote(Range16 match, std::u16string_view text,
+                           const WordRuleMatching::QuotePositions& quotes) {
   const auto length = static_cast<std::int64_t>(text.size());
   if (match.location <= 0 || match.location > length) return false;
   for (const auto& [opening, closing] : kQuotePairs) {
-    std::int64_t quote = -1;
-    for (std::int64_t i = match.location - 1; i >= 0; --i) {
-      if (text[i] == opening) {
-        quote = i;
-        break;
-      }
-      if (opening != closing && text[i] == closing) break;
-    }
+    // The nearest opening quote before the match, unless a closing one of a pair of two different
+    // marks comes first.
+    const std::int64_t quote = quotes.lastBefore(opening, match.location);
     if (quote < 0) continue;
+    if (opening != closing && quotes.lastBefore(closing, match.location) > quote) continue;
     const std::int64_t end = std::min(match.end(), length);
-    if (end >= length || text.find(closing, end) == std::u16string_view::npos) continue;
+    if (end >= length || !quotes.occursFrom(closing, end)) continue;
     const std::int64_t leadStart = std::max<std::int64_t>(quote - 80, 0);
     const std::u16string leadIn = review_text::lowercased(text.substr(leadStart, quote - leadStart));
     const bool labelled = std::any_of(kLabelWords.begin(), kLabelWords.end(), [&](std::u16string_view label) {
@@ -138,20 +149,9 @@ bool isInsideLabelledQuote(Range16 match, std::u16string_view text) {
   return false;
 }
 
-bool isWordMentionSentence(std::u16string_view word, Range16 match, std::u16string_view text) {
-  const std::u16string sentence = review_text::lowercased(sentenceTextAroundRange(match, text));
-  const std::u16string w(word);
-  const std::u16string mentions[] = {
-      u"the word " + w,         u"the phrase " + w,          u"the line ",
-      u"called \u201C" + w + u"\u201D", u"called \"" + w + u"\"", u"every " + w + u" had a different job",
-  };
-  return std::any_of(std::begin(mentions), std::end(mentions), [&](const std::u16string& mention) {
-    return sentence.find(mention) != std::u16string::npos;
-  });
-}
-
-bool isAllowedDoubling(std::u16string_view word, Range16 match, std::u16string_view text) {
-  if (isInsideLabelledQuote(match, text) || isWordMentionSentence(word, match, text)) return true;
+bool isAllowedDoubling(std::u16string_view word, Range16 match, std::u16string_view text,
+                       const WordRuleMatching::QuotePositions& quotes) {
+  if (isInsideLabelledQuote(match, text, quotes) || isWordMentionSentence(word, match, text)) return true;
   if (word == u"that" || word == u"is" || word == u"not" || word == u"no" || word == u"read") return true;
   if (word == u"had") {
     const std::optional<std::u16string> next = lowercasedNextWord(match.end(), text);
@@ -173,17 +173,46 @@ bool isAllowedDoubling(std::u16string_view word, Range16 match, std::u16string_v
   return false;
 }
 
+}  // namespace
+
+bool isInsideLabelledQuote(Range16 match, std::u16string_view text) {
+  return isInsideLabelledQuote(match, text, WordRuleMatching::QuotePositions(text));
+}
+
+bool isWordMentionSentence(std::u16string_view word, Range16 match, std::u16string_view text) {
+  const std::u16string sentence = review_text::lowercased(sentenceTextAroundRange(match, text));
+  const std::u16string w(word);
+  const std::u16string mentions[] = {
+      u"the word " + w,         u"the phrase " + w,          u"the line ",
+      u"called \u201C" + w + u"\u201D", u"called \"" + w + u"\"", u"every " + w + u" had a different job",
+  };
+  return std::any_of(std::begin(mentions), std::end(mentions), [&](const std::u16string& mention) {
+    return sentence.find(mention) != std::u16string::npos;
+  });
+}
+
+bool isAllowedDoubling(std::u16string_view word, Range16 match, std::u16string_view text) {
+  return isAllowedDoubling(word, match, text, WordRuleMatching::QuotePositions(text));
+}
+
 std::vector<WritingReviewSuggestion> doubledFunctionWordSuggestions(std::u16string_view text,
                                                                     std::int64_t base) {
-  const RuleTarget target(text, base);
+  return doubledFunctionWordSuggestions(WordRuleMatching::WordTarget(text, base));
+}
+
+std::vector<WritingReviewSuggestion> doubledFunctionWordSuggestions(
+    const WordRuleMatching::WordTarget& words) {
+  const RuleTarget& target = words.cards();
+  const std::u16string_view text = words.text();
   std::vector<WritingReviewSuggestion> cards;
-  for (const RegexMatch& match : kDoubledWord->matches(text)) {
+  for (const RegexMatch& match : doubledWordMatches(words)) {
     if (!match.group(1)) continue;
     const Range16 whole = match.range();
     const std::u16string_view first = at(text, *match.group(1));
     const std::u16string word = review_text::lowercased(first);
     if (!doubledFunctionWords().contains(word)) continue;
-    if (isAllowedDoubling(word, whole, text) || isInSignOrLabelText(whole.location, whole.length, text)) {
+    if (isAllowedDoubling(word, whole, text, words.quotes()) ||
+        isInSignOrLabelText(whole.location, whole.length, text)) {
       continue;
     }
     const std::optional<char16_t> before = previousNonSpaceUnit(whole.location, text);
@@ -195,14 +224,20 @@ std::vector<WritingReviewSuggestion> doubledFunctionWordSuggestions(std::u16stri
 }
 
 std::vector<WritingReviewSuggestion> doubledWordSuggestions(std::u16string_view text, std::int64_t base) {
-  const RuleTarget target(text, base);
+  return doubledWordSuggestions(WordRuleMatching::WordTarget(text, base));
+}
+
+std::vector<WritingReviewSuggestion> doubledWordSuggestions(const WordRuleMatching::WordTarget& words) {
+  const RuleTarget& target = words.cards();
+  const std::u16string_view text = words.text();
   std::vector<WritingReviewSuggestion> cards;
-  for (const RegexMatch& match : kDoubledWord->matches(text)) {
+  for (const RegexMatch& match : doubledWordMatches(words)) {
     if (!match.group(1)) continue;
     const Range16 whole = match.range();
     const std::u16string word = review_text::lowercased(at(text, *match.group(1)));
     if (word.size() < 3 || word == u"no" || word == u"very" || word == u"really") continue;
-    if (isAllowedDoubling(word, whole, text) || isInSignOrLabelText(whole.location, whole.length, text)) {
+    if (isAllowedDoubling(word, whole, text, words.quotes()) ||
+        isInSignOrLabelText(whole.location, whole.length, text)) {
       continue;
     }
     appendDoubledWordCard(cards, target, match, word);
@@ -212,10 +247,17 @@ std::vector<WritingReviewSuggestion> doubledWordSuggestions(std::u16string_view 
 
 std::vector<WritingReviewSuggestion> collapsedRepeatSuggestions(std::u16string_view text,
                                                                 std::int64_t base) {
-  const RuleTarget target(text, base);
+  return collapsedRepeatSuggestions(WordRuleMatching::WordTarget(text, base));
+}
+
+std::vector<WritingReviewSuggestion> collapsedRepeatSuggestions(const WordRuleMatching::WordTarget& words) {
+  const RuleTarget& target = words.cards();
+  const WordRuleMatching::LeadWords& index = words.leads();
   std::vector<WritingReviewSuggestion> cards;
   for (const CollapseRule& rule : kCollapseRules) {
-    const std::optional<RegexMatch> match = rule.pattern->firstMatch(text);
+    const std::vector<RegexMatch> matches =
+        WordRuleMatching::matchesAt(*rule.pattern, index, index.starts(rule.leads));
+    const RegexMatch* match = matches.empty() ? nullptr : &matches.front();
     if (!match || !match->group(rule.group)) continue;
     Range16 range = *match->group(rule.group);
     if (rule.takesUnitBefore) range = {range.location - 1, range.length + 1};

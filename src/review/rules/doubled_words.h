@@ -9,6 +9,10 @@
 #include "model/proofread_report.h"
 #include "platform/unicode/range16.h"
 
+namespace wrenloft::WordRuleMatching {
+class WordTarget;
+}  // namespace wrenloft::WordRuleMatching
+
 // Repetition that fast drafting leaves behind: doubled words ("the the") and five kinds of
 // repeated action phrasing ("started beginning to"). Ranges in document units.
 namespace wrenloft::WordCleanupRules {
@@ -18,15 +22,21 @@ namespace wrenloft::WordCleanupRules {
 // second copy.
 std::vector<WritingReviewSuggestion> doubledFunctionWordSuggestions(std::u16string_view text,
                                                                     std::int64_t base);
+std::vector<WritingReviewSuggestion> doubledFunctionWordSuggestions(
+    const WordRuleMatching::WordTarget& target);
 
 // Doubled words of three or more letters for the word-cleanup pass ("bye bye", "the the"), except
 // "no", "very" and "really".
 std::vector<WritingReviewSuggestion> doubledWordSuggestions(std::u16string_view text, std::int64_t base);
+std::vector<WritingReviewSuggestion> doubledWordSuggestions(const WordRuleMatching::WordTarget& target);
+
+// Each rule also runs over a target whose shared look-ups several rules reuse.
 
 // Repeated action phrasing collapsed ("searching looking for", "started to …, then started to"):
 // at most one card per kind, at its first match, in kind order.
 std::vector<WritingReviewSuggestion> collapsedRepeatSuggestions(std::u16string_view text,
                                                                 std::int64_t base);
+std::vector<WritingReviewSuggestion> collapsedRepeatSuggestions(const WordRuleMatching::WordTarget& target);
 
 // True when a doubling of the lower-cased word at the match is correct English or mentions the
 // word rather than using it ("that that", "had had enough", "the word the the").

@@ -10,6 +10,7 @@
 #include "review/rules/rule_frame.h"
 #include "review/rules/word_rule_cards.h"
 #include "review/rules/word_rule_guards.h"
+#include "review/rules/word_rule_matching.h"
 
 namespace wrenloft::ProofreadEngine {
 namespace {
@@ -102,6 +103,14 @@ const MissingToRule kRules[] = {
      u"This looks like a missing helper word after causing.", {word(0), group(1), kTo, group(2)}, 2},
 };
 
+// The word every match of a rule begins with: each pattern opens with "(?i)\\b" and the word,
+// which runs to the next backslash.
+std::u16string_view leadWordOf(const platform::BuiltinRegex& pattern) {
+  constexpr std::u16string_view kOpening = u"(?i)\\b";
+  const std::u16string_view rest = pattern.pattern().substr(kOpening.size());
+  return rest.substr(0, rest.find(u'\\'));
+}
+
 constexpr WordRuleCards::WordRuleText kTitle{u"Add missing \u201Cto\u201D", u""};
 
 // The `index`th blank-separated word of the match as typed.
@@ -158,10 +167,18 @@ bool isSentenceOpeningAboutSeries(std::int64_t location, std::int64_t length, st
 }
 
 std::vector<WritingReviewSuggestion> missingToSuggestions(std::u16string_view text, std::int64_t base) {
-  const RuleTarget target(text, base);
+  return missingToSuggestions(WordRuleMatching::WordTarget(text, base));
+}
+
+std::vector<WritingReviewSuggestion> missingToSuggestions(const WordRuleMatching::WordTarget& words) {
+  const RuleTarget& target = words.cards();
+  const WordRuleMatching::LeadWords& index = words.leads();
+  const std::u16string_view text = words.text();
+  const std::int64_t base = words.base();
   std::vector<WritingReviewSuggestion> cards;
   for (const MissingToRule& rule : kRules) {
-    for (const RegexMatch& match : rule.pattern->matches(text)) {
+    const std::vector<std::int64_t> leads = index.starts({leadWordOf(rule.pattern)});
+    for (const RegexMatch& match : WordRuleMatching::matchesAt(*rule.pattern, index, leads)) {
       if (match.groups.size() < static_cast<std::size_t>(rule.groupsRead) + 1) continue;
       const Range16 whole = match.range();
       if (rule.aboutGuard &&

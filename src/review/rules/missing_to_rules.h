@@ -6,6 +6,10 @@
 
 #include "model/proofread_report.h"
 
+namespace wrenloft::WordRuleMatching {
+class WordTarget;
+}  // namespace wrenloft::WordRuleMatching
+
 namespace wrenloft::ProofreadEngine {
 
 // Verbs and phrases that lack the "to" before the next verb ("trying get", "unable speak",
@@ -13,6 +17,8 @@ namespace wrenloft::ProofreadEngine {
 // restored. Hits in capitals inside sign or label text are dropped; the rest come sorted by
 // location (stable). No Markdown filter, de-duplication or cap here.
 std::vector<WritingReviewSuggestion> missingToSuggestions(std::u16string_view text, std::int64_t base);
+// The same over a target whose shared look-ups several rules reuse.
+std::vector<WritingReviewSuggestion> missingToSuggestions(const WordRuleMatching::WordTarget& target);
 
 // True when the match opens its sentence and another "about" phrase follows it after a comma
 // ("about ask, about answer").

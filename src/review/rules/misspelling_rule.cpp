@@ -10,6 +10,7 @@
 #include "review/rules/rule_frame.h"
 #include "review/rules/word_rule_cards.h"
 #include "review/rules/word_rule_guards.h"
+#include "review/rules/word_rule_matching.h"
 
 namespace wrenloft::WordCleanupRules {
 namespace {
@@ -66,9 +67,19 @@ std::optional<WritingReviewSuggestion> misspellingSuggestion(const platform::Reg
 }
 
 std::vector<WritingReviewSuggestion> misspellingSuggestions(std::u16string_view text, std::int64_t base) {
-  const RuleTarget target(text, base);
+  return misspellingSuggestions(WordRuleMatching::WordTarget(text, base));
+}
+
+std::vector<WritingReviewSuggestion> misspellingSuggestions(const WordRuleMatching::WordTarget& words) {
+  const RuleTarget& target = words.cards();
+  const std::u16string_view text = words.text();
+  const WordRuleMatching::LeadWords& index = words.leads();
   std::vector<WritingReviewSuggestion> cards;
-  for (const platform::RegexMatch& match : kTypo->matches(text)) {
+  // "dosen't" begins with the run "dosen".
+  const std::vector<std::int64_t> leads =
+      index.starts({u"teh", u"taht", u"adn", u"thier", u"recieve", u"seperate", u"occured", u"untill",
+                    u"dosen", u"dosent", u"realtime", u"accomodation"});
+  for (const platform::RegexMatch& match : WordRuleMatching::matchesAt(*kTypo, index, leads)) {
     const std::optional<platform::Range16> typo = match.group(1);
     if (!typo) continue;
     if (const std::optional<std::u16string> correction =

@@ -1,5 +1,6 @@
 #include "review/rules/regex_word_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "review/rules/rule_frame.h"
 #include "review/rules/word_rule_cards.h"
 #include "review/rules/word_rule_guards.h"
+#include "review/rules/word_rule_matching.h"
 
 namespace wrenloft::WordCleanupRules {
 namespace {
@@ -21,6 +23,7 @@ namespace {
 using platform::Range16;
 using platform::RegexMatch;
 using WordRuleCards::WordRuleText;
+using WordRuleMatching::LeadWords;
 
 // --- Patterns, one per rule, in rule order -------------------------------------------------
 
@@ -126,8 +129,25 @@ struct Flagged {
 };
 using Fix = std::function<std::optional<Flagged>(const RegexMatch&, std::u16string_view text)>;
 
+// Where a rule's matches can begin.
+using Leads = std::function<std::vector<std::int64_t>(const LeadWords&)>;
+
+Leads words(std::initializer_list<std::u16string_view> lead) {
+  std::vector<std::u16string_view> list(lead);
+  return [list](const LeadWords& index) { return index.starts(list); };
+}
+
+// Lead words that a match follows with one of `next` words.
+Leads wordsFollowedBy(std::initializer_list<std::u16string_view> lead,
+                      std::initializer_list<std::u16string_view> next) {
+  std::vector<std::u16string_view> leads(lead);
+  std::vector<std::u16string_view> following(next);
+  return [leads, following](const LeadWords& index) { return index.startsFollowedBy(leads, following); };
+}
+
 struct PatternRule {
   const platform::BuiltinRegex* pattern;
+  Leads leads;
   unsigned guards;
   WordRuleText text;
   Fix fix;
@@ -224,59 +244,98 @@ std::optional<Flagged> homophoneFix(const RegexMatch& match, std::u16string_view
   return Flagged{match.range(), std::move(*fix)};
 }
 
+// The first words of the action-chain pattern's leading verb; a match begins one word before.
+constexpr std::u16string_view kChainVerbs[] = {
+    u"checked", u"read",   u"stared", u"looked",  u"turned",  u"walked",  u"moved", u"reached",
+    u"stepped", u"pointed", u"opened", u"closed", u"grabbed", u"pulled", u"touched"};
+
+// A homophone match begins at most three runs before "loose" or "breath" ("trying not to",
+// "didn't" is two runs), or at "apart" followed by "of", or at "everyday".
+std::vector<std::int64_t> homophoneLeads(const LeadWords& index) {
+  constexpr std::u16string_view kSwapped[] = {u"loose", u"breath"};
+  std::vector<std::int64_t> starts = index.startsBefore(kSwapped, 3);
+  for (std::int64_t start : index.startsFollowedBy({u"apart"}, {u"of"})) starts.push_back(start);
+  for (std::int64_t start : index.starts({u"everyday"})) starts.push_back(start);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  return starts;
+}
+
+// A fixed phrase begins with the first word of a key, followed by the second word of a key.
+std::vector<std::int64_t> fixedPhraseLeads(const LeadWords& index) {
+  std::vector<std::u16string_view> firstWords;
+  std::vector<std::u16string_view> secondWords;
+  for (const auto& [key, fix] : fixedPhraseTable()) {
+    const std::u16string_view phrase(key);
+    const std::size_t firstBlank = phrase.find(u' ');
+    const std::u16string_view rest = phrase.substr(firstBlank + 1);
+    firstWords.push_back(phrase.substr(0, firstBlank));
+    secondWords.push_back(rest.substr(0, rest.find(u' ')));
+  }
+  return index.startsFollowedBy(firstWords, secondWords);
+}
+
 constexpr std::u16string_view kTwoWords = u"This is usually written as two words.";
 constexpr std::u16string_view kWrongContext = u"This looks like a spelled-right word in the wrong context.";
 
 const std::vector<PatternRule>& patternRules() {
   static const auto* rules = new std::vector<PatternRule>{
-      {&kYourVerb, 0, {u"Fix contraction", u"This reads like \u201Cyou are.\u201D"},
+      {&kYourVerb, words({u"your"}), 0, {u"Fix contraction", u"This reads like \u201Cyou are.\u201D"},
        wholeMatch(u"you\u2019re ", u"You\u2019re ", 1)},
-      {&kCompoundNumber, kCapitals | kSignText,
+      {&kCompoundNumber,
+       wordsFollowedBy({u"twenty", u"thirty", u"forty", u"fifty", u"sixty", u"seventy", u"eighty", u"ninety"},
+                       {u"one", u"two", u"three", u"four", u"five", u"six", u"seven", u"eight", u"nine"}),
+       kCapitals | kSignText,
        {u"Hyphenate number", u"Compound numbers from twenty-one through ninety-nine usually take a hyphen."},
        compoundNumberFix},
-      {&kModalOf, kCapitals | kSignText | kQuoted,
+      {&kModalOf, wordsFollowedBy({u"could", u"should", u"would"}, {u"of"}), kCapitals | kSignText | kQuoted,
        {u"Fix contraction", u"This usually contracts the modal verb with have."}, modalOfFix},
-      {&kAlot, kCapitals | kSignText | kQuoted, {u"Split word", kTwoWords}, alotFix},
-      {&kEverytime, kCapitals | kSignText | kQuoted, {u"Split word", kTwoWords},
+      {&kAlot, words({u"alot"}), kCapitals | kSignText | kQuoted, {u"Split word", kTwoWords}, alotFix},
+      {&kEverytime, words({u"everytime"}), kCapitals | kSignText | kQuoted, {u"Split word", kTwoWords},
        wholeMatch(u"every time", u"Every time")},
-      {&kSupposeTo, kCapitals | kSignText | kQuoted,
+      {&kSupposeTo, wordsFollowedBy({u"suppose"}, {u"to"}), kCapitals | kSignText | kQuoted,
        {u"Fix phrase", u"This looks like \u201Csupposed to.\u201D"},
        wholeMatch(u"supposed to", u"Supposed to")},
-      {&kSupposedVerb, kCapitals | kSignText | kQuoted,
+      {&kSupposedVerb, wordsFollowedBy({u"supposed"}, {u"include", u"show", u"scan"}), kCapitals | kSignText | kQuoted,
        {u"Add missing \u201Cto\u201D", u"This looks like a missing helper word after supposed."},
        wholeMatch(u"supposed to ", u"Supposed to ", 1)},
-      {&kWayToDegree, kCapitals | kSignText | kQuoted,
+      {&kWayToDegree, wordsFollowedBy({u"way"}, {u"to"}), kCapitals | kSignText | kQuoted,
        {u"Fix word choice", u"This reads like degree, not direction."}, wayTooFix},
-      {&kThereVerb, kCapitals | kSignText | kQuoted,
+      {&kThereVerb, words({u"there"}), kCapitals | kSignText | kQuoted,
        {u"Fix homophone", u"This reads like \u201Cthey are.\u201D"},
        wholeMatch(u"they\u2019re ", u"They\u2019re ", 1)},
-      {&kCommaTheVerb, kSignText | kQuoted,
+      {&kCommaTheVerb, [](const LeadWords& index) { return index.commasBefore(u"the"); },
+       kSignText | kQuoted,
        {u"Fix typo", u"This reads like the sequence word \u201Cthen.\u201D"},
        oneGroup(1, u"then", u"Then")},
-      {&kActionChain, kQuoted,
+      {&kActionChain, [](const LeadWords& index) { return index.startsBefore(kChainVerbs); }, kQuoted,
        {u"Fix typo",
         u"This reads like a continued action chain, not a new sentence starting with \u201CThe.\u201D",
         SentenceStructureConfidence::medium},
        actionChainFix},
-      {&kQuiteAfterVerb, kSignText | kQuoted,
+      {&kQuiteAfterVerb, wordsFollowedBy({u"went", u"got", u"was", u"were", u"is", u"are", u"too"}, {u"quite"}),
+       kSignText | kQuoted,
        {u"Fix homophone", u"This reads like the sound word \u201Cquiet.\u201D"},
        oneGroup(2, u"quiet", u"Quiet")},
-      {&kVerbApp, kSignText | kQuoted, {u"Add missing word", u"This looks like a missing article."},
+      {&kVerbApp, wordsFollowedBy({u"open", u"close", u"restart", u"quit"}, {u"app"}), kSignText | kQuoted, {u"Add missing word", u"This looks like a missing article."},
        missingArticleFix},
-      {&kCanNot, kSignText | kQuoted,
+      {&kCanNot, wordsFollowedBy({u"can"}, {u"not"}), kSignText | kQuoted,
        {u"Fix word form", u"This reads like the single-word form \u201Ccannot.\u201D"},
        wholeMatch(u"cannot", u"Cannot")},
-      {&kFixedPhrase, kSignText | kQuoted, {u"Fix word choice", kWrongContext}, fixedPhraseFix},
-      {&kHomophoneSwap, kCapitals | kSignText | kQuoted, {u"Fix homophone", kWrongContext},
+      {&kFixedPhrase, fixedPhraseLeads, kSignText | kQuoted, {u"Fix word choice", kWrongContext}, fixedPhraseFix},
+      {&kHomophoneSwap, homophoneLeads, kCapitals | kSignText | kQuoted, {u"Fix homophone", kWrongContext},
        homophoneFix},
   };
   return *rules;
 }
 
-bool isGuarded(unsigned guards, const RegexMatch& match, Range16 flagged, std::u16string_view text) {
+// Each guard skips the hit alone, so the cheapest are asked first.
+bool isGuarded(unsigned guards, const RegexMatch& match, Range16 flagged,
+               const WordRuleMatching::WordTarget& target) {
+  const std::u16string_view text = target.text();
+  if ((guards & kQuoted) && target.quotes().isInsideDoubleQuotes(flagged.location)) return true;
   if ((guards & kCapitals) && isAllCapsWord(at(text, match.range()))) return true;
-  if ((guards & kSignText) && isInSignOrLabelText(flagged.location, flagged.length, text)) return true;
-  return (guards & kQuoted) && isInsideDoubleQuotes(flagged.location, text);
+  return (guards & kSignText) && isInSignOrLabelText(flagged.location, flagged.length, text);
 }
 
 }  // namespace
@@ -322,13 +381,18 @@ std::u16string replaceWholeWordKeepingCase(std::u16string_view word, std::u16str
 }
 
 std::vector<WritingReviewSuggestion> suggestions(std::u16string_view text, std::int64_t base) {
-  const RuleTarget target(text, base);
+  return suggestions(WordRuleMatching::WordTarget(text, base));
+}
+
+std::vector<WritingReviewSuggestion> suggestions(const WordRuleMatching::WordTarget& target) {
+  const std::u16string_view text = target.text();
+  const LeadWords& index = target.leads();
   std::vector<WritingReviewSuggestion> cards;
   for (const PatternRule& rule : patternRules()) {
-    for (const RegexMatch& match : rule.pattern->get().matches(text)) {
+    for (const RegexMatch& match : WordRuleMatching::matchesAt(**rule.pattern, index, rule.leads(index))) {
       std::optional<Flagged> flagged = rule.fix(match, text);
-      if (!flagged || isGuarded(rule.guards, match, flagged->range, text)) continue;
-      WordRuleCards::append(cards, target, rule.text, flagged->range, flagged->replacement);
+      if (!flagged || isGuarded(rule.guards, match, flagged->range, target)) continue;
+      WordRuleCards::append(cards, target.cards(), rule.text, flagged->range, flagged->replacement);
     }
   }
   return cards;

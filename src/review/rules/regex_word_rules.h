@@ -9,6 +9,10 @@
 #include "model/proofread_report.h"
 #include "platform/unicode/range16.h"
 
+namespace wrenloft::WordRuleMatching {
+class WordTarget;
+}  // namespace wrenloft::WordRuleMatching
+
 // Sixteen narrow pattern rules for word-level slips: wrong contractions and homophones, one word
 // written for two, a missing small word, a phrase in the wrong form.
 namespace wrenloft::WordCleanupRules {
@@ -16,6 +20,8 @@ namespace wrenloft::WordCleanupRules {
 // The cards of all sixteen rules: the first rule's cards in text order, then the second's, and so
 // on. Ranges in document units (base plus location in the text).
 std::vector<WritingReviewSuggestion> suggestions(std::u16string_view text, std::int64_t base);
+// The same over a target whose shared look-ups several rules reuse.
+std::vector<WritingReviewSuggestion> suggestions(const WordRuleMatching::WordTarget& target);
 
 // True when the adjective after "way to" is "close" and the word after the match is an object
 // ("the", "his", "them", …): "way to close the door" is the verb, not a degree.

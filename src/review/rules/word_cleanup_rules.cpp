@@ -8,43 +8,53 @@
 #include "review/rules/missing_to_rules.h"
 #include "review/rules/regex_word_rules.h"
 #include "review/rules/word_cleanup_pass.h"
+#include "review/rules/word_rule_matching.h"
 
 namespace wrenloft::ProofreadEngine {
 namespace {
 
-const std::array<WordRule, 5>& wordCleanupRules() {
-  static const std::array<WordRule, 5> rules = {
-      apostropheSuggestions,
-      WordCleanupRules::doubledWordSuggestions,
-      missingToSuggestions,
-      WordCleanupRules::suggestions,
-      WordCleanupRules::collapsedRepeatSuggestions,
-  };
-  return rules;
+using WordRuleMatching::WordTarget;
+using SharedRule = std::vector<WritingReviewSuggestion> (*)(const WordTarget&);
+
+// The rules as the pass frame runs them, all reading one shared view of the target.
+std::array<WordRule, 5> overTarget(const WordTarget& target, const std::array<SharedRule, 5>& rules) {
+  std::array<WordRule, 5> bound;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const SharedRule rule = rules[i];
+    bound[i] = [&target, rule](std::u16string_view, std::int64_t) { return rule(target); };
+  }
+  return bound;
 }
 
-const std::array<WordRule, 5>& punctuationPassWordChecks() {
-  static const std::array<WordRule, 5> rules = {
-      apostropheSuggestions,
-      WordCleanupRules::misspellingSuggestions,
-      missingToSuggestions,
-      WordCleanupRules::suggestions,
-      WordCleanupRules::doubledFunctionWordSuggestions,
-  };
-  return rules;
-}
+constexpr std::array<SharedRule, 5> kWordCleanupRules = {
+    apostropheSuggestions,
+    WordCleanupRules::doubledWordSuggestions,
+    missingToSuggestions,
+    WordCleanupRules::suggestions,
+    WordCleanupRules::collapsedRepeatSuggestions,
+};
+
+constexpr std::array<SharedRule, 5> kPunctuationPassWordChecks = {
+    apostropheSuggestions,
+    WordCleanupRules::misspellingSuggestions,
+    missingToSuggestions,
+    WordCleanupRules::suggestions,
+    WordCleanupRules::doubledFunctionWordSuggestions,
+};
 
 }  // namespace
 
 std::vector<WritingReviewSuggestion> wordCleanupSuggestions(std::u16string_view text,
                                                             std::int64_t base,
                                                             WritingReviewMode mode) {
-  return runWordCleanupPass(text, base, mode, wordCleanupRules());
+  const WordTarget target(text, base);
+  return runWordCleanupPass(text, base, mode, overTarget(target, kWordCleanupRules));
 }
 
 std::vector<WritingReviewSuggestion> wordChecksForPunctuationPass(std::u16string_view text,
                                                                   std::int64_t base) {
-  return runWordChecksForPunctuationPass(text, base, punctuationPassWordChecks());
+  const WordTarget target(text, base);
+  return runWordChecksForPunctuationPass(text, base, overTarget(target, kPunctuationPassWordChecks));
 }
 
 }  // namespace wrenloft::ProofreadEngine

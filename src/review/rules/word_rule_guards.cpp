@@ -6,7 +6,9 @@
 
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/char_class.h"
+#include "review/rules/ascii_words.h"
 #include "review/rules/review_text_units.h"
+#include "review/rules/review_word_lists.h"
 
 namespace wrenloft {
 namespace {
@@ -46,6 +48,47 @@ const platform::BuiltinRegex kWritingBeforeQuotation{
     u"\\b(written|wrote|erased|printed|stamped|carved|painted|labeled|labelled|marked|tagged|"
     u"displayed|sign|badge|board|note|screen|folder|file|receipt|sticker|button|display|terminal|"
     u"warning|plaque)\\b"};
+
+// The words every match of the sign-text and quotation lead-in patterns begins with. A text
+// without any of them (as a whole run of ASCII letters) cannot match, which spares the patterns
+// for nearly every hit.
+const ReviewWordSet& signTextLeadWords() {
+  static const ReviewWordSet words{
+      u"sign",    u"badge",    u"board",   u"box",     u"label",    u"folder",  u"file",
+      u"binder",  u"receipt",  u"screen",  u"terminal", u"display", u"note",    u"poster",
+      u"flyer",   u"warning",  u"sticker", u"button",  u"plaque",   u"text",    u"written",
+      u"printed", u"stamped",  u"painted", u"marked",  u"tagged",   u"labeled", u"labelled",
+      u"carved",  u"read",     u"filed"};
+  return words;
+}
+const ReviewWordSet& quotationLeadWords() {
+  static const ReviewWordSet words{
+      u"written", u"wrote",   u"erased",   u"printed", u"stamped", u"carved",  u"painted",
+      u"labeled", u"labelled", u"marked",  u"tagged",  u"displayed", u"label", u"sign",
+      u"badge",   u"board",   u"note",     u"screen",  u"folder",  u"file",    u"receipt",
+      u"sticker", u"button",  u"display",  u"terminal", u"warning", u"rules",  u"called",
+      u"titled",  u"named",   u"box",      u"binder",  u"plaque",  u"text",    u"filed"};
+  return words;
+}
+
+// False only when no run of ASCII letters in the text is one of the words (in any case). The
+// Kelvin sign lower-cases to "k", so a text holding it is always worth the pattern.
+bool mayHoldLeadWord(std::u16string_view text, const ReviewWordSet& words) {
+  std::u16string run;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == u'\u212A') return true;
+    if (!isASCIILetter(text[i])) {
+      ++i;
+      continue;
+    }
+    run.clear();
+    for (; i < text.size() && isASCIILetter(text[i]); ++i) {
+      run += text[i] <= u'Z' ? static_cast<char16_t>(text[i] + (u'a' - u'A')) : text[i];
+    }
+    if (words.contains(run)) return true;
+  }
+  return false;
+}
 
 constexpr std::array<std::u16string_view, 6> kLabelPhrases = {
     u"label read", u"product label", u"product name", u"title", u"called", u"named"};
@@ -146,6 +189,7 @@ bool isInSignOrLabelText(std::int64_t location, std::int64_t length, std::u16str
   location = std::min(location, textLength(text));
   const std::int64_t sentenceStart = sentenceStartForWordRules(location, text);
   if (sentenceStart < location &&
+      mayHoldLeadWord(text.substr(sentenceStart, location - sentenceStart), signTextLeadWords()) &&
       kSignTextLeadIn->hasMatch(lowercasedBetween(text, sentenceStart, location))) {
     return true;
   }
@@ -162,8 +206,9 @@ bool isInSignOrLabelText(std::int64_t location, std::int64_t length, std::u16str
   if (const std::optional<Range16> span = quotedSpanOverlappingMatch(quote, {location, length}, text)) {
     if (isAllCapsQuotedSpan(*span, text) || isQuoteReadFromSign(*span, text)) return true;
   }
-  return kQuotationLeadIn->hasMatch(
-      lowercasedBetween(text, sentenceStartForWordRules(quote, text), quote));
+  const std::int64_t quoteSentence = sentenceStartForWordRules(quote, text);
+  return mayHoldLeadWord(text.substr(quoteSentence, quote - quoteSentence), quotationLeadWords()) &&
+         kQuotationLeadIn->hasMatch(lowercasedBetween(text, quoteSentence, quote));
 }
 
 bool isProductOrLabelName(Range16 owner, std::u16string_view nextWord, std::u16string_view text) {

@@ -102,6 +102,19 @@ TEST(Regex, FirstWholeAndAnyMatch) {
   EXPECT_EQ(visited, (std::vector<Range16>{{0, 1}, {2, 1}}));
 }
 
+TEST(Regex, MatchesStartingAtTryOnlyTheGivenLocations) {
+  const Regex word = compile(u"(?i)\\bthe\\s+\\w+");
+  const std::u16string text = u"The cat, bathe the dog, then the end";
+  std::vector<int64_t> everywhere(text.size() + 1);
+  for (size_t i = 0; i < everywhere.size(); ++i) everywhere[i] = static_cast<int64_t>(i);
+  // Every location: the same matches as a scan, a word boundary judged against the whole text
+  // ("bathe" gives none), and locations inside a match passed over.
+  EXPECT_EQ(word.matchesStartingAt(text, everywhere), word.matches(text));
+  EXPECT_EQ(word.matchesStartingAt(text, {2, 12, 14, 15, 16, 29, 99}).size(), 2u);
+  EXPECT_EQ(word.matchesStartingAt(text, {15, 18})[0].range(), (Range16{15, 7}));
+  EXPECT_TRUE(word.matchesStartingAt(text, {}).empty());
+}
+
 TEST(Regex, OptionsAndInvalidPatterns) {
   EXPECT_TRUE(compile(u"straße", {.caseInsensitive = true}).hasMatch(u"STRASSE"));
   EXPECT_FALSE(compile(u"straße").hasMatch(u"STRASSE"));
