@@ -183,13 +183,13 @@ ProjectPersistence::SnapshotAttempt ProjectPersistence::recordVersionSnapshot(Wr
                                           document.title, body, document.notes};
   store.snapshots.mutate([&](std::vector<WrenloftDocumentSnapshot>& list) { list.insert(list.begin(), snapshot); });
 
-  SnapshotAttempt attempt{SnapshotOutcome::recorded, {}};
+  SnapshotAttempt attempt{SnapshotOutcome::recorded, snapshot.id, {}};
   const std::string history = historyFolder(store);
   try {
     writeSnapshot(store.fileSystem(), snapshot, history);
   } catch (const std::exception& error) {
     platform::log::failure(kSnapshotWriteFailedLogPrefix, error);
-    attempt = {SnapshotOutcome::recordedButNotWritten, error.what()};
+    attempt = {SnapshotOutcome::recordedButNotWritten, snapshot.id, error.what()};
   }
 
   std::vector<WrenloftDocumentSnapshot> list = store.snapshots.peek();

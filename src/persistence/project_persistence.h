@@ -123,6 +123,7 @@ class ProjectPersistence : public StorePersistence, public std::enable_shared_fr
   enum class SnapshotOutcome { recorded, nothingToRecord, recordedButNotWritten };
   struct SnapshotAttempt {
     SnapshotOutcome outcome = SnapshotOutcome::nothingToRecord;
+    platform::Uuid snapshotID;
     std::string failure;
   };
   SnapshotAttempt recordVersionSnapshot(WrenloftStore& store, WrenloftSnapshotKind kind);

@@ -69,14 +69,18 @@ void ProjectPersistence::loadNewerHandoffDraft(WrenloftStore& store) {
 
   if (prompt->isConflict) {
     const SnapshotAttempt attempt = recordVersionSnapshot(store, WrenloftSnapshotKind::protected_);
-    if (attempt.outcome != SnapshotOutcome::nothingToRecord) store.scheduleLocalAutosave(true);
     // The local draft is about to be replaced: without its snapshot on disk it could be lost.
     if (attempt.outcome == SnapshotOutcome::recordedButNotWritten) {
+      // Dropped from the list too, so that trying again writes it rather than finding it taken.
+      store.snapshots.mutate([&](std::vector<WrenloftDocumentSnapshot>& list) {
+        std::erase_if(list, [&](const auto& snapshot) { return snapshot.id == attempt.snapshotID; });
+      });
       showAlert(kLoadDraftAlertTitle,
                 "This Mac’s draft could not be kept as a protected version first, so it was not replaced. " +
                     attempt.failure);
       return;
     }
+    if (attempt.outcome == SnapshotOutcome::recorded) store.scheduleLocalAutosave(true);
   }
 
   const int merged = mergeWritingToolsFeedbackEntries(
