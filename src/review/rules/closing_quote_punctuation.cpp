@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "review/rules/quote_context_guards.h"
 #include "review/rules/proofread_pattern_table.h"
+#include "review/rules/quote_context_guards.h"
 #include "review/rules/quote_rule_support.h"
 #include "review/rules/quote_scanning.h"
 
@@ -62,8 +62,9 @@ std::vector<WritingReviewSuggestion> terminalPunctuationInsideQuoteSuggestions(
     const ProofreadRuleScan& scan) {
   const std::u16string_view text = scan.text();
   QuoteParity parity(text);
-  const ReviewRuleText rule{.title = u"Move punctuation inside quote",
-                            .explanation = u"Terminal punctuation belongs before the closing quote."};
+  const ReviewRuleText rule{
+      .title = u"Move punctuation inside quote",
+      .explanation = u"Terminal punctuation belongs before the closing quote."};
   return runRowRule(
       ProofreadPatterns::stopAfterCloseQuoteRegex, scan, rule, 3,
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
@@ -72,7 +73,8 @@ std::vector<WritingReviewSuggestion> terminalPunctuationInsideQuoteSuggestions(
         if (questionMarkBelongsToNarration(match.range().location, match.range().length, text)) {
           return std::nullopt;
         }
-        const std::optional<char16_t> inside = QuoteScanning::previousNonBlankCharacter(quote, text);
+        const std::optional<char16_t> inside =
+            QuoteScanning::previousNonBlankCharacter(quote, text);
         if (!inside || isTerminalMark(*inside)) return std::nullopt;
         return RuleHit{.range = match.range(),
                        .replacement = moved(groupText(match, 2, text), groupText(match, 1, text))};
@@ -84,17 +86,18 @@ std::vector<WritingReviewSuggestion> commaInsideQuoteSuggestions(const Proofread
   QuoteParity parity(text);
   const ReviewRuleText rule{.title = u"Move punctuation inside quote",
                             .explanation = u"The comma belongs before the closing quote."};
-  return runRowRule(
-      ProofreadPatterns::commaAfterCloseQuoteRegex, scan, rule, 3,
-      [&](const RegexMatch& match) -> std::optional<RuleHit> {
-        const std::int64_t quote = groupRange(match, 1).location;
-        if (!isProseClosingQuote(quote, text, parity)) return std::nullopt;
-        // A quotation that already ends with its own mark keeps it; a comma after it would
-        // make "Why?," of "Why?".
-        const std::optional<char16_t> inside = QuoteScanning::previousNonBlankCharacter(quote, text);
-        if (inside && isTerminalMark(*inside)) return std::nullopt;
-        return RuleHit{.range = match.range(), .replacement = moved(u",", groupText(match, 1, text))};
-      });
+  return runRowRule(ProofreadPatterns::commaAfterCloseQuoteRegex, scan, rule, 3,
+                    [&](const RegexMatch& match) -> std::optional<RuleHit> {
+                      const std::int64_t quote = groupRange(match, 1).location;
+                      if (!isProseClosingQuote(quote, text, parity)) return std::nullopt;
+                      // A quotation that already ends with its own mark keeps it; a comma after it
+                      // would make "Why?," of "Why?".
+                      const std::optional<char16_t> inside =
+                          QuoteScanning::previousNonBlankCharacter(quote, text);
+                      if (inside && isTerminalMark(*inside)) return std::nullopt;
+                      return RuleHit{.range = match.range(),
+                                     .replacement = moved(u",", groupText(match, 1, text))};
+                    });
 }
 
 std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(
@@ -102,19 +105,19 @@ std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(
   const std::u16string_view text = scan.text();
   const ReviewRuleText rule{.title = u"Add comma after quote",
                             .explanation = u"A comma belongs after this quoted label before but."};
-  return runRowRule(ProofreadPatterns::errorSaysQuoteButRegex, scan, rule, 2,
-                        [&](const RegexMatch& match) -> std::optional<RuleHit> {
-                          const std::int64_t but = groupRange(match, 1).location;
-                          for (std::int64_t i = but - 1; i >= 0; --i) {
-                            const char16_t unit = text[i];
-                            if (unit == u'\n' || unit == u'\r') return std::nullopt;
-                            if (QuoteScanning::isClosingDoubleQuote(unit)) {
-                              return RuleHit{.range = {i, 1},
-                                             .replacement = moved(u",", text.substr(i, 1))};
-                            }
-                          }
-                          return std::nullopt;
-                        });
+  return runRowRule(
+      ProofreadPatterns::errorSaysQuoteButRegex, scan, rule, 2,
+      [&](const RegexMatch& match) -> std::optional<RuleHit> {
+        const std::int64_t but = groupRange(match, 1).location;
+        for (std::int64_t i = but - 1; i >= 0; --i) {
+          const char16_t unit = text[i];
+          if (unit == u'\n' || unit == u'\r') return std::nullopt;
+          if (QuoteScanning::isClosingDoubleQuote(unit)) {
+            return RuleHit{.range = {i, 1}, .replacement = moved(u",", text.substr(i, 1))};
+          }
+        }
+        return std::nullopt;
+      });
 }
 
 std::vector<WritingReviewSuggestion> terminalPunctuationInsideQuoteSuggestions(

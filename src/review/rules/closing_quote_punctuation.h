@@ -16,7 +16,8 @@ namespace wrenloft::ProofreadEngine {
 // question mark belongs to the narration ("Did she say “no”?").
 std::vector<WritingReviewSuggestion> terminalPunctuationInsideQuoteSuggestions(
     std::u16string_view text, std::int64_t base);
-std::vector<WritingReviewSuggestion> terminalPunctuationInsideQuoteSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> terminalPunctuationInsideQuoteSuggestions(
+    const ProofreadRuleScan& scan);
 
 // "Move punctuation inside quote": a comma right after a closing quote moves before it, unless
 // the quotation already ends with '.', '!', '?' or '…' ("“Why?”, she asked" is left alone: a
@@ -29,6 +30,7 @@ std::vector<WritingReviewSuggestion> commaInsideQuoteSuggestions(const Proofread
 // "but" follows ("The status said “Offline” but …").
 std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(std::u16string_view text,
                                                                       std::int64_t base);
-std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(
+    const ProofreadRuleScan& scan);
 
 }  // namespace wrenloft::ProofreadEngine

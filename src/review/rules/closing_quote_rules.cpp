@@ -37,8 +37,9 @@ bool hasBlankLine(std::u16string_view text) {
 bool matchesRepairedQuoteShape(const ProofreadRuleScan& scan) {
   using namespace ProofreadPatterns;
   for (const ProofreadPatternRow* row :
-       {&unclosedQuoteTagAtLineEndRegex, &unclosedQuoteBeforeBeatRegex, &resumedQuoteBeforeBeatRegex,
-        &artifactQuoteBeforeBeatRegex, &ellipsisQuoteBeforeNarrationRegex}) {
+       {&unclosedQuoteTagAtLineEndRegex, &unclosedQuoteBeforeBeatRegex,
+        &resumedQuoteBeforeBeatRegex, &artifactQuoteBeforeBeatRegex,
+        &ellipsisQuoteBeforeNarrationRegex}) {
     if (scan.firstMatch(*row)) return true;
   }
   return false;
@@ -76,8 +77,9 @@ std::vector<WritingReviewSuggestion> malformedEllipsisSuggestions(const Proofrea
   const std::u16string_view text = scan.text();
   const ReviewRuleText rule{
       .title = u"Fix malformed ellipsis",
-      .explanation = u"The ellipsis punctuation is malformed; keep the hesitation without the "
-                     u"comma sludge.",
+      .explanation =
+          u"The ellipsis punctuation is malformed; keep the hesitation without the "
+          u"comma sludge.",
       .importance = ReviewImportance::worthALook,
       .confidence = SentenceStructureConfidence::medium};
   return runRowRule(ProofreadPatterns::ellipsisCommaBeforeTagRegex, scan, rule, 3,
@@ -89,7 +91,8 @@ std::vector<WritingReviewSuggestion> malformedEllipsisSuggestions(const Proofrea
                     });
 }
 
-std::vector<WritingReviewSuggestion> ellipsisClosingQuoteSuggestions(const ProofreadRuleScan& scan) {
+std::vector<WritingReviewSuggestion> ellipsisClosingQuoteSuggestions(
+    const ProofreadRuleScan& scan) {
   const std::u16string_view text = scan.text();
   const ReviewRuleText rule{
       .title = u"Add closing quote",
@@ -97,19 +100,18 @@ std::vector<WritingReviewSuggestion> ellipsisClosingQuoteSuggestions(const Proof
           u"The first quoted fragment appears to end at the ellipsis before the action beat.",
       .importance = ReviewImportance::worthALook,
       .confidence = SentenceStructureConfidence::medium};
-  return runRowRule(
-      ProofreadPatterns::ellipsisBeatThenLowercaseQuoteRegex, scan, rule, 4,
-      [&](const RegexMatch& match) -> std::optional<RuleHit> {
-        const std::u16string_view opening = groupText(match, 1, text);
-        std::u16string replacement(opening);
-        replacement += groupText(match, 2, text);
-        replacement += closingQuoteFor(opening.empty() ? u'"' : opening.front());
-        replacement += u' ';
-        return RuleHit{
-            .range = QuoteRuleSupport::spanning(match.range().location, groupRange(match, 3).location),
-            .replacement = replacement,
-            .protectedTest = match.range()};
-      });
+  return runRowRule(ProofreadPatterns::ellipsisBeatThenLowercaseQuoteRegex, scan, rule, 4,
+                    [&](const RegexMatch& match) -> std::optional<RuleHit> {
+                      const std::u16string_view opening = groupText(match, 1, text);
+                      std::u16string replacement(opening);
+                      replacement += groupText(match, 2, text);
+                      replacement += closingQuoteFor(opening.empty() ? u'"' : opening.front());
+                      replacement += u' ';
+                      return RuleHit{.range = QuoteRuleSupport::spanning(
+                                         match.range().location, groupRange(match, 3).location),
+                                     .replacement = replacement,
+                                     .protectedTest = match.range()};
+                    });
 }
 
 std::vector<WritingReviewSuggestion> closingQuoteAtEndSuggestions(std::u16string_view text,

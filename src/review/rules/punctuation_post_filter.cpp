@@ -44,16 +44,18 @@ bool isAllCapsLabelContext(std::int64_t location, std::int64_t length, std::u16s
   const std::int64_t offset = location - span.location;
   if (offset < 0) return false;
   const std::int64_t windowStart = offset == 0 ? 0 : offset - 1;
-  const Range16 window{windowStart,
-                       std::min<std::int64_t>(length + 2,
-                                              QuoteRuleSupport::textLength(sentence) - windowStart)};
+  const Range16 window{
+      windowStart,
+      std::min<std::int64_t>(length + 2, QuoteRuleSupport::textLength(sentence) - windowStart)};
   bool touches = false;
-  kCapitalRun->forEachMatch(sentence, platform::kEntireText, [&](const platform::RegexMatch& match) {
-    const Range16 run = match.range();
-    if (letterCount(sentence.substr(run.location, run.length)) < 3) return true;
-    touches = rangesMeet(run, window);
-    return !touches;
-  });
+  kCapitalRun->forEachMatch(sentence, platform::kEntireText,
+                            [&](const platform::RegexMatch& match) {
+                              const Range16 run = match.range();
+                              if (letterCount(sentence.substr(run.location, run.length)) < 3)
+                                return true;
+                              touches = rangesMeet(run, window);
+                              return !touches;
+                            });
   return touches;
 }
 
@@ -108,7 +110,8 @@ std::vector<WritingReviewSuggestion> filterPunctuationPassSuggestions(
 
 std::vector<WritingReviewSuggestion> finishPunctuationPass(
     std::vector<WritingReviewSuggestion> collected, std::u16string_view text, std::int64_t base) {
-  return dedupeAndSortSuggestions(filterPunctuationPassSuggestions(std::move(collected), text, base));
+  return dedupeAndSortSuggestions(
+      filterPunctuationPassSuggestions(std::move(collected), text, base));
 }
 
 }  // namespace ProofreadEngine

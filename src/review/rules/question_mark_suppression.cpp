@@ -63,9 +63,11 @@ constexpr bool isFileNameUnit(char16_t unit) {
 // The text between the sentence's first opening double quote and the next closing one reads as
 // an all-caps label.
 bool quotesAllCapsLabel(std::u16string_view sentence) {
-  const auto opening = std::find_if(sentence.begin(), sentence.end(), QuoteScanning::isOpeningDoubleQuote);
+  const auto opening =
+      std::find_if(sentence.begin(), sentence.end(), QuoteScanning::isOpeningDoubleQuote);
   if (opening == sentence.end()) return false;
-  const auto closing = std::find_if(opening + 1, sentence.end(), QuoteScanning::isClosingDoubleQuote);
+  const auto closing =
+      std::find_if(opening + 1, sentence.end(), QuoteScanning::isClosingDoubleQuote);
   if (closing == sentence.end()) return false;
   return LabelTests::isAllCapsLabel(std::u16string_view(&*(opening + 1), closing - opening - 1));
 }
@@ -81,7 +83,8 @@ Range16 sentenceSpanAround(std::int64_t location, std::int64_t length, std::u16s
       break;
     }
   }
-  const std::int64_t hitEnd = std::clamp<std::int64_t>(location + std::max<std::int64_t>(length, 0), 0, size);
+  const std::int64_t hitEnd =
+      std::clamp<std::int64_t>(location + std::max<std::int64_t>(length, 0), 0, size);
   std::int64_t end = hitEnd;
   if (!(end > 0 && isSpanTerminator(text[end - 1]))) {
     while (end < size) {
@@ -145,7 +148,8 @@ bool isSuppressedQuestionMarkHit(Range16 hit, std::u16string_view question,
   if (isFileNameLikeWord(hit.location, hit.length, text)) return true;
   if (isDisplayReadoutContext(hit.location, text)) return true;
   const Range16 span = sentenceSpanAround(hit.location, hit.length, text);
-  return questionMarkSuppressionReason(question, QuoteRuleSupport::rangeText(span, text)).has_value();
+  return questionMarkSuppressionReason(question, QuoteRuleSupport::rangeText(span, text))
+      .has_value();
 }
 
 }  // namespace wrenloft

@@ -2,10 +2,18 @@
 
 #include <iterator>
 
+#include "review/rules/action_beat_rules.h"
+#include "review/rules/asked_tag_rules.h"
 #include "review/rules/closing_quote_punctuation.h"
 #include "review/rules/closing_quote_rules.h"
+#include "review/rules/dialogue_comma_rules.h"
+#include "review/rules/direct_address_commas.h"
+#include "review/rules/direct_question_rules.h"
+#include "review/rules/missing_possessive_rule.h"
 #include "review/rules/quoted_capitals.h"
+#include "review/rules/reported_question_rules.h"
 #include "review/rules/stray_quote_rules.h"
+#include "review/rules/tag_question_rules.h"
 
 namespace wrenloft::ProofreadEngine {
 
@@ -19,8 +27,23 @@ std::span<const NamedPunctuationRule> quoteAndDialogueRules() {
       {"commaInsideQuote", Run{commaInsideQuoteSuggestions}},
       {"commaAfterQuotedLabel", Run{commaAfterQuotedLabelSuggestions}},
       {"quotedSentenceCapitalScan", Run{quotedSentenceCapitalScanSuggestions}},
+      {"addressCommaAfterImperative", Run{addressCommaAfterImperativeSuggestions}},
+      {"addressCommasAfterInterjection", Run{addressCommasAfterInterjectionSuggestions}},
+      {"addressCommasBeforeQuestionWord", Run{addressCommasBeforeQuestionWordSuggestions}},
+      {"addressCommaInWhQuestion", Run{addressCommaInWhQuestionSuggestions}},
+      {"addressCommaInYesNoQuestion", Run{addressCommaInYesNoQuestionSuggestions}},
+      {"addressCommaAfterHasClause", Run{addressCommaAfterHasClauseSuggestions}},
+      {"addressCommaAfterLeadWord", Run{addressCommaAfterLeadWordSuggestions}},
+      {"actionBeatSplit", Run{actionBeatSplitSuggestions}},
+      {"missingPossessive", Run{missingPossessiveSuggestions}},
       {"quoteContinuation", Run{quoteContinuationSuggestions}},
       {"quotedSentenceCapital", Run{quotedSentenceCapitalSuggestions}},
+      {"questionBeforeAskedTag", Run{questionBeforeAskedTagSuggestions}},
+      {"askedCommaQuestion", Run{askedCommaQuestionSuggestions}},
+      {"askedTagStrayQuoteQuestion", Run{askedTagStrayQuoteQuestionSuggestions}},
+      {"askedTagPeriodQuestion", Run{askedTagPeriodQuestionSuggestions}},
+      {"askedTagLineEndQuestion", Run{askedTagLineEndQuestionSuggestions}},
+      {"questionMarkAfterAskedTag", Run{questionMarkAfterAskedTagSuggestions}},
       {"actionBeatStrayQuote", Run{actionBeatStrayQuoteSuggestions}},
       {"balancedArtifactStrayQuote", Run{balancedArtifactStrayQuoteSuggestions}},
       {"completeArtifactStrayQuote", Run{completeArtifactStrayQuoteSuggestions}},
@@ -29,6 +52,16 @@ std::span<const NamedPunctuationRule> quoteAndDialogueRules() {
       {"unmatchedClosingQuote", Run{unmatchedClosingQuoteSuggestions}},
       {"narrationParagraphStrayQuote", Run{narrationParagraphStrayQuoteSuggestions}},
       {"completeTagStrayQuote", Run{completeTagStrayQuoteSuggestions}},
+      {"fixedIndirectQuestion", Run{fixedIndirectQuestionSuggestions}},
+      {"reportedQuestionPeriod", Run{reportedQuestionPeriodSuggestions}},
+      {"whichClauseQuestionMark", Run{whichClauseQuestionMarkSuggestions}},
+      {"whQuestionPeriod", Run{whQuestionPeriodSuggestions}},
+      {"yesNoQuestionPeriod", Run{yesNoQuestionPeriodSuggestions}},
+      {"fixedQuotedQuestion", Run{fixedQuotedQuestionSuggestions}},
+      {"tagQuestion", Run{tagQuestionSuggestions}},
+      {"okaySmallComma", Run{okaySmallCommaSuggestions}},
+      {"promptBeatSplit", Run{promptBeatSplitSuggestions}},
+      {"optionalDialogueComma", Run{optionalDialogueCommaSuggestions}},
   };
   return rules;
 }

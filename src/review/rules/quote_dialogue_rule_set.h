@@ -20,6 +20,7 @@ struct NamedPunctuationRule {
 std::span<const NamedPunctuationRule> quoteAndDialogueRules();
 
 // Every rule of the list over one target, cards concatenated in rule order (unfiltered).
-std::vector<WritingReviewSuggestion> collectQuoteAndDialogueSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> collectQuoteAndDialogueSuggestions(
+    const ProofreadRuleScan& scan);
 
 }  // namespace wrenloft::ProofreadEngine

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "review/rules/ascii_words.h"
-#include "review/rules/quote_context_guards.h"
 #include "review/rules/proofread_pattern_table.h"
+#include "review/rules/quote_context_guards.h"
 #include "review/rules/quote_rule_support.h"
 #include "review/rules/quote_scanning.h"
 #include "review/rules/review_text_units.h"
@@ -78,7 +78,8 @@ std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(
         isCodeLikeContext(j, text) || scan.target().isProtected({j, 1})) {
       continue;
     }
-    suggestions.push_back(scan.suggestion(kCapitalizeRule, {j, 1}, asciiUppercased(text.substr(j, 1))));
+    suggestions.push_back(
+        scan.suggestion(kCapitalizeRule, {j, 1}, asciiUppercased(text.substr(j, 1))));
   }
   return suggestions;
 }
@@ -90,30 +91,30 @@ std::vector<WritingReviewSuggestion> quoteContinuationSuggestions(const Proofrea
                             .importance = ReviewImportance::worthALook,
                             .confidence = SentenceStructureConfidence::medium};
   return runRowRule(ProofreadPatterns::continuedQuoteLowercaseRegex, scan, rule, 5,
-                        [&](const RegexMatch& match) -> std::optional<RuleHit> {
-                          std::u16string replacement(groupText(match, 1, text));
-                          replacement += groupText(match, 2, text);
-                          replacement += u' ';
-                          replacement += groupText(match, 3, text);
-                          replacement += asciiUppercased(groupText(match, 4, text));
-                          return RuleHit{.range = match.range(), .replacement = replacement};
-                        });
+                    [&](const RegexMatch& match) -> std::optional<RuleHit> {
+                      std::u16string replacement(groupText(match, 1, text));
+                      replacement += groupText(match, 2, text);
+                      replacement += u' ';
+                      replacement += groupText(match, 3, text);
+                      replacement += asciiUppercased(groupText(match, 4, text));
+                      return RuleHit{.range = match.range(), .replacement = replacement};
+                    });
 }
 
 std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(
     const ProofreadRuleScan& scan) {
   const std::u16string_view text = scan.text();
-  return runRowRule(ProofreadPatterns::quotedSentenceLowercaseRegex, scan, kCapitalizeRule,
-                        3, [&](const RegexMatch& match) -> std::optional<RuleHit> {
-                          const std::int64_t letter = groupRange(match, 2).location;
-                          if (startsWithUnapostrophedContraction(letter, text) ||
-                              isCodeLikeContext(letter, text)) {
-                            return std::nullopt;
-                          }
-                          std::u16string replacement(groupText(match, 1, text));
-                          replacement += asciiUppercased(groupText(match, 2, text));
-                          return RuleHit{.range = match.range(), .replacement = replacement};
-                        });
+  return runRowRule(
+      ProofreadPatterns::quotedSentenceLowercaseRegex, scan, kCapitalizeRule, 3,
+      [&](const RegexMatch& match) -> std::optional<RuleHit> {
+        const std::int64_t letter = groupRange(match, 2).location;
+        if (startsWithUnapostrophedContraction(letter, text) || isCodeLikeContext(letter, text)) {
+          return std::nullopt;
+        }
+        std::u16string replacement(groupText(match, 1, text));
+        replacement += asciiUppercased(groupText(match, 2, text));
+        return RuleHit{.range = match.range(), .replacement = replacement};
+      });
 }
 
 std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(std::u16string_view text,

@@ -17,7 +17,8 @@ namespace wrenloft::ProofreadEngine {
 // and code-like quotations are passed over.
 std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(std::u16string_view text,
                                                                           std::int64_t base);
-std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(
+    const ProofreadRuleScan& scan);
 
 // "Fix quote continuation": a quotation ending in ',', '?' or '!' followed by a second quotation
 // that starts in lower case ("“Wait,” “then go.”"); the blanks between become one space.
@@ -29,6 +30,7 @@ std::vector<WritingReviewSuggestion> quoteContinuationSuggestions(const Proofrea
 // ("She stopped. “why now?”").
 std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(std::u16string_view text,
                                                                       std::int64_t base);
-std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> quotedSentenceCapitalSuggestions(
+    const ProofreadRuleScan& scan);
 
 }  // namespace wrenloft::ProofreadEngine

@@ -168,7 +168,8 @@ bool hasStrayQuoteBeforeActionBeat(std::u16string_view text) {
 
 bool hasStrayQuoteAfterArtifactText(const ProofreadRuleScan& scan) {
   return hasReportableClosingQuote(ProofreadPatterns::artifactExtraCloseQuoteRegex, scan, false) ||
-         hasReportableClosingQuote(ProofreadPatterns::capsArtifactExtraCloseQuoteRegex, scan, false);
+         hasReportableClosingQuote(ProofreadPatterns::capsArtifactExtraCloseQuoteRegex, scan,
+                                   false);
 }
 
 bool hasStrayQuoteAfterArtifactText(std::u16string_view text) {
@@ -179,7 +180,8 @@ bool hasStrayQuoteAfterArtifactText(std::u16string_view text) {
 
 namespace ProofreadEngine {
 
-std::vector<WritingReviewSuggestion> actionBeatStrayQuoteSuggestions(const ProofreadRuleScan& scan) {
+std::vector<WritingReviewSuggestion> actionBeatStrayQuoteSuggestions(
+    const ProofreadRuleScan& scan) {
   return closingQuoteAfterSentenceEnd(
       ProofreadPatterns::closeQuoteBeforeBeatRegex, scan,
       u"The narration is already outside the quoted speech; this closing quote is extra.");
@@ -225,28 +227,30 @@ std::vector<WritingReviewSuggestion> doubledOpeningQuoteSuggestions(const Proofr
       });
 }
 
-std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(const ProofreadRuleScan& scan) {
+std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(
+    const ProofreadRuleScan& scan) {
   const std::u16string_view text = scan.text();
   std::optional<QuoteScanning::UnmatchedCurlyClosingQuotes> unmatched;
-  return runRowRule(
-      ProofreadPatterns::closeQuoteCharacterRegex, scan,
-      strayQuoteRule(u"This closing quote does not have a matching opening quote."), 1,
-      [&](const RegexMatch& match) -> std::optional<RuleHit> {
-        const std::int64_t hit = match.range().location;
-        // Only a curly quote can be unmatched; the tail search is skipped for the rest.
-        if (text[hit] != u'\u201D') return std::nullopt;
-        if (hit > 0) {
-          const std::int64_t tailStart = std::max<std::int64_t>(0, hit - 100);
-          if (kReportedTextTail->hasMatch(text.substr(tailStart, hit - tailStart))) {
-            return std::nullopt;
-          }
-        }
-        if (!unmatched) {
-          unmatched.emplace(text, ProtectedRangeIndex(scan.target().protectedRanges()));
-        }
-        if (!unmatched->isUnmatchedAt(hit)) return std::nullopt;
-        return removal(hit);
-      });
+  return runRowRule(ProofreadPatterns::closeQuoteCharacterRegex, scan,
+                    strayQuoteRule(u"This closing quote does not have a matching opening quote."),
+                    1, [&](const RegexMatch& match) -> std::optional<RuleHit> {
+                      const std::int64_t hit = match.range().location;
+                      // Only a curly quote can be unmatched; the tail search is skipped for the
+                      // rest.
+                      if (text[hit] != u'\u201D') return std::nullopt;
+                      if (hit > 0) {
+                        const std::int64_t tailStart = std::max<std::int64_t>(0, hit - 100);
+                        if (kReportedTextTail->hasMatch(text.substr(tailStart, hit - tailStart))) {
+                          return std::nullopt;
+                        }
+                      }
+                      if (!unmatched) {
+                        unmatched.emplace(text,
+                                          ProtectedRangeIndex(scan.target().protectedRanges()));
+                      }
+                      if (!unmatched->isUnmatchedAt(hit)) return std::nullopt;
+                      return removal(hit);
+                    });
 }
 
 std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(
@@ -268,7 +272,8 @@ std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(
       });
 }
 
-std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(const ProofreadRuleScan& scan) {
+std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(
+    const ProofreadRuleScan& scan) {
   return runRowRule(
       ProofreadPatterns::quoteAfterCompleteTagRegex, scan,
       strayQuoteRule(u"The dialogue tag is already complete; this closing quote is extra."), 3,
@@ -280,28 +285,36 @@ std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(const Proo
 }
 
 // The same rules over a text of their own.
-std::vector<WritingReviewSuggestion> actionBeatStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+std::vector<WritingReviewSuggestion> actionBeatStrayQuoteSuggestions(std::u16string_view text,
+                                                                     std::int64_t base) {
   return actionBeatStrayQuoteSuggestions(ProofreadRuleScan(text, base));
 }
-std::vector<WritingReviewSuggestion> balancedArtifactStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+std::vector<WritingReviewSuggestion> balancedArtifactStrayQuoteSuggestions(std::u16string_view text,
+                                                                           std::int64_t base) {
   return balancedArtifactStrayQuoteSuggestions(ProofreadRuleScan(text, base));
 }
-std::vector<WritingReviewSuggestion> completeArtifactStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+std::vector<WritingReviewSuggestion> completeArtifactStrayQuoteSuggestions(std::u16string_view text,
+                                                                           std::int64_t base) {
   return completeArtifactStrayQuoteSuggestions(ProofreadRuleScan(text, base));
 }
-std::vector<WritingReviewSuggestion> doubledClosingQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+std::vector<WritingReviewSuggestion> doubledClosingQuoteSuggestions(std::u16string_view text,
+                                                                    std::int64_t base) {
   return doubledClosingQuoteSuggestions(ProofreadRuleScan(text, base));
 }
-std::vector<WritingReviewSuggestion> doubledOpeningQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+std::vector<WritingReviewSuggestion> doubledOpeningQuoteSuggestions(std::u16string_view text,
+                                                                    std::int64_t base) {
   return doubledOpeningQuoteSuggestions(ProofreadRuleScan(text, base));
 }
-std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(std::u16string_view text,
+                                                                      std::int64_t base) {
   return unmatchedClosingQuoteSuggestions(ProofreadRuleScan(text, base));
 }
-std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(
+    std::u16string_view text, std::int64_t base) {
   return narrationParagraphStrayQuoteSuggestions(ProofreadRuleScan(text, base));
 }
-std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(std::u16string_view text, std::int64_t base) {
+std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(std::u16string_view text,
+                                                                      std::int64_t base) {
   return completeTagStrayQuoteSuggestions(ProofreadRuleScan(text, base));
 }
 

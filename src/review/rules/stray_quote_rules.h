@@ -54,11 +54,13 @@ std::vector<WritingReviewSuggestion> actionBeatStrayQuoteSuggestions(const Proof
 // One closing quote too many after a balanced quote that a sign or screen shows.
 std::vector<WritingReviewSuggestion> balancedArtifactStrayQuoteSuggestions(std::u16string_view text,
                                                                            std::int64_t base);
-std::vector<WritingReviewSuggestion> balancedArtifactStrayQuoteSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> balancedArtifactStrayQuoteSuggestions(
+    const ProofreadRuleScan& scan);
 // A closing quote after capital sign or screen text that was never quoted.
 std::vector<WritingReviewSuggestion> completeArtifactStrayQuoteSuggestions(std::u16string_view text,
                                                                            std::int64_t base);
-std::vector<WritingReviewSuggestion> completeArtifactStrayQuoteSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> completeArtifactStrayQuoteSuggestions(
+    const ProofreadRuleScan& scan);
 // The second of two curly closing quotes, when no opener is left for it.
 std::vector<WritingReviewSuggestion> doubledClosingQuoteSuggestions(std::u16string_view text,
                                                                     std::int64_t base);
@@ -70,14 +72,17 @@ std::vector<WritingReviewSuggestion> doubledOpeningQuoteSuggestions(const Proofr
 // A curly closing quote without an opening one (not after reported text such as "says …").
 std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(std::u16string_view text,
                                                                       std::int64_t base);
-std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(
+    const ProofreadRuleScan& scan);
 // A closing quote that ends a line of narration while no quote is open.
 std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(
     std::u16string_view text, std::int64_t base);
-std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> narrationParagraphStrayQuoteSuggestions(
+    const ProofreadRuleScan& scan);
 // A closing quote after a finished dialogue tag ("“Hello,” she said.”").
 std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(std::u16string_view text,
                                                                       std::int64_t base);
-std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(const ProofreadRuleScan& scan);
+std::vector<WritingReviewSuggestion> completeTagStrayQuoteSuggestions(
+    const ProofreadRuleScan& scan);
 
 }  // namespace wrenloft::ProofreadEngine

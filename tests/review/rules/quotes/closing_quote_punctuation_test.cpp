@@ -19,9 +19,11 @@ TEST(TerminalPunctuationInsideQuote, MovesTheMarkInsideUnlessTheQuotationHasOne)
   expectRuleCards(
       terminalPunctuationInsideQuoteSuggestions, kMoveInside,
       {
-          {"a period after the closing quote", u"She said \u201Cstop\u201D.",
+          {"a period after the closing quote",
+           u"She said \u201Cstop\u201D.",
            {{.original = u"\u201D.", .replacement = u".\u201D"}}},
-          {"a question mark that belongs to the quote", u"She asked \u201Cwhy\u201D?",
+          {"a question mark that belongs to the quote",
+           u"She asked \u201Cwhy\u201D?",
            {{.original = u"\u201D?", .replacement = u"?\u201D"}}},
           {"straight quotes", u"He said \"go\"!", {{.original = u"\"!", .replacement = u"!\""}}},
           {"the quotation already ends with '!'", u"\u201CStop!\u201D.", {}},
@@ -39,7 +41,8 @@ TEST(CommaInsideQuote, MovesTheCommaInsideUnlessTheQuotationEndsWithAMark) {
   expectRuleCards(
       commaInsideQuoteSuggestions, kMoveInside,
       {
-          {"a comma after the closing quote", u"\u201CWait\u201D, she said.",
+          {"a comma after the closing quote",
+           u"\u201CWait\u201D, she said.",
            {{.original = u"\u201D,", .replacement = u",\u201D"}}},
           {"a question already ends the quotation", u"\u201CWhy?\u201D, she asked.", {}},
           {"an exclamation already ends it", u"\u201CStop!\u201D , he said.", {}},
@@ -58,12 +61,15 @@ TEST(CommaAfterQuotedLabel, PutsACommaInsideTheQuoteBeforeBut) {
           {"a status message followed by but",
            u"The status said \u201COffline\u201D but the light stayed green.",
            {{.original = u"\u201D", .replacement = u",\u201D"}}},
-          {"an error that reads, straight quotes", u"The error reads \"Denied\" but I",
+          {"an error that reads, straight quotes",
+           u"The error reads \"Denied\" but I",
            {{.original = u"\"", .replacement = u",\"", .from = 20}}},
-          {"only the quote mark is tested against code spans", codeWord,
+          {"only the quote mark is tested against code spans",
+           codeWord,
            {{.original = u"\u201D", .replacement = u",\u201D"}}},
           {"the quote itself in a code span", u"The error says `\u201CNo\u201D` but fine.", {}},
-          {"the message spread over two lines", u"The status said \u201COff\nline\u201D but the light",
+          {"the message spread over two lines",
+           u"The status said \u201COff\nline\u201D but the light",
            {}},
       });
 }

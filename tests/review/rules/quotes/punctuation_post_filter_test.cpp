@@ -25,7 +25,8 @@ ReviewRuleText ruleText(std::u16string_view title,
 std::vector<std::pair<std::u16string, std::int64_t>> titlesAndLocations(
     const std::vector<WritingReviewSuggestion>& cards) {
   std::vector<std::pair<std::u16string, std::int64_t>> out;
-  for (const WritingReviewSuggestion& card : cards) out.emplace_back(card.title, card.targetRange.location);
+  for (const WritingReviewSuggestion& card : cards)
+    out.emplace_back(card.title, card.targetRange.location);
   return out;
 }
 
@@ -68,8 +69,8 @@ TEST(DedupeAndSort, FirstCardOfAKeyWinsThenLocationImportanceTitle) {
   };
   const auto kept = titlesAndLocations(dedupeAndSortSuggestions(collected));
   const std::vector<std::pair<std::u16string, std::int64_t>> expected = {
-      {u"Zebra", 52},          {u"Add small comma", 54}, {u"Remove stray quote", 54},
-      {u"Minor thing", 54},    {u"Composed", 57},        {u"Longer", 57},
+      {u"Zebra", 52},       {u"Add small comma", 54}, {u"Remove stray quote", 54},
+      {u"Minor thing", 54}, {u"Composed", 57},        {u"Longer", 57},
   };
   EXPECT_EQ(kept, expected);
 }
@@ -78,7 +79,8 @@ TEST(DedupeAndSort, ACardWithoutOptionsSharesTheKeyOfARemoval) {
   const RuleTarget target(u"abc", 0);
   WritingReviewSuggestion bare = target.suggestion(ruleText(u"First"), {1, 1}, u"");
   bare.options.clear();
-  const auto kept = dedupeAndSortSuggestions({bare, target.suggestion(ruleText(u"A second"), {1, 1}, u"")});
+  const auto kept =
+      dedupeAndSortSuggestions({bare, target.suggestion(ruleText(u"A second"), {1, 1}, u"")});
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].title, u"First");
 }
@@ -100,7 +102,8 @@ TEST(PunctuationPassFilter, DropsOutOfRangeProtectedAndLabelCards) {
       target.suggestion(ruleText(u"In code"), {code, 2}, u"x"),
       target.suggestion(ruleText(u"Insertion at code"), {code, 0}, u"x"),
       target.suggestion(ruleText(u"On a read-out label"), {inLabel, 1}, u"x"),
-      target.wordSuggestion({.title = u"Word fix", .explanation = u"Because.",
+      target.wordSuggestion({.title = u"Word fix",
+                             .explanation = u"Because.",
                              .category = WritingReviewSuggestionCategory::wordCleanup},
                             {inLabel, 1}, u"x"),
       target.suggestion(ruleText(u"Remove stray quote"), {strayQuote, 1}, u""),
@@ -133,16 +136,16 @@ TEST(PunctuationPassFilter, RulesHittingOnePlaceLeaveOneCard) {
   // Three stray-quote rules remove the same final quote; the pass keeps the first collected.
   const std::u16string text = u"\u201CHello,\u201D she said.\u201D";
   std::vector<WritingReviewSuggestion> collected;
-  for (const rule_tables::Rule rule :
-       {rule_tables::Rule{unmatchedClosingQuoteSuggestions},
-        rule_tables::Rule{narrationParagraphStrayQuoteSuggestions},
-        rule_tables::Rule{completeTagStrayQuoteSuggestions}}) {
+  for (const rule_tables::Rule rule : {rule_tables::Rule{unmatchedClosingQuoteSuggestions},
+                                       rule_tables::Rule{narrationParagraphStrayQuoteSuggestions},
+                                       rule_tables::Rule{completeTagStrayQuoteSuggestions}}) {
     const auto found = rule(text, 10);
     ASSERT_EQ(found.size(), 1u);
     collected.insert(collected.end(), found.begin(), found.end());
   }
   const RuleTarget target(text, 10);
-  collected.push_back(target.suggestion(ruleText(u"Add small comma"), {at(text, u"said"), 4}, u"x"));
+  collected.push_back(
+      target.suggestion(ruleText(u"Add small comma"), {at(text, u"said"), 4}, u"x"));
   const auto kept = finishPunctuationPass(collected, text, 10);
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].title, u"Add small comma");

@@ -23,10 +23,10 @@ TEST(SentenceSpanAround, RunsFromThePreviousTerminatorThroughTheNextOne) {
     std::u16string sentence;
   };
   const std::vector<Case> cases = {
-      {"a hit that ends with '?' ends the span there", u"He left. Where is it? Then.",
-       u"is it?", u" Where is it?"},
-      {"the last sentence without a terminator runs to the text end", u"Go. and then we",
-       u"then", u" and then we"},
+      {"a hit that ends with '?' ends the span there", u"He left. Where is it? Then.", u"is it?",
+       u" Where is it?"},
+      {"the last sentence without a terminator runs to the text end", u"Go. and then we", u"then",
+       u" and then we"},
       {"a hit right after a line break starts at the hit", u"One.\nTwo three.", u"Two",
        u"Two three."},
       {"a carriage return ends the span before", u"One\r\nTwo three", u"three", u"Two three"},
@@ -66,7 +66,8 @@ TEST(DisplayReadoutContext, NeedsAnAllCapsQuotedLabelThatAnObjectReadsOut) {
       {"the label is not all capitals", u"The sign read \u201CExit only\u201D.", false},
       {"a readout verb right before the quote", u"It flashed \"NO SIGNAL\" twice.", true},
       {"page and a number then said", u"Page 4 of the form said \u201CVOID COPY\u201D.", true},
-      {"a readout verb right before the quote, the object a sentence back", u"A sign. It read \u201CKEEP OUT\u201D.", true},
+      {"a readout verb right before the quote, the object a sentence back",
+       u"A sign. It read \u201CKEEP OUT\u201D.", true},
       {"three letters are too few", u"The sign read \u201COUT\u201D.", false},
   };
   for (const Case& c : cases) {
@@ -103,8 +104,8 @@ TEST(QuestionMarkSuppressionReason, FirstHoldingTestGivesTheReason) {
        u"narratorQuestionMarkOverreach"},
       {"narration that opens with a participle", u"x", u"Trying the door again.",
        u"narratorQuestionMarkOverreach"},
-      {"the rest of a sentence after a quoted title", u"x", u"\u201D is the question everyone asks.",
-       u"quotedTitleQuestionRemainder"},
+      {"the rest of a sentence after a quoted title", u"x",
+       u"\u201D is the question everyone asks.", u"quotedTitleQuestionRemainder"},
       {"a quoted question named as a title", u"x", u"The essay called \u201CWho Are We?\u201D won.",
        u"titleLikeQuotedQuestion"},
       {"a subjectless remainder", u"x", u"is better than nothing.",
@@ -120,8 +121,8 @@ TEST(QuestionMarkSuppressionReason, FirstHoldingTestGivesTheReason) {
        u"artifactQuote"},
       {"a sign that reads something", u"x", u"The label printed on it marked the box.",
        u"artifactQuote"},
-      {"a command in a sentence with quoted speech", u"Look out",
-       u"\u201CLook out\u201D she said.", u"quotedImperative"},
+      {"a command in a sentence with quoted speech", u"Look out", u"\u201CLook out\u201D she said.",
+       u"quotedImperative"},
       {"the same command without quoted speech", u"Look out", u"Look out now.", std::nullopt},
       {"an ordinary question", u"Where did you go.", u"Where did you go.", std::nullopt},
   };
@@ -141,12 +142,12 @@ TEST(SuppressedQuestionMarkHit, CombinesFileNamesReadoutsAndReasons) {
   EXPECT_TRUE(isSuppressedQuestionMarkHit({at(readout, u"WHERE"), 10}, u"WHERE NOW?", readout));
 
   const std::u16string reported = u"He left. She asked what time it was. Then";
-  EXPECT_TRUE(isSuppressedQuestionMarkHit({at(reported, u"what"), 16}, u"what time it was.",
-                                          reported));
+  EXPECT_TRUE(
+      isSuppressedQuestionMarkHit({at(reported, u"what"), 16}, u"what time it was.", reported));
 
   const std::u16string question = u"He left. Where did you go. Then";
-  EXPECT_FALSE(isSuppressedQuestionMarkHit({at(question, u"Where"), 17}, u"Where did you go.",
-                                           question));
+  EXPECT_FALSE(
+      isSuppressedQuestionMarkHit({at(question, u"Where"), 17}, u"Where did you go.", question));
 }
 
 }  // namespace

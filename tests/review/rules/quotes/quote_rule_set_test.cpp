@@ -1,13 +1,13 @@
-#include "review/rules/quote_dialogue_rule_set.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/unicode/builtin_regex.h"
 #include "review/rules/punctuation_post_filter.h"
+#include "review/rules/quote_dialogue_rule_set.h"
 #include "review/rules/quotes/random_quote_mix.h"
 #include "review/rules/quotes/rule_card_tables.h"
 
@@ -66,19 +66,9 @@ std::u16string withCRLF(std::u16string_view text) {
   return out;
 }
 
-// A CRLF location moved back to the LF text.
-std::int64_t lfLocation(std::u16string_view crlf, std::int64_t location) {
-  std::int64_t carriageReturns = 0;
-  for (std::int64_t i = 0; i < location; ++i) carriageReturns += crlf[i] == u'\r' ? 1 : 0;
-  return location - carriageReturns;
-}
-
-std::u16string withoutCR(std::u16string_view text) {
-  std::u16string out;
-  for (char16_t unit : text) {
-    if (unit != u'\r') out += unit;
-  }
-  return out;
+// Where a location of the LF text lies in its CRLF form.
+std::int64_t crlfLocation(std::u16string_view lf, std::int64_t location) {
+  return location + std::count(lf.begin(), lf.begin() + location, u'\n');
 }
 
 TEST(QuoteRuleSet, CRLFLineEndsGiveTheSameCardsAsLF) {
@@ -95,6 +85,32 @@ TEST(QuoteRuleSet, CRLFLineEndsGiveTheSameCardsAsLF) {
       u"He left\u201D and ran.\n"
       u"The status said \u201COffline\u201D but the light stayed green.\n"
       u"\u201CI don't know... she looked away, \u201Cmaybe later.\u201D\n"
+      u"\u201CCome here Petra.\u201D\n"
+      u"\u201CWait Petra you forgot this.\u201D\n"
+      u"\u201CTell me Oskar why you left.\u201D\n"
+      u"\u201CWhere are you going Petra?\u201D\n"
+      u"\u201CDid you lock the door Oskar.\u201D\n"
+      u"\u201CIt has mud on the hem Petra.\u201D\n"
+      u"\u201CYou are safe now Petra.\u201D\n"
+      u"\u201CI'm fine,\u201D she shrugged.\n"
+      u"Petras phone buzzed. Petra ignored it.\n"
+      u"\u201CWhere are you going,\u201D she asked.\n"
+      u"She asked, \u201CWhere did it go,\u201D and looked away.\n"
+      u"\u201CYou're leaving\u201D she asked.\u201D\n"
+      u"\u201CWhere are you going\u201D he asked.\n"
+      u"\u201CWhere are you going\u201D he asked\n"
+      u"\u201CWhere are you going\u201D he asked?\n"
+      u"She wondered why the door was open?\n"
+      u"I still do not know why did I trust it?\n"
+      u"\u201CI'm leaving,\u201D she said, which surprised everyone?\n"
+      u"Where did you go.\n"
+      u"Did you see it.\n"
+      u"\u201CWhat are you doing\u201D she asked.\n"
+      u"You saw it, didn't you.\n"
+      u"\u201COkay yes, I will.\u201D\n"
+      u"Truth, what scares you?\n"
+      u"\u201CNo it didn\u2019t.\u201D\n"
+      u"Mrs. Hale said with her voice breaking.\n"
       u"She said, \u201CWe leave at dawn.\n";
   const std::u16string crlf = withCRLF(text);
   const ProofreadRuleScan lfScan(text, 0);
@@ -107,11 +123,13 @@ TEST(QuoteRuleSet, CRLFLineEndsGiveTheSameCardsAsLF) {
     ASSERT_EQ(lf.size(), cr.size());
     compared += lf.size();
     for (size_t i = 0; i < lf.size(); ++i) {
-      const std::int64_t start = lfLocation(crlf, cr[i].targetRange.location);
-      const std::int64_t end = lfLocation(crlf, cr[i].targetRange.end());
-      EXPECT_EQ(start, lf[i].targetRange.location) << utf8(lf[i].originalText);
-      EXPECT_EQ(end, lf[i].targetRange.end()) << utf8(lf[i].originalText);
-      EXPECT_EQ(withoutCR(cr[i].options[0].replacement), lf[i].options[0].replacement);
+      // The same card, its line feeds led by carriage returns, and no other carriage return.
+      EXPECT_EQ(cr[i].targetRange.location, crlfLocation(text, lf[i].targetRange.location))
+          << utf8(lf[i].originalText);
+      EXPECT_EQ(cr[i].targetRange.end(), crlfLocation(text, lf[i].targetRange.end()))
+          << utf8(lf[i].originalText);
+      EXPECT_EQ(cr[i].options[0].replacement, withCRLF(lf[i].options[0].replacement))
+          << utf8(lf[i].options[0].replacement);
       EXPECT_EQ(cr[i].title, lf[i].title);
     }
   }

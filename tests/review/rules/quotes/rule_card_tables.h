@@ -38,7 +38,8 @@ struct RuleCase {
 inline std::string utf8(std::u16string_view text) { return platform::utf16ToUtf8(text); }
 
 // The offset of `needle` at or after `from`, so cases read as text rather than numbers.
-inline std::int64_t at(std::u16string_view text, std::u16string_view needle, std::int64_t from = 0) {
+inline std::int64_t at(std::u16string_view text, std::u16string_view needle,
+                       std::int64_t from = 0) {
   return static_cast<std::int64_t>(text.find(needle, static_cast<size_t>(from)));
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 using namespace ProofreadEngine;
 using rule_tables::at;
-using rule_tables::expectRuleCards;
 using rule_tables::ExpectedCard;
+using rule_tables::expectRuleCards;
 using rule_tables::RuleCase;
 
 constexpr std::u16string_view kTitle = u"Remove stray quote";
@@ -30,36 +30,43 @@ ExpectedCard removalOfLast(std::u16string_view text, std::u16string_view quote) 
 TEST(StrayQuoteRules, ActionBeatQuote) {
   const std::u16string beat = u"She nodded.\u201D He checked the lock.";
   const std::u16string doubled = u"\u201CGo.\u201D\u201D He turned.";
-  expectRuleCards(actionBeatStrayQuoteSuggestions, kTitle,
-                  {
-                      {"a closing quote with no opener in its sentence", beat,
-                       {removalOfLast(beat, u"\u201D")}},
-                      {"a quote that closes a span of its sentence", u"\u201CStop.\u201D She turned.", {}},
-                      {"a doubled closing quote moves to the second", doubled,
-                       {removalOfLast(doubled, u"\u201D")}},
-                      {"no action verb after the subject", u"She nodded.\u201D He said so.", {}},
-                      {"inside an inline code span", u"`She nodded.\u201D He checked it.`", {}},
-                  });
+  expectRuleCards(
+      actionBeatStrayQuoteSuggestions, kTitle,
+      {
+          {"a closing quote with no opener in its sentence",
+           beat,
+           {removalOfLast(beat, u"\u201D")}},
+          {"a quote that closes a span of its sentence", u"\u201CStop.\u201D She turned.", {}},
+          {"a doubled closing quote moves to the second",
+           doubled,
+           {removalOfLast(doubled, u"\u201D")}},
+          {"no action verb after the subject", u"She nodded.\u201D He said so.", {}},
+          {"inside an inline code span", u"`She nodded.\u201D He checked it.`", {}},
+      });
 }
 
 TEST(StrayQuoteRules, ArtifactQuotes) {
   const std::u16string balanced = u"The sign read \u201COPEN\u201D in red.\u201D Then he left.";
-  expectRuleCards(balancedArtifactStrayQuoteSuggestions, kTitle,
-                  {
-                      {"one closing quote too many after a balanced sign quote", balanced,
-                       {removalOfLast(balanced, u"\u201D")}},
-                      {"a balanced sign quote alone", u"The sign read \u201COPEN\u201D in red. Then.", {}},
-                      {"no artifact word", u"He read \u201COPEN\u201D in red.\u201D Then he left.", {}},
-                  });
+  expectRuleCards(
+      balancedArtifactStrayQuoteSuggestions, kTitle,
+      {
+          {"one closing quote too many after a balanced sign quote",
+           balanced,
+           {removalOfLast(balanced, u"\u201D")}},
+          {"a balanced sign quote alone", u"The sign read \u201COPEN\u201D in red. Then.", {}},
+          {"no artifact word", u"He read \u201COPEN\u201D in red.\u201D Then he left.", {}},
+      });
   const std::u16string complete = u"The screen said ERROR 404.\u201D He sighed.";
   const std::u16string fenced = u"```\nThe screen said ERROR 404.\u201D He sighed.\n```";
   expectRuleCards(completeArtifactStrayQuoteSuggestions, kTitle,
                   {
-                      {"a closing quote after unquoted screen text", complete,
+                      {"a closing quote after unquoted screen text",
+                       complete,
                        {removalOfLast(complete, u"\u201D")}},
                       {"the same in a fenced block", fenced, {}},
                       {"a quote that closes a quoted label",
-                       u"The screen said \u201CERROR 404.\u201D He sighed.", {}},
+                       u"The screen said \u201CERROR 404.\u201D He sighed.",
+                       {}},
                   });
 }
 
@@ -70,19 +77,24 @@ TEST(StrayQuoteRules, DoubledQuotes) {
   expectRuleCards(
       doubledClosingQuoteSuggestions, kTitle,
       {
-          {"a second curly closing quote with nothing left to close", extra,
+          {"a second curly closing quote with nothing left to close",
+           extra,
            {removalOfLast(extra, u"\u201D")}},
           {"an earlier unmatched closing quote decides", early, {removalOfLast(early, u"\u201D")}},
           {"at the end of the text", atEnd, {removalOfLast(atEnd, u"\u201D")}},
-          {"a straight second quote is never reported", u"He said \u201Cgo.\u201D\" Then left.", {}},
+          {"a straight second quote is never reported",
+           u"He said \u201Cgo.\u201D\" Then left.",
+           {}},
           {"nested quotes that all close", u"\u201C\u201CGo\u201D\u201D Then he left.", {}},
           {"a lower-case word after the quotes", u"He said \u201Cgo.\u201D\u201D then left.", {}},
       });
   expectRuleCards(doubledOpeningQuoteSuggestions, kTitle,
                   {
-                      {"two opening quotes before a capital", u"\u201C\u201CHello,\u201D she said.",
+                      {"two opening quotes before a capital",
+                       u"\u201C\u201CHello,\u201D she said.",
                        {{.original = u"\u201C", .replacement = u"", .at = 1}}},
-                      {"a straight and a curly opening quote", u"\"\u201C42 of them\"",
+                      {"a straight and a curly opening quote",
+                       u"\"\u201C42 of them\"",
                        {{.original = u"\u201C", .replacement = u"", .at = 1}}},
                       {"before a lower-case letter", u"\u201C\u201Chello\u201D", {}},
                       {"inside a code span", u"`\u201C\u201CHello`", {}},
@@ -91,38 +103,41 @@ TEST(StrayQuoteRules, DoubledQuotes) {
 
 TEST(StrayQuoteRules, UnmatchedClosingQuote) {
   const std::u16string stray = u"He left\u201D and ran.";
-  expectRuleCards(unmatchedClosingQuoteSuggestions, kTitle,
-                  {
-                      {"a curly closing quote without an opener", stray,
-                       {removalOfLast(stray, u"\u201D")}},
-                      {"it ends text that a sign says", u"The sign says Keep Out\u201D and more.", {}},
-                      {"a balanced quotation", u"\u201CHi\u201D she said.", {}},
-                      {"a straight quote is never reported", u"He left\" and ran.", {}},
-                      {"the opener hides in a code span",
-                       u"`\u201C` x\u201D and `y`", {removalAt(u"`\u201C` x\u201D and `y`", 5)}},
-                  });
+  expectRuleCards(
+      unmatchedClosingQuoteSuggestions, kTitle,
+      {
+          {"a curly closing quote without an opener", stray, {removalOfLast(stray, u"\u201D")}},
+          {"it ends text that a sign says", u"The sign says Keep Out\u201D and more.", {}},
+          {"a balanced quotation", u"\u201CHi\u201D she said.", {}},
+          {"a straight quote is never reported", u"He left\" and ran.", {}},
+          {"the opener hides in a code span",
+           u"`\u201C` x\u201D and `y`",
+           {removalAt(u"`\u201C` x\u201D and `y`", 5)}},
+      });
 }
 
 TEST(StrayQuoteRules, NarrationParagraphAndCompleteTag) {
   const std::u16string tagged = u"\u201CHello,\u201D she said.\u201D";
   const std::u16string lines = u"She left.\u201D\nHe stayed.\u201D  \r\nEnd.";
-  expectRuleCards(narrationParagraphStrayQuoteSuggestions, kTitle,
-                  {
-                      {"a line of narration ends with a closing quote", tagged,
-                       {removalOfLast(tagged, u"\u201D")}},
-                      {"every line end is examined, trailing blanks allowed", lines,
-                       {removalAt(lines, at(lines, u"\u201D")),
-                        removalAt(lines, at(lines, u"\u201D", 12))}},
-                      {"the quote closes one opened before", u"He said \u201CGo home.\u201D", {}},
-                      {"more text after the quote on its line", u"She left.\u201D He ran", {}},
-                  });
-  expectRuleCards(completeTagStrayQuoteSuggestions, kTitle,
-                  {
-                      {"a quote after a finished dialogue tag", tagged,
-                       {removalOfLast(tagged, u"\u201D")}},
-                      {"the tag without the extra quote", u"\u201CHello,\u201D she said.", {}},
-                      {"the whole match in a code span", u"`\u201CHello,\u201D she said.\u201D`", {}},
-                  });
+  expectRuleCards(
+      narrationParagraphStrayQuoteSuggestions, kTitle,
+      {
+          {"a line of narration ends with a closing quote",
+           tagged,
+           {removalOfLast(tagged, u"\u201D")}},
+          {"every line end is examined, trailing blanks allowed",
+           lines,
+           {removalAt(lines, at(lines, u"\u201D")), removalAt(lines, at(lines, u"\u201D", 12))}},
+          {"the quote closes one opened before", u"He said \u201CGo home.\u201D", {}},
+          {"more text after the quote on its line", u"She left.\u201D He ran", {}},
+      });
+  expectRuleCards(
+      completeTagStrayQuoteSuggestions, kTitle,
+      {
+          {"a quote after a finished dialogue tag", tagged, {removalOfLast(tagged, u"\u201D")}},
+          {"the tag without the extra quote", u"\u201CHello,\u201D she said.", {}},
+          {"the whole match in a code span", u"`\u201CHello,\u201D she said.\u201D`", {}},
+      });
 }
 
 TEST(StrayQuoteScanners, UnmatchedCurlyClosingQuote) {
@@ -154,8 +169,10 @@ TEST(StrayQuoteScanners, PresenceChecksForTheClosingQuoteRule) {
   EXPECT_FALSE(QuoteScanning::hasStrayQuoteBeforeActionBeat(u"`She nodded.\u201D He checked`"));
   EXPECT_TRUE(QuoteScanning::hasStrayQuoteAfterArtifactText(
       u"The sign read \u201COPEN\u201D in red.\u201D Then he left."));
-  EXPECT_TRUE(QuoteScanning::hasStrayQuoteAfterArtifactText(u"The screen said ERROR 404.\u201D He"));
-  EXPECT_FALSE(QuoteScanning::hasStrayQuoteAfterArtifactText(u"The sign read \u201COPEN.\u201D He"));
+  EXPECT_TRUE(
+      QuoteScanning::hasStrayQuoteAfterArtifactText(u"The screen said ERROR 404.\u201D He"));
+  EXPECT_FALSE(
+      QuoteScanning::hasStrayQuoteAfterArtifactText(u"The sign read \u201COPEN.\u201D He"));
 }
 
 }  // namespace
