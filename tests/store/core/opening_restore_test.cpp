@@ -13,6 +13,10 @@
 #include "store/store_keys.h"
 #include "store_test_support.h"
 
+// The state-file records below are written with designated initializers that name only the
+// members a case sets; the others keep their defaults on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace wrenloft {
 namespace {
 
