@@ -62,6 +62,7 @@ const platform::BuiltinRegex kCanNot{u"(?i)\\bcan\\s+not\\b(?!\\s+(?:only|just|m
 // The fixed phrase corrections: key (lower case, single blanks) and fix, in pattern order.
 const std::vector<std::pair<std::u16string, std::u16string>>& fixedPhraseTable() {
   static const auto* table = [] {
+    // Built while patterns are enrolled at start-up, so only plain ASCII case mapping here.
     const std::u16string name(WordRuleCards::kHandlingPhraseName);
     return new std::vector<std::pair<std::u16string, std::u16string>>{
         {u"write address", u"right address"},
@@ -71,7 +72,7 @@ const std::vector<std::pair<std::u16string, std::u16string>>& fixedPhraseTable()
         {u"drove passed", u"drove past"},
         {u"opened passed", u"opened past"},
         {u"presents speaker", u"presents a speaker"},
-        {name + u" been handling", capitalizedFirstLetter(name) + u" has been handling"},
+        {asciiLowercased(name) + u" been handling", name + u" has been handling"},
         {u"opening support ticket", u"opening a support ticket"},
         {u"the affect on", u"the effect on"},
         {u"affect on pickup", u"effect on pickup"},

@@ -32,9 +32,9 @@ void append(std::vector<WritingReviewSuggestion>& cards, const RuleTarget& targe
 // when it starts with one. `fix` is the fix as the rule spells it.
 std::u16string carryingTypedCase(std::u16string_view typed, std::u16string_view fix);
 
-// The first names the name rules know, in lower case: the name of the fixed "<name> been
-// handling" phrase, and the names whose possessive the first-name rule restores.
-inline constexpr std::u16string_view kHandlingPhraseName = u"maya";
+// The first names the name rules know: the name of the fixed "<name> been handling" phrase, and
+// (in lower case) the names whose possessive the first-name rule restores.
+inline constexpr std::u16string_view kHandlingPhraseName = u"Maya";
 inline constexpr std::array<std::u16string_view, 6> kPossessiveFirstNames = {
     u"maya", u"nora", u"jonah", u"elena", u"priya", u"theo"};
 

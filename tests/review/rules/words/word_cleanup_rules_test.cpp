@@ -102,7 +102,8 @@ TEST(WordCleanupSuggestions, CardsStayInsideTheTextAndAlwaysChangeIt) {
         ASSERT_LE(local.end(), static_cast<std::int64_t>(text.size()));
         EXPECT_EQ(card.originalText, text.substr(local.location, local.length));
         ASSERT_EQ(card.options.size(), 1u);
-        EXPECT_NE(card.options[0].replacement, card.originalText) << card.title.size();
+        EXPECT_NE(card.options[0].replacement, card.originalText)
+            << std::string(card.originalText.begin(), card.originalText.end());
       }
     }
   }
