@@ -63,6 +63,17 @@ std::optional<platform::Range16> selectionCandidate(std::optional<std::int64_t> 
   return platform::Range16{std::max<std::int64_t>(*location, 0), length && *length >= 1 ? *length : 0};
 }
 
+// A session state file, or none when it cannot be read or decoded (logged).
+template <class Record>
+std::optional<Record> readStateFile(const platform::FileSystem& fileSystem, const std::string& path) {
+  try {
+    return decodeWrenloftJSON<Record>(readWholeFile(fileSystem, path));
+  } catch (const std::exception& error) {
+    platform::log::failure(kRestoreFailedLogPrefix, error);
+    return std::nullopt;
+  }
+}
+
 std::u16string fileTitle(const std::string& path) {
   return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(path)));
 }
@@ -140,24 +151,22 @@ bool WrenloftStore::restoreSessionState() {
   std::optional<platform::FileTimeNs> localDate;
   std::optional<platform::Range16> selection;
 
+  const auto restoreScrollFraction = [this](double fraction) {
+    editorScrollFraction.set(clampedFraction(fraction));
+    editorLiveViewportProgress.set(editorScrollFraction.peek());
+  };
+
   if (localPath && fileSystem().exists(*localPath)) {
-    WrenloftLocalStateFile local;
-    try {
-      local = decodeWrenloftJSON<WrenloftLocalStateFile>(readWholeFile(fileSystem(), *localPath));
-    } catch (const std::exception& error) {
-      // A damaged local file ends the restore; the draft beside it is not trusted on its own.
-      platform::log::failure(kRestoreFailedLogPrefix, error);
-      return false;
-    }
-    replaceDocumentFromFile(std::move(local.document));
-    documentURL.set(local.documentURLPath);
-    persistence().restoreHandoffMemory(*this, local);
-    persistence().importSnapshots(*this, local.snapshots);
-    operations().restoreOutlineReference(*this, local.outlineReferenceURLPath, local.outlineReferenceKindRawValue);
-    const double fraction = clampedFraction(local.editorScrollFraction.value_or(0));
-    editorScrollFraction.set(fraction);
-    editorLiveViewportProgress.set(fraction);
-    selection = selectionCandidate(local.editorSelectionLocation, local.editorSelectionLength);
+    auto local = readStateFile<WrenloftLocalStateFile>(fileSystem(), *localPath);
+    // A damaged local file ends the restore; the draft beside it is not trusted on its own.
+    if (!local) return false;
+    replaceDocumentFromFile(std::move(local->document));
+    documentURL.set(local->documentURLPath);
+    persistence().restoreHandoffMemory(*this, *local);
+    persistence().importSnapshots(*this, local->snapshots);
+    operations().restoreOutlineReference(*this, local->outlineReferenceURLPath, local->outlineReferenceKindRawValue);
+    restoreScrollFraction(local->editorScrollFraction.value_or(0));
+    selection = selectionCandidate(local->editorSelectionLocation, local->editorSelectionLength);
     localDate = fileModificationDate(fileSystem(), *localPath);
     applied = true;
   }
@@ -173,20 +182,13 @@ bool WrenloftStore::restoreSessionState() {
   const auto draftDate = draftPath ? fileModificationDate(fileSystem(), *draftPath) : std::nullopt;
   // An equal date goes to the draft: it is written after the local file for the same edit.
   if (draftDate && (!localDate || *draftDate >= *localDate)) {
-    WrenloftDraftStateFile draft;
-    try {
-      draft = decodeWrenloftJSON<WrenloftDraftStateFile>(readWholeFile(fileSystem(), *draftPath));
-    } catch (const std::exception& error) {
-      platform::log::failure(kRestoreFailedLogPrefix, error);
-      return applied;
-    }
-    replaceDocumentFromFile(std::move(draft.document));
-    documentURL.set(draft.documentURLPath);
-    const double fraction = clampedFraction(draft.editorScrollFraction.value_or(editorScrollFraction.peek()));
-    editorScrollFraction.set(fraction);
-    editorLiveViewportProgress.set(fraction);
-    if (draft.editorSelectionLocation) {
-      selection = selectionCandidate(draft.editorSelectionLocation, draft.editorSelectionLength);
+    auto draft = readStateFile<WrenloftDraftStateFile>(fileSystem(), *draftPath);
+    if (!draft) return applied;
+    replaceDocumentFromFile(std::move(draft->document));
+    documentURL.set(draft->documentURLPath);
+    restoreScrollFraction(draft->editorScrollFraction.value_or(editorScrollFraction.peek()));
+    if (draft->editorSelectionLocation) {
+      selection = selectionCandidate(draft->editorSelectionLocation, draft->editorSelectionLength);
     }
     applied = true;
   }
