@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -230,6 +231,30 @@ TEST(TextViewTest, ScrollingToARangeKeepsItVisibleOnceEstimatedHeightsAreReplace
     EXPECT_GE(caret.minY(), bounds.minY()) << target;
     EXPECT_LE(caret.maxY(), bounds.maxY()) << target;
   }
+}
+
+TEST(TextViewTest, InputMethodPreeditIsDrawnButNeverStoredUntilCommitted) {
+  Editor e;
+  e.view->setString(u"first\nsecond ");
+  e.view->setSelectedRange({13, 0});
+  QInputMethodEvent preedit(QStringLiteral("ka"), {});
+  QApplication::sendEvent(e.view, &preedit);
+  EXPECT_EQ(e.text(), u"first\nsecond ");
+  EXPECT_EQ(e.view->layoutManager().preedit(), u"ka");
+  EXPECT_EQ(e.view->layoutManager().preeditOffset(), 13);
+  // Queries are relative to the caret's paragraph, as input methods expect.
+  EXPECT_EQ(static_cast<QWidget*>(e.view)->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("second "));
+  EXPECT_EQ(static_cast<QWidget*>(e.view)->inputMethodQuery(Qt::ImCursorPosition).toInt(), 7);
+
+  QInputMethodEvent commit(QString(), {});
+  commit.setCommitString(QStringLiteral("\u304B"));
+  QApplication::sendEvent(e.view, &commit);
+  e.queue.runUntilIdle();
+  EXPECT_EQ(e.text(), u"first\nsecond \u304B");
+  EXPECT_TRUE(e.view->layoutManager().preedit().empty());
+  EXPECT_EQ(e.view->selectedRange(), (Range16{14, 0}));
+  e.view->undo();
+  EXPECT_EQ(e.text(), u"first\nsecond ");
 }
 
 TEST(TextViewTest, OffsetsAreUtf16UnitsAcrossSurrogatesAndCrLf) {
