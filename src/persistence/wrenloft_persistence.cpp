@@ -55,6 +55,49 @@ std::optional<std::string> WrenloftPersistence::draftAutosaveURL(WrenloftStore& 
   return sessionDraftStatePath(store.fileSystem(), environment_.supportDirectory, store.sessionID);
 }
 
+void WrenloftPersistence::performProjectAutosave(WrenloftStore& store, const std::string& path,
+                                                 std::int64_t generation) {
+  if (environment_.others) environment_.others->performProjectAutosave(store, path, generation);
+}
+
+void WrenloftPersistence::writeHandoffSidecar(WrenloftStore& store) {
+  if (environment_.others) environment_.others->writeHandoffSidecar(store);
+}
+
+void WrenloftPersistence::checkHandoffSidecar(WrenloftStore& store) {
+  if (environment_.others) environment_.others->checkHandoffSidecar(store);
+}
+
+void WrenloftPersistence::restoreHandoffMemory(WrenloftStore& store, const WrenloftLocalStateFile& file) {
+  if (environment_.others) environment_.others->restoreHandoffMemory(store, file);
+}
+
+void WrenloftPersistence::importSnapshots(WrenloftStore& store, const std::vector<WrenloftDocumentSnapshot>& snapshots) {
+  if (environment_.others) environment_.others->importSnapshots(store, snapshots);
+}
+
+std::vector<WrenloftDocumentSnapshot> WrenloftPersistence::loadSnapshotsFromDisk(WrenloftStore& store) {
+  return environment_.others ? environment_.others->loadSnapshotsFromDisk(store)
+                             : StorePersistence::loadSnapshotsFromDisk(store);
+}
+
+void WrenloftPersistence::applyFernwickProjectFile(WrenloftStore& store, const FernwickProjectFile& file,
+                                                   const std::string& path) {
+  if (environment_.others) {
+    environment_.others->applyFernwickProjectFile(store, file, path);
+  } else {
+    StorePersistence::applyFernwickProjectFile(store, file, path);
+  }
+}
+
+void WrenloftPersistence::importLegacySyncData(WrenloftStore& store, const std::string& path) {
+  if (environment_.others) environment_.others->importLegacySyncData(store, path);
+}
+
+void WrenloftPersistence::restoreRecoveryState(WrenloftStore& store, const std::string& path) {
+  if (environment_.others) environment_.others->restoreRecoveryState(store, path);
+}
+
 void WrenloftPersistence::recordDocumentViewState(WrenloftStore& store, std::optional<std::string> documentPath) {
   if (!documentPath) documentPath = store.documentURL.peek();
   if (!documentPath) return;

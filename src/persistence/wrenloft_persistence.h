@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "persistence/autosave_timing.h"
 #include "persistence/document_view_state.h"
@@ -32,6 +33,9 @@ struct PersistenceEnvironment {
   // The view-state file, shared by every session of the application; made for the support
   // folder, updating in the background, when empty.
   std::shared_ptr<DocumentViewStateFile> viewStates;
+  // Project files, snapshots, recovery on open and draft syncing: every call of the store's
+  // persistence that this class does not handle itself goes here (nothing happens without it).
+  std::shared_ptr<StorePersistence> others;
   // Told, on the main thread, about the timings recorded for a measured key press, so the
   // latency telemetry can fill in its sample.
   std::function<void(WrenloftStore&, std::int64_t sequence, const AutosavePhaseTimes&)> autosaveTimingRecorded;
@@ -58,6 +62,17 @@ class WrenloftPersistence : public StorePersistence {
   // The session's recovery files, creating the session folder; throw when it cannot be made.
   std::optional<std::string> localAutosaveURL(WrenloftStore& store) override;
   std::optional<std::string> draftAutosaveURL(WrenloftStore& store) override;
+
+  // Handed on to `others` (wrenloft_persistence.cpp).
+  void performProjectAutosave(WrenloftStore& store, const std::string& path, std::int64_t generation) override;
+  void writeHandoffSidecar(WrenloftStore& store) override;
+  void checkHandoffSidecar(WrenloftStore& store) override;
+  void restoreHandoffMemory(WrenloftStore& store, const WrenloftLocalStateFile& file) override;
+  void importSnapshots(WrenloftStore& store, const std::vector<WrenloftDocumentSnapshot>& snapshots) override;
+  std::vector<WrenloftDocumentSnapshot> loadSnapshotsFromDisk(WrenloftStore& store) override;
+  void applyFernwickProjectFile(WrenloftStore& store, const FernwickProjectFile& file, const std::string& path) override;
+  void importLegacySyncData(WrenloftStore& store, const std::string& path) override;
+  void restoreRecoveryState(WrenloftStore& store, const std::string& path) override;
 
   // Records the store's scroll fraction and clamped selection for `documentPath`, or for its
   // document's file when none is given; nothing for a document without a file.
