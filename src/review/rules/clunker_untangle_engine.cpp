@@ -282,8 +282,9 @@ std::vector<ClunkerSuggestion> suggestions(std::u16string_view text, WritingRevi
   const std::u16string targetKey = splitKey(text);
   std::unordered_set<std::u16string> usedKeys;
   std::vector<ClunkerSuggestion> out;
+  const std::array<std::optional<std::u16string>, 3> splits = splitTexts(text);
   for (const VariantText& variant : kVariants) {
-    const std::optional<std::u16string> candidate = splitText(variant.variant, text);
+    const std::optional<std::u16string>& candidate = splits[static_cast<std::size_t>(variant.variant)];
     if (!candidate || !accepts(text, *candidate)) continue;
     std::u16string key = splitKey(*candidate);
     if (key == targetKey || !usedKeys.insert(std::move(key)).second) continue;

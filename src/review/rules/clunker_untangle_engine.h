@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ std::vector<Boundary> boundaries(std::u16string_view text);
 // The text split at its best boundaries, up to the variant's number of splits, then tidied; none
 // when there is no boundary or the result equals the text.
 std::optional<std::u16string> splitText(Variant variant, std::u16string_view text);
+// splitText of every variant, in variant order, sharing the steps the variants have in common.
+std::array<std::optional<std::u16string>, 3> splitTexts(std::u16string_view text);
 
 // Whether the target talks about names and labels rather than telling a scene.
 bool isLabelTalk(std::u16string_view text);

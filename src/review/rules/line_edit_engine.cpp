@@ -14,6 +14,7 @@
 #include "review/rules/phrase_splits.h"
 #include "review/rules/review_suggestion.h"
 #include "review/rules/review_text_units.h"
+#include "review/rules/splits_gate.h"
 #include "review/rules/splits_text.h"
 
 namespace wrenloft::LineEditEngine {
@@ -39,6 +40,24 @@ const platform::BuiltinRegex kSensoryBeat{
     uR"re((?is)^(.+\bwhile\b[^.]+\.)\s+(The\s+(?:smell|scent)\b[^.]+\.)\s+([A-Z][a-z]{2,}\s+kept\b.+)$)re"};
 const platform::BuiltinRegex kClaimBeat{
     uR"re((?is)^([A-Z][a-z]{2,}\s+(?:said\b|told\s+everyone\b)[^.]+\.)\s+(The\s+(?:coffee\s+machine|copier|sink|vending\s+machine)\b[^.]+\.)\s+(.+)$)re"};
+
+// Where the four beat patterns can match at all (see RowGate).
+const platform::BuiltinRegex kReactionAnchor{uR"re((?i)\bwhile\b)re"};
+const platform::BuiltinRegex kReactionBoundary{
+    uR"re((?i)\s+and\s+[A-Z][a-z]{2,}\s+kept\s+(?:backing|nodding|smiling|staring)\b)re"};
+const platform::BuiltinRegex kObjectClaimAnchor{uR"re((?i)\b(?:said|told\s+everyone|explained|tried\s+to\s+explain)\b)re"};
+const platform::BuiltinRegex kObjectStateAnchor{
+    uR"re((?i)\b(?:probably|just|only|fine|offline|clogged|stuck|delayed|disconnected|overheating|rebooting|glitching|jammed|loud|broken|battery\s+powered|between\s+stations|swollen|caught\s+on\s+something)\b)re"};
+const platform::BuiltinRegex kObjectBoundary{uR"re((?i)\s+and\s+the\s)re"};
+const platform::BuiltinRegex kSensoryBoundary{uR"re((?i)\.\s+The\s+(?:smell|scent)\b)re"};
+const platform::BuiltinRegex kClaimStart{uR"re((?i)^[A-Z][a-z]{2,}\s+(?:said\b|told\s+everyone\b))re"};
+const platform::BuiltinRegex kClaimBoundary{uR"re((?i)\.\s+The\s+(?:coffee\s+machine|copier|sink|vending\s+machine)\b)re"};
+
+const RowGate kReactionGate{nullptr, {&kReactionAnchor}, &kReactionBoundary, false, 0};
+const RowGate kObjectBeatGate{nullptr, {&kObjectClaimAnchor, &kObjectStateAnchor, &kReactionAnchor}, &kObjectBoundary,
+                              false, 0};
+const RowGate kSensoryGate{nullptr, {&kReactionAnchor}, &kSensoryBoundary, false, 0};
+const RowGate kClaimGate{&kClaimStart, {}, &kClaimBoundary, false, 0};
 
 constexpr std::u16string_view kReactionNote =
     u"The reaction is buried here: the weird event cluster arrives before the human response can land. Consider "
@@ -128,13 +147,21 @@ std::vector<LineEditDraft> drafts(std::u16string_view text, platform::Range16 so
   // producers are not even asked.
   if (action != LineEditAction::repair && isTooLargeForSplits(text)) return {};
 
+  std::vector<Candidate> candidates = candidatesFor(action, text, sourceRange.location, mode, claritySignals, producers);
+  if (candidates.empty()) return {};
+  const TextFacts original(text);
   std::vector<LineEditDraft> out;
   std::unordered_set<std::u16string> seenKeys;
-  for (Candidate& candidate : candidatesFor(action, text, sourceRange.location, mode, claritySignals, producers)) {
-    std::u16string key = comparisonText(candidate.editedText);
-    if (seenKeys.contains(key)) continue;
-    if (rejectsByChangeProfile(action, text, candidate.editedText)) continue;
-    if (!passesSanityGuards(text, candidate.editedText, action)) continue;
+  for (Candidate& candidate : candidates) {
+    const TextFacts edited(candidate.editedText);
+    if (seenKeys.contains(edited.comparison)) continue;
+    if (rejectsByChangeProfile(action, original, edited)) continue;
+    const std::u16string_view trimmedEdited = review_text::trimmedBlanks(candidate.editedText);
+    const bool passes = trimmedEdited.size() == candidate.editedText.size()
+                            ? passesSanityGuards(original, edited, action)
+                            : passesSanityGuards(original, TextFacts(trimmedEdited), action);
+    if (!passes) continue;
+    std::u16string key = edited.comparison;
     LineEditDraft draft;
     draft.id = draftId(action, scope, out.size(), key);
     draft.originalText = text;
@@ -247,16 +274,25 @@ bool isLineEditBlocked(std::u16string_view text) {
 }
 
 std::vector<Candidate> lineEditCandidates(std::u16string_view text) {
+  const SplitsGate gate(text);
   std::vector<Candidate> out = subordinateClauseSplitCandidates(text);
   append(out, phraseSplitCandidates(text));
   append(out, boundarySplitCandidates(text));
   append(out, actionChainSplitCandidates(text));
-  append(out, boundarySplit(text, makeModelsRegularExpression(kReactionBeat), std::nullopt, false, false,
-                            {std::u16string(kReactionNote)}));
-  append(out, boundarySplit(text, makeModelsRegularExpression(kObjectBeat), std::nullopt, false, false,
-                            {std::u16string(kObjectBeatNote)}));
-  append(out, threePartJoin(text, makeModelsRegularExpression(kSensoryBeat), u"and", {std::u16string(kSensoryNote)}));
-  append(out, threePartJoin(text, makeModelsRegularExpression(kClaimBeat), u"while", {std::u16string(kClaimNote)}));
+  if (kReactionGate.admits(gate)) {
+    append(out, boundarySplit(text, makeModelsRegularExpression(kReactionBeat), std::nullopt, false, false,
+                              {std::u16string(kReactionNote)}));
+  }
+  if (kObjectBeatGate.admits(gate)) {
+    append(out, boundarySplit(text, makeModelsRegularExpression(kObjectBeat), std::nullopt, false, false,
+                              {std::u16string(kObjectBeatNote)}));
+  }
+  if (kSensoryGate.admits(gate)) {
+    append(out, threePartJoin(text, makeModelsRegularExpression(kSensoryBeat), u"and", {std::u16string(kSensoryNote)}));
+  }
+  if (kClaimGate.admits(gate)) {
+    append(out, threePartJoin(text, makeModelsRegularExpression(kClaimBeat), u"while", {std::u16string(kClaimNote)}));
+  }
   append(out, warningBeatMerge(text));
   append(out, warningBeatMergesInText(text));
   return out;

@@ -129,8 +129,6 @@ bool hasMatch(const platform::BuiltinRegex& pattern, std::u16string_view text) {
   return makeModelsRegularExpression(pattern).hasMatch(text);
 }
 
-std::int64_t sentenceBoundaries(std::u16string_view text) { return sentenceCount(text) - 1; }
-
 }  // namespace
 
 double contentRetentionThreshold(LineEditAction action) {
@@ -146,15 +144,22 @@ double contentRetentionThreshold(LineEditAction action) {
 bool passesSanityGuards(std::u16string_view original, std::u16string_view editedText, LineEditAction action) {
   const std::u16string_view edited = review_text::trimmedBlanks(editedText);
   if (edited.empty()) return false;
-  if (comparisonText(edited) == comparisonText(original)) return false;
+  return passesSanityGuards(TextFacts(original), TextFacts(edited), action);
+}
+
+bool passesSanityGuards(const TextFacts& originalFacts, const TextFacts& editedFacts, LineEditAction action) {
+  const std::u16string_view original = originalFacts.text;
+  const std::u16string_view edited = editedFacts.text;
+  if (edited.empty()) return false;
+  if (editedFacts.comparison == originalFacts.comparison) return false;
   if (splits_text::containsAnyPlain(edited, {u"..,", u"...,", u"\u2026 ,"})) return false;
   if (punctuationPairRegex().hasMatch(edited)) return false;
-  if (quoteSignature(edited) != quoteSignature(original)) return false;
+  if (editedFacts.quoteSignature != originalFacts.quoteSignature) return false;
   if (!keepsCapitalizedNames(original, edited)) return false;
   if (!keepsDottedIdentifiers(original, edited)) return false;
 
-  const std::vector<std::u16string> originalTokens = splits_text::lineEditWordTokens(original);
-  const std::vector<std::u16string> editedTokens = splits_text::lineEditWordTokens(edited);
+  const std::vector<std::u16string>& originalTokens = originalFacts.tokens;
+  const std::vector<std::u16string>& editedTokens = editedFacts.tokens;
   if (negationCounts(originalTokens) != negationCounts(editedTokens)) return false;
   if (wordsOfSet(originalTokens, numberWords()) != wordsOfSet(editedTokens, numberWords())) return false;
   if (wordsOfSet(originalTokens, strongWords()) != wordsOfSet(editedTokens, strongWords())) return false;
@@ -169,15 +174,14 @@ bool passesSanityGuards(std::u16string_view original, std::u16string_view edited
   }
   if (action != LineEditAction::repair) {
     if (sameWords && countUnit(edited, u';') > countUnit(original, u';')) return false;
-    if (withoutConnectives(originalTokens) == withoutConnectives(editedTokens) &&
-        sentenceBoundaries(edited) > sentenceBoundaries(original) &&
+    if (editedFacts.sentenceBoundaries > originalFacts.sentenceBoundaries &&
+        withoutConnectives(originalTokens) == withoutConnectives(editedTokens) &&
         hasMatch(kConnectiveSentenceStart, edited)) {
       return false;
     }
   }
-  const std::vector<std::u16string> originalContent = contentWords(original);
-  if (originalContent.empty()) return true;
-  return contentRetention(originalContent, contentWords(edited)) >= contentRetentionThreshold(action);
+  if (originalFacts.contentWords.empty()) return true;
+  return contentRetention(originalFacts.contentWords, editedFacts.contentWords) >= contentRetentionThreshold(action);
 }
 
 }  // namespace wrenloft::LineEditEngine

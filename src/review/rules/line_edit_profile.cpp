@@ -205,12 +205,28 @@ bool isLongOrMultiline(std::u16string_view text) {
   return text.size() > 450 || profileLines(text).size() >= 3;
 }
 
+TextFacts::TextFacts(std::u16string_view measured)
+    : text(measured),
+      tokens(splits_text::lineEditWordTokens(measured)),
+      lines(profileLines(measured)),
+      comparison(comparisonText(measured)),
+      quoteSignature(LineEditEngine::quoteSignature(measured)),
+      sentenceBoundaries(sentenceBoundaryCount(measured)) {
+  for (const std::u16string& token : tokens) {
+    if (token.size() >= 3 && !profileStopWords().contains(token)) contentWords.push_back(token);
+  }
+}
+
 DiffProfile diffProfile(std::u16string_view original, std::u16string_view edited) {
+  return diffProfile(TextFacts(original), TextFacts(edited));
+}
+
+DiffProfile diffProfile(const TextFacts& original, const TextFacts& edited) {
   DiffProfile profile;
-  const std::vector<std::u16string> originalWords = splits_text::lineEditWordTokens(original);
-  const std::vector<std::u16string> editedWords = splits_text::lineEditWordTokens(edited);
-  const std::vector<std::u16string_view> originalLines = profileLines(original);
-  const std::vector<std::u16string_view> editedLines = profileLines(edited);
+  const std::vector<std::u16string>& originalWords = original.tokens;
+  const std::vector<std::u16string>& editedWords = edited.tokens;
+  const std::vector<std::u16string_view>& originalLines = original.lines;
+  const std::vector<std::u16string_view>& editedLines = edited.lines;
 
   profile.originalWordCount = static_cast<std::int64_t>(originalWords.size());
   profile.originalLineCount = static_cast<std::int64_t>(originalLines.size());
@@ -224,17 +240,17 @@ DiffProfile diffProfile(std::u16string_view original, std::u16string_view edited
   profile.changedLineCount += std::llabs(static_cast<std::int64_t>(originalLines.size()) -
                                          static_cast<std::int64_t>(editedLines.size()));
   profile.wordDifference = multisetDifference(originalWords, editedWords);
-  profile.sentenceCountChange = std::llabs(sentenceBoundaryCount(edited) - sentenceBoundaryCount(original));
+  profile.sentenceCountChange = std::llabs(edited.sentenceBoundaries - original.sentenceBoundaries);
   const double divisor = originalWords.empty() ? 1.0 : static_cast<double>(originalWords.size());
   profile.wordLossRatio =
       (static_cast<double>(originalWords.size()) - static_cast<double>(editedWords.size())) / divisor;
-  profile.isLongOrMultiline = original.size() > 450 || originalLines.size() >= 3;
-  const std::u16string_view trimmed = review_text::trimmedBlanks(original);
-  profile.isTooLargeForSplits = original.size() > 9000 || profile.originalWordCount > 1500 ||
+  profile.isLongOrMultiline = original.text.size() > 450 || originalLines.size() >= 3;
+  const std::u16string_view trimmed = review_text::trimmedBlanks(original.text);
+  profile.isTooLargeForSplits = original.text.size() > 9000 || profile.originalWordCount > 1500 ||
                                 (profile.originalWordCount >= 301 && !trimmed.empty() && trimmed.front() == u'#');
   profile.hasSameWords = originalWords == editedWords;
   profile.isSameAfterNormalizing =
-      comparisonText(withPlainQuotes(original)) == comparisonText(withPlainQuotes(edited));
+      comparisonText(withPlainQuotes(original.text)) == comparisonText(withPlainQuotes(edited.text));
   return profile;
 }
 
@@ -255,14 +271,22 @@ double contentRetention(const std::vector<std::u16string>& originalWords,
 }
 
 bool isMechanicalRepair(std::u16string_view original, std::u16string_view edited) {
+  return isMechanicalRepair(TextFacts(original), TextFacts(edited));
+}
+
+bool isMechanicalRepair(const TextFacts& originalFacts, const TextFacts& editedFacts) {
+  const std::u16string_view original = originalFacts.text;
+  const std::u16string_view edited = editedFacts.text;
   if (splits_text::containsAnyPlain(original, {u"..,", u"...,", u"\u2026 ,"})) return true;
   if (containsPlain(original, u"  ") && !containsPlain(edited, u"  ")) return true;
-  if (quoteSignature(original) != quoteSignature(edited)) return true;
-  if (removesOneDoubledWord(splits_text::lineEditWordTokens(original), splits_text::lineEditWordTokens(edited))) {
-    return true;
-  }
-  const std::u16string editedComparison = comparisonText(edited);
+  if (originalFacts.quoteSignature != editedFacts.quoteSignature) return true;
+  if (removesOneDoubledWord(originalFacts.tokens, editedFacts.tokens)) return true;
+  // A rule that does not occur leaves the original as it is, so it fires exactly when the original
+  // already reads like the edit; past that test only the rules that occur need replacing.
+  const std::u16string& editedComparison = editedFacts.comparison;
+  if (originalFacts.comparison == editedComparison) return true;
   for (const MissingToRule& rule : kMissingToRules) {
+    if (!hasMatch(rule.pattern, original)) continue;
     if (comparisonText(splits_text::replacingAll(original, rule.pattern, rule.replacementTemplate)) ==
         editedComparison) {
       return true;
@@ -270,6 +294,7 @@ bool isMechanicalRepair(std::u16string_view original, std::u16string_view edited
   }
   std::u16string contracted(original);
   for (const Contraction& contraction : kContractions) {
+    if (!hasMatch(contraction.pattern, contracted)) continue;
     contracted = splits_text::replacingAll(contracted, contraction.pattern, contraction.replacement);
   }
   if (comparisonText(contracted) == editedComparison) return true;
@@ -285,15 +310,20 @@ bool addsAlreadyToDialogueBeat(std::u16string_view original, std::u16string_view
 bool rejectsByChangeProfile(LineEditAction action, std::u16string_view original,
                             std::u16string_view edited) {
   if (action == LineEditAction::repair) return false;
-  const DiffProfile profile = diffProfile(original, edited);
+  return rejectsByChangeProfile(action, TextFacts(original), TextFacts(edited));
+}
+
+bool rejectsByChangeProfile(LineEditAction action, const TextFacts& originalFacts, const TextFacts& editedFacts) {
+  if (action == LineEditAction::repair) return false;
+  const std::u16string_view original = originalFacts.text;
+  const std::u16string_view edited = editedFacts.text;
+  const DiffProfile profile = diffProfile(originalFacts, editedFacts);
   if (profile.isTooLargeForSplits || profile.isSameAfterNormalizing) return true;
-  if (profile.wordLossRatio > 0.18) {
-    const std::vector<std::u16string> originalContent = contentWords(original);
-    if (!originalContent.empty() && contentRetention(originalContent, contentWords(edited)) < 0.78) {
-      return true;
-    }
+  if (profile.wordLossRatio > 0.18 && !originalFacts.contentWords.empty() &&
+      contentRetention(originalFacts.contentWords, editedFacts.contentWords) < 0.78) {
+    return true;
   }
-  const bool mechanical = isMechanicalRepair(original, edited);
+  const bool mechanical = isMechanicalRepair(originalFacts, editedFacts);
   const std::int64_t words = profile.originalWordCount;
   const std::int64_t lines = profile.originalLineCount;
   const std::int64_t changedLines = profile.changedLineCount;

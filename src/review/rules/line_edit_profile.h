@@ -29,7 +29,22 @@ struct DiffProfile {
   bool operator==(const DiffProfile&) const = default;
 };
 
+// What the acceptance and the sanity guards read of one text, measured once: the engine measures
+// the reviewed text once per call and each candidate once. Views into `text`, which must outlive it.
+struct TextFacts {
+  explicit TextFacts(std::u16string_view text);
+
+  std::u16string_view text;
+  std::vector<std::u16string> tokens;  // word tokens, lower-cased
+  std::vector<std::u16string_view> lines;
+  std::u16string comparison;
+  std::vector<std::u16string> contentWords;
+  std::array<std::int64_t, 3> quoteSignature{};
+  std::int64_t sentenceBoundaries = 0;
+};
+
 DiffProfile diffProfile(std::u16string_view original, std::u16string_view edited);
+DiffProfile diffProfile(const TextFacts& original, const TextFacts& edited);
 
 // The too-large flag of diffProfile(text, text) alone: over 9,000 units, over 1,500 words, or at
 // least 301 words of a text that starts with "#". Cheap enough to ask before any producer runs.
@@ -40,6 +55,7 @@ bool isLongOrMultiline(std::u16string_view text);
 // True when the candidate must be dropped for the amount or kind of its change.
 bool rejectsByChangeProfile(LineEditAction action, std::u16string_view original,
                             std::u16string_view edited);
+bool rejectsByChangeProfile(LineEditAction action, const TextFacts& original, const TextFacts& edited);
 
 // The share of the original content words still present in the edited ones, each edited word
 // serving once; 0 when the original has none.
@@ -47,6 +63,7 @@ double contentRetention(const std::vector<std::u16string>& originalWords,
                         const std::vector<std::u16string>& editedWords);
 // True when the edit is a small mechanical repair that belongs to Proofread.
 bool isMechanicalRepair(std::u16string_view original, std::u16string_view edited);
+bool isMechanicalRepair(const TextFacts& original, const TextFacts& edited);
 // True when a quotation ending in a full stop before "<word> asked" becomes one ending in "?".
 bool repunctuatesReportedQuestion(std::u16string_view original, std::u16string_view edited);
 // True when the edit only adds "already" before the action of a quoted line's "said," tag.

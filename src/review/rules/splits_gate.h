@@ -1,27 +1,48 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/unicode/builtin_regex.h"
+
 namespace wrenloft {
 
-// A cheap test of the words a rule pattern cannot match without. The text is folded once (case
-// and diacritics), so every spelling a case-insensitive pattern accepts passes, and a pattern is
-// skipped only when it surely could not match.
+// What one target text offers the cheap tests that run before a split pattern: its folded form
+// (case and diacritics) and where its last sentence starts.
 class SplitsGate {
  public:
   explicit SplitsGate(std::u16string_view text);
 
-  // True when the folded text contains the lower-case ASCII word.
+  std::u16string_view text() const { return text_; }
+  // True when the folded text contains the lower-case ASCII word. Folding keeps every spelling a
+  // case-insensitive pattern accepts, so a missing word means the pattern cannot match.
   bool contains(std::u16string_view word) const;
-  // True when it contains every word.
   bool containsAll(const std::vector<std::u16string_view>& words) const;
-
-  const std::u16string& folded() const { return folded_; }
+  // Where a tail that may hold no ".", "!" or "?" before its end can start at the earliest: after
+  // the last such mark, not counting the last three units (a final mark and a line break).
+  std::int64_t lastSentenceStart() const { return lastSentenceStart_; }
 
  private:
+  std::u16string_view text_;
   std::u16string folded_;
+  std::int64_t lastSentenceStart_ = 0;
+};
+
+// A necessary condition of one split pattern ^(head)(boundary)(tail)$, tested in linear time so
+// that a pattern whose backtracking could run long is only tried where it may match: the head's
+// start, the words the head holds in order, enough commas after them, and the boundary (with the
+// start of its tail) after all of that, in the last sentence when the tail cannot cross a
+// sentence mark. An empty gate admits every text.
+struct RowGate {
+  const platform::BuiltinRegex* start = nullptr;
+  std::vector<const platform::BuiltinRegex*> anchors;
+  const platform::BuiltinRegex* boundary = nullptr;
+  bool boundaryInLastSentence = false;
+  int commasBeforeBoundary = 0;
+
+  bool admits(const SplitsGate& gate) const;
 };
 
 }  // namespace wrenloft

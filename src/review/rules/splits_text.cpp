@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 #include "platform/unicode/case_map.h"
 #include "platform/unicode/graphemes.h"
@@ -56,6 +57,20 @@ std::int64_t countOccurrences(std::u16string_view text, std::u16string_view need
 
 std::u16string asciiLowered(std::u16string_view text) { return platform::asciiLowercased(text); }
 
+void forEachLineEditWord(std::u16string_view text, const std::function<void(std::u16string_view)>& visit) {
+  const auto isLetter = [](char16_t unit) { return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z'); };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!isLetter(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i++;
+    while (i < text.size() && (isLetter(text[i]) || text[i] == u'\'' || text[i] == u'\u2019' || text[i] == u'-')) ++i;
+    visit(text.substr(start, i - start));
+  }
+}
+
 std::u16string replacingAll(std::u16string_view text, const platform::BuiltinRegex& pattern,
                             std::u16string_view replacementTemplate) {
   return makeModelsRegularExpression(pattern).replacingMatches(text, replacementTemplate);
@@ -72,20 +87,19 @@ std::vector<std::u16string_view> matchTexts(std::u16string_view text, const plat
 
 std::vector<std::u16string> lineEditWordTokens(std::u16string_view text) {
   std::vector<std::u16string> out;
-  for (const std::u16string_view word : lineEditWordsAsWritten(text)) out.push_back(asciiLowered(word));
+  forEachLineEditWord(text, [&](std::u16string_view word) { out.push_back(asciiLowered(word)); });
   return out;
 }
 
 std::vector<std::u16string_view> lineEditWordsAsWritten(std::u16string_view text) {
-  return matchTexts(text, LineEditEngine::wordRegex());
+  std::vector<std::u16string_view> out;
+  forEachLineEditWord(text, [&](std::u16string_view word) { out.push_back(word); });
+  return out;
 }
 
 std::int64_t lineEditWordCount(std::u16string_view text) {
   std::int64_t count = 0;
-  LineEditEngine::wordRegex().forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch&) {
-    ++count;
-    return true;
-  });
+  forEachLineEditWord(text, [&](std::u16string_view) { ++count; });
   return count;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,10 @@ std::u16string replacingAll(std::u16string_view text, const platform::BuiltinReg
 // The texts of every match of the pattern, in order.
 std::vector<std::u16string_view> matchTexts(std::u16string_view text, const platform::Regex& pattern);
 
-// The line-edit word tokens ("[A-Za-z][A-Za-z'’\-]*"), lower-cased, in order.
+// Calls `visit` with each line-edit word token, in order: the matches of the shared word pattern
+// "[A-Za-z][A-Za-z'’\-]*", found by a plain scan because every guard and profile reads them.
+void forEachLineEditWord(std::u16string_view text, const std::function<void(std::u16string_view)>& visit);
+// The line-edit word tokens, lower-cased, in order.
 std::vector<std::u16string> lineEditWordTokens(std::u16string_view text);
 // The same tokens as written.
 std::vector<std::u16string_view> lineEditWordsAsWritten(std::u16string_view text);

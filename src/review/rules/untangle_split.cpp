@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/case_map.h"
@@ -234,26 +235,61 @@ std::vector<Boundary> boundaries(std::u16string_view text) {
 }
 
 std::optional<std::u16string> splitText(Variant variant, std::u16string_view text) {
+  return splitTexts(text)[static_cast<std::size_t>(variant)];
+}
+
+std::array<std::optional<std::u16string>, 3> splitTexts(std::u16string_view text) {
+  const auto best = [](const std::vector<Boundary>& found, bool lightOnly) -> const Boundary* {
+    const Boundary* chosen = nullptr;
+    for (const Boundary& boundary : found) {
+      if (lightOnly && !boundary.allowsLight) continue;
+      if (chosen == nullptr || boundary.score > chosen->score ||
+          (boundary.score == chosen->score && boundary.range.location < chosen->range.location)) {
+        chosen = &boundary;
+      }
+    }
+    return chosen;
+  };
+  const auto finished = [&](const std::u16string& current, std::int64_t applied) -> std::optional<std::u16string> {
+    if (applied == 0) return std::nullopt;
+    std::u16string result = tidied(current);
+    if (result == text) return std::nullopt;
+    return result;
+  };
+  const auto applying = [](std::u16string current, const Boundary& boundary) {
+    current.replace(static_cast<std::size_t>(boundary.range.location), static_cast<std::size_t>(boundary.range.length),
+                    boundary.replacement);
+    return current;
+  };
+
+  std::array<std::optional<std::u16string>, 3> results;
+  const std::vector<Boundary> first = boundaries(text);
+  if (const Boundary* light = best(first, true)) {
+    results[static_cast<std::size_t>(Variant::light)] = finished(applying(std::u16string(text), *light), 1);
+  }
+  // Clear and breathier take the same best boundaries in the same order; breathier goes one
+  // split further, so the two share every step up to the second split.
   std::u16string current(text);
   std::int64_t applied = 0;
-  while (applied < maximumSplits(variant)) {
-    std::vector<Boundary> found = boundaries(current);
-    if (variant == Variant::light) {
-      std::erase_if(found, [](const Boundary& boundary) { return !boundary.allowsLight; });
+  std::vector<Boundary> found = first;
+  bool stale = false;
+  bool exhausted = false;
+  for (const Variant variant : {Variant::clear, Variant::breathier}) {
+    while (!exhausted && applied < maximumSplits(variant)) {
+      if (stale) found = boundaries(current);
+      stale = false;
+      const Boundary* chosen = best(found, false);
+      if (chosen == nullptr) {
+        exhausted = true;
+        break;
+      }
+      current = applying(std::move(current), *chosen);
+      stale = true;
+      ++applied;
     }
-    if (found.empty()) break;
-    const Boundary& best = *std::min_element(found.begin(), found.end(), [](const Boundary& a, const Boundary& b) {
-      if (a.score != b.score) return a.score > b.score;
-      return a.range.location < b.range.location;
-    });
-    current.replace(static_cast<std::size_t>(best.range.location), static_cast<std::size_t>(best.range.length),
-                    best.replacement);
-    ++applied;
+    results[static_cast<std::size_t>(variant)] = finished(current, applied);
   }
-  if (applied == 0) return std::nullopt;
-  std::u16string result = tidied(current);
-  if (result == text) return std::nullopt;
-  return result;
+  return results;
 }
 
 }  // namespace wrenloft::ClunkerUntangleEngine
