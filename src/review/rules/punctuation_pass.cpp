@@ -1,23 +1,31 @@
 #include "review/rules/punctuation_pass.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "review/rules/action_beat_rules.h"
+#include "review/rules/asked_tag_rules.h"
 #include "review/rules/closing_quote_punctuation.h"
 #include "review/rules/closing_quote_rules.h"
+#include "review/rules/dialogue_comma_rules.h"
 #include "review/rules/dialogue_tag_commas.h"
+#include "review/rules/direct_address_commas.h"
+#include "review/rules/direct_question_rules.h"
 #include "review/rules/draft_speed_typos.h"
+#include "review/rules/missing_possessive_rule.h"
 #include "review/rules/proofread_rule_scan.h"
-#include "review/rules/punctuation_pass_links.h"
 #include "review/rules/punctuation_post_filter.h"
 #include "review/rules/question_mark_filter.h"
 #include "review/rules/quote_repair_rules.h"
 #include "review/rules/quoted_capitals.h"
 #include "review/rules/quoting_rules.h"
+#include "review/rules/reported_question_rules.h"
 #include "review/rules/review_string_routines.h"
 #include "review/rules/review_text_units.h"
 #include "review/rules/stray_quote_rules.h"
+#include "review/rules/tag_question_rules.h"
 #include "review/rules/word_cleanup_rules.h"
 
 namespace wrenloft::ProofreadEngine {
@@ -26,7 +34,7 @@ namespace {
 using platform::Range16;
 using platform::RegexMatch;
 using Cards = std::vector<WritingReviewSuggestion>;
-using Rule = Cards (*)(std::u16string_view text, std::int64_t base);
+using Rule = Cards (*)(const ProofreadRuleScan& scan);
 
 constexpr auto kWordCleanup = WritingReviewSuggestionCategory::wordCleanup;
 
@@ -141,15 +149,14 @@ Cards directAddressComma(const ProofreadRuleScan& scan) {
 }
 
 Cards splitDialogueBeat(const ProofreadRuleScan& scan) {
-  return collectRowHits(
-      ProofreadPatterns::commaBeforeQuotedSentenceRegex, scan, kSplitDialogueBeat,
-      [&](const RegexMatch& m) -> std::optional<ScanHit> {
-        const std::int64_t comma = m.range().location;
-        if (!PunctuationPassLinks::isCompleteBeatBeforeQuote(comma, scan.text())) {
-          return std::nullopt;
-        }
-        return ScanHit{{comma, 1}, u"."};
-      });
+  return collectRowHits(ProofreadPatterns::commaBeforeQuotedSentenceRegex, scan, kSplitDialogueBeat,
+                        [&](const RegexMatch& m) -> std::optional<ScanHit> {
+                          const std::int64_t comma = m.range().location;
+                          if (!isActionBeatBeforeComma(comma, scan.text())) {
+                            return std::nullopt;
+                          }
+                          return ScanHit{{comma, 1}, u"."};
+                        });
 }
 
 Cards fixPossessive(const ProofreadRuleScan& scan) {
@@ -204,95 +211,73 @@ void append(Cards& into, Cards&& cards) {
 std::vector<WritingReviewSuggestion> punctuationCandidates(std::u16string_view text,
                                                            std::int64_t base,
                                                            WritingReviewMode mode) {
-  namespace Links = PunctuationPassLinks;
   const ProofreadRuleScan scan(text, base);
   Cards cards;
+  const auto run = [&](std::initializer_list<Rule> rules) {
+    for (const Rule rule : rules) append(cards, rule(scan));
+  };
   // Typos and word checks first: of two equal cards, the one collected first survives.
-  append(cards, fixTypo(scan));
-  append(cards, theTypoQuestionSuggestions(scan));
-  append(cards, theTypoShortQuestionSuggestions(scan));
-  append(cards, fixVerbForm(scan));
+  run({fixTypo, theTypoQuestionSuggestions, theTypoShortQuestionSuggestions, fixVerbForm});
   append(cards, wordChecksForPunctuationPass(text, base));
   // Dialogue tags.
-  append(cards, commaBeforePronounTagSuggestions(scan));
-  append(cards, commaBeforeLowercasePronounTagSuggestions(scan));
-  append(cards, commaBeforeNameTagSuggestions(scan));
-  append(cards, lowercaseDialogueTag(scan));
-  append(cards, commaAfterTagBeforeQuoteSuggestions(scan));
-  append(cards, commaAfterTagBeforeConjunctionSuggestions(scan));
+  run({commaBeforePronounTagSuggestions, commaBeforeLowercasePronounTagSuggestions,
+       commaBeforeNameTagSuggestions, lowercaseDialogueTag, commaAfterTagBeforeQuoteSuggestions,
+       commaAfterTagBeforeConjunctionSuggestions});
   // Missing quotes and tag commas.
-  append(cards, quoteSpokenLineSuggestions(scan));
-  append(cards, clarifyAnnouncementSuggestions(scan));
-  append(cards, interruptedLineOpeningQuoteSuggestions(scan));
-  append(cards, QuotingRules::taggedLineOpeningQuoteSuggestions(scan));
-  append(cards, QuotingRules::writtenPhraseOpeningQuoteSuggestions(scan));
-  append(cards, QuotingRules::dialogueTagCommaSuggestions(scan));
-  append(cards, QuotingRules::trappedTagClosingQuoteSuggestions(scan));
-  append(cards, QuotingRules::trappedBeatClosingQuoteSuggestions(scan));
-  append(cards, QuotingRules::resumedFragmentClosingQuoteSuggestions(scan));
-  append(cards, QuotingRules::artifactTextClosingQuoteSuggestions(scan));
-  append(cards, QuotingRules::ellipsisClosingQuoteSuggestions(scan));
-  append(cards, QuotingRules::labelTextClosingQuoteSuggestions(scan));
-  append(cards, QuotingRules::labelNameClosingQuoteSuggestions(scan));
-  append(cards, QuotingRules::titleOrLabelClosingQuoteSuggestions(scan));
-  append(cards, QuotingRules::tagCommaDialogueClosingQuoteSuggestions(scan));
+  run({quoteSpokenLineSuggestions, clarifyAnnouncementSuggestions,
+       interruptedLineOpeningQuoteSuggestions, QuotingRules::taggedLineOpeningQuoteSuggestions,
+       QuotingRules::writtenPhraseOpeningQuoteSuggestions,
+       QuotingRules::dialogueTagCommaSuggestions, QuotingRules::trappedTagClosingQuoteSuggestions,
+       QuotingRules::trappedBeatClosingQuoteSuggestions,
+       QuotingRules::resumedFragmentClosingQuoteSuggestions,
+       QuotingRules::artifactTextClosingQuoteSuggestions,
+       QuotingRules::ellipsisClosingQuoteSuggestions,
+       QuotingRules::labelTextClosingQuoteSuggestions,
+       QuotingRules::labelNameClosingQuoteSuggestions,
+       QuotingRules::titleOrLabelClosingQuoteSuggestions,
+       QuotingRules::tagCommaDialogueClosingQuoteSuggestions});
   // Closing quotes, ellipses, punctuation and capitals at quotes.
-  for (const Rule rule :
-       {Rule{closingQuoteAtEndSuggestions}, Rule{malformedEllipsisSuggestions},
-        Rule{ellipsisClosingQuoteSuggestions}, Rule{terminalPunctuationInsideQuoteSuggestions},
-        Rule{commaInsideQuoteSuggestions}, Rule{commaAfterQuotedLabelSuggestions},
-        Rule{quotedSentenceCapitalScanSuggestions}}) {
-    append(cards, rule(text, base));
-  }
+  run({closingQuoteAtEndSuggestions, malformedEllipsisSuggestions, ellipsisClosingQuoteSuggestions,
+       terminalPunctuationInsideQuoteSuggestions, commaInsideQuoteSuggestions,
+       commaAfterQuotedLabelSuggestions, quotedSentenceCapitalScanSuggestions});
   // Direct address.
-  append(cards, directAddressComma(scan));
-  for (const Rule rule :
-       {Links::quotedTrailingNameCommaSuggestions, Links::interjectionNameCommaSuggestions,
-        Links::nameBeforeQuestionWordCommaSuggestions, Links::whQuestionNameCommaSuggestions,
-        Links::yesNoQuestionNameCommaSuggestions, Links::itHasNameCommaSuggestions,
-        Links::quotedClauseNameCommaSuggestions}) {
-    append(cards, rule(text, base));
-  }
+  run({directAddressComma, addressCommaAfterImperativeSuggestions,
+       addressCommasAfterInterjectionSuggestions, addressCommasBeforeQuestionWordSuggestions,
+       addressCommaInWhQuestionSuggestions, addressCommaInYesNoQuestionSuggestions,
+       addressCommaAfterHasClauseSuggestions, addressCommaAfterLeadWordSuggestions});
   // Beats and possessives.
-  append(cards, splitDialogueBeat(scan));
-  append(cards, Links::splitActionBeatSuggestions(text, base));
-  append(cards, Links::missingPossessiveSuggestions(text, base));
-  append(cards, fixPossessive(scan));
-  // Quote continuation, capitals, question marks, stray quotes, reported questions, small commas.
-  append(cards, fixQuoteContinuation(scan));
-  for (const Rule rule : {
-           Rule{quoteContinuationSuggestions},
-           Rule{quotedSentenceCapitalSuggestions},
-           Rule{Links::questionBeforeAskedSuggestions},
-           Rule{Links::askedCommaQuestionSuggestions},
-           Rule{Links::askedPeriodInsideQuoteSuggestions},
-           Rule{Links::bareQuestionBeforeAskedPeriodSuggestions},
-           Rule{Links::bareQuestionBeforeAskedLineEndSuggestions},
-           Rule{Links::moveQuestionMarkSuggestions},
-           Rule{actionBeatStrayQuoteSuggestions},
-           Rule{balancedArtifactStrayQuoteSuggestions},
-           Rule{completeArtifactStrayQuoteSuggestions},
-           Rule{doubledClosingQuoteSuggestions},
-           Rule{doubledOpeningQuoteSuggestions},
-           Rule{unmatchedClosingQuoteSuggestions},
-           Rule{narrationParagraphStrayQuoteSuggestions},
-           Rule{completeTagStrayQuoteSuggestions},
-           Rule{Links::indirectQuestionSuggestions},
-           Rule{Links::reportedQuestionPeriodSuggestions},
-           Rule{Links::tagWhichClausePeriodSuggestions},
-           Rule{Links::whQuestionMarkSuggestions},
-           Rule{Links::yesNoQuestionMarkSuggestions},
-           Rule{Links::knownQuotedQuestionSuggestions},
-           Rule{Links::tagQuestionMarkSuggestions},
-           Rule{Links::okayCommaSuggestions},
-           Rule{Links::promptBeatSuggestions},
-           Rule{Links::optionalDialogueCommaSuggestions},
-       }) {
-    append(cards, rule(text, base));
-  }
+  run({splitDialogueBeat, actionBeatSplitSuggestions, missingPossessiveSuggestions, fixPossessive});
+  // Quote continuation and capitals, question marks, stray quotes, reported and direct
+  // questions, small commas.
+  run({fixQuoteContinuation,
+       quoteContinuationSuggestions,
+       quotedSentenceCapitalSuggestions,
+       questionBeforeAskedTagSuggestions,
+       askedCommaQuestionSuggestions,
+       askedTagStrayQuoteQuestionSuggestions,
+       askedTagPeriodQuestionSuggestions,
+       askedTagLineEndQuestionSuggestions,
+       questionMarkAfterAskedTagSuggestions,
+       actionBeatStrayQuoteSuggestions,
+       balancedArtifactStrayQuoteSuggestions,
+       completeArtifactStrayQuoteSuggestions,
+       doubledClosingQuoteSuggestions,
+       doubledOpeningQuoteSuggestions,
+       unmatchedClosingQuoteSuggestions,
+       narrationParagraphStrayQuoteSuggestions,
+       completeTagStrayQuoteSuggestions,
+       fixedIndirectQuestionSuggestions,
+       reportedQuestionPeriodSuggestions,
+       whichClauseQuestionMarkSuggestions,
+       whQuestionPeriodSuggestions,
+       yesNoQuestionPeriodSuggestions,
+       fixedQuotedQuestionSuggestions,
+       tagQuestionSuggestions,
+       okaySmallCommaSuggestions,
+       promptBeatSplitSuggestions,
+       optionalDialogueCommaSuggestions});
   // Word fixes and the optional split.
-  append(cards, fixContraction(scan));
-  append(cards, joinCompoundWord(scan));
+  run({fixContraction, joinCompoundWord});
   if (mode != WritingReviewMode::voicePreservation) append(cards, splitLongSentence(scan));
   return cards;
 }
