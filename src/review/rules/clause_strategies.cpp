@@ -62,7 +62,12 @@ std::vector<Candidate> subordinateClauseSplit(std::u16string_view text, const pl
 std::vector<Candidate> connectorPhraseSplit(std::u16string_view text,
                                             const std::vector<std::u16string_view>& requiredPhrases,
                                             std::u16string_view connector, const Notes& changes) {
-  const std::u16string lowered = splits_text::asciiLowered(text);
+  return connectorPhraseSplit(text, splits_text::asciiLowered(text), requiredPhrases, connector, changes);
+}
+
+std::vector<Candidate> connectorPhraseSplit(std::u16string_view text, std::u16string_view lowered,
+                                            const std::vector<std::u16string_view>& requiredPhrases,
+                                            std::u16string_view connector, const Notes& changes) {
   for (const std::u16string_view phrase : requiredPhrases) {
     if (!splits_text::containsPlain(lowered, splits_text::asciiLowered(phrase))) return {};
   }

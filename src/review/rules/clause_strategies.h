@@ -24,6 +24,11 @@ std::vector<Candidate> subordinateClauseSplit(std::u16string_view text, const pl
 std::vector<Candidate> connectorPhraseSplit(std::u16string_view text,
                                             const std::vector<std::u16string_view>& requiredPhrases,
                                             std::u16string_view connector, const Notes& changes);
+// The same, for a table that tries many rows on one text: `lowered` is the text with its ASCII
+// letters lower-cased.
+std::vector<Candidate> connectorPhraseSplit(std::u16string_view text, std::u16string_view lowered,
+                                            const std::vector<std::u16string_view>& requiredPhrases,
+                                            std::u16string_view connector, const Notes& changes);
 // Splits at group 2 of the pattern; needs 9 head and 5 tail words (a lead-in counts).
 std::vector<Candidate> boundarySplit(std::u16string_view text, const platform::Regex& pattern,
                                      std::optional<std::u16string_view> leadIn, bool capitalizesHead,

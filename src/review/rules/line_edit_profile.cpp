@@ -18,26 +18,21 @@ using splits_text::containsPlain;
 
 const platform::BuiltinRegex kWhiteSpaceRun{u"\\s+"};
 
-constexpr platform::RegexOptions kIgnoringCase{.caseInsensitive = true};
-
 // A missing "to" after a verb that needs it: the pattern and the template that adds it.
 struct MissingToRule {
   const platform::BuiltinRegex& pattern;
   std::u16string_view replacementTemplate;
 };
 
-const platform::BuiltinRegex kTryingTo{u"\\btrying\\s+(?!to\\b)([a-z]+)", kIgnoringCase};
-const platform::BuiltinRegex kTryingNotTo{u"\\btrying\\s+not\\s+(?!to\\b)([a-z]+)", kIgnoringCase};
-const platform::BuiltinRegex kTriedTo{u"\\btried\\s+(?!to\\b)(explain|leave|press)", kIgnoringCase};
-const platform::BuiltinRegex kStartedTo{u"\\bstarted\\s+(?!to\\b)(answer|ask|copy|scan|turn)",
-                                        kIgnoringCase};
-const platform::BuiltinRegex kUnableTo{u"\\bunable\\s+(?!to\\b)([a-z]+)", kIgnoringCase};
+const platform::BuiltinRegex kTryingTo{u"(?i)\\btrying\\s+(?!to\\b)([a-z]+)"};
+const platform::BuiltinRegex kTryingNotTo{u"(?i)\\btrying\\s+not\\s+(?!to\\b)([a-z]+)"};
+const platform::BuiltinRegex kTriedTo{u"(?i)\\btried\\s+(?!to\\b)(explain|leave|press)"};
+const platform::BuiltinRegex kStartedTo{u"(?i)\\bstarted\\s+(?!to\\b)(answer|ask|copy|scan|turn)"};
+const platform::BuiltinRegex kUnableTo{u"(?i)\\bunable\\s+(?!to\\b)([a-z]+)"};
 const platform::BuiltinRegex kAboutTo{
-    u"\\babout\\s+(?!to\\b)(argue|answer|ask|check|delete|open|touch|move|leave|run|cry|laugh|scream|"
-    u"speak|fall|throw|drop|stand|sit|turn|look|reach|grab|die|panic|collapse)\\b",
-    kIgnoringCase};
-const platform::BuiltinRegex kWantedTo{u"\\bwanted\\s+(?!to\\b)(leave|go|run|move|speak|cry|die)\\b",
-                                       kIgnoringCase};
+    u"(?i)\\babout\\s+(?!to\\b)(argue|answer|ask|check|delete|open|touch|move|leave|run|cry|laugh|scream|"
+    u"speak|fall|throw|drop|stand|sit|turn|look|reach|grab|die|panic|collapse)\\b"};
+const platform::BuiltinRegex kWantedTo{u"(?i)\\bwanted\\s+(?!to\\b)(leave|go|run|move|speak|cry|die)\\b"};
 
 const MissingToRule kMissingToRules[] = {
     {kTryingTo, u"trying to $1"},   {kTryingNotTo, u"trying not to $1"}, {kTriedTo, u"tried to $1"},
@@ -70,21 +65,17 @@ const Contraction kContractions[] = {
 // A speech tag after a sentence end (P1) or after a comma (P2); an action beat after a comma (P3)
 // or after a sentence end (P4).
 const platform::BuiltinRegex kTagAfterSentenceEnd{
-    u"[.!?][\u201D\\x{22}]?\\s+[A-Z][A-Za-z]+\\s+(?:said|asked|whispered|shouted|yelled|muttered|"
-    u"murmured|replied|answered|snapped|hissed|called)\\b",
-    kIgnoringCase};
+    u"(?i)[.!?][\u201D\\x{22}]?\\s+[A-Z][A-Za-z]+\\s+(?:said|asked|whispered|shouted|yelled|muttered|"
+    u"murmured|replied|answered|snapped|hissed|called)\\b"};
 const platform::BuiltinRegex kTagAfterComma{
-    u",[\u201D\\x{22}]?\\s+[A-Z][A-Za-z]+\\s+(?:said|asked|whispered|shouted|yelled|muttered|"
-    u"murmured|replied|answered|snapped|hissed|called)\\b",
-    kIgnoringCase};
+    u"(?i),[\u201D\\x{22}]?\\s+[A-Z][A-Za-z]+\\s+(?:said|asked|whispered|shouted|yelled|muttered|"
+    u"murmured|replied|answered|snapped|hissed|called)\\b"};
 const platform::BuiltinRegex kBeatAfterComma{
-    u",[\u201D\\x{22}]?\\s+[a-zA-Z]+\\s+(?:stepped|grabbed|touched|looked|stared|turned|smiled|laughed|"
-    u"sighed|nodded|shrugged|blinked|moved|backed)\\b",
-    kIgnoringCase};
+    u"(?i),[\u201D\\x{22}]?\\s+[a-zA-Z]+\\s+(?:stepped|grabbed|touched|looked|stared|turned|smiled|laughed|"
+    u"sighed|nodded|shrugged|blinked|moved|backed)\\b"};
 const platform::BuiltinRegex kBeatAfterSentenceEnd{
-    u"[.!?][\u201D\\x{22}]?\\s+[A-Z][a-zA-Z]+\\s+(?:stepped|grabbed|touched|looked|stared|turned|"
-    u"smiled|laughed|sighed|nodded|shrugged|blinked|moved|backed)\\b",
-    kIgnoringCase};
+    u"(?i)[.!?][\u201D\\x{22}]?\\s+[A-Z][a-zA-Z]+\\s+(?:stepped|grabbed|touched|looked|stared|turned|"
+    u"smiled|laughed|sighed|nodded|shrugged|blinked|moved|backed)\\b"};
 
 const platform::BuiltinRegex kAlreadyBefore{
     u"(?i)[\u201C\\x{22}][^\u201D\\x{22}\\n]{1,90}[\u201D\\x{22}]\\s+[A-Z][a-z]{2,}\\s+said,\\s+"
@@ -154,9 +145,9 @@ bool hasMatch(const platform::BuiltinRegex& pattern, std::u16string_view text) {
 }
 
 const platform::BuiltinRegex kReportedStatement{
-    u"\\x{22}[^\\x{22}]+\\.\\x{22}\\s+[a-zA-Z]+\\s+asked\\b", kIgnoringCase};
+    u"(?i)\\x{22}[^\\x{22}]+\\.\\x{22}\\s+[a-zA-Z]+\\s+asked\\b"};
 const platform::BuiltinRegex kReportedQuestion{
-    u"\\x{22}[^\\x{22}]+\\?\\x{22}\\s+[a-zA-Z]+\\s+asked\\b", kIgnoringCase};
+    u"(?i)\\x{22}[^\\x{22}]+\\?\\x{22}\\s+[a-zA-Z]+\\s+asked\\b"};
 
 }  // namespace
 

@@ -344,7 +344,7 @@ std::vector<Candidate> sourceOfTruthRewrite(std::u16string_view text, std::u16st
 std::vector<Candidate> entryCandidates(const PhraseEntry& entry, std::u16string_view text, std::u16string_view lowered) {
   switch (entry.kind) {
     case PhraseEntryKind::phraseRow:
-      return connectorPhraseSplit(text, entry.requiredPhrases, entry.connector, {std::u16string(entry.note)});
+      return connectorPhraseSplit(text, lowered, entry.requiredPhrases, entry.connector, {std::u16string(entry.note)});
     case PhraseEntryKind::fixedRewriteA: return sourceOfTruthRewrite(text, lowered);
     case PhraseEntryKind::fixedRewriteB:
       if (!containsPlain(lowered, kScreenOrderTrigger)) return {};
@@ -360,7 +360,8 @@ std::vector<Candidate> entryCandidates(const PhraseEntry& entry, std::u16string_
       if (lowered.starts_with(u"only if ")) return preparedRewrite(text, kBackPageTrigger, kBackPageText, kBackPageNote);
       if (containsPlain(lowered, u"signed lease") && containsPlain(lowered, u"scanned copy") &&
           containsPlain(lowered, u"paper packet")) {
-        return connectorPhraseSplit(text, {u"signed lease", u"scanned copy", u"paper packet", u"landlord", u"back page"},
+        return connectorPhraseSplit(text, lowered,
+                                    {u"signed lease", u"scanned copy", u"paper packet", u"landlord", u"back page"},
                                     u" only if ", {std::u16string(kBackPageRowNote)});
       }
       return {};
