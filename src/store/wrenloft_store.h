@@ -37,6 +37,11 @@
 
 namespace wrenloft {
 
+// How the launch position was restored (`launchRestoreSource`).
+inline constexpr std::u16string_view kLaunchRestoreFromSelection = u"selection";
+inline constexpr std::u16string_view kLaunchRestoreFromScrollFraction = u"scrollFraction";
+inline constexpr std::u16string_view kLaunchRestoreFallback = u"fallback";
+
 // The model of one window session: the document, everything the window shows about it, a
 // mirror of every user setting, and the pending work that follows each edit.
 //
@@ -44,11 +49,6 @@ namespace wrenloft {
 // WeakStoreReference, and the destructor cancels every work item the store still holds. All
 // of it lives on the main thread. Observable properties are public StoreProperty members
 // named as the views know them; plain fields are internal bookkeeping no view reads.
-// How the launch position was restored (`launchRestoreSource`).
-inline constexpr std::u16string_view kLaunchRestoreFromSelection = u"selection";
-inline constexpr std::u16string_view kLaunchRestoreFromScrollFraction = u"scrollFraction";
-inline constexpr std::u16string_view kLaunchRestoreFallback = u"fallback";
-
 class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   struct Passkey {};
 
