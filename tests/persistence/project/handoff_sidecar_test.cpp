@@ -123,6 +123,37 @@ TEST(HandoffSidecarTest, AForeignSidecarWithTheSameDraftIsSeenAndOverwritten) {
   EXPECT_NE(store->handoffLastSeenRevisionID.peek(), foreign.revisionID) << "its own write is now the last seen";
 }
 
+TEST(HandoffSidecarTest, FeedbackEntriesOfTheSameDraftAreMergedAndTravelBack) {
+  World world;
+  Machine mac(world, "Attic");
+  auto store = mac.open();
+  const std::string sidecarPath = world.path(".Draft.wrenloft-sync.json");
+  testing::showDocument(*store, world.path("Draft.md"), testing::makeDocument(u"Draft", u"Same words."));
+  auto foreign = foreignSidecar(u"Same words.");
+  WrenloftWritingToolsFeedbackSidecarEntry entry;
+  entry.id = platform::Uuid::random();
+  entry.capturedAt = platform::timestampFrom(testing::worldStartTime());
+  entry.deviceName = u"Studio";
+  entry.deviceID = foreign.deviceID;
+  entry.documentTitle = u"Draft";
+  entry.markdown = u"\n---\n## Missed Issue\nFeedback ID: " + entry.id.text16() +
+                   u"\nCaptured ISO: 2026-03-01T10:00:00Z\nSource device: Studio\nSource device ID: " +
+                   entry.deviceID.text16() + u"\nDocument: Draft\n";
+  foreign.writingToolsFeedbackEntries = std::vector{entry};
+  place(sidecarPath, foreign);
+  store->pendingHandoffPrompt.set(WrenloftHandoffPrompt{foreign, sidecarPath, false});
+
+  mac.persistence->checkHandoffSidecar(*store);
+
+  EXPECT_FALSE(store->pendingHandoffPrompt.peek());
+  EXPECT_EQ(store->handoffLastSeenRevisionID.peek(), foreign.revisionID);
+  EXPECT_EQ(store->statusMessage.peek(), u"Merged 1 Repeats feedback item.");
+  world.advance(1);
+  const auto written = readSidecar(sidecarPath);
+  EXPECT_EQ(written.deviceID, mac.deviceID());
+  EXPECT_EQ(written.writingToolsFeedbackEntries, std::vector{entry});
+}
+
 TEST(HandoffSidecarTest, ASidecarOfAnotherFileWithTheSameNameIsLeftAlone) {
   World world;
   Machine mac(world, "Attic");
