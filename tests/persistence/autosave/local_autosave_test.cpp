@@ -267,3 +267,38 @@ TEST_F(LocalAutosaveTest, AStoreClosedDuringAWriteStillGetsItsFile) {
 
 }  // namespace
 }  // namespace wrenloft
+
+namespace wrenloft {
+namespace {
+
+// Fifty autosaves of a growing text in quick succession, written by the session's real serial
+// queue while the main thread also writes the full state now and then: a new store for the
+// session finds the newest text.
+TEST(LocalAutosaveThreadsTest, RapidAutosavesOfAGrowingTextEndWithTheNewestText) {
+  testing::PersistenceHarness harness;
+  platform::SteadyClock steadyClock;
+  PersistenceEnvironment environment;
+  environment.supportDirectory = harness.folder.path();
+  environment.writeClock = &steadyClock;
+  environment.viewStates = std::make_shared<DocumentViewStateFile>(harness.fileSystem, harness.folder.path(), true);
+  harness.persistence = std::make_shared<WrenloftPersistence>(environment);
+  auto store = harness.make();
+
+  std::u16string text;
+  for (int i = 0; i < 50; ++i) {
+    text += u"sentence " + std::u16string(static_cast<std::size_t>(i) * 200, u'x') + u"\n";
+    store->commitEditorBody(text, false, false);
+    if (i % 10 == 9) {
+      harness.persistence->writeLocalAutosave(*store);
+    } else {
+      harness.persistence->performLocalAutosave(*store, i % 7 == 0);
+    }
+  }
+  harness.persistence->waitForPendingWrites();
+  harness.queue.runUntilIdle();
+  store.reset();
+  EXPECT_EQ(harness.make()->currentEditorBody(), text);
+}
+
+}  // namespace
+}  // namespace wrenloft
