@@ -238,7 +238,9 @@ TEST(FileFormatDamage, LocalStateFile) {
 
   const json minimal = {{"document", toJson(sampleDocument())}, {"snapshots", json::array()}};
   auto decoded = decodeWrenloftJSON<WrenloftLocalStateFile>(minimal.dump());
-  EXPECT_EQ(decoded, (WrenloftLocalStateFile{sampleDocument()}));
+  WrenloftLocalStateFile expected;
+  expected.document = sampleDocument();
+  EXPECT_EQ(decoded, expected);
   EXPECT_TRUE(decoded.ignoredRevisions().empty());
 
   json odd = minimal;
@@ -318,7 +320,8 @@ TEST(FileFormatEncoding, AbsentOptionalsAreLeftOutAndEmptyListsWritten) {
   EXPECT_FALSE(written.contains("sync"));
   EXPECT_EQ(written["writingToolsFeedbackEntries"], json::array());
 
-  WrenloftLocalStateFile local{sampleDocument()};
+  WrenloftLocalStateFile local;
+  local.document = sampleDocument();
   local.handoffIgnoredRevisionIDs = std::vector<std::string>{};
   const json localWritten = json::parse(encodeWrenloftJSON(local));
   for (const char* key : {"outlineReferenceURLPath", "outlineReferenceKindRawValue", "handoffLastSeenRevisionID",
