@@ -8,7 +8,16 @@ namespace wrenloft {
 
 SessionStateCapture captureSessionState(const WrenloftStore& store, bool full) {
   SessionStateCapture capture;
-  capture.document = store.documentWithLiveBody();
+  // As documentWithLiveBody(), without first copying the committed body only to replace it:
+  // the body is the one large value here, and this runs on the main thread.
+  const WrenloftDocument& document = store.document.peek();
+  capture.document.id = document.id;
+  capture.document.title = document.title;
+  capture.document.notes = document.notes;
+  capture.document.createdAt = document.createdAt;
+  capture.document.updatedAt = document.updatedAt;
+  capture.document.body = store.currentEditorBody();
+  if (store.liveEditorBody || store.stagedEditorBody) capture.document.updatedAt = store.now();
   capture.documentURLPath = store.documentURL.peek();
   capture.editorScrollFraction = store.editorScrollFraction.peek();
   capture.selection =
