@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/unicode/builtin_regex.h"
+#include "platform/unicode/search.h"
 #include "review/rules/boundary_split_tables.h"
 #include "review/rules/clause_strategies.h"
 #include "review/rules/clunker_suggestions.h"
@@ -299,9 +300,18 @@ std::vector<Candidate> lineEditCandidates(std::u16string_view text) {
 }
 
 std::u16string normalizedCandidateText(std::u16string_view text) {
-  std::u16string out = splits_text::replacingAll(text, kWhichMeantThat, u" which meant ");
-  out = splits_text::replacingAll(out, kInOrderTo, u" to ");
-  out = splits_text::replacingAll(out, kBlankOrTabRun, u" ");
+  // Each replacement runs only where its phrase occurs (the phrases hold single blanks).
+  std::u16string out(text);
+  if (platform::containsCaseInsensitive(out, u"which meant that")) {
+    out = splits_text::replacingAll(out, kWhichMeantThat, u" which meant ");
+  }
+  if (platform::containsCaseInsensitive(out, u"in order to")) out = splits_text::replacingAll(out, kInOrderTo, u" to ");
+  const auto isBlankOrTab = [](char16_t unit) { return unit == u' ' || unit == u'\t'; };
+  if (std::adjacent_find(out.begin(), out.end(), [&](char16_t a, char16_t b) {
+        return isBlankOrTab(a) && isBlankOrTab(b);
+      }) != out.end()) {
+    out = splits_text::replacingAll(out, kBlankOrTabRun, u" ");
+  }
   return std::u16string(review_text::trimmedBlanks(out));
 }
 

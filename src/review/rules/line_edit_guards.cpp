@@ -95,20 +95,36 @@ bool isCapitalizedName(std::u16string_view word) {
   return !sentenceOpenerWords().contains(lowered) && !commonCapitalizedWords().contains(lowered);
 }
 
-bool keepsCapitalizedNames(std::u16string_view original, std::u16string_view edited) {
-  const std::vector<std::u16string_view> editedWords = splits_text::lineEditWordsAsWritten(edited);
-  const std::unordered_set<std::u16string_view> present(editedWords.begin(), editedWords.end());
-  for (const std::u16string_view word : splits_text::lineEditWordsAsWritten(original)) {
-    if (isCapitalizedName(word) && !present.contains(word)) return false;
+const std::vector<std::u16string_view>& capitalizedNames(const TextFacts& facts) {
+  if (!facts.capitalizedNames) {
+    std::vector<std::u16string_view> names;
+    for (const std::u16string_view word : splits_text::lineEditWordsAsWritten(facts.text)) {
+      if (isCapitalizedName(word)) names.push_back(word);
+    }
+    facts.capitalizedNames = std::move(names);
   }
-  return true;
+  return *facts.capitalizedNames;
 }
 
-bool keepsDottedIdentifiers(std::u16string_view original, std::u16string_view edited) {
-  const platform::Regex& pattern = makeModelsRegularExpression(kDottedIdentifier);
-  const std::vector<std::u16string_view> originalIds = splits_text::matchTexts(original, pattern);
+const std::vector<std::u16string_view>& dottedIdentifiers(const TextFacts& facts) {
+  if (!facts.dottedIdentifiers) {
+    facts.dottedIdentifiers = splits_text::matchTexts(facts.text, makeModelsRegularExpression(kDottedIdentifier));
+  }
+  return *facts.dottedIdentifiers;
+}
+
+bool keepsCapitalizedNames(const TextFacts& original, const TextFacts& edited) {
+  const std::vector<std::u16string_view>& names = capitalizedNames(original);
+  if (names.empty()) return true;
+  const std::vector<std::u16string_view> editedWords = splits_text::lineEditWordsAsWritten(edited.text);
+  const std::unordered_set<std::u16string_view> present(editedWords.begin(), editedWords.end());
+  return std::all_of(names.begin(), names.end(), [&](std::u16string_view name) { return present.contains(name); });
+}
+
+bool keepsDottedIdentifiers(const TextFacts& original, const TextFacts& edited) {
+  const std::vector<std::u16string_view>& originalIds = dottedIdentifiers(original);
   if (originalIds.empty()) return true;
-  const std::vector<std::u16string_view> editedIds = splits_text::matchTexts(edited, pattern);
+  const std::vector<std::u16string_view>& editedIds = dottedIdentifiers(edited);
   const std::unordered_set<std::u16string_view> present(editedIds.begin(), editedIds.end());
   return std::all_of(originalIds.begin(), originalIds.end(),
                      [&](std::u16string_view id) { return present.contains(id); });
@@ -155,8 +171,8 @@ bool passesSanityGuards(const TextFacts& originalFacts, const TextFacts& editedF
   if (splits_text::containsAnyPlain(edited, {u"..,", u"...,", u"\u2026 ,"})) return false;
   if (punctuationPairRegex().hasMatch(edited)) return false;
   if (editedFacts.quoteSignature != originalFacts.quoteSignature) return false;
-  if (!keepsCapitalizedNames(original, edited)) return false;
-  if (!keepsDottedIdentifiers(original, edited)) return false;
+  if (!keepsCapitalizedNames(originalFacts, editedFacts)) return false;
+  if (!keepsDottedIdentifiers(originalFacts, editedFacts)) return false;
 
   const std::vector<std::u16string>& originalTokens = originalFacts.tokens;
   const std::vector<std::u16string>& editedTokens = editedFacts.tokens;

@@ -16,8 +16,6 @@ namespace {
 
 using splits_text::containsPlain;
 
-const platform::BuiltinRegex kWhiteSpaceRun{u"\\s+"};
-
 // A missing "to" after a verb that needs it: the pattern and the template that adds it.
 struct MissingToRule {
   const platform::BuiltinRegex& pattern;
@@ -156,7 +154,22 @@ bool repunctuatesReportedQuestion(std::u16string_view original, std::u16string_v
 }
 
 std::u16string comparisonText(std::u16string_view text) {
-  return platform::lowercased(trimmedReplacingMatches(text, makeModelsRegularExpression(kWhiteSpaceRun), u" "));
+  // "\s+" to one blank, by hand: the blank class is exactly the pattern engine's white space, and
+  // this runs on every candidate of every call.
+  const std::u16string_view trimmed = review_text::trimmedBlanks(text);
+  std::u16string collapsed;
+  collapsed.reserve(trimmed.size());
+  bool inRun = false;
+  for (const char16_t unit : trimmed) {
+    if (review_text::isBlank(unit)) {
+      if (!inRun) collapsed.push_back(u' ');
+      inRun = true;
+    } else {
+      collapsed.push_back(unit);
+      inRun = false;
+    }
+  }
+  return platform::lowercased(collapsed);
 }
 
 std::vector<std::u16string> contentWords(std::u16string_view text) {
@@ -314,7 +327,8 @@ bool rejectsByChangeProfile(LineEditAction action, const TextFacts& originalFact
       contentRetention(originalFacts.contentWords, editedFacts.contentWords) < 0.78) {
     return true;
   }
-  const bool mechanical = isMechanicalRepair(originalFacts, editedFacts);
+  // The mechanical-repair test is the dearest step, and a long substantial change never reads it.
+  const auto mechanical = [&] { return isMechanicalRepair(originalFacts, editedFacts); };
   const std::int64_t words = profile.originalWordCount;
   const std::int64_t lines = profile.originalLineCount;
   const std::int64_t changedLines = profile.changedLineCount;
@@ -323,13 +337,13 @@ bool rejectsByChangeProfile(LineEditAction action, const TextFacts& originalFact
   const bool substantial = std::abs(profile.wordLossRatio) >= 0.08 || profile.sentenceCountChange > 0 ||
                            addsAlreadyToDialogueBeat(original, edited);
   if (substantial) {
-    if (words <= 29 && lines <= 1) return mechanical;
+    if (words <= 29 && lines <= 1) return mechanical();
     if (lines >= 4 || words >= 250) {
       return changedLines <= 1 && difference <= 2 && profile.largestChangedLineWordCount <= 34;
     }
     return false;
   }
-  if (mechanical) {
+  if (mechanical()) {
     const bool accepted = words >= 30 && words <= 79 && lines <= 1 &&
                           std::max<std::int64_t>(difference, 1) + changedLines >= 3;
     return !accepted;

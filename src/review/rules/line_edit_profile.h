@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ struct TextFacts {
   std::vector<std::u16string> contentWords;
   std::array<std::int64_t, 3> quoteSignature{};
   std::int64_t sentenceBoundaries = 0;
+
+  // Read by the sanity guards, measured on first use (the reviewed text's once per call).
+  mutable std::optional<std::vector<std::u16string_view>> capitalizedNames;
+  mutable std::optional<std::vector<std::u16string_view>> dottedIdentifiers;
 };
 
 DiffProfile diffProfile(std::u16string_view original, std::u16string_view edited);

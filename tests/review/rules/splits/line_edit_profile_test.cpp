@@ -1,5 +1,9 @@
 #include "review/rules/line_edit_profile.h"
 
+#include "platform/unicode/builtin_regex.h"
+#include "platform/unicode/case_map.h"
+#include "review/rules/rule_patterns.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,6 +144,21 @@ TEST(LineEditProfile, ShortLineChangeInLongPassage) {
     EXPECT_EQ(diffProfile(original, edited).changedLineCount, 1);
     EXPECT_EQ(diffProfile(original, edited).wordDifference, 0);
     EXPECT_EQ(rejectsByChangeProfile(LineEditAction::lineEdit, original, edited), rejected) << words;
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft::LineEditEngine
+
+namespace wrenloft::LineEditEngine {
+namespace {
+
+const platform::BuiltinRegex kBlankRuns{u"\\s+"};
+
+TEST(LineEditProfile, ComparisonTextCollapsesEveryBlankTheWayThePatternWould) {
+  for (const std::u16string text : {std::u16string(u"  Two\u00A0\u00A0Words\r\n\tand\u2028MORE\u0085end \u3000"),
+                                    std::u16string(u"x\u000By\u000Cz\u202Fw\u205Fv\u1680u")}) {
+    EXPECT_EQ(comparisonText(text), platform::lowercased(trimmedReplacingMatches(text, *kBlankRuns, u" ")));
   }
 }
 
