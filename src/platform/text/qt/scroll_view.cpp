@@ -26,7 +26,16 @@ ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
   clip_.setBoundsSize(contentSize());
 }
 
-ScrollView::~ScrollView() { clip_.removeBoundsObserver(observerId_); }
+ScrollView::~ScrollView() {
+  clip_.removeBoundsObserver(observerId_);
+  // The document view calls back into its scroll view (focus moves while Qt closes the window in
+  // ~QWidget, after this object's own parts are gone): destroy it first, while this view is whole.
+  if (document_) {
+    QWidget* widget = document_->documentWidget();
+    document_ = nullptr;
+    if (widget && widget->parentWidget() == viewport()) delete widget;
+  }
+}
 
 void ScrollView::setDocumentView(DocumentView* view) {
   document_ = view;
