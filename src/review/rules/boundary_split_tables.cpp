@@ -70,10 +70,10 @@ const platform::BuiltinRegex kGateBnd9Anchor1{uR"re((?i)\bthen\b)re"};
 const platform::BuiltinRegex kGateBnd9Anchor2{uR"re((?i)\bbecause\b)re"};
 const platform::BuiltinRegex kGateBnd9Boundary{uR"re((?i),\s+and\s+nobody\b)re"};
 const platform::BuiltinRegex kGateBnd56Anchor0{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateBnd56Boundary{uR"re((?i)[^,]\s+because\s+[^.?!])re"};
+const platform::BuiltinRegex kGateBnd56Boundary{uR"re((?i)(?<=[^,])\s+because\s+[^.?!])re"};
 const platform::BuiltinRegex kGateBnd57Anchor0{uR"re((?i)\bwhile\b)re"};
 const platform::BuiltinRegex kGateBnd57Anchor1{uR"re((?i)\b(?:Notes|Names|File Names|Graph Nodes|Dogs Leash Plus|Dogs Leash Plus XL)\b|[\x{22}“][^\x{22}”]+?\.[^\x{22}”]+?[\x{22}”])re"};
-const platform::BuiltinRegex kGateBnd57Boundary{uR"re((?is)[^,]\s+because\s+.)re"};
+const platform::BuiltinRegex kGateBnd57Boundary{uR"re((?is)(?<=[^,])\s+because\s+.)re"};
 const platform::BuiltinRegex kGateAct1Anchor0{uR"re((?i)\bafter\b)re"};
 const platform::BuiltinRegex kGateAct1Anchor1{uR"re((?i)\bbut\s+before\b)re"};
 const platform::BuiltinRegex kGateAct1Boundary{uR"re((?is),\s+while\s+.)re"};
@@ -110,7 +110,7 @@ const platform::BuiltinRegex kGateAct11Anchor0{uR"re((?i)\b(?:grabbed|caught|kic
 const platform::BuiltinRegex kGateAct11Boundary{uR"re((?i),\s+and\s+told\b)re"};
 const platform::BuiltinRegex kGateAct12Anchor0{uR"re((?i)\bwhile\b)re"};
 const platform::BuiltinRegex kGateAct12Anchor1{uR"re((?i)(?:held|holding)\b)re"};
-const platform::BuiltinRegex kGateAct12Boundary{uR"re((?i)[^,]\s+and\s+tried\b)re"};
+const platform::BuiltinRegex kGateAct12Boundary{uR"re((?i)(?<=[^,])\s+and\s+tried\b)re"};
 const platform::BuiltinRegex kGateAct13Anchor0{uR"re((?i)\bgave\b)re"};
 const platform::BuiltinRegex kGateAct13Anchor1{uR"re((?i),\s+took\s+back\b)re"};
 const platform::BuiltinRegex kGateAct13Anchor2{uR"re((?i),\s+set\b)re"};
@@ -121,18 +121,18 @@ const platform::BuiltinRegex kGateAct14Anchor1{uR"re((?i)\bunder\b)re"};
 const platform::BuiltinRegex kGateAct14Anchor2{uR"re((?i),\s+[A-Z][a-z]{2,}\s+stood\b)re"};
 const platform::BuiltinRegex kGateAct14Boundary{uR"re((?i),\s+and\s+the\s+open\s+cabinet\s+door\b)re"};
 const platform::BuiltinRegex kGateAct15Anchor0{uR"re((?i)\bhad\b)re"};
-const platform::BuiltinRegex kGateAct15Boundary{uR"re((?i)[^,]\s+before\s+she\s+remembered\b)re"};
+const platform::BuiltinRegex kGateAct15Boundary{uR"re((?i)(?<=[^,])\s+before\s+she\s+remembered\b)re"};
 const platform::BuiltinRegex kGateAct16Anchor0{uR"re((?i)\b(?:opened|checked|carried)\b)re"};
-const platform::BuiltinRegex kGateAct16Boundary{uR"re((?i)[^,]\s+while\s+[A-Z][a-z]{2,}\b)re"};
+const platform::BuiltinRegex kGateAct16Boundary{uR"re((?i)(?<=[^,])\s+while\s+[A-Z][a-z]{2,}\b)re"};
 const platform::BuiltinRegex kGateAct17Anchor0{uR"re((?i)\b(?:Open Notes|Open Names|Open Recent|Open Project)\b)re"};
-const platform::BuiltinRegex kGateAct17Boundary{uR"re((?is)[^,]\s+while\s+.)re"};
+const platform::BuiltinRegex kGateAct17Boundary{uR"re((?is)(?<=[^,])\s+while\s+.)re"};
 const platform::BuiltinRegex kGateAct18Anchor0{uR"re((?i)\b(?:ran|opened|copied|checked)\b)re"};
 const platform::BuiltinRegex kGateAct18Anchor1{uR"re((?i)[\x{22}“][^\x{22}”]*(?:--|/|\.[A-Za-z0-9]{1,8}|\([^\)\x{22}”]*\))[^\x{22}”]*[\x{22}”])re"};
 const platform::BuiltinRegex kGateAct18Boundary{uR"re((?is),\s+and\s+.)re"};
 const platform::BuiltinRegex kGateAct19Anchor0{uR"re((?i)\b(?:ran|opened|copied|checked)\b)re"};
 const platform::BuiltinRegex kGateAct19Anchor1{uR"re((?i)\bnpm\s+test\b|--[A-Za-z0-9_-]+|(?:[A-Za-z0-9_.-]+/){1,}[A-Za-z0-9_.-]+|\b[A-Za-z_][A-Za-z0-9_]*\.[A-Za-z_][A-Za-z0-9_]*\s*\(\))re"};
 const platform::BuiltinRegex kGateAct19Boundary{uR"re((?is),\s+and\s+.)re"};
-const platform::BuiltinRegex kGateAct20Boundary{uR"re((?i)[^,]\s+while\s+(?:the|[A-Z][a-z]{2,})\b[^.?!])re"};
+const platform::BuiltinRegex kGateAct20Boundary{uR"re((?i)(?<=[^,])\s+while\s+(?:the|[A-Z][a-z]{2,})\b[^.?!])re"};
 const platform::BuiltinRegex kGateAct21Anchor0{uR"re((?i)\bwhile\b)re"};
 const platform::BuiltinRegex kGateAct21Anchor1{uR"re((?i)(?:Mara|Jonah|phone|panel))re"};
 const platform::BuiltinRegex kGateAct21Boundary{uR"re((?i),\s+and\s+the\s+inspection\s+sticker\b[^.?!])re"};
@@ -582,7 +582,7 @@ const SplitRow kActionChainRows[] = {
      std::nullopt, false, false,
      {u"and"},
      u"Technical action chain is hard to scan: command, path, file, and code actions stack before the explanation. Consider splitting after the file step.",
-     RowGate{nullptr, {&kGateAct19Anchor0, &kGateAct19Anchor1}, &kGateAct19Boundary, false, 2}},  // action chain 19
+     RowGate{nullptr, {&kGateAct19Anchor0, &kGateAct19Anchor1}, &kGateAct19Boundary, false, 2, {u"npm", u"--", u"/", u"()"}}},  // action chain 19
     {platform::BuiltinRegex{uR"re((?is)^(.+(?:,[^,]+){3,})(\s+while\s+)((?:the|[A-Z][a-z]{2,}|Sarah|Brian|Jonah|Mara|Claire|Greg|Nora)\b[^.?!]+[.?!]?)$)re"},
      std::nullopt, false, false,
      {u"while"},
@@ -613,12 +613,12 @@ constexpr std::u16string_view kEventLogisticsNote =
 // The boundary table's phrase row stands between these two rows.
 constexpr std::size_t kPhraseRowPosition = 40;
 
-bool mayMatch(const SplitRow& row, const SplitsGate& gate) {
-  return gate.containsAll(row.requiredWords) && row.gate.admits(gate);
+bool mayMatch(const SplitRow& row, const SplitsGate* gate) {
+  return gate == nullptr || (gate->containsAll(row.requiredWords) && row.gate.admits(*gate));
 }
 
 void appendBoundarySplit(std::vector<Candidate>& out, std::u16string_view text, const SplitRow& row,
-                         const SplitsGate& gate) {
+                         const SplitsGate* gate) {
   if (!mayMatch(row, gate)) return;
   for (Candidate& candidate : boundarySplit(text, makeModelsRegularExpression(row.pattern), row.leadIn,
                                             row.capitalizesHead, row.borrowsSubject, {std::u16string(row.note)})) {
@@ -626,10 +626,8 @@ void appendBoundarySplit(std::vector<Candidate>& out, std::u16string_view text, 
   }
 }
 
-}  // namespace
-
-std::vector<Candidate> subordinateClauseSplitCandidates(std::u16string_view text) {
-  const SplitsGate gate(text);
+// Each table with its cheap tests (`gate`) or without them (none).
+std::vector<Candidate> subordinateRows(std::u16string_view text, const SplitsGate* gate) {
   // The last row names Jonah in the second sentence when the clause is about him.
   const bool aboutJonah = splits_text::asciiLowered(text.substr(0, 12)).starts_with(u"while jonah ");
   std::vector<Candidate> out;
@@ -645,8 +643,7 @@ std::vector<Candidate> subordinateClauseSplitCandidates(std::u16string_view text
   return out;
 }
 
-std::vector<Candidate> boundarySplitCandidates(std::u16string_view text) {
-  const SplitsGate gate(text);
+std::vector<Candidate> boundaryRows(std::u16string_view text, const SplitsGate* gate) {
   std::vector<Candidate> out;
   for (std::size_t i = 0; i < std::size(kBoundaryRows); ++i) {
     if (i == kPhraseRowPosition) {
@@ -660,10 +657,33 @@ std::vector<Candidate> boundarySplitCandidates(std::u16string_view text) {
   return out;
 }
 
-std::vector<Candidate> actionChainSplitCandidates(std::u16string_view text) {
-  const SplitsGate gate(text);
+std::vector<Candidate> actionChainRows(std::u16string_view text, const SplitsGate* gate) {
   std::vector<Candidate> out;
   for (const SplitRow& row : kActionChainRows) appendBoundarySplit(out, text, row, gate);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Candidate> subordinateClauseSplitCandidates(std::u16string_view text) {
+  const SplitsGate gate(text);
+  return subordinateRows(text, &gate);
+}
+
+std::vector<Candidate> boundarySplitCandidates(std::u16string_view text) {
+  const SplitsGate gate(text);
+  return boundaryRows(text, &gate);
+}
+
+std::vector<Candidate> actionChainSplitCandidates(std::u16string_view text) {
+  const SplitsGate gate(text);
+  return actionChainRows(text, &gate);
+}
+
+std::vector<Candidate> ungatedSplitTableCandidates(std::u16string_view text) {
+  std::vector<Candidate> out = subordinateRows(text, nullptr);
+  for (Candidate& candidate : boundaryRows(text, nullptr)) out.push_back(std::move(candidate));
+  for (Candidate& candidate : actionChainRows(text, nullptr)) out.push_back(std::move(candidate));
   return out;
 }
 

@@ -17,6 +17,10 @@ std::vector<Candidate> boundarySplitCandidates(std::u16string_view text);
 // Action-chain rows (through boundarySplit).
 std::vector<Candidate> actionChainSplitCandidates(std::u16string_view text);
 
+// The three tables' candidates, in table order, with every row's pattern tried whether or not its
+// cheap tests admit the text: what the gated tables must always equal.
+std::vector<Candidate> ungatedSplitTableCandidates(std::u16string_view text);
+
 // How many rows each table holds: subordinate clauses, boundaries (the phrase row included) and
 // action chains.
 struct SplitTableSizes {

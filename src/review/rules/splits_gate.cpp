@@ -33,6 +33,10 @@ bool SplitsGate::containsAll(const std::vector<std::u16string_view>& words) cons
 
 bool RowGate::admits(const SplitsGate& gate) const {
   if (boundary == nullptr) return true;
+  if (!anyOfWords.empty() &&
+      std::none_of(anyOfWords.begin(), anyOfWords.end(), [&](std::u16string_view word) { return gate.contains(word); })) {
+    return false;
+  }
   const std::u16string_view text = gate.text();
   const auto size = static_cast<std::int64_t>(text.size());
   std::int64_t position = 0;
@@ -46,7 +50,7 @@ bool RowGate::admits(const SplitsGate& gate) const {
     if (!match) return false;
     position = match->range().end();
   }
-  // One unit earlier, for boundaries that begin with the character before their white space.
+  // One unit earlier, for boundaries that look at the character before their white space.
   const std::int64_t from =
       std::max<std::int64_t>(0, (boundaryInLastSentence ? std::max(position, gate.lastSentenceStart()) : position) - 1);
   const platform::Regex& boundaryPattern = makeModelsRegularExpression(*boundary);

@@ -41,6 +41,9 @@ struct RowGate {
   const platform::BuiltinRegex* boundary = nullptr;
   bool boundaryInLastSentence = false;
   int commasBeforeBoundary = 0;
+  // When not empty, the folded text must hold at least one of these: a plain-text test before a
+  // costly anchor.
+  std::vector<std::u16string_view> anyOfWords;
 
   bool admits(const SplitsGate& gate) const;
 };

@@ -165,3 +165,53 @@ TEST(PhraseSplits, PreparedRewritesKeepTheOtherSentencesOfAParagraph) {
 
 }  // namespace
 }  // namespace wrenloft::LineEditEngine
+
+namespace wrenloft::LineEditEngine {
+namespace {
+
+// Texts that bring many rows' words and boundaries together: the cheap tests before the patterns
+// must never change what the tables return.
+std::vector<std::u16string> gateCorpus() {
+  const std::vector<std::u16string> clauses{
+      u"because the rain fell on the roof", u"while the wind blew past the door", u"which made the room cold",
+      u"and then she ran back down the hall", u"so They waited by the stairs", u"Mara moved the chair",
+      u"she had the keys, the map, the lamp", u"he held the tray under the table", u"and still the door stayed shut",
+      u"and nobody spoke", u"before she remembered the note", u"and the charger fell behind the desk",
+      u"he opened \"notes.txt\" and ran npm test", u"and told everyone to wait", u"and pointed at the screen",
+      u"and tried the handle again", u"but before the bell rang", u"after the call ended",
+      u"which meant the office closed", u"if the van came then the crew left because of it"};
+  std::vector<std::u16string> corpus;
+  std::uint32_t seed = 12345u;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % 1000u;
+  };
+  for (int text = 0; text < 120; ++text) {
+    std::u16string built = next() % 3 == 0 ? u"While " : u"The day ended ";
+    const int parts = 3 + static_cast<int>(next() % 9);
+    for (int part = 0; part < parts; ++part) {
+      built += clauses[next() % clauses.size()];
+      const unsigned joint = next() % 6;
+      built += joint == 0 ? u". " : joint == 1 ? u" " : u", ";
+    }
+    built += u"and Mara kept nodding at the wall.";
+    corpus.push_back(std::move(built));
+  }
+  return corpus;
+}
+
+TEST(SplitTables, CheapTestsNeverChangeTheResult) {
+  std::size_t withCandidates = 0;
+  for (const std::u16string& text : gateCorpus()) {
+    std::vector<Candidate> gated = subordinateClauseSplitCandidates(text);
+    for (Candidate& candidate : boundarySplitCandidates(text)) gated.push_back(std::move(candidate));
+    for (Candidate& candidate : actionChainSplitCandidates(text)) gated.push_back(std::move(candidate));
+    EXPECT_EQ(gated, ungatedSplitTableCandidates(text)) << narrow(text);
+    if (!gated.empty()) ++withCandidates;
+  }
+  // The corpus must reach the patterns, not only the cheap tests.
+  EXPECT_GT(withCandidates, 20u);
+}
+
+}  // namespace
+}  // namespace wrenloft::LineEditEngine
