@@ -355,20 +355,22 @@ void BM_KeyPress(benchmark::State& state) {
   state.counters["p99_ms"] = f.keyP99;
 }
 
-// Opening the document to the first painted screen.
+// Opening the document to the first painted screen (median of seven opens).
 void BM_Open(benchmark::State& state) {
   app();
   std::u16string text = generateProse(static_cast<size_t>(state.range(0)));
   std::vector<double> samples;
   for (auto _ : state) {
-    std::unique_ptr<Harness> editor;
-    auto t0 = Clock::now();
-    const int paints = paintsDuring([&] {
-      editor = make(state.range(1) == 1);
-      editor->open(text);
-    });
-    samples.push_back(msSince(t0));
-    if (paints == 0) state.SkipWithError("the opened document was not painted");
+    for (int i = 0; i < 7; ++i) {
+      std::unique_ptr<Harness> editor;
+      auto t0 = Clock::now();
+      const int paints = paintsDuring([&] {
+        editor = make(state.range(1) == 1);
+        editor->open(text);
+      });
+      samples.push_back(msSince(t0));
+      if (paints == 0) state.SkipWithError("the opened document was not painted");
+    }
   }
   Figure& f = figureFor(state);
   f.open = percentile(samples, 0.5);
