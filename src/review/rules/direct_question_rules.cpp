@@ -130,7 +130,8 @@ std::vector<WritingReviewSuggestion> whQuestionPeriodSuggestions(const Proofread
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         const Range16 hit = groupRange(match, 1);
         const std::u16string_view question = rangeText(hit, text);
-        if (isSuppressedQuestionMarkHit(hit, question, text) || !isDirectWhQuestion(question) ||
+        // The string test is the cheapest, so it runs first; every test only drops the match.
+        if (!isDirectWhQuestion(question) || isSuppressedQuestionMarkHit(hit, question, text) ||
             isGuardedQuestion(hit, text)) {
           return std::nullopt;
         }

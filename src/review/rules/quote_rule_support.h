@@ -65,19 +65,20 @@ inline std::u16string normalizedQuestion(std::u16string_view text) {
   return review_text::lowercased(trimmedBlanksAndQuotes(text));
 }
 
-// The rule loop over a row of the pattern table: every match with at least `minimumRanges`
+// The rule loop over the matches of a pattern (a row of the pattern table, searched over the
+// whole text by runRowRule): every match with at least `minimumRanges`
 // ranges (whole match plus groups), in order; `hitFor(match)` applies the rule's guards and
 // gives its hit, or none to skip. Hits on protected Markdown (tested over `protectedTest` when
 // given) are dropped unless the rule leaves that to the punctuation pass.
 enum class ProtectedMarkdown { dropHits, leaveToPass };
 
 template <typename HitFor>
-std::vector<WritingReviewSuggestion> runRowRule(
-    const ProofreadPatternRow& row, const ProofreadRuleScan& scan, const ReviewRuleText& rule,
-    std::size_t minimumRanges, HitFor hitFor,
+std::vector<WritingReviewSuggestion> runMatchRule(
+    const std::vector<platform::RegexMatch>& matches, const ProofreadRuleScan& scan,
+    const ReviewRuleText& rule, std::size_t minimumRanges, HitFor hitFor,
     ProtectedMarkdown protectedMarkdown = ProtectedMarkdown::dropHits) {
   std::vector<WritingReviewSuggestion> suggestions;
-  for (const platform::RegexMatch& match : scan.matches(row)) {
+  for (const platform::RegexMatch& match : matches) {
     if (match.groups.size() < minimumRanges) continue;
     std::optional<RuleHit> hit = hitFor(match);
     if (!hit) continue;
@@ -88,6 +89,14 @@ std::vector<WritingReviewSuggestion> runRowRule(
     suggestions.push_back(scan.suggestion(rule, hit->range, hit->replacement));
   }
   return suggestions;
+}
+
+template <typename HitFor>
+std::vector<WritingReviewSuggestion> runRowRule(
+    const ProofreadPatternRow& row, const ProofreadRuleScan& scan, const ReviewRuleText& rule,
+    std::size_t minimumRanges, HitFor hitFor,
+    ProtectedMarkdown protectedMarkdown = ProtectedMarkdown::dropHits) {
+  return runMatchRule(scan.matches(row), scan, rule, minimumRanges, hitFor, protectedMarkdown);
 }
 
 }  // namespace wrenloft::QuoteRuleSupport

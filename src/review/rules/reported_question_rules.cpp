@@ -11,18 +11,18 @@ namespace {
 
 using platform::RegexMatch;
 using QuoteRuleSupport::groupRange;
-using QuoteRuleSupport::runRowRule;
 
 // Group 1 becomes the replacement, unless it lies in a label that a display or sign reads out.
 std::vector<WritingReviewSuggestion> replaceGroupOne(const ProofreadPatternRow& row,
                                                      const ProofreadRuleScan& scan,
                                                      const ReviewRuleText& rule,
                                                      std::u16string_view replacement) {
-  return runRowRule(row, scan, rule, 2, [&](const RegexMatch& match) -> std::optional<RuleHit> {
-    const platform::Range16 hit = groupRange(match, 1);
-    if (isDisplayReadoutContext(hit.location, scan.text())) return std::nullopt;
-    return RuleHit{.range = hit, .replacement = std::u16string(replacement)};
-  });
+  return QuoteRuleSupport::runRowRule(
+      row, scan, rule, 2, [&](const RegexMatch& match) -> std::optional<RuleHit> {
+        const platform::Range16 hit = groupRange(match, 1);
+        if (isDisplayReadoutContext(hit.location, scan.text())) return std::nullopt;
+        return RuleHit{.range = hit, .replacement = std::u16string(replacement)};
+      });
 }
 
 }  // namespace

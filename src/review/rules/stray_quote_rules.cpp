@@ -1,5 +1,6 @@
 #include "review/rules/stray_quote_rules.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/unicode/builtin_regex.h"
@@ -105,26 +106,22 @@ std::vector<WritingReviewSuggestion> closingQuoteAfterSentenceEnd(const Proofrea
 // that is unprotected and does not close a span in its sentence.
 bool hasReportableClosingQuote(const ProofreadPatternRow& row, const ProofreadRuleScan& scan,
                                bool movePastDoubled) {
-  if (!row.mayMatch(scan.prefilter())) return false;
   const std::u16string_view text = scan.text();
-  bool found = false;
-  row.regex().forEachMatch(text, platform::kEntireText, [&](const RegexMatch& match) {
-    if (match.groups.size() < 3) return true;
+  const std::vector<RegexMatch>& matches = scan.matches(row);
+  return std::any_of(matches.begin(), matches.end(), [&](const RegexMatch& match) {
+    if (match.groups.size() < 3) return false;
     std::int64_t hit = groupRange(match, 2).location;
     if (movePastDoubled) hit = movedPastDoubledQuote(hit, text);
-    found = !closesSpan(hit, text) && !scan.target().isProtected({hit, 1});
-    return !found;
+    return !closesSpan(hit, text) && !scan.target().isProtected({hit, 1});
   });
-  return found;
 }
 
 }  // namespace
 
 namespace QuoteScanning {
 
-UnmatchedCurlyClosingQuotes::UnmatchedCurlyClosingQuotes(std::u16string_view text,
-                                                         const ProtectedRangeIndex& protectedRanges)
-    : text_(text) {
+UnmatchedCurlyClosingQuotes::UnmatchedCurlyClosingQuotes(
+    std::u16string_view text, const ProtectedRangeIndex& protectedRanges) {
   std::int64_t depth = 0;
   for (std::int64_t i = 0; i < textLength(text);) {
     if (const std::optional<std::int64_t> end = protectedRanges.protectedEndAt(i)) {
@@ -133,17 +130,21 @@ UnmatchedCurlyClosingQuotes::UnmatchedCurlyClosingQuotes(std::u16string_view tex
     }
     if (text[i] == u'\u201C') {
       ++depth;
-    } else if (text[i] == u'\u201D' && --depth < 0) {
-      firstUnmatched_ = i;
-      break;
+    } else if (text[i] == u'\u201D') {
+      // A closing quote with nothing open is stray; it closes nothing, so the count stays at
+      // zero and the quotes after it pair as they would without it.
+      if (depth == 0) {
+        unmatched_.push_back(i);
+      } else {
+        --depth;
+      }
     }
     ++i;
   }
 }
 
 bool UnmatchedCurlyClosingQuotes::isUnmatchedAt(std::int64_t location) const {
-  if (location < 0 || location >= textLength(text_) || text_[location] != u'\u201D') return false;
-  return firstUnmatched_ && *firstUnmatched_ <= location;
+  return std::binary_search(unmatched_.begin(), unmatched_.end(), location);
 }
 
 bool isUnmatchedCurlyClosingQuote(std::int64_t location, std::u16string_view text) {
@@ -235,20 +236,20 @@ std::vector<WritingReviewSuggestion> unmatchedClosingQuoteSuggestions(
                     strayQuoteRule(u"This closing quote does not have a matching opening quote."),
                     1, [&](const RegexMatch& match) -> std::optional<RuleHit> {
                       const std::int64_t hit = match.range().location;
-                      // Only a curly quote can be unmatched; the tail search is skipped for the
-                      // rest.
+                      // Only an unmatched curly quote is reported; the tail search runs for those
+                      // alone.
                       if (text[hit] != u'\u201D') return std::nullopt;
+                      if (!unmatched) {
+                        unmatched.emplace(text,
+                                          ProtectedRangeIndex(scan.target().protectedRanges()));
+                      }
+                      if (!unmatched->isUnmatchedAt(hit)) return std::nullopt;
                       if (hit > 0) {
                         const std::int64_t tailStart = std::max<std::int64_t>(0, hit - 100);
                         if (kReportedTextTail->hasMatch(text.substr(tailStart, hit - tailStart))) {
                           return std::nullopt;
                         }
                       }
-                      if (!unmatched) {
-                        unmatched.emplace(text,
-                                          ProtectedRangeIndex(scan.target().protectedRanges()));
-                      }
-                      if (!unmatched->isUnmatchedAt(hit)) return std::nullopt;
                       return removal(hit);
                     });
 }

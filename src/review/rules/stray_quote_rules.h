@@ -11,9 +11,10 @@
 
 namespace wrenloft::QuoteScanning {
 
-// True when the unit at the location is '”' and, counting curly quotes from the start of the
-// text with protected Markdown skipped ('“' adds one, '”' takes one away), the count has fallen
-// below zero by the location: the first curly closing quote without an opener decides.
+// True when the unit at the location is a '”' that closes nothing: counting curly quotes from
+// the start of the text with protected Markdown skipped, '“' opens one, '”' closes the last one
+// open, and a '”' with none open is unmatched (and leaves the count at zero, so that one stray
+// quote does not make every later closing quote stray).
 bool isUnmatchedCurlyClosingQuote(std::int64_t location, std::u16string_view text);
 
 // The same question asked many times about one text: the curly count is walked once.
@@ -23,8 +24,7 @@ class UnmatchedCurlyClosingQuotes {
   bool isUnmatchedAt(std::int64_t location) const;
 
  private:
-  std::u16string_view text_;
-  std::optional<std::int64_t> firstUnmatched_;
+  std::vector<std::int64_t> unmatched_;  // ascending
 };
 
 // True when a quote opened before the location (protected Markdown skipped) is still open there.

@@ -115,13 +115,13 @@ TEST(QuoteRuleSet, CRLFLineEndsGiveTheSameCardsAsLF) {
   const std::u16string crlf = withCRLF(text);
   const ProofreadRuleScan lfScan(text, 0);
   const ProofreadRuleScan crlfScan(crlf, 0);
-  size_t compared = 0;
+  size_t rulesWithCards = 0;
   for (const NamedPunctuationRule& rule : quoteAndDialogueRules()) {
     SCOPED_TRACE(rule.name);
     const std::vector<WritingReviewSuggestion> lf = rule.run(lfScan);
     const std::vector<WritingReviewSuggestion> cr = rule.run(crlfScan);
     ASSERT_EQ(lf.size(), cr.size());
-    compared += lf.size();
+    rulesWithCards += lf.empty() ? 0 : 1;
     for (size_t i = 0; i < lf.size(); ++i) {
       // The same card, its line feeds led by carriage returns, and no other carriage return.
       EXPECT_EQ(cr[i].targetRange.location, crlfLocation(text, lf[i].targetRange.location))
@@ -134,7 +134,7 @@ TEST(QuoteRuleSet, CRLFLineEndsGiveTheSameCardsAsLF) {
     }
   }
   // The fixture gives most rules something to compare.
-  EXPECT_GE(compared, quoteAndDialogueRules().size());
+  EXPECT_GE(rulesWithCards * 4, quoteAndDialogueRules().size() * 3);
 }
 
 }  // namespace

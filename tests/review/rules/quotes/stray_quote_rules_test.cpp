@@ -109,6 +109,9 @@ TEST(StrayQuoteRules, UnmatchedClosingQuote) {
           {"a curly closing quote without an opener", stray, {removalOfLast(stray, u"\u201D")}},
           {"it ends text that a sign says", u"The sign says Keep Out\u201D and more.", {}},
           {"a balanced quotation", u"\u201CHi\u201D she said.", {}},
+          {"one stray quote leaves later pairs alone",
+           u"He left\u201D now. \u201CGo,\u201D she said. \u201CNo.\u201D",
+           {removalAt(u"He left\u201D now.", 7)}},
           {"a straight quote is never reported", u"He left\" and ran.", {}},
           {"the opener hides in a code span",
            u"`\u201C` x\u201D and `y`",
@@ -143,8 +146,9 @@ TEST(StrayQuoteRules, NarrationParagraphAndCompleteTag) {
 TEST(StrayQuoteScanners, UnmatchedCurlyClosingQuote) {
   const std::u16string text = u"a\u201D b \u201Cc\u201D";
   EXPECT_TRUE(QuoteScanning::isUnmatchedCurlyClosingQuote(1, text));
-  // The first unmatched quote decides for every later one, even one that closes a pair.
-  EXPECT_TRUE(QuoteScanning::isUnmatchedCurlyClosingQuote(7, text));
+  // A stray quote leaves the count at zero: the pair after it still matches.
+  EXPECT_FALSE(QuoteScanning::isUnmatchedCurlyClosingQuote(7, text));
+  EXPECT_TRUE(QuoteScanning::isUnmatchedCurlyClosingQuote(2, u"a\u201D\u201D"));
   EXPECT_FALSE(QuoteScanning::isUnmatchedCurlyClosingQuote(5, text)) << "not a closing quote";
   EXPECT_FALSE(QuoteScanning::isUnmatchedCurlyClosingQuote(2, u"\u201Ca\u201D"));
   EXPECT_FALSE(QuoteScanning::isUnmatchedCurlyClosingQuote(99, text));
