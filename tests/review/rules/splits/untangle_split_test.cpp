@@ -62,6 +62,22 @@ TEST(UntangleSplit, BoundariesComeInRuleOrderThenTextOrder) {
             u" and she ");
 }
 
+TEST(UntangleSplit, EverySentenceOfTheSplitTextCounts) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    size_t boundaries;
+  };
+  const std::vector<Case> cases{
+      {"both sentences long enough", u"First sentence has four words. The hallway was dark and she kept walking home.", 1},
+      {"the new sentence is too short", u"First sentence has four words. The hallway was dark and she kept walking.", 0},
+      {"an earlier sentence is too short", u"Hi there. The hallway was dark and she kept walking home.", 0},
+      {"a later sentence opens with and", u"The hallway was dark and she kept walking home. And then it rained all night.", 0},
+      {"a sentence mark inside the captured words", u"The hallway was dark and she kept walking home!", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(boundaries(c.text).size(), c.boundaries) << c.name;
+}
+
 TEST(UntangleSplit, SplitEqualToTheTextAfterTidyingIsNone) {
   // Only the tidy step could change this text, and it has no boundary to apply.
   EXPECT_EQ(splitText(Variant::breathier, u"Nothing   here splits at all ."), std::nullopt);
