@@ -59,12 +59,19 @@ bool quotesAllCapsLabel(std::u16string_view hitText) {
   return LabelTests::isAllCapsLabel(hitText.substr(opening + 1, closing - opening - 1));
 }
 
-// The guards both rules run after the suppression check; true when one of them holds.
-bool isGuardedQuestion(Range16 hit, std::u16string_view text) {
+// The guards both rules run besides the suppression check: those that read only the hit, and
+// those that read the text around it.
+bool isGuardedByHit(Range16 hit, std::u16string_view text) {
   const std::u16string_view hitText = rangeText(hit, text);
   if (kAskedTag->hasMatch(hitText) || kTag->hasMatch(hitText) || kCommandWhich->hasMatch(hitText)) {
     return true;
   }
+  if (quotesAllCapsLabel(hitText)) return true;
+  const std::int64_t period = hit.end() - 1;
+  return isEllipsisPeriod(period, text) || isTitleAbbreviationPeriod(period, text);
+}
+
+bool isGuardedByContext(Range16 hit, std::u16string_view text) {
   const std::int64_t lookBackStart = std::max<std::int64_t>(0, hit.location - 260);
   const std::int64_t lookBackEnd = std::min(hit.end(), textLength(text));
   if (lookBackEnd > lookBackStart &&
@@ -73,10 +80,14 @@ bool isGuardedQuestion(Range16 hit, std::u16string_view text) {
   }
   const Range16 sentence = sentenceSpanAround(hit.location, hit.length, text);
   if (kCommandSentence->hasMatch(rangeText(sentence, text))) return true;
-  if (isInSignOrTitleQuote(hit.location, text)) return true;
-  if (quotesAllCapsLabel(hitText)) return true;
-  const std::int64_t period = hit.end() - 1;
-  return isEllipsisPeriod(period, text) || isTitleAbbreviationPeriod(period, text);
+  return isInSignOrTitleQuote(hit.location, text);
+}
+
+// Whether the question stays as it is. Every test only drops the hit, so the cheap ones run
+// first: the guards on the hit itself, then the suppression check, then the guards around it.
+bool isLeftAlone(Range16 hit, std::u16string_view question, std::u16string_view text) {
+  return isGuardedByHit(hit, text) || isSuppressedQuestionMarkHit(hit, question, text) ||
+         isGuardedByContext(hit, text);
 }
 
 const ReviewRuleText kUseQuestionMark{.title = u"Use question mark",
@@ -130,9 +141,7 @@ std::vector<WritingReviewSuggestion> whQuestionPeriodSuggestions(const Proofread
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         const Range16 hit = groupRange(match, 1);
         const std::u16string_view question = rangeText(hit, text);
-        // The string test is the cheapest, so it runs first; every test only drops the match.
-        if (!isDirectWhQuestion(question) || isSuppressedQuestionMarkHit(hit, question, text) ||
-            isGuardedQuestion(hit, text)) {
+        if (!isDirectWhQuestion(question) || isLeftAlone(hit, question, text)) {
           return std::nullopt;
         }
         return finalPeriodToQuestionMark(hit);
@@ -151,7 +160,7 @@ std::vector<WritingReviewSuggestion> yesNoQuestionPeriodSuggestions(const Proofr
             kQuotedCommandOpening->hasMatch(QuoteRuleSupport::normalizedQuestion(question))) {
           return std::nullopt;
         }
-        if (isSuppressedQuestionMarkHit(hit, question, text) || isGuardedQuestion(hit, text)) {
+        if (isLeftAlone(hit, question, text)) {
           return std::nullopt;
         }
         return finalPeriodToQuestionMark(hit);

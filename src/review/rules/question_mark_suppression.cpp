@@ -1,6 +1,7 @@
 #include "review/rules/question_mark_suppression.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "platform/unicode/builtin_regex.h"
@@ -72,6 +73,41 @@ bool quotesAllCapsLabel(std::u16string_view sentence) {
   return LabelTests::isAllCapsLabel(std::u16string_view(&*(opening + 1), closing - opening - 1));
 }
 
+// Cheap necessary conditions that let the classifier skip a pattern that cannot match: the
+// sentence with its ASCII letters lower-cased. A sentence with another letter may hold one that
+// case folding turns into an ASCII letter ("ſ" into "s"), so for it every check passes.
+class LiteralCheck {
+ public:
+  explicit LiteralCheck(std::u16string_view sentence) {
+    folded_.reserve(sentence.size());
+    for (char16_t unit : sentence) {
+      if (unit >= 0x80 && (review_text::isLetterUnit(unit) || review_text::isSurrogate(unit))) {
+        exact_ = false;
+      }
+      folded_ += unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+    }
+  }
+
+  // False only when none of the lower-case literals can occur in the sentence.
+  bool mayContain(std::initializer_list<std::u16string_view> literals) const {
+    if (!exact_) return true;
+    for (std::u16string_view literal : literals) {
+      if (folded_.find(literal) != std::u16string::npos) return true;
+    }
+    return false;
+  }
+
+  // False only when the sentence cannot open with any of the lower-case letters.
+  bool mayOpenWith(std::u16string_view letters) const {
+    return !exact_ ||
+           (!folded_.empty() && letters.find(folded_.front()) != std::u16string_view::npos);
+  }
+
+ private:
+  std::u16string folded_;
+  bool exact_ = true;
+};
+
 }  // namespace
 
 Range16 sentenceSpanAround(std::int64_t location, std::int64_t length, std::u16string_view text) {
@@ -122,23 +158,48 @@ std::optional<std::u16string_view> questionMarkSuppressionReason(std::u16string_
                                                                  std::u16string_view sentence) {
   const std::u16string q = QuoteRuleSupport::normalizedQuestion(question);
   const std::u16string_view trimmed = review_text::trimmedBlanks(sentence);
-  if (kTagWhichClause->hasMatch(sentence)) return u"quotedSpeechTagWhichClause";
-  if (kQuestionFragmentBeforeTag->hasMatch(sentence) ||
-      kAskedCommaQuestionFragment->hasMatch(sentence)) {
+  const LiteralCheck literals(sentence);
+  const bool trimmedOpensWithClosingQuote =
+      !trimmed.empty() && (trimmed.front() == u'\u201D' || trimmed.front() == u'"');
+  if (literals.mayContain({u"which"}) && kTagWhichClause->hasMatch(sentence)) {
+    return u"quotedSpeechTagWhichClause";
+  }
+  if ((!sentence.empty() && QuoteScanning::isOpeningDoubleQuote(sentence.front()) &&
+       kQuestionFragmentBeforeTag->hasMatch(sentence)) ||
+      (literals.mayContain({u"asked,"}) && kAskedCommaQuestionFragment->hasMatch(sentence))) {
     return u"quotedQuestionFragmentNarration";
   }
-  if (kNarratedQuestionBeforeTag->hasMatch(sentence) || kReportedQuestionVerb->hasMatch(sentence) ||
-      kParticipleNarration->hasMatch(sentence)) {
+  if ((literals.mayOpenWith(u"wh") && kNarratedQuestionBeforeTag->hasMatch(sentence)) ||
+      (literals.mayContain({u"asked", u"wondered", u"knew", u"decided", u"remembered", u"learned",
+                            u"saw", u"understood", u"realized", u"noticed", u"explained"}) &&
+       kReportedQuestionVerb->hasMatch(sentence)) ||
+      (literals.mayOpenWith(u"tlhswr") && kParticipleNarration->hasMatch(sentence))) {
     return u"narratorQuestionMarkOverreach";
   }
-  if (kQuotedTitleRemainder->hasMatch(trimmed)) return u"quotedTitleQuestionRemainder";
-  if (kTitleLikeQuotedQuestion->hasMatch(sentence)) return u"titleLikeQuotedQuestion";
-  if (kSubjectlessTitleRemainder->hasMatch(trimmed)) return u"subjectlessQuotedTitleRemainder";
-  if (kQuestionTagRemainder->hasMatch(trimmed)) return u"quotedQuestionDialogueTagRemainder";
+  if (trimmedOpensWithClosingQuote && kQuotedTitleRemainder->hasMatch(trimmed)) {
+    return u"quotedTitleQuestionRemainder";
+  }
+  if (literals.mayContain({u"called", u"named", u"title"}) &&
+      kTitleLikeQuotedQuestion->hasMatch(sentence)) {
+    return u"titleLikeQuotedQuestion";
+  }
+  if (!trimmed.empty() &&
+      (trimmed.front() == u'i' || trimmed.front() == u'a' || trimmed.front() == u'w') &&
+      kSubjectlessTitleRemainder->hasMatch(trimmed)) {
+    return u"subjectlessQuotedTitleRemainder";
+  }
+  if (trimmedOpensWithClosingQuote && kQuestionTagRemainder->hasMatch(trimmed)) {
+    return u"quotedQuestionDialogueTagRemainder";
+  }
   if (q.starts_with(u"which")) return u"whichClause";
   if (kImperativeOpening->hasMatch(q)) return u"imperativeNotDirectQuestion";
   if (kDefinitionOpening->hasMatch(q)) return u"definitionNotDirectQuestion";
-  if (quotesAllCapsLabel(sentence) || kArtifactReads->hasMatch(sentence)) return u"artifactQuote";
+  if (quotesAllCapsLabel(sentence) ||
+      (literals.mayContain({u"sign", u"display", u"screen", u"label", u"button", u"receipt",
+                            u"file", u"folder", u"binder", u"note", u"plaque", u"sticker"}) &&
+       kArtifactReads->hasMatch(sentence))) {
+    return u"artifactQuote";
+  }
   if (kCommandOpening->hasMatch(q) && kQuotedSpan->hasMatch(sentence)) return u"quotedImperative";
   return std::nullopt;
 }

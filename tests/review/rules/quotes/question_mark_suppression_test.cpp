@@ -125,6 +125,9 @@ TEST(QuestionMarkSuppressionReason, FirstHoldingTestGivesTheReason) {
        u"quotedImperative"},
       {"the same command without quoted speech", u"Look out", u"Look out now.", std::nullopt},
       {"an ordinary question", u"Where did you go.", u"Where did you go.", std::nullopt},
+      {"a letter that folds to an ASCII one", u"x", u"The \u017Fign read it.", u"artifactQuote"},
+      {"capitals fold like the patterns do", u"x", u"SHE ASKED WHAT TIME IT WAS.",
+       u"narratorQuestionMarkOverreach"},
   };
   for (const Case& c : cases) {
     const std::optional<std::u16string_view> reason =
