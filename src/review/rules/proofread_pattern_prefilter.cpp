@@ -105,6 +105,53 @@ bool PrefilterText::contains(const std::string& foldedLiteral) const {
   return folded_.find(foldedLiteral) != std::string::npos;
 }
 
+std::vector<std::pair<std::int64_t, std::int64_t>> PrefilterText::occurrences(
+    std::initializer_list<std::u16string_view> literals) const {
+  std::vector<std::pair<std::int64_t, std::int64_t>> found;
+  for (const std::u16string_view literal : literals) {
+    const std::string folded = fold(literal);
+    if (folded.empty()) continue;
+    for (std::size_t at = folded_.find(folded); at != std::string::npos;
+         at = folded_.find(folded, at + 1)) {
+      found.emplace_back(static_cast<std::int64_t>(at),
+                         static_cast<std::int64_t>(at + folded.size()));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> PrefilterText::occurrences(
+    const LiteralScanner& literals) const {
+  return literals.occurrences(folded_);
+}
+
+LiteralScanner::LiteralScanner(std::initializer_list<std::u16string_view> literals) {
+  for (const std::u16string_view literal : literals) {
+    std::string folded = PrefilterText::fold(literal);
+    if (folded.empty()) continue;
+    byFirstByte_[static_cast<unsigned char>(folded.front())].push_back(
+        static_cast<std::uint8_t>(literals_.size()));
+    literals_.push_back(std::move(folded));
+  }
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> LiteralScanner::occurrences(
+    std::string_view folded) const {
+  std::vector<std::pair<std::int64_t, std::int64_t>> found;
+  const std::size_t n = folded.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const std::uint8_t id : byFirstByte_[static_cast<unsigned char>(folded[i])]) {
+      const std::string& literal = literals_[id];
+      if (folded.compare(i, literal.size(), literal) == 0) {
+        found.emplace_back(static_cast<std::int64_t>(i),
+                           static_cast<std::int64_t>(i + literal.size()));
+      }
+    }
+  }
+  return found;
+}
+
 std::string PrefilterText::fold(std::u16string_view literal) {
   std::string folded;
   appendFolded(literal, folded);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/unicode/range16.h"
@@ -19,14 +21,37 @@ class PrefilterText {
   explicit PrefilterText(std::u16string_view text);
 
   std::u16string_view text() const { return text_; }
+  // The folded text; unit i of the text is byte i here when `isOneToOne()`.
+  std::string_view folded() const { return folded_; }
+  // False when a character was spelled out in several letters, so that positions differ.
+  bool isOneToOne() const { return folded_.size() == text_.size(); }
   // True when the folded literal occurs in the folded text.
   bool contains(const std::string& foldedLiteral) const;
+  // Where the folded literals occur in the folded text, as [start, end) pairs sorted by start.
+  std::vector<std::pair<std::int64_t, std::int64_t>> occurrences(
+      std::initializer_list<std::u16string_view> literals) const;
+  std::vector<std::pair<std::int64_t, std::int64_t>> occurrences(
+      const class LiteralScanner& literals) const;
   // The folded form of a literal, as `contains` expects it.
   static std::string fold(std::u16string_view literal);
 
  private:
   std::u16string_view text_;
   std::string folded_;
+};
+
+// A fixed set of literals found together in one walk over a folded text, for the lists that are
+// looked up in every text; build it once.
+class LiteralScanner {
+ public:
+  explicit LiteralScanner(std::initializer_list<std::u16string_view> literals);
+
+  // Every occurrence of every literal, as [start, end) pairs in text order.
+  std::vector<std::pair<std::int64_t, std::int64_t>> occurrences(std::string_view folded) const;
+
+ private:
+  std::vector<std::string> literals_;
+  std::array<std::vector<std::uint8_t>, 256> byFirstByte_;
 };
 
 // A condition a text must meet before a pattern can match anywhere in it: every group needs at

@@ -12,8 +12,8 @@ std::atomic<std::int64_t> rowBuilds{0};
 
 ProofreadPatternRow::ProofreadPatternRow(std::string_view name,
                                          const platform::BuiltinRegex& pattern,
-                                         LiteralPrefilter prefilter)
-    : name_(name), pattern_(pattern), prefilter_(std::move(prefilter)) {}
+                                         LiteralPrefilter prefilter, PatternWindows::Finder windows)
+    : name_(name), pattern_(pattern), prefilter_(std::move(prefilter)), windows_(windows) {}
 
 const platform::Regex& ProofreadPatternRow::regex() const {
   std::call_once(once_, [this] {
@@ -26,7 +26,14 @@ const platform::Regex& ProofreadPatternRow::regex() const {
 
 std::vector<platform::RegexMatch> ProofreadPatternRow::matches(const PrefilterText& text) const {
   if (!mayMatch(text)) return {};
-  return regex().matches(text.text());
+  if (windows_ == nullptr || !text.isOneToOne()) return regex().matches(text.text());
+  std::vector<platform::RegexMatch> found;
+  for (const platform::Range16 window : PatternWindows::merged(windows_(text))) {
+    std::vector<platform::RegexMatch> inWindow = regex().matches(text.text(), window);
+    found.insert(found.end(), std::make_move_iterator(inWindow.begin()),
+                 std::make_move_iterator(inWindow.end()));
+  }
+  return found;
 }
 
 std::vector<platform::RegexMatch> ProofreadPatternRow::matches(std::u16string_view text) const {
@@ -36,7 +43,13 @@ std::vector<platform::RegexMatch> ProofreadPatternRow::matches(std::u16string_vi
 std::optional<platform::RegexMatch> ProofreadPatternRow::firstMatch(
     const PrefilterText& text) const {
   if (!mayMatch(text)) return std::nullopt;
-  return regex().firstMatch(text.text());
+  if (windows_ == nullptr || !text.isOneToOne()) return regex().firstMatch(text.text());
+  for (const platform::Range16 window : PatternWindows::merged(windows_(text))) {
+    if (std::optional<platform::RegexMatch> match = regex().firstMatch(text.text(), window)) {
+      return match;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<platform::RegexMatch> ProofreadPatternRow::firstMatch(
@@ -280,21 +293,30 @@ const ProofreadPatternRow iGotToRegex{"iGotToRegex", kIGotToRegex, {{u"got"}, {u
 const ProofreadPatternRow starStruckRegex{"starStruckRegex", kStarStruckRegex, {{u"struck"}}};
 const ProofreadPatternRow becauseHeWasAlreadyLateRegex{
     "becauseHeWasAlreadyLateRegex", kBecauseHeWasAlreadyLateRegex, {{u"already"}, {u"because"}}};
-const ProofreadPatternRow questionDidTheRegex{
-    "questionDidTheRegex", kQuestionDidTheRegex, {{u"did"}, {u"the"}}};
-const ProofreadPatternRow questionAreTheRegex{
-    "questionAreTheRegex", kQuestionAreTheRegex, {{u"are", u"were"}, {u"the"}}};
+const ProofreadPatternRow questionDidTheRegex{"questionDidTheRegex",
+                                              kQuestionDidTheRegex,
+                                              {{u"did"}, {u"the"}},
+                                              PatternWindows::questionDidThe};
+const ProofreadPatternRow questionAreTheRegex{"questionAreTheRegex",
+                                              kQuestionAreTheRegex,
+                                              {{u"are", u"were"}, {u"the"}},
+                                              PatternWindows::questionAreThe};
 const ProofreadPatternRow areTheMovingRegex{
     "areTheMovingRegex",
     kAreTheMovingRegex,
-    {{u"coming", u"leaving", u"hiding", u"waiting"}, {u"the"}}};
-const ProofreadPatternRow didTheGoRegex{"didTheGoRegex", kDidTheGoRegex, {{u"did"}, {u"the"}}};
+    {{u"coming", u"leaving", u"hiding", u"waiting"}, {u"the"}},
+    PatternWindows::areTheMoving};
+const ProofreadPatternRow didTheGoRegex{
+    "didTheGoRegex", kDidTheGoRegex, {{u"did"}, {u"the"}}, PatternWindows::didTheGo};
 const ProofreadPatternRow modalTheSeeRegex{
     "modalTheSeeRegex",
     kModalTheSeeRegex,
-    {{u"can", u"could", u"will", u"would", u"should"}, {u"the"}}};
-const ProofreadPatternRow whatWasTheRegex{"whatWasTheRegex", kWhatWasTheRegex, {{u"what"}, {u"?"}}};
-const ProofreadPatternRow whyDidTheRegex{"whyDidTheRegex", kWhyDidTheRegex, {{u"why"}, {u"?"}}};
+    {{u"can", u"could", u"will", u"would", u"should"}, {u"the"}},
+    PatternWindows::modalTheSee};
+const ProofreadPatternRow whatWasTheRegex{
+    "whatWasTheRegex", kWhatWasTheRegex, {{u"what"}, {u"?"}}, PatternWindows::whatWasThe};
+const ProofreadPatternRow whyDidTheRegex{
+    "whyDidTheRegex", kWhyDidTheRegex, {{u"why"}, {u"?"}}, PatternWindows::whyDidThe};
 const ProofreadPatternRow periodBeforePronounTagRegex{
     "periodBeforePronounTagRegex", kPeriodBeforePronounTagRegex, {{u".”", u".\""}}};
 const ProofreadPatternRow periodBeforeLowercaseTagRegex{
@@ -314,7 +336,7 @@ const ProofreadPatternRow tagBeforeQuotedConjunctionRegex{
      {u"said", u"asked", u"yelled", u"whispered", u"replied", u"called", u"murmured", u"shouted",
       u"answered", u"muttered", u"hissed"}}};
 const ProofreadPatternRow saidUnquotedLineRegex{
-    "saidUnquotedLineRegex", kSaidUnquotedLineRegex, {{u"said"}}};
+    "saidUnquotedLineRegex", kSaidUnquotedLineRegex, {{u"said"}}, PatternWindows::saidUnquotedLine};
 const ProofreadPatternRow emergencyAnnouncementRegex{
     "emergencyAnnouncementRegex", kEmergencyAnnouncementRegex, {{u"emergency"}}};
 const ProofreadPatternRow unopenedQuotedSentenceRegex{
@@ -326,13 +348,15 @@ const ProofreadPatternRow unopenedTaggedLineRegex{
     kUnopenedTaggedLineRegex,
     {{u",”", u",\""},
      {u"said.", u"asked.", u"whispered.", u"shouted.", u"yelled.", u"muttered.", u"murmured.",
-      u"replied.", u"answered.", u"snapped.", u"hissed.", u"called."}}};
+      u"replied.", u"answered.", u"snapped.", u"hissed.", u"called."}},
+    PatternWindows::unopenedTaggedLine};
 const ProofreadPatternRow unopenedWrittenTextRegex{
     "unopenedWrittenTextRegex",
     kUnopenedWrittenTextRegex,
     {{u"wrote", u"marked", u"labeled", u"labelled", u"named", u"says", u"said", u"texted",
       u"cites"},
-     {u"”", u"\""}}};
+     {u"”", u"\""}},
+    PatternWindows::unopenedWrittenText};
 const ProofreadPatternRow quoteWithoutTagCommaRegex{
     "quoteWithoutTagCommaRegex",
     kQuoteWithoutTagCommaRegex,
@@ -348,7 +372,8 @@ const ProofreadPatternRow tagInsideQuoteRegex{
       u"yelled.",    u"yelled!",    u"yelled?",    u"muttered.", u"muttered!", u"muttered?",
       u"murmured.",  u"murmured!",  u"murmured?",  u"replied.",  u"replied!",  u"replied?",
       u"answered.",  u"answered!",  u"answered?",  u"snapped.",  u"snapped!",  u"snapped?",
-      u"hissed.",    u"hissed!",    u"hissed?",    u"called.",   u"called!",   u"called?"}}};
+      u"hissed.",    u"hissed!",    u"hissed?",    u"called.",   u"called!",   u"called?"}},
+    PatternWindows::tagInsideQuote};
 const ProofreadPatternRow unclosedQuoteTagAtLineEndRegex{
     "unclosedQuoteTagAtLineEndRegex",
     kUnclosedQuoteTagAtLineEndRegex,
@@ -358,7 +383,8 @@ const ProofreadPatternRow unclosedQuoteTagAtLineEndRegex{
       u"yelled.",    u"yelled!",    u"yelled?",    u"muttered.", u"muttered!", u"muttered?",
       u"murmured.",  u"murmured!",  u"murmured?",  u"replied.",  u"replied!",  u"replied?",
       u"answered.",  u"answered!",  u"answered?",  u"snapped.",  u"snapped!",  u"snapped?",
-      u"hissed.",    u"hissed!",    u"hissed?",    u"called.",   u"called!",   u"called?"}}};
+      u"hissed.",    u"hissed!",    u"hissed?",    u"called.",   u"called!",   u"called?"}},
+    PatternWindows::tagInsideQuote};
 const ProofreadPatternRow beatInsideQuoteRegex{
     "beatInsideQuoteRegex",
     kBeatInsideQuoteRegex,
@@ -367,7 +393,8 @@ const ProofreadPatternRow beatInsideQuoteRegex{
       u"grabbed", u"held",    u"knelt",   u"laughed",  u"leaned",  u"looked",   u"nodded",
       u"opened",  u"pointed", u"pressed", u"pulled",   u"pushed",  u"reached",  u"rested",
       u"rubbed",  u"sat",     u"shoved",  u"shrugged", u"sighed",  u"slumped",  u"smiled",
-      u"stared",  u"stepped", u"stood",   u"touched",  u"turned"}}};
+      u"stared",  u"stepped", u"stood",   u"touched",  u"turned"}},
+    PatternWindows::beatInsideQuote};
 const ProofreadPatternRow unclosedQuoteBeforeBeatRegex{
     "unclosedQuoteBeforeBeatRegex",
     kUnclosedQuoteBeforeBeatRegex,
@@ -376,7 +403,8 @@ const ProofreadPatternRow unclosedQuoteBeforeBeatRegex{
       u"grabbed", u"held",    u"knelt",   u"laughed",  u"leaned",  u"looked",   u"nodded",
       u"opened",  u"pointed", u"pressed", u"pulled",   u"pushed",  u"reached",  u"rested",
       u"rubbed",  u"sat",     u"shoved",  u"shrugged", u"sighed",  u"slumped",  u"smiled",
-      u"stared",  u"stepped", u"stood",   u"touched",  u"turned"}}};
+      u"stared",  u"stepped", u"stood",   u"touched",  u"turned"}},
+    PatternWindows::beatInsideQuote};
 const ProofreadPatternRow resumedQuoteBeforeBeatRegex{
     "resumedQuoteBeforeBeatRegex",
     kResumedQuoteBeforeBeatRegex,
@@ -396,7 +424,8 @@ const ProofreadPatternRow artifactQuoteBeforeBeatRegex{
      {u"raised",  u"looked",  u"checked", u"opened",  u"closed",  u"folded", u"took",
       u"turned",  u"stepped", u"walked",  u"waited",  u"pointed", u"held",   u"pressed",
       u"pulled",  u"pushed",  u"reached", u"grabbed", u"sat",     u"stood",  u"moved",
-      u"stopped", u"started", u"leaned",  u"backed",  u"touched"}}};
+      u"stopped", u"started", u"leaned",  u"backed",  u"touched"}},
+    PatternWindows::artifactQuoteBeforeBeat};
 const ProofreadPatternRow ellipsisQuoteBeforeNarrationRegex{"ellipsisQuoteBeforeNarrationRegex",
                                                             kEllipsisQuoteBeforeNarrationRegex,
                                                             {{u"...", u"…"}, {u"“", u"\""}}};
@@ -405,44 +434,88 @@ const ProofreadPatternRow labelQuoteBeforeNarrationRegex{
     kLabelQuoteBeforeNarrationRegex,
     {{u"display", u"screen", u"sign", u"label", u"sticker", u"receipt", u"cover", u"folder",
       u"file", u"binder", u"box", u"plaque", u"note", u"ticket", u"button", u"warning", u"status"},
-     {u"“", u"\""}}};
+     {u"“", u"\""}},
+    PatternWindows::labelQuoteBeforeNarration};
 const ProofreadPatternRow labelQuoteBeforeClauseRegex{
     "labelQuoteBeforeClauseRegex",
     kLabelQuoteBeforeClauseRegex,
     {{u"folder", u"file", u"box", u"product", u"label", u"button"}, {u"“", u"\""}, {u","}}};
 const ProofreadPatternRow renameMoveQuoteRegex{
-    "renameMoveQuoteRegex", kRenameMoveQuoteRegex, {{u"rename", u"move"}, {u"“", u"\""}}};
+    "renameMoveQuoteRegex",
+    kRenameMoveQuoteRegex,
+    {{u"rename", u"move"}, {u"“", u"\""}},
+    [](const PrefilterText& text) {
+      static const LiteralScanner leads{u"rename", u"move"};
+      return PatternWindows::titleQuote(text, leads);
+    }};
 const ProofreadPatternRow moveQuoteRegex{
-    "moveQuoteRegex", kMoveQuoteRegex, {{u"move"}, {u"“", u"\""}}};
-const ProofreadPatternRow clickedQuoteRegex{
-    "clickedQuoteRegex", kClickedQuoteRegex, {{u"clicked"}, {u"“", u"\""}}};
-const ProofreadPatternRow labeledFolderQuoteRegex{
-    "labeledFolderQuoteRegex", kLabeledFolderQuoteRegex, {{u"labeled"}, {u"folder"}}};
-const ProofreadPatternRow noteSaysQuoteRegex{
-    "noteSaysQuoteRegex", kNoteSaysQuoteRegex, {{u"note"}, {u"says"}}};
+    "moveQuoteRegex", kMoveQuoteRegex, {{u"move"}, {u"“", u"\""}}, [](const PrefilterText& text) {
+      static const LiteralScanner leads{u"move"};
+      return PatternWindows::titleQuote(text, leads);
+    }};
+const ProofreadPatternRow clickedQuoteRegex{"clickedQuoteRegex",
+                                            kClickedQuoteRegex,
+                                            {{u"clicked"}, {u"“", u"\""}},
+                                            [](const PrefilterText& text) {
+                                              static const LiteralScanner leads{u"clicked"};
+                                              return PatternWindows::titleQuote(text, leads);
+                                            }};
+const ProofreadPatternRow labeledFolderQuoteRegex{"labeledFolderQuoteRegex",
+                                                  kLabeledFolderQuoteRegex,
+                                                  {{u"labeled"}, {u"folder"}},
+                                                  [](const PrefilterText& text) {
+                                                    static const LiteralScanner leads{u"labeled"};
+                                                    return PatternWindows::titleQuote(text, leads);
+                                                  }};
+const ProofreadPatternRow noteSaysQuoteRegex{"noteSaysQuoteRegex",
+                                             kNoteSaysQuoteRegex,
+                                             {{u"note"}, {u"says"}},
+                                             [](const PrefilterText& text) {
+                                               static const LiteralScanner leads{u"note"};
+                                               return PatternWindows::titleQuote(text, leads);
+                                             }};
 const ProofreadPatternRow addChooseSendQuoteRegex{
     "addChooseSendQuoteRegex",
     kAddChooseSendQuoteRegex,
-    {{u"add", u"choose", u"send", u"label", u"put"}, {u"“", u"\""}}};
+    {{u"add", u"choose", u"send", u"label", u"put"}, {u"“", u"\""}},
+    [](const PrefilterText& text) {
+      static const LiteralScanner leads{u"add", u"choose", u"send", u"label", u"put"};
+      return PatternWindows::titleQuote(text, leads);
+    }};
 const ProofreadPatternRow fieldValueQuoteRegex{
     "fieldValueQuoteRegex",
     kFieldValueQuoteRegex,
     {{u"appointment", u"change", u"error", u"agenda", u"packet", u"subject", u"patient"},
-     {u"“", u"\""}}};
+     {u"“", u"\""}},
+    [](const PrefilterText& text) {
+      static const LiteralScanner leads{u"appointment", u"change", u"error",   u"agenda",
+                                        u"packet",      u"please", u"subject", u"patient"};
+      return PatternWindows::titleQuote(text, leads);
+    }};
 const ProofreadPatternRow inTitleQuoteRegex{
     "inTitleQuoteRegex",
     kInTitleQuoteRegex,
-    {{u"in"}, {u"author", u"writer", u"essay", u"chapter", u"poem", u"article"}}};
+    {{u"in"}, {u"author", u"writer", u"essay", u"chapter", u"poem", u"article"}},
+    [](const PrefilterText& text) {
+      static const LiteralScanner leads{u"in"};
+      return PatternWindows::titleQuote(text, leads);
+    }};
 const ProofreadPatternRow screenStartsWithQuoteRegex{
     "screenStartsWithQuoteRegex",
     kScreenStartsWithQuoteRegex,
-    {{u"start", u"begin", u"says", u"reads", u"shows"}, {u"...", u"…"}}};
+    {{u"start", u"begin", u"says", u"reads", u"shows"}, {u"...", u"…"}},
+    [](const PrefilterText& text) {
+      static const LiteralScanner leads{u"copied",   u"alert",  u"app",     u"message", u"page",
+                                        u"reminder", u"screen", u"display", u"warning", u"website"};
+      return PatternWindows::titleQuote(text, leads);
+    }};
 const ProofreadPatternRow tagCommaUnclosedQuoteRegex{
     "tagCommaUnclosedQuoteRegex",
     kTagCommaUnclosedQuoteRegex,
     {{u"said,", u"asked,", u"replied,", u"answered,", u"whispered,", u"muttered,", u"murmured,",
       u"called,"},
-     {u"“", u"\""}}};
+     {u"“", u"\""}},
+    PatternWindows::tagCommaUnclosedQuote};
 const ProofreadPatternRow ellipsisCommaBeforeTagRegex{
     "ellipsisCommaBeforeTagRegex", kEllipsisCommaBeforeTagRegex, {{u"..", u"…"}, {u","}}};
 const ProofreadPatternRow ellipsisBeatThenLowercaseQuoteRegex{"ellipsisBeatThenLowercaseQuoteRegex",
@@ -457,13 +530,15 @@ const ProofreadPatternRow artifactExtraCloseQuoteRegex{
     kArtifactExtraCloseQuoteRegex,
     {{u"receipt", u"sign", u"display", u"screen", u"label", u"button", u"note", u"plaque", u"file",
       u"folder", u"binder", u"terminal", u"sticker", u"box", u"clock"},
-     {u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}}};
+     {u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}},
+    PatternWindows::artifactExtraCloseQuote};
 const ProofreadPatternRow capsArtifactExtraCloseQuoteRegex{
     "capsArtifactExtraCloseQuoteRegex",
     kCapsArtifactExtraCloseQuoteRegex,
     {{u"sign", u"display", u"screen", u"label", u"button", u"note", u"plaque", u"file", u"folder",
       u"binder", u"terminal", u"sticker", u"box"},
-     {u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}}};
+     {u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}},
+    PatternWindows::capsArtifactExtraCloseQuote};
 const ProofreadPatternRow quoteAfterCompleteTagRegex{
     "quoteAfterCompleteTagRegex",
     kQuoteAfterCompleteTagRegex,
@@ -477,8 +552,10 @@ const ProofreadPatternRow doubledOpenQuoteRegex{
     "doubledOpenQuoteRegex", kDoubledOpenQuoteRegex, {{u"““", u"“\"", u"\"“", u"\"\""}}};
 const ProofreadPatternRow closeQuoteCharacterRegex{
     "closeQuoteCharacterRegex", kCloseQuoteCharacterRegex, {{u"”", u"\""}}};
-const ProofreadPatternRow paragraphEndCloseQuoteRegex{
-    "paragraphEndCloseQuoteRegex", kParagraphEndCloseQuoteRegex, {{u"”", u"\""}}};
+const ProofreadPatternRow paragraphEndCloseQuoteRegex{"paragraphEndCloseQuoteRegex",
+                                                      kParagraphEndCloseQuoteRegex,
+                                                      {{u"”", u"\""}},
+                                                      PatternWindows::paragraphEndCloseQuote};
 const ProofreadPatternRow stopAfterCloseQuoteRegex{"stopAfterCloseQuoteRegex",
                                                    kStopAfterCloseQuoteRegex,
                                                    {{u"”.", u"”!", u"”?", u"\".", u"\"!", u"\"?"}}};
@@ -526,8 +603,10 @@ const ProofreadPatternRow missingPossessiveNameRegex{
       u"keyboard"}}};
 const ProofreadPatternRow questionStopBeforeAskedRegex{
     "questionStopBeforeAskedRegex", kQuestionStopBeforeAskedRegex, {{u"ask"}, {u"“", u"\""}}};
-const ProofreadPatternRow askedCommaQuestionRegex{
-    "askedCommaQuestionRegex", kAskedCommaQuestionRegex, {{u"asked,"}}};
+const ProofreadPatternRow askedCommaQuestionRegex{"askedCommaQuestionRegex",
+                                                  kAskedCommaQuestionRegex,
+                                                  {{u"asked,"}},
+                                                  PatternWindows::askedCommaQuestion};
 const ProofreadPatternRow askedPeriodInsideQuoteRegex{
     "askedPeriodInsideQuoteRegex", kAskedPeriodInsideQuoteRegex, {{u"asked"}, {u"“", u"\""}}};
 const ProofreadPatternRow bareQuestionBeforeAskedPeriodRegex{"bareQuestionBeforeAskedPeriodRegex",
@@ -541,13 +620,15 @@ const ProofreadPatternRow questionMarkAfterAskedRegex{
 const ProofreadPatternRow whQuestionPeriodRegex{
     "whQuestionPeriodRegex",
     kWhQuestionPeriodRegex,
-    {{u"who", u"what", u"when", u"where", u"why", u"how"}, {u"."}}};
+    {{u"who", u"what", u"when", u"where", u"why", u"how"}, {u"."}},
+    PatternWindows::whQuestionPeriod};
 const ProofreadPatternRow yesNoQuestionPeriodRegex{
     "yesNoQuestionPeriodRegex",
     kYesNoQuestionPeriodRegex,
     {{u"did", u"do", u"can", u"could", u"should", u"will", u"would", u"was", u"were", u"is", u"are",
       u"have", u"has", u"had"},
-     {u"."}}};
+     {u"."}},
+    PatternWindows::yesNoQuestionPeriod};
 const ProofreadPatternRow knownQuotedQuestionRegex{"knownQuotedQuestionRegex",
                                                    kKnownQuotedQuestionRegex,
                                                    {{u"doing", u"hear", u"where", u"coming"}}};
@@ -556,7 +637,8 @@ const ProofreadPatternRow tagQuestionPeriodRegex{
     kTagQuestionPeriodRegex,
     {{u"didnt", u"didn't", u"dont", u"don't", u"cant", u"can't", u"isnt", u"isn't", u"arent",
       u"aren't", u"wasnt", u"wasn't", u"couldnt", u"couldn't", u"shouldnt", u"shouldn't", u"wont",
-      u"won't"}}};
+      u"won't"}},
+    PatternWindows::tagQuestionPeriod};
 const ProofreadPatternRow tagWhichClauseQuestionRegex{
     "tagWhichClauseQuestionRegex", kTagWhichClauseQuestionRegex, {{u"which"}, {u"?"}}};
 const ProofreadPatternRow reportedQuestionMarkRegex{
@@ -564,7 +646,8 @@ const ProofreadPatternRow reportedQuestionMarkRegex{
     kReportedQuestionMarkRegex,
     {{u"?"},
      {u"know", u"wondered", u"asked", u"knew", u"decided", u"remembered", u"learned", u"understood",
-      u"realized", u"noticed", u"explained", u"decide", u"confirm"}}};
+      u"realized", u"noticed", u"explained", u"decide", u"confirm"}},
+    PatternWindows::reportedQuestionMark};
 const ProofreadPatternRow doNotKnowWhyDidITrustItRegex{
     "doNotKnowWhyDidITrustItRegex", kDoNotKnowWhyDidITrustItRegex, {{u"trust"}}};
 const ProofreadPatternRow okayYesNoRegex{"okayYesNoRegex", kOkayYesNoRegex, {{u"okay"}}};

@@ -11,18 +11,20 @@
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/regex.h"
 #include "review/rules/proofread_pattern_prefilter.h"
+#include "review/rules/proofread_pattern_windows.h"
 #include "review/rules/review_word_lists.h"
 
 namespace wrenloft {
 
 // One pattern row of the Proofread table: a built-in pattern, compiled on its first read and
 // shared for the life of the process, with the literals a text must hold for the pattern to
-// match anywhere in it. Reading through the row skips texts that lack them; the matches are
-// exactly those of the pattern over the whole text.
+// match anywhere in it and, for the costliest rows, where in a text it can match. Reading
+// through the row skips texts that lack the literals and stretches that cannot match; the
+// matches are exactly those of the pattern over the whole text.
 class ProofreadPatternRow {
  public:
   ProofreadPatternRow(std::string_view name, const platform::BuiltinRegex& pattern,
-                      LiteralPrefilter prefilter = {});
+                      LiteralPrefilter prefilter = {}, PatternWindows::Finder windows = nullptr);
   ProofreadPatternRow(const ProofreadPatternRow&) = delete;
   ProofreadPatternRow& operator=(const ProofreadPatternRow&) = delete;
 
@@ -32,10 +34,13 @@ class ProofreadPatternRow {
   const platform::Regex& regex() const;
   const platform::Regex& operator*() const { return regex(); }
   bool isBuilt() const { return built_.load(std::memory_order_acquire); }
+  // True when the row searches only the stretches its window finder gives.
+  bool searchesWindows() const { return windows_ != nullptr; }
 
   // False when the text lacks a literal the pattern needs, so that it cannot match.
   bool mayMatch(const PrefilterText& text) const { return prefilter_.admits(text); }
-  // Every match over the whole text, in order.
+  // Every match over the whole text, in order; a row with a window finder searches only the
+  // stretches it gives.
   std::vector<platform::RegexMatch> matches(const PrefilterText& text) const;
   std::vector<platform::RegexMatch> matches(std::u16string_view text) const;
   // The first match over the whole text.
@@ -46,6 +51,7 @@ class ProofreadPatternRow {
   std::string_view name_;
   const platform::BuiltinRegex& pattern_;
   LiteralPrefilter prefilter_;
+  PatternWindows::Finder windows_;
   mutable std::once_flag once_;
   mutable std::atomic<bool> built_{false};
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/proofread_report.h"
@@ -31,8 +32,11 @@ class ProofreadRuleScan {
   const RuleTarget& target() const { return target_; }
   const PrefilterText& prefilter() const { return prefilter_; }
 
-  std::vector<platform::RegexMatch> matches(const ProofreadPatternRow& row) const {
-    return row.matches(prefilter_);
+  // Every match of the row over the text; a row that several rules read is searched once.
+  const std::vector<platform::RegexMatch>& matches(const ProofreadPatternRow& row) const {
+    auto [it, inserted] = matches_.try_emplace(&row);
+    if (inserted) it->second = row.matches(prefilter_);
+    return it->second;
   }
   std::optional<platform::RegexMatch> firstMatch(const ProofreadPatternRow& row) const {
     return row.firstMatch(prefilter_);
@@ -51,6 +55,7 @@ class ProofreadRuleScan {
  private:
   RuleTarget target_;
   PrefilterText prefilter_;
+  mutable std::unordered_map<const ProofreadPatternRow*, std::vector<platform::RegexMatch>> matches_;
 };
 
 // What a rule makes of one match: the local range it rewrites and the replacement.

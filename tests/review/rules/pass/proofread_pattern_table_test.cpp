@@ -164,23 +164,63 @@ constexpr std::u16string_view kRowWords[] = {
     u"He was already late",
     u"saw him not follow"};
 
+// Passages at the edges of the stretches the costliest rows search: line ends of every kind,
+// blank runs before a look-ahead, white space inside a match, words glued to a stop character.
+constexpr std::u16string_view kWindowEdges[] = {
+    u"He left.\u201D  \r\n\r\n  Next.\u201D\n\n",
+    u"a.\u201D\rb.\u201D\u2028c.\u201D\u2029d.\u201D\u000B",
+    u"x.\u201D\t \n \n",
+    u"Line one.\u201D\nLine two.\u201D \u00A0\n",
+    u"The sign read \u201CKEEP OUT. She stepped back.\u201D more",
+    u"The screen was\n labeled \u201CERROR 42. Mara looked up.",
+    u"sign read \"EXIT\nNOW. She stepped back.",
+    u"The status line gave one instruction: \u201CSave now. Petra clicked save.",
+    u"Mara said wait here.\nThe clerk   said   \n  stop now!",
+    u"1said wait. \u00E9clerk said go. Tobin  said no one came.",
+    u"The sign said \u201COPEN\u201D.\u201D\n\n  Then \"x",
+    u"The box read \u201CA\u201D b.\u201D\n\n\u201Cx",
+    u"I wondered\nwhat time it was? She asked why did it fail? They decided whether to go?",
+    u"She wrote Back soon\u201D\n on the card. marked Fragile\" under the box. says Hi there\u201D and",
+    u"She asked, \u201CWhat now,\u201D\n  and left. Mara-Lee asked, \"Why,\" but smiled.",
+    u"\rWe should go,\u201D she said. Hi.\nWe should go,\"\n she\nsaid. x\u201Cy\nWe go,\u201D they said.",
+    u"Where did the go?\n\u201CWhen did the arrive.\nWhy did the?",
+    u"How are the coming? Were the hiding.\n\"Are the waiting? Did the leave already?",
+    u"\u201CDid the come. Could the see us? Will the go back. What was the?\n What was the ?",
+    u"\"Wait, she said.\" \u201CRun, he yelled!\n\u201CStop, Petra\n whispered.",
+    u"Rename the folder \u201CDrafts before lunch. Move \u201CNotes\n under the rest.",
+    u"I clicked \u201CSave now and left. She labeled the folder \u201CMisc and closed it.",
+    u"The note says \u201CCall me at five, but no. Add \u201CMilk to the list.",
+    u"The error says \u201CDisk full unless you wait. In \u201CThe Road the author writes.",
+    u"The screen starts with \u201CLoading\u2026 and then stops. The page says \"Wait... before",
+    u"It was said, \u201CEverything is backed up. Nobody was there. He asked, \"Where now?\nPetra had",
+    u"You did it, didn't you. Nice, dont you.\n\u201CFine, wasn\u2019t it. Sure,isnt it.",
+};
+
 TEST(ProofreadPatternTable, PrefiltersKeepEveryMatch) {
   std::vector<std::u16string> texts(std::begin(testing::kExamplePassages),
                                     std::end(testing::kExamplePassages));
+  texts.insert(texts.end(), std::begin(kWindowEdges), std::end(kWindowEdges));
+  std::vector<std::u16string_view> extraWords(std::begin(kRowWords), std::end(kRowWords));
+  extraWords.insert(extraWords.end(), std::begin(kWindowEdges), std::end(kWindowEdges));
   testing::RandomProse prose(20240611);
-  for (int i = 0; i < 300; ++i) texts.push_back(prose.text(60, kRowWords));
+  for (int i = 0; i < 300; ++i) texts.push_back(prose.text(60, extraWords));
+  for (int i = 0; i < 40; ++i) texts.push_back(prose.text(600, extraWords));
 
   int skipped = 0;
   int matched = 0;
   for (const ProofreadPatternRow* row : ProofreadPatterns::allPatternRows()) {
+    int rowMatched = 0;
     for (const std::u16string& text : texts) {
       const PrefilterText scan(text);
       const auto expected = row->regex().matches(text);
       ASSERT_EQ(row->matches(scan), expected) << row->name();
       ASSERT_EQ(row->firstMatch(scan), row->regex().firstMatch(text)) << row->name();
       if (!row->mayMatch(scan)) ++skipped;
-      if (!expected.empty()) ++matched;
+      if (!expected.empty()) ++rowMatched;
     }
+    // A row that searches stretches is compared where it finds something.
+    if (row->searchesWindows()) EXPECT_GE(rowMatched, 5) << row->name();
+    matched += rowMatched;
   }
   // The comparison means something only when both sides of the prefilter are exercised.
   EXPECT_GT(skipped, 1000);
