@@ -19,24 +19,31 @@ ManualQueue::ManualQueue(ManualClock& clock) : clock_(&clock) {}
 
 ManualQueue::~ManualQueue() = default;
 
-void ManualQueue::post(std::function<void()> work) { schedule(clock_->now(), 0, std::move(work)); }
+void ManualQueue::post(std::function<void()> work) { schedule(0, 0, std::move(work)); }
 
 WorkItemHandle ManualQueue::postAfter(Seconds delay, std::function<void()> work) {
   if (!(delay > 0)) delay = 0;
-  return schedule(clock_->now() + delay, 0, std::move(work));
+  return schedule(delay, 0, std::move(work));
 }
 
 WorkItemHandle ManualQueue::repeating(Seconds interval, std::function<void()> work) {
   if (!(interval >= kMinimumInterval)) interval = kMinimumInterval;
-  return schedule(clock_->now() + interval, interval, std::move(work));
+  return schedule(interval, interval, std::move(work));
 }
 
-WorkItemHandle ManualQueue::schedule(Seconds deadline, Seconds interval, std::function<void()> work) {
+WorkItemHandle ManualQueue::schedule(Seconds delay, Seconds interval, std::function<void()> work) {
   auto item = std::make_shared<ScheduledWorkItem>(interval > 0);
+  auto body = std::make_shared<std::function<void()>>(std::move(work));
+  // The clock is read under the lock that advancing holds while it sets the clock, because
+  // other threads may post.
   std::lock_guard lock(mutex_);
-  entries_.push_back(Entry{deadline, nextSequence_++, interval, item,
-                           std::make_shared<std::function<void()>>(std::move(work))});
+  entries_.push_back(Entry{clock_->now() + delay, nextSequence_++, interval, item, std::move(body)});
   return item;
+}
+
+void ManualQueue::setClock(Seconds time) {
+  std::lock_guard lock(mutex_);
+  clock_->set(time);
 }
 
 std::optional<ManualQueue::Entry> ManualQueue::takeDue(Seconds limit, std::uint64_t sequenceLimit) {
@@ -98,10 +105,10 @@ int ManualQueue::runUntil(Seconds time) {
   if (time < clock_->now()) time = clock_->now();
   constexpr auto kAnySequence = std::numeric_limits<std::uint64_t>::max();
   while (auto entry = takeDue(time, kAnySequence)) {
-    if (entry->deadline > clock_->now()) clock_->set(entry->deadline);
+    if (entry->deadline > clock_->now()) setClock(entry->deadline);
     if (runEntry(std::move(*entry))) ++ran;
   }
-  clock_->set(time);
+  setClock(time);
   return ran;
 }
 

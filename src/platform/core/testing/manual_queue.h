@@ -59,7 +59,10 @@ class ManualQueue final : public MainQueue {
     std::shared_ptr<std::function<void()>> work;
   };
 
-  WorkItemHandle schedule(Seconds deadline, Seconds interval, std::function<void()> work);
+  // Schedules `work` `delay` seconds from the clock's time.
+  WorkItemHandle schedule(Seconds delay, Seconds interval, std::function<void()> work);
+  // Sets the shared clock while holding the lock that post() reads it under.
+  void setClock(Seconds time);
   // Removes and returns the earliest live entry due at or before `limit` and queued before
   // `sequenceLimit`.
   std::optional<Entry> takeDue(Seconds limit, std::uint64_t sequenceLimit);
