@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/unicode/builtin_regex.h"
+#include "platform/unicode/char_class.h"
 #include "review/rules/proofread_pattern_table.h"
 #include "review/rules/quote_guards.h"
 #include "review/rules/quote_rule_support.h"
@@ -105,11 +106,27 @@ bool spanHasComma(const RegexMatch& match, std::u16string_view text) {
 }
 
 // Group 1 trimmed, ", " and the name: the blanks before the name become one comma and space.
+// A line break before the name is the writer's and stays: only the comma goes in.
 RuleHit commaBeforeName(const RegexMatch& match, std::u16string_view text) {
-  std::u16string replacement(review_text::trimmedBlanks(groupText(match, 1, text)));
-  replacement += u", ";
+  const std::u16string_view words = groupText(match, 1, text);
+  const std::u16string_view kept = review_text::trimmedBlanks(words);
+  const Range16 span = wordsAndName(match);
+  const size_t wordsEnd = static_cast<size_t>(groupRange(match, 1).location) +
+                          static_cast<size_t>(kept.data() - words.data()) + kept.size();
+  const std::u16string_view gap =
+      text.substr(wordsEnd, static_cast<size_t>(groupRange(match, 2).location) - wordsEnd);
+  const bool gapBreaksLine = std::any_of(gap.begin(), gap.end(), [](char16_t unit) {
+    return platform::isNewline(static_cast<char32_t>(unit));
+  });
+  std::u16string replacement(kept);
+  replacement += u',';
+  if (gapBreaksLine) {
+    replacement += gap;
+  } else {
+    replacement += u' ';
+  }
   replacement += groupText(match, 2, text);
-  return {.range = wordsAndName(match), .replacement = replacement};
+  return {.range = span, .replacement = replacement};
 }
 
 std::vector<std::u16string> lowercasedWords(const std::vector<std::u16string>& words) {

@@ -36,6 +36,9 @@ TEST(DirectAddressCommas, AfterAnImperative) {
           {"the words are read out", u"\u201CCome here Petra.\u201D Oskar read from the card.", {}},
           {"the words are sign text", u"The sign read \u201CCome here Petra.\u201D", {}},
           {"a line break inside the quoted words", u"\u201CCome\nhere Petra.\u201D", {}},
+          {"a line break before the name stays",
+           u"\u201CCome here\nPetra.\u201D",
+           {{.original = u"\u201CCome here\nPetra", .replacement = u"\u201CCome here,\nPetra"}}},
       });
 }
 
