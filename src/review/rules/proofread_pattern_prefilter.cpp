@@ -102,7 +102,16 @@ PrefilterText::PrefilterText(std::u16string_view text) : text_(text) {
 }
 
 bool PrefilterText::contains(const std::string& foldedLiteral) const {
-  return folded_.find(foldedLiteral) != std::string::npos;
+  if (foldedLiteral.size() < 2) return folded_.find(foldedLiteral) != std::string::npos;
+  if (foldedLiteral.size() > folded_.size()) return false;
+  indexPairs();
+  const unsigned pair = static_cast<unsigned char>(foldedLiteral[0]) << 8 |
+                        static_cast<unsigned char>(foldedLiteral[1]);
+  const std::string_view rest = std::string_view(foldedLiteral).substr(2);
+  for (std::uint32_t i = pairStarts_[pair]; i < pairStarts_[pair + 1]; ++i) {
+    if (std::string_view(folded_).substr(pairPositions_[i] + 2, rest.size()) == rest) return true;
+  }
+  return false;
 }
 
 std::vector<std::pair<std::int64_t, std::int64_t>> PrefilterText::occurrences(
@@ -110,12 +119,8 @@ std::vector<std::pair<std::int64_t, std::int64_t>> PrefilterText::occurrences(
   std::vector<std::pair<std::int64_t, std::int64_t>> found;
   for (const std::u16string_view literal : literals) {
     const std::string folded = fold(literal);
-    if (folded.empty()) continue;
-    for (std::size_t at = folded_.find(folded); at != std::string::npos;
-         at = folded_.find(folded, at + 1)) {
-      found.emplace_back(static_cast<std::int64_t>(at),
-                         static_cast<std::int64_t>(at + folded.size()));
-    }
+    const auto length = static_cast<std::int64_t>(folded.size());
+    forEachOccurrence(folded, [&](std::int64_t at) { found.emplace_back(at, at + length); });
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -123,33 +128,36 @@ std::vector<std::pair<std::int64_t, std::int64_t>> PrefilterText::occurrences(
 
 std::vector<std::pair<std::int64_t, std::int64_t>> PrefilterText::occurrences(
     const LiteralScanner& literals) const {
-  return literals.occurrences(folded_);
+  std::vector<std::pair<std::int64_t, std::int64_t>> found;
+  for (const std::string& literal : literals.literals()) {
+    const auto length = static_cast<std::int64_t>(literal.size());
+    forEachOccurrence(literal, [&](std::int64_t at) { found.emplace_back(at, at + length); });
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+void PrefilterText::indexPairs() const {
+  if (!pairStarts_.empty()) return;
+  constexpr std::size_t kPairs = 1u << 16;
+  const std::size_t pairs = folded_.size() < 2 ? 0 : folded_.size() - 1;
+  const auto pairAt = [&](std::size_t i) {
+    return static_cast<unsigned char>(folded_[i]) << 8 | static_cast<unsigned char>(folded_[i + 1]);
+  };
+  pairStarts_.assign(kPairs + 1, 0);
+  for (std::size_t i = 0; i < pairs; ++i) ++pairStarts_[pairAt(i) + 1];
+  for (std::size_t p = 0; p < kPairs; ++p) pairStarts_[p + 1] += pairStarts_[p];
+  pairPositions_.resize(pairs);
+  std::vector<std::uint32_t> next(pairStarts_.begin(), pairStarts_.end() - 1);
+  for (std::size_t i = 0; i < pairs; ++i)
+    pairPositions_[next[pairAt(i)]++] = static_cast<std::uint32_t>(i);
 }
 
 LiteralScanner::LiteralScanner(std::initializer_list<std::u16string_view> literals) {
   for (const std::u16string_view literal : literals) {
     std::string folded = PrefilterText::fold(literal);
-    if (folded.empty()) continue;
-    byFirstByte_[static_cast<unsigned char>(folded.front())].push_back(
-        static_cast<std::uint8_t>(literals_.size()));
-    literals_.push_back(std::move(folded));
+    if (!folded.empty()) literals_.push_back(std::move(folded));
   }
-}
-
-std::vector<std::pair<std::int64_t, std::int64_t>> LiteralScanner::occurrences(
-    std::string_view folded) const {
-  std::vector<std::pair<std::int64_t, std::int64_t>> found;
-  const std::size_t n = folded.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    for (const std::uint8_t id : byFirstByte_[static_cast<unsigned char>(folded[i])]) {
-      const std::string& literal = literals_[id];
-      if (folded.compare(i, literal.size(), literal) == 0) {
-        found.emplace_back(static_cast<std::int64_t>(i),
-                           static_cast<std::int64_t>(i + literal.size()));
-      }
-    }
-  }
-  return found;
 }
 
 std::string PrefilterText::fold(std::u16string_view literal) {

@@ -32,13 +32,43 @@ class PrefilterText {
       std::initializer_list<std::u16string_view> literals) const;
   std::vector<std::pair<std::int64_t, std::int64_t>> occurrences(
       const class LiteralScanner& literals) const;
+  // Calls `found(start)` for each occurrence of the folded literal.
+  template <typename Found>
+  void forEachOccurrence(std::string_view foldedLiteral, Found found) const;
   // The folded form of a literal, as `contains` expects it.
   static std::string fold(std::u16string_view literal);
 
  private:
+  // Where each pair of folded bytes starts, grouped by the pair: built on the first search.
+  void indexPairs() const;
+
   std::u16string_view text_;
   std::string folded_;
+  mutable std::vector<std::uint32_t> pairStarts_;     // 65,537 offsets into pairPositions_
+  mutable std::vector<std::uint32_t> pairPositions_;  // positions, grouped by pair, ascending
 };
+
+template <typename Found>
+void PrefilterText::forEachOccurrence(std::string_view foldedLiteral, Found found) const {
+  if (foldedLiteral.empty() || foldedLiteral.size() > folded_.size()) return;
+  if (foldedLiteral.size() == 1) {
+    for (std::size_t at = folded_.find(foldedLiteral[0]); at != std::string::npos;
+         at = folded_.find(foldedLiteral[0], at + 1)) {
+      found(static_cast<std::int64_t>(at));
+    }
+    return;
+  }
+  indexPairs();
+  const unsigned pair = static_cast<unsigned char>(foldedLiteral[0]) << 8 |
+                        static_cast<unsigned char>(foldedLiteral[1]);
+  const std::string_view rest = foldedLiteral.substr(2);
+  for (std::uint32_t i = pairStarts_[pair]; i < pairStarts_[pair + 1]; ++i) {
+    const std::size_t at = pairPositions_[i];
+    if (std::string_view(folded_).substr(at + 2, rest.size()) == rest) {
+      found(static_cast<std::int64_t>(at));
+    }
+  }
+}
 
 // A fixed set of literals found together in one walk over a folded text, for the lists that are
 // looked up in every text; build it once.
@@ -46,12 +76,10 @@ class LiteralScanner {
  public:
   explicit LiteralScanner(std::initializer_list<std::u16string_view> literals);
 
-  // Every occurrence of every literal, as [start, end) pairs in text order.
-  std::vector<std::pair<std::int64_t, std::int64_t>> occurrences(std::string_view folded) const;
+  const std::vector<std::string>& literals() const { return literals_; }
 
  private:
   std::vector<std::string> literals_;
-  std::array<std::vector<std::uint8_t>, 256> byFirstByte_;
 };
 
 // A condition a text must meet before a pattern can match anywhere in it: every group needs at
