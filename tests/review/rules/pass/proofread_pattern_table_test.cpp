@@ -13,6 +13,7 @@
 #include "platform/unicode/utf.h"
 #include "review/rules/pass/example_passages.h"
 #include "review/rules/pass/random_prose.h"
+#include "review/rules/punctuation_pass.h"
 
 namespace wrenloft {
 namespace {
@@ -94,18 +95,26 @@ TEST(ProofreadPatternTable, EveryPatternCompiles) {
 void buildEachRowOnceOnFirstRead() {
   const auto patternRows = ProofreadPatterns::allPatternRows();
   const auto wordSetRows = ProofreadPatterns::allWordSetRows();
-  if (ProofreadPatterns::buildCount() != 0) std::exit(1);
-  for (const auto* row : patternRows) {
-    if (row->isBuilt()) std::exit(2);
+  const auto builtRows = [&] {
+    std::int64_t built = 0;
+    for (const auto* row : patternRows) built += row->isBuilt() ? 1 : 0;
+    for (const auto* row : wordSetRows) built += row->isBuilt() ? 1 : 0;
+    return built;
+  };
+  if (ProofreadPatterns::buildCount() != 0 || builtRows() != 0) std::exit(1);
+  // Two passes build what they read, each row once.
+  std::u16string chapter;
+  for (const std::u16string_view passage : testing::kExamplePassages) chapter += passage;
+  for (int pass = 0; pass < 2; ++pass) {
+    (void)ProofreadEngine::punctuationSuggestions(chapter, 0, WritingReviewMode::strict);
   }
+  if (builtRows() < 40 || ProofreadPatterns::buildCount() != builtRows()) std::exit(2);
+  // Reading every row, twice, builds the rest once.
   for (int round = 0; round < 2; ++round) {
     for (const auto* row : patternRows) (void)row->regex();
     for (const auto* row : wordSetRows) (void)row->contains(u"said");
   }
-  for (const auto* row : patternRows) {
-    if (!row->isBuilt()) std::exit(3);
-  }
-  if (ProofreadPatterns::buildCount() != 99) std::exit(4);
+  if (ProofreadPatterns::buildCount() != 99 || builtRows() != 99) std::exit(3);
   std::exit(0);
 }
 

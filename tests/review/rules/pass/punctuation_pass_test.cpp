@@ -183,13 +183,14 @@ TEST(PunctuationPass, FinishingFiltersRangesAndSorts) {
       card(u"Optional dialogue comma", kBase + 4, 1, u",", ReviewImportance::minor),
       card(u"Apostrophe", kBase + 0, 3, u"One\u2019s", important,
            WritingReviewSuggestionCategory::wordCleanup),
+      card(u"Add apostrophe", kBase + 0, 3, u"One\u2019s", important),
   };
   std::vector<std::u16string> titles;
   for (const auto& s : ProofreadEngine::finishPunctuationCandidates(candidates, text, kBase)) {
     titles.push_back(s.title);
   }
-  // "Fix spacing" repeats the key of "Add small comma" and goes; the rest sort by location, then
-  // importance, then title.
+  // "Fix spacing" repeats the key of "Add small comma", and the punctuation "Add apostrophe" that
+  // of the word card before it: both go. The rest sort by location, importance, then title.
   EXPECT_EQ(titles,
             (std::vector<std::u16string>{u"Apostrophe", u"Add small comma", u"Remove stray quote",
                                          u"Optional dialogue comma", u"Use question mark"}));
