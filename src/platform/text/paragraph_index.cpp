@@ -6,7 +6,38 @@ namespace wrenloft::platform {
 
 namespace {
 constexpr size_t kMaxPerBlock = 128;
+
+// The paragraph whose span along one measure (offsets or heights) holds `key`: `position` reads the
+// cursor's place along it and `extent` a block's or a paragraph's size. Past the end, the last
+// paragraph.
+template <class Blocks, class Key, class Position, class Extent>
+ParagraphIndex::Cursor seekAlong(const Blocks& blocks, Key key, Position position, Extent extent) {
+  ParagraphIndex::Cursor c;
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const auto& block = blocks[b];
+    bool lastBlock = b + 1 == blocks.size();
+    if (key < position(c) + extent(block) || lastBlock) {
+      for (size_t i = 0; i < block.items.size(); ++i) {
+        const ParagraphEntry& e = block.items[i];
+        bool last = lastBlock && i + 1 == block.items.size();
+        if (key < position(c) + extent(e) || last) {
+          c.block = b;
+          c.item = i;
+          c.valid = true;
+          return c;
+        }
+        c.start += e.length;
+        c.y += e.height;
+        ++c.index;
+      }
+    }
+    c.index += block.items.size();
+    c.start += block.length;
+    c.y += block.height;
+  }
+  return ParagraphIndex::Cursor{};
 }
+}  // namespace
 
 ParagraphIndex::ParagraphIndex() {
   // The empty text still has one (empty) paragraph for the caret.
@@ -65,58 +96,16 @@ ParagraphIndex::Cursor ParagraphIndex::atIndex(size_t index) const {
 }
 
 ParagraphIndex::Cursor ParagraphIndex::atOffset(int64_t offset) const {
-  Cursor c;
   offset = std::clamp<int64_t>(offset, 0, totalLength_);
-  for (size_t b = 0; b < blocks_.size(); ++b) {
-    const Block& block = blocks_[b];
-    bool lastBlock = b + 1 == blocks_.size();
-    if (offset < c.start + block.length || lastBlock) {
-      for (size_t i = 0; i < block.items.size(); ++i) {
-        const ParagraphEntry& e = block.items[i];
-        bool last = lastBlock && i + 1 == block.items.size();
-        if (offset < c.start + e.length || last) {
-          c.block = b;
-          c.item = i;
-          c.valid = true;
-          return c;
-        }
-        c.start += e.length;
-        c.y += e.height;
-        ++c.index;
-      }
-    }
-    c.index += block.items.size();
-    c.start += block.length;
-    c.y += block.height;
-  }
-  return Cursor{};
+  return seekAlong(
+      blocks_, offset, [](const Cursor& c) { return c.start; },
+      [](const auto& span) { return span.length; });
 }
 
 ParagraphIndex::Cursor ParagraphIndex::atY(double y) const {
-  Cursor c;
-  for (size_t b = 0; b < blocks_.size(); ++b) {
-    const Block& block = blocks_[b];
-    bool lastBlock = b + 1 == blocks_.size();
-    if (y < c.y + block.height || lastBlock) {
-      for (size_t i = 0; i < block.items.size(); ++i) {
-        const ParagraphEntry& e = block.items[i];
-        bool last = lastBlock && i + 1 == block.items.size();
-        if (y < c.y + e.height || last) {
-          c.block = b;
-          c.item = i;
-          c.valid = true;
-          return c;
-        }
-        c.start += e.length;
-        c.y += e.height;
-        ++c.index;
-      }
-    }
-    c.index += block.items.size();
-    c.start += block.length;
-    c.y += block.height;
-  }
-  return Cursor{};
+  return seekAlong(
+      blocks_, y, [](const Cursor& c) { return c.y; },
+      [](const auto& span) { return span.height; });
 }
 
 ParagraphIndex::Cursor ParagraphIndex::next(const Cursor& c) const {
