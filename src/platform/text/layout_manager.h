@@ -119,6 +119,17 @@ class LayoutManager final : private TextStorageObserver {
   int64_t contentLength(const ParagraphIndex::Cursor& c) const;
   const ParagraphLayout& layoutAt(ParagraphIndex::Cursor& c);
   size_t lineIndexFor(const ParagraphLayout& layout, int64_t offsetInParagraph) const;
+  // The laid-out line holding a text offset.
+  struct LineAt {
+    ParagraphIndex::Cursor paragraph;
+    const ParagraphLayout* layout = nullptr;
+    size_t line = 0;
+    int64_t offsetInParagraph = 0;
+    const LineFragment& fragment() const { return layout->lines[line]; }
+  };
+  // The line holding `index` (clamped to the text), laying its paragraph out; nothing when that
+  // paragraph has no lines.
+  std::optional<LineAt> lineAt(int64_t index);
   void evictIfNeeded();
   void notifyDisplay(Range16 range);
   void notifyHeight();

@@ -34,25 +34,30 @@ Range16 LayoutManager::glyphRangeForBoundingRect(Rect rect) const {
   return rangeFromBounds(start, stop);
 }
 
-Rect LayoutManager::lineFragmentRectForGlyphAt(int64_t index, Range16* lineGlyphRange) {
+std::optional<LayoutManager::LineAt> LayoutManager::lineAt(int64_t index) {
   index = std::clamp<int64_t>(index, 0, storage_.length());
   ParagraphIndex::Cursor c = paragraphs_.atOffset(index);
-  if (!c.valid) return {};
+  if (!c.valid) return std::nullopt;
   const ParagraphLayout& layout = layoutAt(c);
-  if (layout.lines.empty()) return {};
-  const LineFragment& line = layout.lines[lineIndexFor(layout, index - c.start)];
+  if (layout.lines.empty()) return std::nullopt;
+  int64_t offset = index - c.start;
+  return LineAt{c, &layout, lineIndexFor(layout, offset), offset};
+}
+
+Rect LayoutManager::lineFragmentRectForGlyphAt(int64_t index, Range16* lineGlyphRange) {
+  std::optional<LineAt> at = lineAt(index);
+  if (!at) return {};
+  const LineFragment& line = at->fragment();
+  const ParagraphIndex::Cursor& c = at->paragraph;
   if (lineGlyphRange) *lineGlyphRange = {c.start + line.start, line.length};
   return {0, c.y + line.top, container_.size().width, line.height};
 }
 
 Rect LayoutManager::lineFragmentUsedRectForGlyphAt(int64_t index) {
-  index = std::clamp<int64_t>(index, 0, storage_.length());
-  ParagraphIndex::Cursor c = paragraphs_.atOffset(index);
-  if (!c.valid) return {};
-  const ParagraphLayout& layout = layoutAt(c);
-  if (layout.lines.empty()) return {};
-  const LineFragment& line = layout.lines[lineIndexFor(layout, index - c.start)];
-  return {line.x, c.y + line.top, std::max(line.width, 0.0), line.height};
+  std::optional<LineAt> at = lineAt(index);
+  if (!at) return {};
+  const LineFragment& line = at->fragment();
+  return {line.x, at->paragraph.y + line.top, std::max(line.width, 0.0), line.height};
 }
 
 Range16 LayoutManager::lineRangeForIndex(int64_t index) {
@@ -62,15 +67,11 @@ Range16 LayoutManager::lineRangeForIndex(int64_t index) {
 }
 
 Rect LayoutManager::caretRectForIndex(int64_t index) {
-  index = std::clamp<int64_t>(index, 0, storage_.length());
-  ParagraphIndex::Cursor c = paragraphs_.atOffset(index);
-  if (!c.valid) return {};
-  const ParagraphLayout& layout = layoutAt(c);
-  if (layout.lines.empty()) return {};
-  size_t li = lineIndexFor(layout, index - c.start);
-  const LineFragment& line = layout.lines[li];
-  double x = layout.xForOffset(li, index - c.start);
-  return {x, c.y + line.top, 0, line.textHeight > 0 ? line.textHeight : line.height};
+  std::optional<LineAt> at = lineAt(index);
+  if (!at) return {};
+  const LineFragment& line = at->fragment();
+  double x = at->layout->xForOffset(at->line, at->offsetInParagraph);
+  return {x, at->paragraph.y + line.top, 0, line.textHeight > 0 ? line.textHeight : line.height};
 }
 
 Rect LayoutManager::boundingRectForGlyphRange(Range16 range) {
