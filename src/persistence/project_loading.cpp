@@ -38,17 +38,6 @@ void applyRecoveredDocumentIfChanged(WrenloftStore& store, WrenloftDocument reco
   store.scheduleStatisticsRefresh(store.currentEditorBody(), false);
 }
 
-std::optional<platform::Timestamp> fileModificationDate(const platform::FileSystem& fileSystem,
-                                                        const std::string& path) {
-  try {
-    if (!fileSystem.exists(path)) return std::nullopt;
-    return platform::Timestamp(std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::nanoseconds(fileSystem.modificationTime(path))));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
 void ProjectPersistence::applyFernwickProjectFile(WrenloftStore& store, const FernwickProjectFile& projectFile,
                                                   const std::string& path) {
   store.replaceDocumentFromFile(projectFile.document);

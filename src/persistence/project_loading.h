@@ -15,8 +15,4 @@ namespace wrenloft {
 // the current one already; notes or title that differ alone do not count.
 void applyRecoveredDocumentIfChanged(WrenloftStore& store, WrenloftDocument recovered);
 
-// The modification time of the file at `path`; none when nothing is there or it cannot be read.
-std::optional<platform::Timestamp> fileModificationDate(const platform::FileSystem& fileSystem,
-                                                        const std::string& path);
-
 }  // namespace wrenloft

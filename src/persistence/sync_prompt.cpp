@@ -1,7 +1,6 @@
 // The draft-syncing prompt's four actions: load the newer draft, keep this machine's draft, save
 // a local copy beside the document, show the details of the incoming draft.
 
-#include <ctime>
 #include <exception>
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "persistence/persistence_utilities.h"
 #include "persistence/project_persistence.h"
 #include "persistence/saved_copy_content.h"
+#include "platform/fs/file_dates.h"
 #include "platform/fs/file_path.h"
 #include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
@@ -47,17 +47,6 @@ std::u16string groupedNumber(std::int64_t value) {
   icu::UnicodeString text;
   format->format(static_cast<int64_t>(value), text);
   return fromIcu(text);
-}
-
-// "yyyyMMdd-HHmmss" in local time: digits only, whatever the locale.
-std::string fileNameStamp(platform::Timestamp time) {
-  const std::time_t seconds = static_cast<std::time_t>(
-      std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count());
-  std::tm local{};
-  ::localtime_r(&seconds, &local);
-  char buffer[32];
-  const std::size_t length = std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-  return std::string(buffer, length);
 }
 
 }  // namespace
@@ -123,7 +112,7 @@ void ProjectPersistence::saveHandoffLocalCopy(WrenloftStore& store) {
   const std::string path = platform::standardizedPath(*url);
   const std::string folder = platform::deletingLastPathComponent(path);
   const std::string base =
-      platform::lastPathComponent(platform::deletingPathExtension(path)) + ".local-copy-" + fileNameStamp(store.now());
+      platform::lastPathComponent(platform::deletingPathExtension(path)) + ".local-copy-" + platform::fileNameStamp(store.now());
   const std::string copyName = base + ".md";
   try {
     store.fileSystem().writeAtomically(platform::appendingPathComponent(folder, copyName),

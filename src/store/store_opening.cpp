@@ -11,6 +11,7 @@
 #include "model/session_state_files.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
+#include "platform/fs/file_dates.h"
 #include "platform/fs/file_path.h"
 #include "platform/unicode/utf.h"
 #include "store/wrenloft_store.h"
@@ -36,17 +37,6 @@ DocumentForm documentForm(const std::string& path, const platform::FileSystem& f
 
 std::string readWholeFile(const platform::FileSystem& fileSystem, const std::string& path) {
   return fileSystem.read(path, kSavedDocumentReadLimit);
-}
-
-// The modification time of the file at `path`; none when nothing is there or it cannot be read.
-std::optional<platform::FileTimeNs> fileModificationDate(const platform::FileSystem& fileSystem,
-                                                         const std::string& path) {
-  try {
-    if (!fileSystem.exists(path)) return std::nullopt;
-    return fileSystem.modificationTime(path);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
 }
 
 // A scroll fraction kept within 0...1; a value that is not a number counts as the top.
@@ -167,7 +157,7 @@ bool WrenloftStore::restoreSessionState() {
     operations().restoreOutlineReference(*this, local->outlineReferenceURLPath, local->outlineReferenceKindRawValue);
     restoreScrollFraction(local->editorScrollFraction.value_or(0));
     selection = selectionCandidate(local->editorSelectionLocation, local->editorSelectionLength);
-    localDate = fileModificationDate(fileSystem(), *localPath);
+    localDate = platform::fileModificationDate(fileSystem(), *localPath);
     applied = true;
   }
 
@@ -179,7 +169,7 @@ bool WrenloftStore::restoreSessionState() {
     return applied;
   }
 
-  const auto draftDate = draftPath ? fileModificationDate(fileSystem(), *draftPath) : std::nullopt;
+  const auto draftDate = draftPath ? platform::fileModificationDate(fileSystem(), *draftPath) : std::nullopt;
   // An equal date goes to the draft: it is written after the local file for the same edit.
   if (draftDate && (!localDate || *draftDate >= *localDate)) {
     auto draft = readStateFile<WrenloftDraftStateFile>(fileSystem(), *draftPath);

@@ -1,10 +1,10 @@
 #include "platform/settings/json_file_defaults.h"
 
 #include <cerrno>
-#include <ctime>
 
 #include "platform/core/error.h"
 #include "platform/core/log.h"
+#include "platform/fs/file_dates.h"
 #include "platform/fs/file_path.h"
 
 namespace wrenloft::platform {
@@ -13,16 +13,6 @@ namespace {
 
 constexpr const char* kLoadFailed = "Wrenloft defaults load failed: ";
 constexpr const char* kSaveFailed = "Wrenloft defaults save failed: ";
-
-// "yyyyMMdd-HHmmss" in local time; digits only, so the locale cannot change it.
-std::string fileNameStamp(WallTime time) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-  std::tm local{};
-  ::localtime_r(&seconds, &local);
-  char buffer[32];
-  std::size_t length = std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-  return std::string(buffer, length);
-}
 
 }  // namespace
 

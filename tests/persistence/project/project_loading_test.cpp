@@ -99,10 +99,6 @@ TEST(ProjectLoadingTest, AnAutosavedDocumentReplacesOnlyAnotherBody) {
   EXPECT_EQ(store->document.peek(), newer);
   EXPECT_EQ(store->liveEditorBody, u"Newer body.");
   EXPECT_EQ(store->stagedEditorBody, u"Newer body.");
-
-  EXPECT_FALSE(fileModificationDate(platform::localFileSystem(), world.path("missing")));
-  platform::writeWholeFile(world.path("present"), "x");
-  EXPECT_TRUE(fileModificationDate(platform::localFileSystem(), world.path("present")));
 }
 
 }  // namespace
