@@ -242,22 +242,16 @@ void TextView::performCommand(std::string_view command) {
   if (base == "insertNewline") return insertText(u"\n");
   if (base == "insertTab") return insertText(u"\t");
   if (base == "insertBacktab") return;
-  if (base == "deleteBackward") {
+  // A delete command removes the selection when there is one, else what lies between the caret and `bound`.
+  auto deleteTo = [&](int64_t (*bound)(std::u16string_view, int64_t), ChangeKind kind) {
     if (!sel.empty()) return deleteRange(sel, ChangeKind::discrete);
-    return deleteRange(rangeFromBounds(previousGraphemeBoundary(text, head_), head_), ChangeKind::deleting);
-  }
-  if (base == "deleteForward") {
-    if (!sel.empty()) return deleteRange(sel, ChangeKind::discrete);
-    return deleteRange(rangeFromBounds(head_, nextGraphemeBoundary(text, head_)), ChangeKind::deleting);
-  }
-  if (base == "deleteWordBackward") {
-    if (!sel.empty()) return deleteRange(sel, ChangeKind::discrete);
-    return deleteRange(rangeFromBounds(previousWordStart(text, head_), head_), ChangeKind::discrete);
-  }
-  if (base == "deleteWordForward") {
-    if (!sel.empty()) return deleteRange(sel, ChangeKind::discrete);
-    return deleteRange(rangeFromBounds(head_, nextWordEnd(text, head_)), ChangeKind::discrete);
-  }
+    int64_t to = bound(text, head_);
+    return deleteRange(rangeFromBounds(std::min(head_, to), std::max(head_, to)), kind);
+  };
+  if (base == "deleteBackward") return deleteTo(previousGraphemeBoundary, ChangeKind::deleting);
+  if (base == "deleteForward") return deleteTo(nextGraphemeBoundary, ChangeKind::deleting);
+  if (base == "deleteWordBackward") return deleteTo(previousWordStart, ChangeKind::discrete);
+  if (base == "deleteWordForward") return deleteTo(nextWordEnd, ChangeKind::discrete);
   if (base == "moveLeft") {
     if (!extend && !sel.empty()) return moveTo(sel.location, false);
     return moveTo(previousGraphemeBoundary(text, head_), extend);

@@ -191,6 +191,38 @@ TEST(TextViewTest, KeyboardMovesByWordLineAndDocument) {
   }
 }
 
+TEST(TextViewTest, DeleteKeysTakeTheSelectionFirstElseAGraphemeOrAWordFromTheCaret) {
+  struct Case {
+    const char* name;
+    Range16 selection;
+    int key;
+    Qt::KeyboardModifiers mods;
+    std::u16string text;
+    int64_t caret;
+  };
+  const std::u16string start = u"one tw\U0001F600 three";
+  const std::vector<Case> cases = {
+      {"backspace over a surrogate pair", {8, 0}, Qt::Key_Backspace, Qt::NoModifier, u"one tw three", 6},
+      {"delete over a surrogate pair", {6, 0}, Qt::Key_Delete, Qt::NoModifier, u"one tw three", 6},
+      {"word backward", {3, 0}, Qt::Key_Backspace, Qt::ControlModifier, u" tw\U0001F600 three", 0},
+      {"word forward", {9, 0}, Qt::Key_Delete, Qt::ControlModifier, u"one tw\U0001F600 ", 9},
+      {"backspace with a selection", {2, 4}, Qt::Key_Backspace, Qt::NoModifier, u"on\U0001F600 three", 2},
+      {"delete with a selection", {2, 4}, Qt::Key_Delete, Qt::NoModifier, u"on\U0001F600 three", 2},
+      {"word backward with a selection", {2, 4}, Qt::Key_Backspace, Qt::ControlModifier, u"on\U0001F600 three", 2},
+      {"word forward with a selection", {2, 4}, Qt::Key_Delete, Qt::ControlModifier, u"on\U0001F600 three", 2},
+      {"backspace at the start", {0, 0}, Qt::Key_Backspace, Qt::NoModifier, start, 0},
+      {"delete at the end", {14, 0}, Qt::Key_Delete, Qt::NoModifier, start, 14},
+  };
+  for (const Case& c : cases) {
+    Editor e;
+    e.view->setString(start);
+    e.view->setSelectedRange(c.selection);
+    e.key(c.key, c.mods);
+    EXPECT_EQ(e.text(), c.text) << c.name;
+    EXPECT_EQ(e.view->selectedRange(), (Range16{c.caret, 0})) << c.name;
+  }
+}
+
 TEST(TextViewTest, ScrollViewFollowsTheCaretAndKeepsItsScrollerInStep) {
   Editor e;
   std::u16string text;
