@@ -16,9 +16,10 @@ constexpr uint64_t kLocalHeaderBytes = 30;
 constexpr uint64_t kCentralHeaderBytes = 46;
 constexpr uint64_t kEndRecordBytes = 22;
 
-void appendLocalHeader(std::string& out, const StoredZipEntry& entry, uint32_t crc) {
+// The fields a local and a central header share, from "version needed to extract" to the extra
+// field length.
+void appendSharedHeaderFields(std::string& out, const StoredZipEntry& entry, uint32_t crc) {
   const auto size = static_cast<uint32_t>(entry.bytes.size());
-  appendLittleEndianUInt32(out, kLocalHeaderSignature);
   appendLittleEndianUInt16(out, kVersion20);  // version needed to extract
   appendLittleEndianUInt16(out, 0);           // flags
   appendLittleEndianUInt16(out, 0);           // method: stored
@@ -31,20 +32,15 @@ void appendLocalHeader(std::string& out, const StoredZipEntry& entry, uint32_t c
   appendLittleEndianUInt16(out, 0);  // extra field length
 }
 
+void appendLocalHeader(std::string& out, const StoredZipEntry& entry, uint32_t crc) {
+  appendLittleEndianUInt32(out, kLocalHeaderSignature);
+  appendSharedHeaderFields(out, entry, crc);
+}
+
 void appendCentralHeader(std::string& out, const StoredZipEntry& entry, uint32_t crc, uint32_t offset) {
-  const auto size = static_cast<uint32_t>(entry.bytes.size());
   appendLittleEndianUInt32(out, kCentralHeaderSignature);
   appendLittleEndianUInt16(out, kVersion20);  // version made by
-  appendLittleEndianUInt16(out, kVersion20);  // version needed to extract
-  appendLittleEndianUInt16(out, 0);           // flags
-  appendLittleEndianUInt16(out, 0);           // method: stored
-  appendLittleEndianUInt16(out, 0);           // time
-  appendLittleEndianUInt16(out, 0);           // date
-  appendLittleEndianUInt32(out, crc);
-  appendLittleEndianUInt32(out, size);
-  appendLittleEndianUInt32(out, size);
-  appendLittleEndianUInt16(out, static_cast<uint16_t>(entry.name.size()));
-  appendLittleEndianUInt16(out, 0);  // extra field length
+  appendSharedHeaderFields(out, entry, crc);
   appendLittleEndianUInt16(out, 0);  // comment length
   appendLittleEndianUInt16(out, 0);  // disk number start
   appendLittleEndianUInt16(out, 0);  // internal attributes
