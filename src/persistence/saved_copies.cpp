@@ -35,20 +35,6 @@ std::optional<platform::Timestamp> nameTimestamp(std::string_view fileName) {
   return platform::Timestamp(std::chrono::milliseconds(milliseconds));
 }
 
-// The copy's identity for lists: the UUID in its name, else one derived from the name, so copies
-// placed there by hand are still told apart.
-platform::Uuid copyIdentity(std::string_view fileName) {
-  const std::string stem = platform::deletingPathExtension(fileName);
-  const std::size_t dash = stem.find('-');
-  if (dash != std::string::npos && stem.size() >= dash + 37) {
-    if (auto id = platform::Uuid::parse(std::string_view(stem).substr(dash + 1, 36))) return *id;
-  }
-  const auto digest = platform::sha256(fileName);
-  platform::Uuid::Bytes bytes{};
-  std::copy_n(digest.begin(), bytes.size(), bytes.begin());
-  return platform::Uuid(bytes);
-}
-
 bool hasCopyExtension(std::string_view fileName) {
   return platform::hasPathExtension(fileName, kProjectFileExtension) ||
          platform::hasPathExtension(fileName, kLegacyProjectFileExtension);
@@ -87,8 +73,7 @@ std::optional<SavedCopyRetentionCandidate> makeSavedCopyRetentionCandidate(const
   const WrenloftDocument& document = file.document;
 
   SavedCopyRetentionCandidate candidate;
-  candidate.fileName = fileName;
-  candidate.summary.id = copyIdentity(fileName);
+  candidate.summary.id = fileName;
   candidate.summary.url = path;
   if (auto stamped = nameTimestamp(fileName)) {
     candidate.summary.createdAt = *stamped;
@@ -124,7 +109,7 @@ std::vector<SavedCopyRetentionCandidate> savedCopyRetentionCandidates(const plat
   }
   std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
     if (a.summary.createdAt != b.summary.createdAt) return a.summary.createdAt > b.summary.createdAt;
-    return a.fileName < b.fileName;
+    return a.summary.id < b.summary.id;
   });
   return candidates;
 }
@@ -162,8 +147,8 @@ void pruneSavedCopies(platform::FileSystem& fileSystem, const std::string& folde
 
   std::set<std::string> keep;
   const auto add = [&](const SavedCopyRetentionCandidate& candidate) {
-    if (keep.size() < static_cast<std::size_t>(kMaximumKeptRegularCopies) || keep.contains(candidate.fileName)) {
-      keep.insert(candidate.fileName);
+    if (keep.size() < static_cast<std::size_t>(kMaximumKeptRegularCopies) || keep.contains(candidate.summary.id)) {
+      keep.insert(candidate.summary.id);
     }
   };
   for (std::size_t i = 0; i < std::min<std::size_t>(2, regular.size()); ++i) add(*regular[i]);
@@ -181,10 +166,10 @@ void pruneSavedCopies(platform::FileSystem& fileSystem, const std::string& folde
   for (const auto* candidate : regular) {
     if (candidate->isUseful) add(*candidate);
   }
-  for (const auto* candidate : sharp) keep.insert(candidate->fileName);
+  for (const auto* candidate : sharp) keep.insert(candidate->summary.id);
 
   for (const auto& candidate : candidates) {
-    if (keep.contains(candidate.fileName)) continue;
+    if (keep.contains(candidate.summary.id)) continue;
     try {
       fileSystem.remove(candidate.summary.url);
     } catch (const std::exception&) {

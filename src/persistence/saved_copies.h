@@ -36,7 +36,6 @@ std::string savedCopyFileName(platform::Timestamp time, const platform::Uuid& id
 // One copy as the retention rule sees it.
 struct SavedCopyRetentionCandidate {
   FernwickSavedCopySummary summary;
-  std::string fileName;
   std::int64_t signalWordCount = 0;
   std::int64_t signalCharacterCount = 0;
   bool isMeaningfulEnough = false;

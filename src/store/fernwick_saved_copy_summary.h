@@ -4,13 +4,12 @@
 #include <string>
 
 #include "platform/format/timestamp.h"
-#include "platform/format/uuid.h"
 
 namespace wrenloft {
 
 // One saved copy of a project file, as the saved-copies sheet lists it.
 struct FernwickSavedCopySummary {
-  platform::Uuid id;
+  std::string id;   // the copy's file name, extension included (UTF-8, as the file system gives it)
   std::string url;  // file-system path of the copy
   platform::Timestamp createdAt;
   std::u16string title;

@@ -160,7 +160,7 @@ TEST(SavedCopiesTest, ListingForTheSheet) {
   EXPECT_EQ(summaries[1].previewText, u"Older text with several words in it.");
   EXPECT_EQ(summaries[1].wordCount, 7);
   EXPECT_FALSE(summaries[1].isSharpShrink);
-  EXPECT_EQ(summaries[1].id, *platform::Uuid::parse(older.substr(older.find('-') + 1, 36)));
+  EXPECT_EQ(summaries[1].id, older);
   EXPECT_TRUE(savedCopySummaries(platform::localFileSystem(), temporary.child("none")).empty());
 }
 
