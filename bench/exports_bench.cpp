@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "generated_prose.h"
 #include "platform/dialogs/testing/fake_dialogs.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/print/qt/qt_print_renderer.h"
@@ -49,11 +50,7 @@ std::u16string makeManuscript() {
       u"```\n**not bold** in a fence\n<tag> & \"quotes\"\n```\n\n"
       u"She waited under a slow grey sky, and the quiet harbour answered with *nothing* at all, "
       u"while the water kept moving and the letters kept arriving week after week.\n\n";
-  std::u16string text = u"# The Lighthouse Keeper\n\n";
-  text.reserve(kDocumentUnits + chapter.size());
-  while (text.size() < kDocumentUnits) text += chapter;
-  text.resize(kDocumentUnits);
-  return text;
+  return bench::repeatedPassage(chapter, kDocumentUnits, u"# The Lighthouse Keeper\n\n");
 }
 
 const ExportDocument& document() {

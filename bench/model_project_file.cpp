@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "generated_prose.h"
 #include "model/project_file.h"
 
 namespace {
@@ -18,12 +19,7 @@ std::u16string makeBody() {
   const std::u16string paragraph =
       u"She opened the door at 3/4 past nine and said \"Caf\u00E9?\" \u2014 nobody answered.\t"
       u"The stairs creaked; \U0001F56F\uFE0F the candle held.\n\n";
-  std::u16string body;
-  body.reserve(kBodyUnits + paragraph.size());
-  while (body.size() < kBodyUnits) body += paragraph;
-  body.resize(kBodyUnits);
-  if ((body.back() & 0xFC00) == 0xD800) body.back() = u'.';  // never end on half a pair
-  return body;
+  return bench::repeatedPassage(paragraph, kBodyUnits);
 }
 
 FernwickProjectFile makeProject() {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 
+#include "generated_prose.h"
 #include "persistence/session_capture.h"
 #include "persistence/session_files.h"
 #include "persistence/wrenloft_persistence.h"
@@ -28,11 +29,7 @@ std::u16string makeBody() {
   const std::u16string paragraph =
       u"She opened the door at 3/4 past nine and said \"Caf\u00E9?\" \u2014 nobody answered.\t"
       u"The stairs creaked; the candle held.\n\n";
-  std::u16string body;
-  body.reserve(kBodyUnits + paragraph.size());
-  while (body.size() < kBodyUnits) body += paragraph;
-  body.resize(kBodyUnits);
-  return body;
+  return bench::repeatedPassage(paragraph, kBodyUnits);
 }
 
 // One session with a large committed body, writing into a temporary support folder.

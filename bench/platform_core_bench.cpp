@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "generated_prose.h"
 #include "platform/core/testing/manual_queue.h"
 #include "platform/crypto/sha256.h"
 #include "platform/fs/atomic_write.h"
@@ -13,14 +14,7 @@
 namespace wrenloft::platform {
 namespace {
 
-std::u16string proseBody(std::size_t units) {
-  const std::u16string sentence = u"The caf\u00E9 door swung open and she stepped into the rain. ";
-  std::u16string body;
-  body.reserve(units + sentence.size());
-  while (body.size() < units) body += sentence;
-  body.resize(units);
-  return body;
-}
+std::u16string proseBody(std::size_t units) { return wrenloft::bench::repeatedPassage(wrenloft::bench::kPlainSentence, units); }
 
 void BM_Sha256HexOfText(benchmark::State& state) {
   const std::u16string body = proseBody(static_cast<std::size_t>(state.range(0)));

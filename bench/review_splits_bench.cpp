@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_prose.h"
 #include "review/rules/line_edit_engine.h"
 #include "review/rules/line_edit_profile.h"
 
@@ -15,10 +16,7 @@ namespace {
 using namespace wrenloft;
 
 std::u16string repeated(std::u16string_view unit, std::size_t units, std::u16string_view ending) {
-  std::u16string text;
-  while (text.size() + ending.size() < units) text += unit;
-  text.resize(units - ending.size());
-  return text + std::u16string(ending);
+  return bench::repeatedPassage(unit, units - ending.size()) + std::u16string(ending);
 }
 
 constexpr std::u16string_view kProseParagraph =

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "generated_prose.h"
 #include "platform/core/testing/manual_clock.h"
 #include "platform/core/testing/manual_queue.h"
 #include "platform/fs/testing/temporary_folder.h"
@@ -16,14 +17,7 @@
 namespace wrenloft {
 namespace {
 
-std::u16string proseBody(std::size_t units) {
-  const std::u16string sentence = u"The caf\u00E9 door swung open and she stepped into the rain. ";
-  std::u16string body;
-  body.reserve(units + sentence.size());
-  while (body.size() < units) body += sentence;
-  body.resize(units);
-  return body;
-}
+std::u16string proseBody(std::size_t units) { return bench::repeatedPassage(bench::kPlainSentence, units); }
 
 // A store on a manual queue with do-nothing services, as the store runs before its
 // neighbours are attached.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_prose.h"
 #include "platform/unicode/fold.h"
 #include "platform/unicode/graphemes.h"
 #include "platform/unicode/lines.h"
@@ -27,10 +28,7 @@ const std::u16string& document() {
     const std::u16string paragraph =
         u"She didn’t look back — not once. The café on Rue de l’Église was “closed”, "
         u"so they walked on, talking about résumés and 2024’s plans.\n\n";
-    std::u16string out;
-    while (out.size() < 1'000'000) out += paragraph;
-    out.resize(1'000'000);
-    return out;
+    return wrenloft::bench::repeatedPassage(paragraph, 1'000'000);
   }();
   return text;
 }
