@@ -38,6 +38,26 @@ const ReviewWordSet& speechTagVerbs() {
   return words;
 }
 
+bool stepQuoteNesting(std::vector<char16_t>& open, char16_t unit) {
+  if (unit == u'"') {
+    if (!open.empty() && open.back() == u'"') {
+      open.pop_back();
+    } else {
+      open.push_back(unit);
+    }
+    return true;
+  }
+  if (unit == u'\u201C') {
+    open.push_back(unit);
+    return true;
+  }
+  if (unit == u'\u201D') {
+    if (!open.empty() && open.back() == u'\u201C') open.pop_back();
+    return true;
+  }
+  return false;
+}
+
 std::optional<std::int64_t> lastUnclosedQuoteLocation(std::u16string_view text) {
   const ProtectedRangeIndex protectedRanges(markdownProtectedRanges(text));
   const std::vector<platform::Range16>& stretches = protectedRanges.stretches();
@@ -50,18 +70,7 @@ std::optional<std::int64_t> lastUnclosedQuoteLocation(std::u16string_view text) 
       i = stretches[next].end();
       continue;
     }
-    const char16_t unit = text[i];
-    if (unit == u'"') {
-      if (!stack.empty() && stack.back() == u'"') {
-        stack.pop_back();
-      } else {
-        stack.push_back(unit);
-      }
-    } else if (unit == u'\u201C') {
-      stack.push_back(unit);
-    } else if (unit == u'\u201D' && !stack.empty() && stack.back() == u'\u201C') {
-      stack.pop_back();
-    }
+    stepQuoteNesting(stack, text[i]);
     ++i;
   }
   if (stack.empty()) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "review/rules/review_word_lists.h"
 
@@ -25,6 +26,11 @@ constexpr bool isSentenceEnd(char16_t unit) { return unit == u'.' || unit == u'!
 constexpr bool isBoundary(char16_t unit) {
   return isSentenceEnd(unit) || unit == u'\n' || unit == u'\r';
 }
+
+// One step of a left-to-right walk that keeps the double quotes still open, innermost last: a
+// straight quote closes an open straight quote or opens one, '“' opens, and '”' closes an open
+// '“' (a stray '”' changes nothing). True when the unit is a double quote.
+bool stepQuoteNesting(std::vector<char16_t>& open, char16_t unit);
 
 // The ten speech verbs that make a word after a closing quote a dialogue tag.
 const ReviewWordSet& speechTagVerbs();

@@ -51,22 +51,7 @@ std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(
   std::vector<char16_t> stack;
   for (std::int64_t i = 0; i < size; ++i) {
     const char16_t unit = text[i];
-    if (unit == u'"') {
-      if (!stack.empty() && stack.back() == u'"') {
-        stack.pop_back();
-      } else {
-        stack.push_back(unit);
-      }
-      continue;
-    }
-    if (unit == u'\u201C') {
-      stack.push_back(unit);
-      continue;
-    }
-    if (unit == u'\u201D') {
-      if (!stack.empty() && stack.back() == u'\u201C') stack.pop_back();
-      continue;
-    }
+    if (QuoteScanning::stepQuoteNesting(stack, unit)) continue;
     if (stack.empty() || !QuoteScanning::isSentenceEnd(unit)) continue;
     if (unit == u'.' && ((i > 0 && text[i - 1] == u'.') || (i + 1 < size && text[i + 1] == u'.'))) {
       continue;

@@ -42,26 +42,12 @@ class OpenQuoteWalk {
         next_ = *end;
         continue;
       }
-      step(text_[next_++]);
+      QuoteScanning::stepQuoteNesting(stack_, text_[next_++]);
     }
     return !stack_.empty();
   }
 
  private:
-  void step(char16_t unit) {
-    if (unit == u'"') {
-      if (!stack_.empty() && stack_.back() == u'"') {
-        stack_.pop_back();
-      } else {
-        stack_.push_back(unit);
-      }
-    } else if (unit == u'\u201C') {
-      stack_.push_back(unit);
-    } else if (unit == u'\u201D' && !stack_.empty() && stack_.back() == u'\u201C') {
-      stack_.pop_back();
-    }
-  }
-
   std::u16string_view text_;
   const ProtectedRangeIndex& protected_;
   std::vector<char16_t> stack_;

@@ -37,6 +37,29 @@ TEST(QuoteScanning, LastUnclosedQuoteReportsTheInnermostOpenCharacter) {
   }
 }
 
+TEST(QuoteScanning, QuoteNestingStepKeepsTheOpenQuotesInnermostLast) {
+  struct Case {
+    const char* behaviour;
+    std::u16string text;
+    std::u16string open;
+  };
+  const std::vector<Case> cases = {
+      {"a straight quote inside a curly one", u"\u201Ca \"b", u"\u201C\""},
+      {"a second straight quote closes the first", u"\"a\" b", u""},
+      {"a curly closing quote does not close a straight one", u"\"a\u201D", u"\""},
+      {"a stray curly closing quote changes nothing", u"a\u201D \u201Cb", u"\u201C"},
+      {"a curly closing quote closes only the innermost curly one", u"\u201Ca \u201Cb\u201D", u"\u201C"},
+      {"single quotes are not double quotes", u"\u2018a' b", u""},
+  };
+  for (const Case& c : cases) {
+    std::vector<char16_t> open;
+    for (char16_t unit : c.text) {
+      EXPECT_EQ(stepQuoteNesting(open, unit), isDoubleQuote(unit)) << c.behaviour;
+    }
+    EXPECT_EQ(std::u16string(open.begin(), open.end()), c.open) << c.behaviour;
+  }
+}
+
 TEST(QuoteScanning, PreviousNonBlankAndTrimmedEnd) {
   EXPECT_EQ(previousNonBlankCharacter(5, u"ab. \n x"), std::optional<char16_t>(u'.'));
   EXPECT_EQ(previousNonBlankCharacter(0, u"ab"), std::nullopt);
