@@ -51,15 +51,6 @@ std::string unquotedShellValue(std::string_view value) {
 
 }  // namespace
 
-platform::Uuid handoffDeviceID(platform::Defaults& defaults) {
-  if (auto stored = defaults.string(kHandoffDeviceIDKey)) {
-    if (auto id = platform::Uuid::parse(*stored)) return *id;
-  }
-  const platform::Uuid id = platform::Uuid::random();
-  defaults.setString(kHandoffDeviceIDKey, id.text());
-  return id;
-}
-
 LinuxHostInfo::LinuxHostInfo(const platform::FileSystem& fileSystem, std::string machineInfoPath,
                              std::string productNamePath)
     : fileSystem_(fileSystem), machineInfoPath_(std::move(machineInfoPath)), productNamePath_(std::move(productNamePath)) {}

@@ -6,19 +6,13 @@
 
 #include "platform/format/uuid.h"
 #include "platform/fs/file_system.h"
-#include "platform/settings/defaults.h"
 
 // Who wrote a draft: this machine's stable identifier, its name, its hardware model and the
 // display name shown to the writer on the other machine.
 namespace wrenloft {
 
-inline constexpr std::string_view kHandoffDeviceIDKey = "handoff.deviceID";
 // The name of a machine without a readable name.
 inline constexpr std::u16string_view kUnnamedDeviceName = u"This Mac";
-
-// The device identifier kept under "handoff.deviceID"; a missing or unparsable value is
-// replaced by a new random identifier, which is stored. Read afresh at every call.
-platform::Uuid handoffDeviceID(platform::Defaults& defaults);
 
 // What the system says about the host, as raw facts.
 class HostInfo {

@@ -44,7 +44,7 @@ void ProjectPersistence::checkHandoffSidecar(WrenloftStore& store) {
   }
   const WrenloftHandoffSidecarFile& sidecar = *read.record;
   if (sidecarBelongsToAnotherDocument(store.fileSystem(), *url, sidecar)) return;
-  if (sidecar.schemaVersion != kCurrentSchemaVersion || sidecar.deviceID == handoffDeviceID(store.defaults())) return;
+  if (sidecar.schemaVersion != kCurrentSchemaVersion || sidecar.deviceID == store.handoffDeviceID()) return;
   const HandoffMemory memory = handoffMemory(store);
   if (memory.hasDealtWith(sidecar.revisionID)) return;
 
@@ -85,7 +85,7 @@ void ProjectPersistence::checkFernwickProjectOnDisk(WrenloftStore& store) {
   if (!file.sync) return;
   const FernwickProjectSyncMetadata& sync = *file.sync;
   const HandoffMemory memory = handoffMemory(store);
-  if (sync.deviceID == handoffDeviceID(store.defaults()) || memory.hasDealtWith(sync.revisionID)) return;
+  if (sync.deviceID == store.handoffDeviceID() || memory.hasDealtWith(sync.revisionID)) return;
 
   const WrenloftHandoffSidecarFile incoming = incomingDraftFromProjectFile(file, sync, *url);
   const int merged = mergeWritingToolsFeedbackEntries(store, entriesOf(incoming));

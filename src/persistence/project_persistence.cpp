@@ -11,7 +11,7 @@
 #include "persistence/persistence_utilities.h"
 #include "persistence/project_file_save.h"
 #include "persistence/saved_copies.h"
-#include "persistence/session_state_capture.h"
+#include "persistence/session_capture.h"
 #include "persistence/version_snapshots.h"
 #include "platform/core/log.h"
 #include "platform/fs/file_path.h"
@@ -47,7 +47,7 @@ ProjectPersistence::ProjectPersistence(ProjectPersistenceContext context) : cont
 }
 
 SyncDevice ProjectPersistence::syncDevice(WrenloftStore& store) const {
-  return currentSyncDevice(store.defaults(), *context_.host);
+  return currentSyncDevice(store, *context_.host);
 }
 
 HandoffMemory ProjectPersistence::handoffMemory(const WrenloftStore& store) const {
@@ -82,7 +82,7 @@ FernwickProjectFile ProjectPersistence::makeProjectFile(WrenloftStore& store, co
 
 void ProjectPersistence::checkProjectSaveConflict(WrenloftStore& store, const std::string& path) {
   const auto conflict =
-      detectProjectFileConflict(store.fileSystem(), path, handoffDeviceID(store.defaults()), handoffMemory(store),
+      detectProjectFileConflict(store.fileSystem(), path, store.handoffDeviceID(), handoffMemory(store),
                                 sha256Hex(store.currentEditorBody()), sha256Hex(store.document.peek().notes));
   if (!conflict) return;
   if (conflict->incoming) store.pendingHandoffPrompt.set(WrenloftHandoffPrompt{*conflict->incoming, path, true});
@@ -126,19 +126,8 @@ void ProjectPersistence::adoptWrittenRevision(WrenloftStore& store, const Fernwi
           std::vector<WrenloftWritingToolsFeedbackSidecarEntry>{}))));
 }
 
-void ProjectPersistence::flushPendingProjectAutosave(WrenloftStore& store) {
-  if (store.fernWickProjectAutosaveWorkItem) store.fernWickProjectAutosaveWorkItem->cancel();
-  store.fernWickProjectAutosaveWorkItem.reset();
-  const auto& url = store.documentURL.peek();
-  if (url && store.isProjectFilePath(*url)) saveProject(store, *url);
-}
-
 void ProjectPersistence::recordDocumentViewState(WrenloftStore& store, const std::optional<std::string>& path) {
-  const std::optional<std::string> target = path ? path : store.documentURL.peek();
-  if (!target) return;
-  const ClampedSelection selection =
-      clampedSelection(store.editorSelection.peek(), static_cast<std::int64_t>(store.currentEditorBody().size()));
-  context_.viewStates->update(target, selection.location, selection.length, store.now(), store.editorScrollFraction.peek());
+  recordStoreViewState(*context_.viewStates, store, path);
 }
 
 // ---- Sync memory ----

@@ -59,14 +59,12 @@ class ProjectPersistence : public StorePersistence, public std::enable_shared_fr
   // Saves the document as a project at `path` after the extension rule; throws the save
   // conflict (domain "WrenloftSave", code 409) after raising the sync prompt, or the error of
   // the step that failed. Nothing of the store changes before the file is written.
-  void saveProject(WrenloftStore& store, const std::string& path);
+  void saveProject(WrenloftStore& store, const std::string& path) override;
   // Throws the save conflict after raising the prompt when another machine's unseen revision
   // stands at `path` and this window has edits of its own.
   void checkProjectSaveConflict(WrenloftStore& store, const std::string& path);
   FernwickProjectFile makeProjectFile(WrenloftStore& store, const platform::Uuid& revisionID);
   FernwickProjectEditorState currentProjectEditorState(const WrenloftStore& store) const;
-  // Cancels a pending project autosave and saves a project file now; throws as saveProject.
-  void flushPendingProjectAutosave(WrenloftStore& store);
   // Records the store's scroll fraction and clamped selection for `path` (the document's own
   // when none) in the view-state index.
   void recordDocumentViewState(WrenloftStore& store, const std::optional<std::string>& path = std::nullopt);
@@ -90,25 +88,25 @@ class ProjectPersistence : public StorePersistence, public std::enable_shared_fr
 
   // ---- Checks and the sync prompt's actions (handoff_checks.cpp, sync_prompt.cpp) ----
   void checkFernwickProjectOnDisk(WrenloftStore& store);
-  void loadNewerHandoffDraft(WrenloftStore& store);
-  void keepCurrentHandoffDraft(WrenloftStore& store);
-  void saveHandoffLocalCopy(WrenloftStore& store);
-  void showHandoffDetails(WrenloftStore& store);
+  void loadNewerHandoffDraft(WrenloftStore& store) override;
+  void keepCurrentHandoffDraft(WrenloftStore& store) override;
+  void saveHandoffLocalCopy(WrenloftStore& store) override;
+  void showHandoffDetails(WrenloftStore& store) override;
 
   // ---- Version snapshots (project_persistence.cpp) ----
   std::string historyFolder(const WrenloftStore& store) const;
   // Records a snapshot of the current draft unless it is blank or equal to the latest one of
   // the kind; a failed write is logged and the snapshot still counts as recorded.
-  bool takeVersionSnapshot(WrenloftStore& store, WrenloftSnapshotKind kind);
+  bool takeVersionSnapshot(WrenloftStore& store, WrenloftSnapshotKind kind) override;
 
   // ---- Saved copies (project_loading.cpp) ----
-  bool hasSavedCopiesForCurrentProject(const WrenloftStore& store) const;
-  void loadSavedCopiesForCurrentProject(WrenloftStore& store);
+  bool hasSavedCopiesForCurrentProject(const WrenloftStore& store) const override;
+  void loadSavedCopiesForCurrentProject(WrenloftStore& store) override;
   void applySavedCopiesResult(WrenloftStore& store, const std::string& projectPath,
                               std::vector<FernwickSavedCopySummary> summaries);
   // Puts the copy into the editor (the project file itself is not rewritten); throws when the
   // copy cannot be read or decoded, changing nothing.
-  void restoreSavedCopy(WrenloftStore& store, const FernwickSavedCopySummary& summary);
+  void restoreSavedCopy(WrenloftStore& store, const FernwickSavedCopySummary& summary) override;
 
   // ---- Feedback log (project_persistence.cpp) ----
   std::vector<WrenloftWritingToolsFeedbackSidecarEntry> localWritingToolsFeedbackEntries(WrenloftStore& store);

@@ -31,4 +31,13 @@ SessionStateCapture captureSessionState(const WrenloftStore& store, bool full) {
   return capture;
 }
 
+void recordStoreViewState(DocumentViewStateFile& viewStates, const WrenloftStore& store,
+                          const std::optional<std::string>& documentPath) {
+  const std::optional<std::string>& path = documentPath ? documentPath : store.documentURL.peek();
+  if (!path) return;
+  const ClampedSelection selection =
+      clampedSelection(store.editorSelection.peek(), static_cast<std::int64_t>(store.currentEditorBody().size()));
+  viewStates.update(path, selection.location, selection.length, store.now(), store.editorScrollFraction.peek());
+}
+
 }  // namespace wrenloft

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "persistence/document_view_state.h"
 #include "persistence/session_state_capture.h"
 
 namespace wrenloft {
@@ -11,5 +15,11 @@ class WrenloftStore;
 // selection clamped to the current body; with `full`, also the outline reference and the
 // draft-syncing memory.
 SessionStateCapture captureSessionState(const WrenloftStore& store, bool full);
+
+// Records the store's scroll fraction and its selection clamped to the current body under
+// `documentPath`, or under the document's own file when none is given; nothing for a document
+// without a file.
+void recordStoreViewState(DocumentViewStateFile& viewStates, const WrenloftStore& store,
+                          const std::optional<std::string>& documentPath = std::nullopt);
 
 }  // namespace wrenloft

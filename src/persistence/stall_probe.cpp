@@ -22,16 +22,7 @@ void recordMainThreadStallProbe(WrenloftStore& store, platform::Seconds sentAt, 
   const platform::Seconds waited = now - sentAt;
   // Compared in whole microseconds, so 30 ms measured on a clock far from zero still counts as 30.
   if (std::llround(waited * 1e6) < std::llround(threshold * 1e6)) return;
-  recordMainThreadStall(store, sentAt, now, waited * 1000.0);
-}
-
-void recordMainThreadStall(WrenloftStore& store, platform::Seconds startedAt, platform::Seconds endedAt,
-                           double durationMS) {
-  auto& stalls = store.recentMainThreadStalls;
-  stalls.push_back(MainThreadStallEvent{startedAt, endedAt, durationMS});
-  if (stalls.size() > kMaxRecentMainThreadStalls) {
-    stalls.erase(stalls.begin(), stalls.begin() + static_cast<std::ptrdiff_t>(stalls.size() - kMaxRecentMainThreadStalls));
-  }
+  store.recordMainThreadStall(sentAt, now, waited * 1000.0);
 }
 
 }  // namespace wrenloft

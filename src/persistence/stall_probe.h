@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "platform/core/clock.h"
 #include "platform/core/main_queue.h"
 #include "store/weak_store_reference.h"
@@ -13,7 +11,6 @@ namespace wrenloft {
 class WrenloftStore;
 
 inline constexpr platform::Seconds kMainThreadStallThreshold = 0.03;
-inline constexpr std::size_t kMaxRecentMainThreadStalls = 120;
 
 // Runs on the monitor's queue at every tick. Reads `mainQueue`'s clock (which must be safe to
 // read there) and posts the answer to the main queue. The store is only checked for existence
@@ -24,9 +21,5 @@ void sendMainThreadStallProbe(const WeakStoreReference& store, platform::MainQue
 // On the main thread: records a stall from `sentAt` to now when at least `threshold` passed.
 void recordMainThreadStallProbe(WrenloftStore& store, platform::Seconds sentAt, platform::Seconds now,
                                 platform::Seconds threshold);
-
-// Appends a stall event to the store's recent stalls, keeping the newest 120.
-void recordMainThreadStall(WrenloftStore& store, platform::Seconds startedAt, platform::Seconds endedAt,
-                           double durationMS);
 
 }  // namespace wrenloft

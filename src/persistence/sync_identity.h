@@ -6,11 +6,12 @@
 
 #include "persistence/device_identity.h"
 #include "platform/format/uuid.h"
-#include "platform/settings/defaults.h"
 
 // Who is writing a revision, and what this window already knows of the other machine's
 // revisions: the values every draft-syncing write and check compares against.
 namespace wrenloft {
+
+class WrenloftStore;
 
 // This machine as a written revision names it.
 struct SyncDevice {
@@ -22,8 +23,8 @@ struct SyncDevice {
   bool operator==(const SyncDevice&) const = default;
 };
 
-// Reads the identity afresh (the device id from the user defaults, created when missing).
-SyncDevice currentSyncDevice(platform::Defaults& defaults, const HostInfo& host);
+// Reads the identity afresh (the store's device id, created when missing).
+SyncDevice currentSyncDevice(WrenloftStore& store, const HostInfo& host);
 
 // The draft-syncing memory of a window at one moment.
 struct HandoffMemory {

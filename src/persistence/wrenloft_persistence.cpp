@@ -1,7 +1,7 @@
 #include "persistence/wrenloft_persistence.h"
 
 #include "persistence/session_files.h"
-#include "persistence/session_state_capture.h"
+#include "persistence/session_capture.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -98,13 +98,56 @@ void WrenloftPersistence::restoreRecoveryState(WrenloftStore& store, const std::
   if (environment_.others) environment_.others->restoreRecoveryState(store, path);
 }
 
+void WrenloftPersistence::saveProject(WrenloftStore& store, const std::string& path) {
+  if (environment_.others) {
+    environment_.others->saveProject(store, path);
+  } else {
+    StorePersistence::saveProject(store, path);
+  }
+}
+
+void WrenloftPersistence::loadNewerHandoffDraft(WrenloftStore& store) {
+  if (environment_.others) environment_.others->loadNewerHandoffDraft(store);
+}
+
+void WrenloftPersistence::keepCurrentHandoffDraft(WrenloftStore& store) {
+  if (environment_.others) environment_.others->keepCurrentHandoffDraft(store);
+}
+
+void WrenloftPersistence::saveHandoffLocalCopy(WrenloftStore& store) {
+  if (environment_.others) environment_.others->saveHandoffLocalCopy(store);
+}
+
+void WrenloftPersistence::showHandoffDetails(WrenloftStore& store) {
+  if (environment_.others) environment_.others->showHandoffDetails(store);
+}
+
+bool WrenloftPersistence::hasSavedCopiesForCurrentProject(const WrenloftStore& store) const {
+  return environment_.others && environment_.others->hasSavedCopiesForCurrentProject(store);
+}
+
+void WrenloftPersistence::loadSavedCopiesForCurrentProject(WrenloftStore& store) {
+  if (environment_.others) {
+    environment_.others->loadSavedCopiesForCurrentProject(store);
+  } else {
+    StorePersistence::loadSavedCopiesForCurrentProject(store);
+  }
+}
+
+void WrenloftPersistence::restoreSavedCopy(WrenloftStore& store, const FernwickSavedCopySummary& summary) {
+  if (environment_.others) {
+    environment_.others->restoreSavedCopy(store, summary);
+  } else {
+    StorePersistence::restoreSavedCopy(store, summary);
+  }
+}
+
+bool WrenloftPersistence::takeVersionSnapshot(WrenloftStore& store, WrenloftSnapshotKind kind) {
+  return environment_.others && environment_.others->takeVersionSnapshot(store, kind);
+}
+
 void WrenloftPersistence::recordDocumentViewState(WrenloftStore& store, std::optional<std::string> documentPath) {
-  if (!documentPath) documentPath = store.documentURL.peek();
-  if (!documentPath) return;
-  const ClampedSelection selection = clampedSelection(
-      store.editorSelection.peek(), static_cast<std::int64_t>(store.currentEditorBody().size()));
-  environment_.viewStates->update(documentPath, selection.location, selection.length, store.now(),
-                                  store.editorScrollFraction.peek());
+  recordStoreViewState(*environment_.viewStates, store, documentPath);
 }
 
 }  // namespace wrenloft

@@ -73,6 +73,15 @@ class WrenloftPersistence : public StorePersistence {
   void applyFernwickProjectFile(WrenloftStore& store, const FernwickProjectFile& file, const std::string& path) override;
   void importLegacySyncData(WrenloftStore& store, const std::string& path) override;
   void restoreRecoveryState(WrenloftStore& store, const std::string& path) override;
+  void saveProject(WrenloftStore& store, const std::string& path) override;
+  void loadNewerHandoffDraft(WrenloftStore& store) override;
+  void keepCurrentHandoffDraft(WrenloftStore& store) override;
+  void saveHandoffLocalCopy(WrenloftStore& store) override;
+  void showHandoffDetails(WrenloftStore& store) override;
+  bool hasSavedCopiesForCurrentProject(const WrenloftStore& store) const override;
+  void loadSavedCopiesForCurrentProject(WrenloftStore& store) override;
+  void restoreSavedCopy(WrenloftStore& store, const FernwickSavedCopySummary& summary) override;
+  bool takeVersionSnapshot(WrenloftStore& store, WrenloftSnapshotKind kind) override;
 
   // Records the store's scroll fraction and clamped selection for `documentPath`, or for its
   // document's file when none is given; nothing for a document without a file.

@@ -58,4 +58,7 @@ inline constexpr std::string_view kWritingReviewTool = "view.writingReviewTool";
 
 inline constexpr std::string_view kWritingReviewMode = "writing.reviewMode";
 
+// This machine's identity in draft syncing; created on first use.
+inline constexpr std::string_view kHandoffDeviceID = "handoff.deviceID";
+
 }  // namespace wrenloft::store_keys

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/fs/file_dates.h"
 #include "platform/fs/file_path.h"
+#include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
 #include "store/wrenloft_store.h"
 
@@ -126,6 +127,20 @@ void WrenloftStore::openInitialDocument(const std::string& path) {
   statusMessage.set(std::u16string(kOpenedStatusPrefix) + displayTitle() + u".");
   persistence().writeLocalAutosave(*this);
   persistence().checkHandoffSidecar(*this);
+}
+
+bool WrenloftStore::differsFromSavedProjectFile() const {
+  const auto& url = documentURL.peek();
+  if (!url || documentForm(*url, fileSystem()) != DocumentForm::projectFile) return false;
+  try {
+    const auto saved = decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(fileSystem(), *url));
+    const WrenloftDocument& current = document.peek();
+    return saved.document.title != current.title || saved.document.body != currentEditorBody() ||
+           saved.document.notes != current.notes;
+  } catch (const std::exception&) {
+    // Notes count too: a project of notes alone whose file is gone must still be written.
+    return isEditorBodyNonBlank() || !platform::isBlank(document.peek().notes);
+  }
 }
 
 bool WrenloftStore::restoreSessionState() {

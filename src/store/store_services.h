@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "model/wrenloft_document.h"
 #include "model/writing_review_types.h"
 
 namespace wrenloft {
 
 class WrenloftStore;
 struct FernwickProjectFile;
+struct FernwickSavedCopySummary;
 struct WrenloftDocumentSnapshot;
 struct WrenloftLocalStateFile;
 
@@ -49,6 +51,25 @@ class StorePersistence {
   virtual void importLegacySyncData(WrenloftStore&, const std::string& /*path*/) {}
   virtual void restoreRecoveryState(WrenloftStore&, const std::string& /*path*/) {}
   virtual void writeLocalAutosave(WrenloftStore&) {}
+
+  // Project files. Saves the document as a project at `path` (after the extension rule) and
+  // makes it the document's file; throws what failed. By default nothing can be saved: throws.
+  virtual void saveProject(WrenloftStore&, const std::string& path);
+
+  // The draft-syncing prompt's actions; nothing by default.
+  virtual void loadNewerHandoffDraft(WrenloftStore&) {}
+  virtual void keepCurrentHandoffDraft(WrenloftStore&) {}
+  virtual void saveHandoffLocalCopy(WrenloftStore&) {}
+  virtual void showHandoffDetails(WrenloftStore&) {}
+
+  // Saved copies of the current project. By default there are none (and the list is emptied),
+  // and restoring one throws.
+  virtual bool hasSavedCopiesForCurrentProject(const WrenloftStore&) const { return false; }
+  virtual void loadSavedCopiesForCurrentProject(WrenloftStore&);
+  virtual void restoreSavedCopy(WrenloftStore&, const FernwickSavedCopySummary&);
+
+  // Records a version snapshot of the current draft; whether one was recorded (none by default).
+  virtual bool takeVersionSnapshot(WrenloftStore&, WrenloftSnapshotKind) { return false; }
 };
 
 // The store's own find, statistics, writing-timer and outline-reference operations, which

@@ -69,6 +69,12 @@ void WrenloftStore::applyAppearanceMode() {
   if (environment_.applyAppearance) environment_.applyAppearance(appearanceMode.peek());
 }
 
+void WrenloftStore::toggleAppearance(bool showsDarkScheme) {
+  appearanceMode.set(showsDarkScheme ? AppAppearanceMode::light : AppAppearanceMode::dark);
+  statusMessage.set(std::u16string(appearanceMode.peek() == AppAppearanceMode::dark ? kDarkModeOnStatus
+                                                                                     : kLightModeOnStatus));
+}
+
 void WrenloftStore::editorFontChoiceDidChange() {
   writeString(keys::kEditorFontChoice, editorFontChoice.peek().text());
 }

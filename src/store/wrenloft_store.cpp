@@ -114,6 +114,14 @@ void WrenloftStore::resetStartupTiming() {
   startupTimingKeepAliveUntil = 0;
 }
 
+void WrenloftStore::recordMainThreadStall(Seconds startedAt, Seconds endedAt, double durationMS) {
+  recentMainThreadStalls.push_back(MainThreadStallEvent{startedAt, endedAt, durationMS});
+  if (recentMainThreadStalls.size() > kMaxRecentMainThreadStalls) {
+    recentMainThreadStalls.erase(recentMainThreadStalls.begin(),
+                                 recentMainThreadStalls.end() - static_cast<std::ptrdiff_t>(kMaxRecentMainThreadStalls));
+  }
+}
+
 platform::Timestamp WrenloftStore::now() const { return platform::timestampFrom(environment_.wallClock->now()); }
 
 platform::Seconds WrenloftStore::mediaTime() const { return environment_.mainQueue->clock().now(); }

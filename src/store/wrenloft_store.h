@@ -42,6 +42,9 @@ inline constexpr std::u16string_view kLaunchRestoreFromSelection = u"selection";
 inline constexpr std::u16string_view kLaunchRestoreFromScrollFraction = u"scrollFraction";
 inline constexpr std::u16string_view kLaunchRestoreFallback = u"fallback";
 
+inline constexpr std::u16string_view kDarkModeOnStatus = u"Dark mode on.";
+inline constexpr std::u16string_view kLightModeOnStatus = u"Light mode on.";
+
 // The model of one window session: the document, everything the window shows about it, a
 // mirror of every user setting, and the pending work that follows each edit.
 //
@@ -71,6 +74,7 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   static constexpr Seconds kSelectionReviewRefreshDelay = 0.2;
   static constexpr Seconds kSelectionProofreadRefreshDelay = 0.12;
   static constexpr Seconds kSelectionLineEditRefreshDelay = 0.12;
+  static constexpr std::size_t kMaxRecentMainThreadStalls = 120;
 
   // Makes a store for one window session and runs its whole construction: reads every
   // setting, opens `initialDocumentPath` or restores the session, and schedules statistics.
@@ -131,6 +135,34 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   // Puts a document read from a file into the store: its body becomes the editor text (live,
   // nothing staged) and the record is assigned through the `document` setter.
   void replaceDocumentFromFile(WrenloftDocument loaded);
+  // Whether the project file on disk would have to be written to hold the current document:
+  // its title, body or notes differ. A project file that cannot be read or decoded differs
+  // while the document holds any text; other documents never differ.
+  bool differsFromSavedProjectFile() const;
+
+  // ---- Project files, draft syncing, saved copies and snapshots (store_projects.cpp) ----
+  // Saves the document as a project file at `path` (its extension becomes "wrenloft" unless it
+  // is "wrenloft" or "fernwick" already) and makes it the document's file. Throws the save
+  // conflict when another machine's unseen revision stands there, or what else failed.
+  void saveProject(const std::string& path);
+  // Cancels a pending project autosave and, for a project file, saves it now; throws as
+  // saveProject does.
+  void flushPendingProjectAutosave();
+  // The draft-syncing banner's actions on `pendingHandoffPrompt`.
+  void loadNewerHandoffDraft();
+  void keepCurrentHandoffDraft();
+  void saveHandoffLocalCopy();
+  void showHandoffDetails();
+  bool hasSavedCopiesForCurrentProject() const;
+  // Fills `savedCopiesForCurrentProjectDisplay`; the list may arrive later, on the main queue.
+  void loadSavedCopiesForCurrentProject();
+  // Puts a saved copy into the editor; throws when it cannot be read, changing nothing.
+  void restoreSavedCopy(const FernwickSavedCopySummary& summary);
+  // Records a snapshot of the current draft; false when there was nothing new to record.
+  bool takeVersionSnapshot(WrenloftSnapshotKind kind);
+  // This machine's stable identifier in draft syncing, kept in the user defaults; a missing or
+  // damaged one is replaced by a new one.
+  platform::Uuid handoffDeviceID();
 
   // ---- Settings and panes (store_settings.cpp, store_shortcuts.cpp) ----
   void setOutlineReferencePaneWidth(double width);
@@ -142,6 +174,8 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   double effectiveEditorBackgroundOpacity() const;
   // Hands `appearanceMode` to the application (through the environment).
   void applyAppearanceMode();
+  // The bottom bar's light/dark control: switches to the scheme the window is not showing.
+  void toggleAppearance(bool showsDarkScheme);
   KeyboardShortcutMap loadKeyboardShortcuts() const;
   void saveKeyboardShortcuts();
 
@@ -154,6 +188,8 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   void clearWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> matching = std::nullopt);
 
   void resetStartupTiming();
+  // Keeps the newest 120 main-thread stalls.
+  void recordMainThreadStall(Seconds startedAt, Seconds endedAt, double durationMS);
 
   // ---- Identity and document ----
   platform::Uuid sessionID;

@@ -12,21 +12,6 @@
 namespace wrenloft {
 namespace {
 
-TEST(DeviceIdentityTest, TheDeviceIdentifierIsCreatedOnceAndADamagedOneReplaced) {
-  platform::MemoryDefaults defaults;
-  const platform::Uuid first = handoffDeviceID(defaults);
-  EXPECT_EQ(defaults.string(kHandoffDeviceIDKey), first.text());
-  EXPECT_EQ(handoffDeviceID(defaults), first);
-
-  defaults.setString(kHandoffDeviceIDKey, "not a uuid");
-  const platform::Uuid replaced = handoffDeviceID(defaults);
-  EXPECT_NE(replaced, first);
-  EXPECT_EQ(defaults.string(kHandoffDeviceIDKey), replaced.text());
-
-  defaults.setString(kHandoffDeviceIDKey, "6b1f0e52-3f0b-4c59-9d8a-0f6e1c2b3a41");
-  EXPECT_EQ(handoffDeviceID(defaults).text(), "6B1F0E52-3F0B-4C59-9D8A-0F6E1C2B3A41") << "either letter case reads";
-}
-
 TEST(DeviceIdentityTest, DisplayNamesJoinNameAndModel) {
   struct Case {
     std::u16string name;

@@ -395,6 +395,23 @@ TEST(SettingsMirrors, AppearanceIsAppliedOnlyOnceTheStoreIsBuilt) {
   EXPECT_EQ(harness.appliedAppearances, std::vector<AppAppearanceMode>{AppAppearanceMode::light});
 }
 
+TEST(SettingsMirrors, TheAppearanceToggleSwitchesToTheSchemeNotShownAndSaysSo) {
+  StoreHarness harness;
+  auto store = harness.make();
+
+  store->toggleAppearance(true);
+  EXPECT_EQ(store->appearanceMode.peek(), AppAppearanceMode::light);
+  EXPECT_EQ(store->statusMessage.peek(), u"Light mode on.");
+
+  // The system appearance resolving to light shows the light scheme.
+  store->appearanceMode.set(AppAppearanceMode::system);
+  store->toggleAppearance(false);
+  EXPECT_EQ(store->appearanceMode.peek(), AppAppearanceMode::dark);
+  EXPECT_EQ(store->statusMessage.peek(), u"Dark mode on.");
+  EXPECT_EQ(harness.defaults.object(keys::kAppearanceMode), json("dark"));
+  EXPECT_EQ(harness.appliedAppearances.back(), AppAppearanceMode::dark);
+}
+
 TEST(SettingsMirrors, ClearingTheBackgroundImageRemovesItsKey) {
   StoreHarness harness;
   harness.defaults.setString(keys::kEditorBackgroundImagePath, "/missing/picture.png");

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/error.h"
 #include "platform/core/testing/manual_clock.h"
 #include "platform/core/testing/manual_queue.h"
 #include "platform/settings/memory_defaults.h"
@@ -95,6 +96,11 @@ class RecordingPersistence final : public StorePersistence {
   void writeHandoffSidecar(WrenloftStore&) override { log_.add("sidecarWrite"); }
   void checkHandoffSidecar(WrenloftStore&) override { log_.add("sidecarCheck"); }
   void writeLocalAutosave(WrenloftStore&) override { log_.add("writeLocalAutosave"); }
+  void saveProject(WrenloftStore&, const std::string& path) override {
+    log_.add("saveProject");
+    savedProjects.push_back(path);
+    if (saveFailure) throw *saveFailure;
+  }
   void importLegacySyncData(WrenloftStore&, const std::string&) override { log_.add("importLegacySyncData"); }
   void restoreRecoveryState(WrenloftStore&, const std::string&) override { log_.add("restoreRecoveryState"); }
   void restoreHandoffMemory(WrenloftStore&, const WrenloftLocalStateFile&) override {
@@ -123,6 +129,8 @@ class RecordingPersistence final : public StorePersistence {
   std::vector<WrenloftDocumentSnapshot> snapshotsOnDisk;
   std::vector<WrenloftDocumentSnapshot> importedSnapshots;
   std::vector<std::pair<std::string, std::int64_t>> projectAutosaves;
+  std::vector<std::string> savedProjects;
+  std::optional<platform::Error> saveFailure;
 
  private:
   CallLog& log_;
