@@ -326,13 +326,19 @@ int paintsDuring(Work&& work) {
   return paintCounter().paints - before;
 }
 
-// Args: size in UTF-16 units, 1 = ours / 0 = QPlainTextEdit + QSyntaxHighlighter.
-// Key press to text inserted, laid out and painted: one sample per key, 1,024 keys.
-void BM_KeyPress(benchmark::State& state) {
+// The editor the arguments name, holding generated prose of their size, caret at its middle.
+std::unique_ptr<Harness> openedAtMiddle(const benchmark::State& state) {
   app();
   auto editor = make(state.range(1) == 1);
   editor->open(generateProse(static_cast<size_t>(state.range(0))));
   editor->placeCaretInMiddle();
+  return editor;
+}
+
+// Args: size in UTF-16 units, 1 = ours / 0 = QPlainTextEdit + QSyntaxHighlighter.
+// Key press to text inserted, laid out and painted: one sample per key, 1,024 keys.
+void BM_KeyPress(benchmark::State& state) {
+  auto editor = openedAtMiddle(state);
   const QString typed = "the writer keeps typing words into the middle of a long chapter ";
   std::vector<double> samples;
   int unpainted = 0;
@@ -379,10 +385,7 @@ void BM_Open(benchmark::State& state) {
 
 // One page down or up at the middle of the document.
 void BM_ScrollPageAtMiddle(benchmark::State& state) {
-  app();
-  auto editor = make(state.range(1) == 1);
-  editor->open(generateProse(static_cast<size_t>(state.range(0))));
-  editor->placeCaretInMiddle();
+  auto editor = openedAtMiddle(state);
   std::vector<double> samples;
   for (auto _ : state) {
     for (int i = 0; i < 40; ++i) {
@@ -397,46 +400,32 @@ void BM_ScrollPageAtMiddle(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(samples, 0.99);
 }
 
-// New attributes over the caret's paragraph, laid out and painted.
-void BM_RestyleParagraph(benchmark::State& state) {
-  app();
-  auto editor = make(state.range(1) == 1);
-  editor->open(generateProse(static_cast<size_t>(state.range(0))));
-  editor->placeCaretInMiddle();
+// `rounds` restyles a pass, each laid out and painted; the median lands in the figure's `slot`.
+void measureRestyle(benchmark::State& state, int rounds, double Figure::*slot, void (Harness::*restyle)(int)) {
+  auto editor = openedAtMiddle(state);
   std::vector<double> samples;
   int paints = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < rounds; ++i) {
       auto t0 = Clock::now();
-      paints += paintsDuring([&] { editor->restyleParagraph(i); });
+      paints += paintsDuring([&] { ((*editor).*restyle)(i); });
       samples.push_back(msSince(t0));
     }
   }
   Figure& f = figureFor(state);
-  f.paragraph = percentile(samples, 0.5);
-  state.counters["median_ms"] = f.paragraph;
+  f.*slot = percentile(samples, 0.5);
+  state.counters["median_ms"] = f.*slot;
   state.counters["paints"] = paints;
+}
+
+// New attributes over the caret's paragraph, laid out and painted.
+void BM_RestyleParagraph(benchmark::State& state) {
+  measureRestyle(state, 20, &Figure::paragraph, &Harness::restyleParagraph);
 }
 
 // New attributes over everything on screen, laid out and painted.
 void BM_RestyleVisibleRange(benchmark::State& state) {
-  app();
-  auto editor = make(state.range(1) == 1);
-  editor->open(generateProse(static_cast<size_t>(state.range(0))));
-  editor->placeCaretInMiddle();
-  std::vector<double> samples;
-  int paints = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < 10; ++i) {
-      auto t0 = Clock::now();
-      paints += paintsDuring([&] { editor->restyleVisible(i); });
-      samples.push_back(msSince(t0));
-    }
-  }
-  Figure& f = figureFor(state);
-  f.visible = percentile(samples, 0.5);
-  state.counters["median_ms"] = f.visible;
-  state.counters["paints"] = paints;
+  measureRestyle(state, 10, &Figure::visible, &Harness::restyleVisible);
 }
 
 // Ours against the peer at each size (ratio = ours / peer), and our key-press p99 against our
