@@ -8,6 +8,7 @@
 
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/utf.h"
+#include "review/rules/proofread_pattern_table.h"
 #include "review/rules/review_excerpt.h"
 #include "review/rules/review_orderings.h"
 #include "review/rules/review_suggestion.h"
@@ -15,15 +16,6 @@
 
 namespace wrenloft::ProofreadEngine {
 namespace {
-
-const platform::BuiltinRegex kDialogueRunOnPattern{uR"([“"][^”"\n]{70,}[”"])"};
-const platform::BuiltinRegex kCommaBreathingPattern{
-    uR"((?i)\b(sat|stood|waited|stayed)\b[^.?!\n]{0,80}\b(breathing|holding|carrying|wearing)\b[^.?!\n]{0,80}\bthough\b)"};
-const platform::BuiltinRegex kTrimPhrasePattern{uR"((?i)\b(ten\s+minutes)\s+from\s+now\b)"};
-const platform::BuiltinRegex kWordOrderPattern{
-    uR"((?i)\bgiven\s+the\s+name\s+of\s+the\s+class\s+to\s+him\b)"};
-const platform::BuiltinRegex kFixedRunOnLinePattern{
-    uR"((?i)[“"]yes,\s+sir,\s+that\s+would\s+be\b[^”"\n]{35,},\s+is\s+that\s+what\s+you\s+are\s+here\s+for\?[”"])"};
 
 constexpr std::u16string_view kTrimTitle = u"Optional trim";
 constexpr std::u16string_view kTrimMessage =
@@ -56,13 +48,13 @@ std::int64_t characterCount(std::u16string_view text) {
   return static_cast<std::int64_t>(review_text::graphemeBoundaries(text).size()) - 1;
 }
 
-std::optional<ProofreadSelectionNote> firstMatchNote(const platform::BuiltinRegex& pattern,
+std::optional<ProofreadSelectionNote> firstMatchNote(const ProofreadPatternRow& pattern,
                                                      std::u16string_view text, std::int64_t base,
                                                      std::u16string_view title,
                                                      std::u16string_view message,
                                                      ReviewImportance importance,
                                                      std::u16string_view excerpt) {
-  const std::optional<platform::RegexMatch> match = pattern->firstMatch(text);
+  const std::optional<platform::RegexMatch> match = pattern.regex().firstMatch(text);
   if (!match) return std::nullopt;
   const platform::Range16 range = match->range();
   return makeProofreadNote(title, range.location, range.length, base, excerpt, message, importance);
@@ -90,7 +82,7 @@ ProofreadSelectionNote makeProofreadNote(std::u16string_view title, std::int64_t
 std::vector<ProofreadSelectionNote> dialogueRunOnNotes(std::u16string_view text, std::int64_t base) {
   std::vector<ProofreadSelectionNote> notes;
   std::optional<std::u16string> excerpt;
-  kDialogueRunOnPattern->forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
+  ProofreadPatterns::longQuotedLineRegex.regex().forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
     const platform::Range16 range = match.range();
     const std::u16string_view span = text.substr(range.location, range.length);
     const auto commas = std::count(span.begin(), span.end(), u',');
@@ -111,7 +103,7 @@ std::vector<ProofreadSelectionNote> dialogueRunOnNotes(std::u16string_view text,
 
 std::vector<ProofreadSelectionNote> commaBreathingNotes(std::u16string_view text, std::int64_t base) {
   std::vector<ProofreadSelectionNote> notes;
-  kCommaBreathingPattern->forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
+  ProofreadPatterns::waitingThoughRegex.regex().forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
     const platform::Range16 range = match.range();
     notes.push_back(makeProofreadNote(kBreathingTitle, range.location, range.length, base,
                                       reviewExcerpt(text.substr(range.location, range.length)),
@@ -130,11 +122,11 @@ std::vector<ProofreadSelectionNote> proofreadNotes(std::u16string_view text, std
   };
   if (mode != WritingReviewMode::voicePreservation) {
     const std::u16string excerpt = reviewExcerpt(text);
-    for (auto note : {firstMatchNote(kTrimPhrasePattern, text, base, kTrimTitle, kTrimMessage,
+    for (auto note : {firstMatchNote(ProofreadPatterns::tenMinutesFromNowRegex, text, base, kTrimTitle, kTrimMessage,
                                      ReviewImportance::minor, excerpt),
-                      firstMatchNote(kWordOrderPattern, text, base, kWordOrderTitle, kWordOrderMessage,
+                      firstMatchNote(ProofreadPatterns::givenClassNameToHimRegex, text, base, kWordOrderTitle, kWordOrderMessage,
                                      ReviewImportance::minor, excerpt),
-                      firstMatchNote(kFixedRunOnLinePattern, text, base, kRunOnTitle, kRunOnMessage,
+                      firstMatchNote(ProofreadPatterns::yesSirRunOnRegex, text, base, kRunOnTitle, kRunOnMessage,
                                      ReviewImportance::worthALook, excerpt)}) {
       if (note) notes.push_back(std::move(*note));
     }

@@ -6,6 +6,7 @@
 #include "review/rules/name_drift_context.h"
 #include "review/rules/name_drift_scanning.h"
 #include "review/rules/proofread_notes.h"
+#include "review/rules/proofread_pattern_table.h"
 #include "review/rules/review_excerpt.h"
 #include "review/rules/review_orderings.h"
 #include "review/rules/review_text_units.h"
@@ -14,8 +15,6 @@
 namespace wrenloft {
 namespace ProofreadEngine {
 namespace {
-
-const platform::BuiltinRegex kNoteWordPattern{uR"([A-Za-z][A-Za-z'’]*)"};
 
 constexpr std::u16string_view kCapitalizationTitle = u"Capitalization consistency";
 constexpr std::u16string_view kCapitalizationMessage =
@@ -36,7 +35,7 @@ std::vector<ProofreadSelectionNote> capitalizationConsistencyNotes(std::u16strin
   std::unordered_map<std::u16string, platform::Range16> capitalized;
   std::unordered_map<std::u16string, platform::Range16> lowercase;
   std::vector<std::u16string> capitalizedOrder;
-  kNoteWordPattern->forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
+  ProofreadPatterns::noteASCIIWordRegex.regex().forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
     const platform::Range16 range = match.range();
     const std::u16string_view word = text.substr(range.location, range.length);
     if (word.size() < 4 || isAllUppercase(word)) return true;
@@ -73,7 +72,7 @@ std::vector<ProofreadSelectionNote> nameConsistencyNotes(std::u16string_view tex
   };
   std::vector<Spelling> spellings;
   std::unordered_map<std::u16string, size_t> seen;
-  kNoteWordPattern->forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
+  ProofreadPatterns::noteASCIIWordRegex.regex().forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
     const platform::Range16 range = match.range();
     std::u16string_view word = text.substr(range.location, range.length);
     while (!word.empty() && isNameApostrophe(word.front())) word.remove_prefix(1);

@@ -228,7 +228,9 @@ TEST(ProofreadPatternTable, PrefiltersKeepEveryMatch) {
       if (!expected.empty()) ++rowMatched;
     }
     // A row that searches stretches is compared where it finds something.
-    if (row->searchesWindows()) EXPECT_GE(rowMatched, 5) << row->name();
+    if (row->searchesWindows()) {
+      EXPECT_GE(rowMatched, 5) << row->name();
+    }
     matched += rowMatched;
   }
   // The comparison means something only when both sides of the prefilter are exercised.
