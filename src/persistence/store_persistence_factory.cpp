@@ -2,24 +2,20 @@
 
 #include <utility>
 
-#include "persistence/project_persistence.h"
-
 namespace wrenloft {
 
 std::shared_ptr<WrenloftPersistence> makeStorePersistence(StorePersistenceSetup setup) {
-  if (!setup.viewStates) {
-    setup.viewStates = std::make_shared<DocumentViewStateFile>(platform::localFileSystem(), setup.supportDirectory,
-                                                               /*inBackground=*/true);
+  ProjectPersistenceContext& context = setup.projects;
+  if (!context.viewStates) {
+    context.viewStates = std::make_shared<DocumentViewStateFile>(platform::localFileSystem(), context.supportDirectory,
+                                                                 /*inBackground=*/true);
   }
-  auto projects = std::make_shared<ProjectPersistence>(ProjectPersistenceContext{
-      setup.supportDirectory, std::move(setup.host), setup.dialogs, setup.utilityQueue, setup.viewStates});
-
   PersistenceEnvironment environment;
-  environment.supportDirectory = std::move(setup.supportDirectory);
+  environment.supportDirectory = context.supportDirectory;
   environment.writeQueue = setup.writeQueue;
   environment.writeClock = setup.writeClock;
-  environment.viewStates = std::move(setup.viewStates);
-  environment.others = std::move(projects);
+  environment.viewStates = context.viewStates;
+  environment.others = std::make_shared<ProjectPersistence>(std::move(context));
   environment.autosaveTimingRecorded = std::move(setup.autosaveTimingRecorded);
   return std::make_shared<WrenloftPersistence>(std::move(environment));
 }

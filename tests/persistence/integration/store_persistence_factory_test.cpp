@@ -42,7 +42,8 @@ class StorePersistenceFactoryTest : public ::testing::Test {
   StorePersistenceFactoryTest() {
     platform::localFileSystem().createPrivateDirectory(supportFolder());
     persistence = makeStorePersistence(StorePersistenceSetup{
-        .supportDirectory = supportFolder(), .dialogs = &dialogs, .utilityQueue = &utility, .writeQueue = &writes});
+        .projects = {.supportDirectory = supportFolder(), .dialogs = &dialogs, .utilityQueue = &utility},
+        .writeQueue = &writes});
   }
   ~StorePersistenceFactoryTest() override { persistence->waitForPendingWrites(); }
 
