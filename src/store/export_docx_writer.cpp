@@ -169,24 +169,21 @@ std::string DocxWriter::documentXML(std::u16string_view preparedText) {
   xml += '\n';
   xml.reserve(preparedText.size() * 2 + 512);
 
-  bool inCode = false;
-  for (std::u16string_view line : splitExportLines(preparedText)) {
-    if (isExportFenceLine(line)) {
-      inCode = !inCode;
-      continue;
-    }
-    if (inCode) {
-      xml += paragraphXML(parseExportInlineRuns(line), std::nullopt, true);
-    } else if (isExportBlankLine(line)) {
-      xml += "<w:p/>";
-    } else if (auto heading = parseMarkdownHeadingLine(line)) {
-      xml += paragraphXML(parseExportInlineRuns(heading->text), headingStyle(heading->level), false);
-    } else if (auto quote = parseBlockquoteLine(line)) {
-      xml += paragraphXML(parseExportInlineRuns(*quote), std::string("Quote"), false);
-    } else if (auto item = parseListItemLine(line)) {
-      xml += paragraphXML(parseExportInlineRuns(*item), std::string("ListParagraph"), false);
-    } else {
-      xml += paragraphXML(parseExportInlineRuns(line), std::nullopt, false);
+  using Kind = ExportBlock::Kind;
+  for (const ExportBlock& block : readExportBlocks(preparedText)) {
+    switch (block.kind) {
+      case Kind::fenceOpen:
+      case Kind::fenceClose: break;
+      case Kind::code: xml += paragraphXML(parseExportInlineRuns(block.line), std::nullopt, true); break;
+      case Kind::blank: xml += "<w:p/>"; break;
+      case Kind::heading:
+        xml += paragraphXML(parseExportInlineRuns(block.text), headingStyle(block.headingLevel), false);
+        break;
+      case Kind::quote: xml += paragraphXML(parseExportInlineRuns(block.text), std::string("Quote"), false); break;
+      case Kind::listItem:
+        xml += paragraphXML(parseExportInlineRuns(block.text), std::string("ListParagraph"), false);
+        break;
+      case Kind::paragraph: xml += paragraphXML(parseExportInlineRuns(block.line), std::nullopt, false); break;
     }
   }
 

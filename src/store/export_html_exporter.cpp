@@ -134,27 +134,22 @@ std::u16string makeHTMLDocument(std::u16string_view editorText, std::u16string_v
   page += u"</title>\n";
   page += kPageStyle;
 
-  bool inCode = false;
+  using Kind = ExportBlock::Kind;
   std::vector<std::u16string_view> codeLines;
-  for (std::u16string_view line : splitExportLines(prepared)) {
-    if (isExportFenceLine(line)) {
-      if (inCode) HtmlExporter::renderCodeBlock(codeLines, page);
-      inCode = !inCode;
-      continue;
-    }
-    if (inCode) {
-      codeLines.push_back(line);
-    } else if (isExportBlankLine(line)) {
-      continue;
-    } else if (auto heading = parseMarkdownHeadingLine(line)) {
-      const std::u16string level = headingLevelText(heading->level);
-      page += u"<h" + level + u">" + HtmlExporter::renderInline(heading->text) + u"</h" + level + u">\n";
-    } else if (auto quote = parseBlockquoteLine(line)) {
-      page += u"<blockquote><p>" + HtmlExporter::renderInline(*quote) + u"</p></blockquote>\n";
-    } else if (auto item = parseListItemLine(line)) {
-      page += u"<p class=\"list\">" + HtmlExporter::renderInline(*item) + u"</p>\n";
-    } else {
-      page += u"<p>" + HtmlExporter::renderInline(line) + u"</p>\n";
+  for (const ExportBlock& block : readExportBlocks(prepared)) {
+    switch (block.kind) {
+      case Kind::fenceOpen:
+      case Kind::blank: break;
+      case Kind::fenceClose: HtmlExporter::renderCodeBlock(codeLines, page); break;
+      case Kind::code: codeLines.push_back(block.line); break;
+      case Kind::heading: {
+        const std::u16string level = headingLevelText(block.headingLevel);
+        page += u"<h" + level + u">" + HtmlExporter::renderInline(block.text) + u"</h" + level + u">\n";
+        break;
+      }
+      case Kind::quote: page += u"<blockquote><p>" + HtmlExporter::renderInline(block.text) + u"</p></blockquote>\n"; break;
+      case Kind::listItem: page += u"<p class=\"list\">" + HtmlExporter::renderInline(block.text) + u"</p>\n"; break;
+      case Kind::paragraph: page += u"<p>" + HtmlExporter::renderInline(block.line) + u"</p>\n"; break;
     }
   }
   HtmlExporter::renderCodeBlock(codeLines, page);

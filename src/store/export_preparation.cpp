@@ -159,4 +159,33 @@ std::optional<std::u16string> parseListItemLine(std::u16string_view line, ListNu
   return std::nullopt;
 }
 
+std::vector<ExportBlock> readExportBlocks(std::u16string_view prepared, ListNumberPoint point) {
+  using Kind = ExportBlock::Kind;
+  std::vector<ExportBlock> blocks;
+  bool inCode = false;
+  for (std::u16string_view line : splitExportLines(prepared)) {
+    ExportBlock& block = blocks.emplace_back();
+    block.line = line;
+    if (isExportFenceLine(line)) {
+      block.kind = inCode ? Kind::fenceClose : Kind::fenceOpen;
+      inCode = !inCode;
+    } else if (inCode) {
+      block.kind = Kind::code;
+    } else if (isExportBlankLine(line)) {
+      block.kind = Kind::blank;
+    } else if (auto heading = parseMarkdownHeadingLine(line)) {
+      block.kind = Kind::heading;
+      block.text = std::move(heading->text);
+      block.headingLevel = heading->level;
+    } else if (auto quote = parseBlockquoteLine(line)) {
+      block.kind = Kind::quote;
+      block.text = std::move(*quote);
+    } else if (auto item = parseListItemLine(line, point)) {
+      block.kind = Kind::listItem;
+      block.text = std::move(*item);
+    }
+  }
+  return blocks;
+}
+
 }  // namespace wrenloft

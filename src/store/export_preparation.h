@@ -59,4 +59,18 @@ enum class ListNumberPoint { plain, markdownEscaped };
 std::optional<std::u16string> parseListItemLine(std::u16string_view line,
                                                 ListNumberPoint point = ListNumberPoint::plain);
 
+// One line of prepared text as the export writers lay it out.
+struct ExportBlock {
+  enum class Kind { fenceOpen, fenceClose, code, blank, heading, quote, listItem, paragraph };
+  Kind kind = Kind::paragraph;
+  std::u16string_view line;  // the whole line, as written
+  std::u16string text;       // the heading, quote or list item text; empty for the other kinds
+  int headingLevel = 0;
+};
+
+// Every line of prepared text in order, read as the export writers read it: the lines between
+// fences are code, and the rest are blank, a heading, a quote, a list item or a paragraph.
+std::vector<ExportBlock> readExportBlocks(std::u16string_view prepared,
+                                          ListNumberPoint point = ListNumberPoint::plain);
+
 }  // namespace wrenloft

@@ -136,27 +136,24 @@ PrintDocument renderMarkdownForPrint(std::u16string_view preparedText, double ba
   const BlockStyle paragraph{body, kPrintTextColor, {0, 8, 0, 0, 2}};
 
   PrintDocument document;
-  bool inCode = false;
-  for (std::u16string_view line : splitExportLines(preparedText)) {
-    if (isExportFenceLine(line)) {
-      inCode = !inCode;
-      continue;
-    }
-    if (inCode) {
-      document.paragraphs.push_back(paragraphWithText(codeLine, std::u16string(line)));
-    } else if (isExportBlankLine(line)) {
-      document.paragraphs.push_back(paragraphWithText(blankLine, u""));
-    } else if (auto heading = parseMarkdownHeadingLine(line)) {
-      BlockStyle style{exportPrintFont(bodyFamilies, headingScale(heading->level) * baseSize, PrintFontWeight::semibold),
-                       kPrintTextColor,
-                       {heading->level == 1 ? 0.0 : 12.0, heading->level == 1 ? 14.0 : 10.0, 0, 0, 2}};
-      document.paragraphs.push_back(inlineParagraph(heading->text, style));
-    } else if (auto quoteText = parseBlockquoteLine(line)) {
-      document.paragraphs.push_back(inlineParagraph(*quoteText, quote));
-    } else if (auto item = parseListItemLine(line, ListNumberPoint::markdownEscaped)) {
-      document.paragraphs.push_back(inlineParagraph(*item, listItem));
-    } else {
-      document.paragraphs.push_back(inlineParagraph(line, paragraph));
+  using Kind = ExportBlock::Kind;
+  for (const ExportBlock& block : readExportBlocks(preparedText, ListNumberPoint::markdownEscaped)) {
+    switch (block.kind) {
+      case Kind::fenceOpen:
+      case Kind::fenceClose: break;
+      case Kind::code: document.paragraphs.push_back(paragraphWithText(codeLine, std::u16string(block.line))); break;
+      case Kind::blank: document.paragraphs.push_back(paragraphWithText(blankLine, u"")); break;
+      case Kind::heading: {
+        const int level = block.headingLevel;
+        BlockStyle style{exportPrintFont(bodyFamilies, headingScale(level) * baseSize, PrintFontWeight::semibold),
+                         kPrintTextColor,
+                         {level == 1 ? 0.0 : 12.0, level == 1 ? 14.0 : 10.0, 0, 0, 2}};
+        document.paragraphs.push_back(inlineParagraph(block.text, style));
+        break;
+      }
+      case Kind::quote: document.paragraphs.push_back(inlineParagraph(block.text, quote)); break;
+      case Kind::listItem: document.paragraphs.push_back(inlineParagraph(block.text, listItem)); break;
+      case Kind::paragraph: document.paragraphs.push_back(inlineParagraph(block.line, paragraph)); break;
     }
   }
   return document;

@@ -142,5 +142,32 @@ TEST(ExportLineParsing, RecognisesFenceLines) {
   for (const auto* line : {u"``", u"~~ ~", u"a```", u""}) EXPECT_FALSE(isExportFenceLine(line));
 }
 
+TEST(ExportLineParsing, ReadsEveryLineAsOneBlockWithFencesPairedInOrder) {
+  using Kind = ExportBlock::Kind;
+  struct Expected {
+    Kind kind;
+    std::u16string text;
+    int level;
+  };
+  // A heading mark and a list marker inside a fence stay code; a third fence opens again.
+  const std::u16string prepared = u"# Title\n\n> said\n3) three\nplain\n```\n# not\n- no\n~~~\n\t\n```";
+  const std::vector<Expected> expected = {
+      {Kind::heading, u"Title", 1}, {Kind::blank, u"", 0},       {Kind::quote, u"said", 0},
+      {Kind::listItem, u"3\\. three", 0}, {Kind::paragraph, u"", 0}, {Kind::fenceOpen, u"", 0},
+      {Kind::code, u"", 0},          {Kind::code, u"", 0},        {Kind::fenceClose, u"", 0},
+      {Kind::blank, u"", 0},         {Kind::fenceOpen, u"", 0},
+  };
+  const std::vector<ExportBlock> blocks = readExportBlocks(prepared, ListNumberPoint::markdownEscaped);
+  const std::vector<std::u16string_view> lines = splitExportLines(prepared);
+  ASSERT_EQ(blocks.size(), expected.size());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(blocks[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(u8(blocks[i].text), u8(expected[i].text)) << i;
+    EXPECT_EQ(blocks[i].headingLevel, expected[i].level) << i;
+    EXPECT_EQ(blocks[i].line, lines[i]) << i;
+  }
+  EXPECT_EQ(u8(readExportBlocks(u"1. one")[0].text), "1. one");  // a plain point by default
+}
+
 }  // namespace
 }  // namespace wrenloft
