@@ -146,6 +146,9 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   void performCommand(std::string_view command);
   void moveTo(int64_t index, bool extend);
   void deleteRange(Range16 range, ChangeKind kind);
+  // Puts an approved replacement over `range` in the typing attributes, places the caret after
+  // it and reports the change; returns the caret.
+  int64_t applyOwnReplacement(Range16 range, const std::u16string& replacement);
   void registerUndo(Range16 range, int64_t replacementLength, bool startsWord);
   void applyUndoRecord(const std::shared_ptr<UndoRecord>& record);
   Point documentPointFromWidget(QPointF p) const;

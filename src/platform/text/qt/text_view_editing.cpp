@@ -110,13 +110,17 @@ void TextView::insertText(std::u16string_view text, std::optional<Range16> repla
   bool allowed = shouldChangeText(range, replacement);
   changeKind_ = saved;
   if (!allowed) return;
+  scrollRangeToVisible({applyOwnReplacement(range, replacement), 0});
+}
+
+int64_t TextView::applyOwnReplacement(Range16 range, const std::u16string& replacement) {
   applyingOwnEdit_ = true;
   storage_.replaceCharacters(range, replacement, typingAttributes_);
   applyingOwnEdit_ = false;
   int64_t caret = range.location + static_cast<int64_t>(replacement.size());
   setSelection(caret, caret, true);
   didChangeText();
-  scrollRangeToVisible({caret, 0});
+  return caret;
 }
 
 void TextView::deleteRange(Range16 range, ChangeKind kind) {
@@ -158,15 +162,7 @@ void TextView::paste() {
   Range16 range = selectedRange();
   changeKind_ = ChangeKind::discrete;
   std::u16string replacement = fromQString(text);
-  if (shouldChangeText(range, replacement)) {
-    applyingOwnEdit_ = true;
-    storage_.replaceCharacters(range, replacement, typingAttributes_);
-    applyingOwnEdit_ = false;
-    int64_t caret = range.location + static_cast<int64_t>(replacement.size());
-    setSelection(caret, caret, true);
-    didChangeText();
-    scrollRangeToVisible({caret, 0});
-  }
+  if (shouldChangeText(range, replacement)) scrollRangeToVisible({applyOwnReplacement(range, replacement), 0});
   changeKind_ = saved;
   breakUndoCoalescing();
 }
@@ -193,14 +189,7 @@ void TextView::pasteSelectionClipboardAt(QPointF widgetPoint) {
   ChangeKind saved = changeKind_;
   changeKind_ = ChangeKind::discrete;
   std::u16string replacement = fromQString(text);
-  if (shouldChangeText({at, 0}, replacement)) {
-    applyingOwnEdit_ = true;
-    storage_.replaceCharacters({at, 0}, replacement, typingAttributes_);
-    applyingOwnEdit_ = false;
-    int64_t caret = at + static_cast<int64_t>(replacement.size());
-    setSelection(caret, caret, true);
-    didChangeText();
-  }
+  if (shouldChangeText({at, 0}, replacement)) applyOwnReplacement({at, 0}, replacement);
   changeKind_ = saved;
   breakUndoCoalescing();
 }
