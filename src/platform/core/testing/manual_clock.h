@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "platform/core/clock.h"
 
 namespace wrenloft::platform {
@@ -10,12 +12,13 @@ class ManualClock final : public Clock {
  public:
   explicit ManualClock(Seconds start = 0) : now_(start) {}
 
-  Seconds now() const override { return now_; }
-  void set(Seconds time) { now_ = time; }
-  void advance(Seconds delta) { now_ += delta; }
+  // Atomic: worker threads may read the time while the test moves it.
+  Seconds now() const override { return now_.load(); }
+  void set(Seconds time) { now_.store(time); }
+  void advance(Seconds delta) { now_.fetch_add(delta); }
 
  private:
-  Seconds now_;
+  std::atomic<Seconds> now_;
 };
 
 // A wall clock fixed at a chosen instant.
