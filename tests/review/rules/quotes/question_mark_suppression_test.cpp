@@ -133,7 +133,9 @@ TEST(QuestionMarkSuppressionReason, FirstHoldingTestGivesTheReason) {
     const std::optional<std::u16string_view> reason =
         questionMarkSuppressionReason(c.question, c.sentence);
     EXPECT_EQ(reason.has_value(), c.reason.has_value()) << c.behaviour;
-    if (reason && c.reason) EXPECT_EQ(*reason, *c.reason) << c.behaviour << ": " << utf8(*reason);
+    if (reason && c.reason) {
+      EXPECT_EQ(*reason, *c.reason) << c.behaviour << ": " << utf8(*reason);
+    }
   }
 }
 

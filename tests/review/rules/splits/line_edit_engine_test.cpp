@@ -46,12 +46,6 @@ std::vector<LineEditDraft> draftsOf(std::u16string_view text, LineEditAction act
                 LineEditScope::sentence, action, mode, signals, producers);
 }
 
-ClaritySignal signalOf(ClaritySignalKind kind) {
-  ClaritySignal signal;
-  signal.kind = kind;
-  return signal;
-}
-
 TEST(LineEditEngine, RepairAppliesFixesFromTheEndOnce) {
   const std::u16string text = u"one two three four five six seven eight nine ten";
   struct Case {

@@ -156,7 +156,7 @@ namespace {
 const platform::BuiltinRegex kBlankRuns{u"\\s+"};
 
 TEST(LineEditProfile, ComparisonTextCollapsesEveryBlankTheWayThePatternWould) {
-  for (const std::u16string text : {std::u16string(u"  Two\u00A0\u00A0Words\r\n\tand\u2028MORE\u0085end \u3000"),
+  for (const std::u16string& text : {std::u16string(u"  Two\u00A0\u00A0Words\r\n\tand\u2028MORE\u0085end \u3000"),
                                     std::u16string(u"x\u000By\u000Cz\u202Fw\u205Fv\u1680u")}) {
     EXPECT_EQ(comparisonText(text), platform::lowercased(trimmedReplacingMatches(text, *kBlankRuns, u" ")));
   }

@@ -45,7 +45,9 @@ TEST(SplitsWorstCase, LongClauseRunsReturnOnlySoundDrafts) {
         EXPECT_FALSE(rejectsByChangeProfile(action, text, draft.editedText)) << units;
         EXPECT_TRUE(passesSanityGuards(text, draft.editedText, action)) << units;
       }
-      if (units > 9000 && action != LineEditAction::repair) EXPECT_TRUE(found.empty());
+      if (units > 9000 && action != LineEditAction::repair) {
+        EXPECT_TRUE(found.empty());
+      }
     }
   }
 }
