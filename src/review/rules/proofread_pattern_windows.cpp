@@ -366,67 +366,32 @@ Windows startMarkedWindows(const PrefilterText& text, const LiteralScanner& keyw
 }  // namespace
 
 Windows questionDidThe(const PrefilterText& text) {
-  return startMarkedWindows(
-      text,
-      []() -> const LiteralScanner& {
-        static const LiteralScanner scanner{u"where", u"when", u"why", u"how", u"what"};
-        return scanner;
-      }(),
-      true, 14);
+  static const LiteralScanner scanner{u"where", u"when", u"why", u"how", u"what"};
+  return startMarkedWindows(text, scanner, true, 14);
 }
 Windows questionAreThe(const PrefilterText& text) {
-  return startMarkedWindows(
-      text,
-      []() -> const LiteralScanner& {
-        static const LiteralScanner scanner{u"where", u"why", u"when", u"how"};
-        return scanner;
-      }(),
-      true, 18);
+  static const LiteralScanner scanner{u"where", u"why", u"when", u"how"};
+  return startMarkedWindows(text, scanner, true, 18);
 }
 Windows areTheMoving(const PrefilterText& text) {
-  return startMarkedWindows(
-      text,
-      []() -> const LiteralScanner& {
-        static const LiteralScanner scanner{u"are", u"were"};
-        return scanner;
-      }(),
-      true, 12);
+  static const LiteralScanner scanner{u"are", u"were"};
+  return startMarkedWindows(text, scanner, true, 12);
 }
 Windows didTheGo(const PrefilterText& text) {
-  return startMarkedWindows(
-      text,
-      []() -> const LiteralScanner& {
-        static const LiteralScanner scanner{u"did"};
-        return scanner;
-      }(),
-      true, 18);
+  static const LiteralScanner scanner{u"did"};
+  return startMarkedWindows(text, scanner, true, 18);
 }
 Windows modalTheSee(const PrefilterText& text) {
-  return startMarkedWindows(
-      text,
-      []() -> const LiteralScanner& {
-        static const LiteralScanner scanner{u"can", u"could", u"will", u"would", u"should"};
-        return scanner;
-      }(),
-      true, 16);
+  static const LiteralScanner scanner{u"can", u"could", u"will", u"would", u"should"};
+  return startMarkedWindows(text, scanner, true, 16);
 }
 Windows whatWasThe(const PrefilterText& text) {
-  return startMarkedWindows(
-      text,
-      []() -> const LiteralScanner& {
-        static const LiteralScanner scanner{u"what"};
-        return scanner;
-      }(),
-      true, 8);
+  static const LiteralScanner scanner{u"what"};
+  return startMarkedWindows(text, scanner, true, 8);
 }
 Windows whyDidThe(const PrefilterText& text) {
-  return startMarkedWindows(
-      text,
-      []() -> const LiteralScanner& {
-        static const LiteralScanner scanner{u"why"};
-        return scanner;
-      }(),
-      true, 8);
+  static const LiteralScanner scanner{u"why"};
+  return startMarkedWindows(text, scanner, true, 8);
 }
 
 Windows whQuestionPeriod(const PrefilterText& text) {
