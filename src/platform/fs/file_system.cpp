@@ -222,11 +222,17 @@ std::uint64_t LocalFileSystem::fileSize(const std::string& path) const {
 }
 
 std::string LocalFileSystem::read(const std::string& path, std::uint64_t maxBytes) const {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opening without blocking, so a FIFO (or a device) named like a file is refused here instead
+  // of waiting forever for a writer.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.valid()) fail(errno, "read", path);
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) fail(errno, "read", path);
   if (S_ISDIR(status.st_mode)) fail(EISDIR, "read", path);
+  if (!S_ISREG(status.st_mode)) {
+    throw Error(kPosixErrorDomain, EINVAL, "Could not read " + quoted(path) + ": it is not a regular file");
+  }
+  if (::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) fail(errno, "read", path);
   if (static_cast<std::uint64_t>(status.st_size) > maxBytes) fail(EFBIG, "read", path);
   std::string contents;
   contents.reserve(static_cast<std::size_t>(status.st_size));
