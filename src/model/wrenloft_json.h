@@ -30,10 +30,11 @@ std::string encodeWrenloftJSON(const Record& record) {
 }
 
 // The record read from the bytes of its file, all or nothing. Throws platform::JsonDecodeError
-// for bytes that are not JSON or do not hold a valid record.
+// for bytes that are not JSON or do not hold a valid record (platform::JsonTooLargeError past
+// `limits`).
 template <typename Record>
-Record decodeWrenloftJSON(std::string_view bytes) {
-  const nlohmann::json json = platform::parseJson(bytes);
+Record decodeWrenloftJSON(std::string_view bytes, const platform::JsonReadLimits& limits = {}) {
+  const nlohmann::json json = platform::parseJson(bytes, limits);
   return fromJson<Record>(platform::JsonValueReader(json, {}));
 }
 
