@@ -44,6 +44,11 @@ std::u16string textValue(const platform::JsonValueReader& value);
 std::u16string requiredText(const platform::JsonObjectReader& object, std::string_view key);
 std::optional<std::u16string> optionalText(const platform::JsonObjectReader& object, std::string_view key);
 
+// File-system paths: bytes in the records; in the file a path that is not UTF-8 is escaped so
+// that it reads back byte for byte (platform/format/stored_path.h).
+nlohmann::json jsonPath(std::string_view path);
+std::optional<std::string> optionalPath(const platform::JsonObjectReader& object, std::string_view key);
+
 // Puts `value` under `key` only when present: absent optionals are left out, never null.
 template <typename T, typename Convert>
 void setIfPresent(nlohmann::json& object, const char* key, const std::optional<T>& value, Convert convert) {
