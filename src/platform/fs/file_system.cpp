@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/error.h"
+#include "platform/fs/file_descriptor.h"
 #include "platform/fs/file_path.h"
 
 namespace wrenloft::platform {
@@ -39,27 +40,6 @@ struct stat statOrFail(const std::string& path, const std::string& action) {
 FileTimeNs nanoseconds(const timespec& time) {
   return static_cast<FileTimeNs>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now and reports a failed close (which can carry a deferred write error).
-  int close() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 // Writes everything or returns the errno of the failing write.
 int writeAll(int fd, std::string_view bytes) {

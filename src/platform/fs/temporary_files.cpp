@@ -16,6 +16,7 @@
 
 #include "platform/core/log.h"
 #include "platform/fs/app_paths.h"
+#include "platform/fs/file_descriptor.h"
 #include "platform/fs/file_path.h"
 
 namespace wrenloft::platform {
@@ -96,21 +97,6 @@ bool isCutVerifiedCopyStem(std::string_view stem, std::string_view targetName) {
 }
 
 bool isVerifiedCopyName(std::string_view name) { return !atomicStem(name) && verifiedStem(name); }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 

@@ -5,28 +5,20 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "model/handoff_sidecar.h"
 #include "model/project_file.h"
 #include "persistence/document_view_state.h"
+#include "persistence/integration/store_service_fixture.h"
 #include "persistence/project_persistence.h"
-#include "persistence/store_persistence_factory.h"
 #include "persistence/sync_file_reader.h"
 #include "platform/core/testing/log_capture.h"
 #include "platform/core/testing/manual_clock.h"
-#include "platform/core/testing/manual_executor.h"
-#include "platform/core/testing/manual_queue.h"
-#include "platform/dialogs/testing/fake_dialogs.h"
 #include "platform/format/utf8_sequence.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/settings/json_file_defaults.h"
-#include "platform/settings/memory_defaults.h"
 #include "platform/unicode/utf.h"
-#include "store/wrenloft_store.h"
 
 namespace wrenloft {
 namespace {
@@ -34,48 +26,7 @@ namespace {
 using platform::readWholeFile;
 using platform::writeWholeFile;
 
-class FilesOnDiskTest : public ::testing::Test {
- protected:
-  FilesOnDiskTest() {
-    platform::localFileSystem().createPrivateDirectory(supportFolder());
-    persistence = makeStorePersistence(StorePersistenceSetup{
-        .projects = {.supportDirectory = supportFolder(), .dialogs = &dialogs, .utilityQueue = &utility},
-        .writeQueue = &writes});
-  }
-  ~FilesOnDiskTest() override { persistence->waitForPendingWrites(); }
-
-  std::string supportFolder() const { return folder.child("Support"); }
-
-  std::shared_ptr<WrenloftStore> open(const platform::Uuid& session, std::optional<std::string> path) {
-    StoreEnvironment environment;
-    environment.mainQueue = &queue;
-    environment.wallClock = &wallClock;
-    environment.defaults = &defaults;
-    environment.persistence = persistence;
-    return WrenloftStore::create(environment, session, std::move(path));
-  }
-
-  void advance(double seconds) {
-    wallClock.advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(seconds)));
-    queue.advance(seconds);
-    settle();
-  }
-  void settle() {
-    while (writes.runAll() > 0 || utility.runAll() > 0 || queue.runUntilIdle() > 0) {
-    }
-  }
-
-  platform::TemporaryFolder folder;
-  platform::ManualQueue queue;
-  // 2026-03-01T10:00:00Z.
-  platform::ManualWallClock wallClock{std::chrono::sys_days{std::chrono::year{2026} / 3 / 1} + std::chrono::hours{10}};
-  platform::MemoryDefaults defaults;
-  platform::ManualExecutor writes;
-  platform::ManualExecutor utility;
-  platform::FakeDialogs dialogs;
-  std::shared_ptr<WrenloftPersistence> persistence;
-};
+class FilesOnDiskTest : public testing::StoreServiceFixture {};
 
 TEST_F(FilesOnDiskTest, HostileFilesGiveAClearErrorWithoutBlocking) {
   const std::string deepDefaults = std::string(100'000, '[') + std::string(100'000, ']');
@@ -143,17 +94,17 @@ TEST_F(FilesOnDiskTest, HostileFilesGiveAClearErrorWithoutBlocking) {
       case Place::sidecar: {
         const auto read = readSidecarForSync(platform::localFileSystem(), sidecar);
         EXPECT_EQ(read.status, c.sidecarStatus);
-        auto store = open(platform::Uuid::random(), document);
+        auto store = openSession(platform::Uuid::random(), document);
         EXPECT_EQ(store->currentEditorBody(), u"Text on disk.");
         EXPECT_FALSE(store->pendingHandoffPrompt.peek());
         if (c.sidecarStatus == SyncFileStatus::tooLarge) {
-          dynamic_cast<ProjectPersistence&>(*persistence->environment().others).writeHandoffSidecar(*store);
+          projects().writeHandoffSidecar(*store);
           EXPECT_EQ(readWholeFile(sidecar), *c.contents);
         }
         break;
       }
       case Place::document: {
-        auto store = open(platform::Uuid::random(), document);
+        auto store = openSession(platform::Uuid::random(), document);
         EXPECT_EQ(store->statusMessage.peek(), u"Could not open Draft.md.");
         EXPECT_FALSE(store->documentURL.peek());
         EXPECT_EQ(savedDocumentBodyText(document), std::nullopt);
@@ -174,10 +125,9 @@ TEST_F(FilesOnDiskTest, ThePrivateDocumentsSidecarAndLocalCopyArePrivate) {
   const std::string document = folder.child("Private.md");
   writeWholeFile(document, "Private text.");
   ::chmod(document.c_str(), 0600);
-  auto store = open(platform::Uuid::random(), document);
-  auto& projects = dynamic_cast<ProjectPersistence&>(*persistence->environment().others);
+  auto store = openSession(platform::Uuid::random(), document);
   store->handleEditorTextChange(u"Private text, and more of it.");
-  projects.writeHandoffSidecar(*store);
+  projects().writeHandoffSidecar(*store);
   const std::string sidecar = folder.child(".Private.wrenloft-sync.json");
   ASSERT_EQ(decodeWrenloftJSON<WrenloftHandoffSidecarFile>(readWholeFile(sidecar)).body,
             u"Private text, and more of it.");
@@ -186,7 +136,7 @@ TEST_F(FilesOnDiskTest, ThePrivateDocumentsSidecarAndLocalCopyArePrivate) {
   auto withNotes = store->document.peek();
   withNotes.notes = u"Private notes.";
   store->document.set(withNotes);
-  projects.saveHandoffLocalCopy(*store);
+  projects().saveHandoffLocalCopy(*store);
   EXPECT_EQ(platform::permissionBits(folder.child("Private.local-copy-20260301-100000.md")), 0600u);
   EXPECT_EQ(platform::permissionBits(folder.child("Private.local-copy-20260301-100000-notes.txt")), 0600u);
   ::umask(previous);
@@ -198,12 +148,12 @@ TEST_F(FilesOnDiskTest, ASessionOfANameThatIsNotUtf8RestoresAndAutosavesTheSameF
   const std::string project = folder.child("Caf\xE9.wrenloft");
   writeWholeFile(markdown, "First line.");
   {
-    auto store = open(session, markdown);
+    auto store = openSession(session, markdown);
     store->handleEditorTextChange(u"First line. Second line.");
     advance(WrenloftStore::kLocalAutosaveDelay);
   }
   {
-    auto restored = open(session, std::nullopt);
+    auto restored = openSession(session, std::nullopt);
     EXPECT_EQ(restored->documentURL.peek(), markdown);
     EXPECT_EQ(restored->currentEditorBody(), u"First line. Second line.");
 
@@ -211,7 +161,7 @@ TEST_F(FilesOnDiskTest, ASessionOfANameThatIsNotUtf8RestoresAndAutosavesTheSameF
     ASSERT_EQ(restored->documentURL.peek(), project);
     advance(WrenloftStore::kLocalAutosaveDelay);
   }
-  auto restored = open(session, std::nullopt);
+  auto restored = openSession(session, std::nullopt);
   ASSERT_EQ(restored->documentURL.peek(), project);
   restored->handleEditorTextChange(u"First line. Second line. Third line.");
   advance(WrenloftStore::kProjectAutosaveDelay);
