@@ -3,7 +3,11 @@
 // private text stays private beside its document, and a file name that is not UTF-8 survives a
 // restored session.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -11,11 +15,13 @@
 #include "model/project_file.h"
 #include "persistence/document_view_state.h"
 #include "persistence/integration/store_service_fixture.h"
+#include "persistence/project_file_save.h"
 #include "persistence/project_persistence.h"
 #include "persistence/sync_file_reader.h"
 #include "platform/core/testing/log_capture.h"
 #include "platform/core/testing/manual_clock.h"
 #include "platform/format/utf8_sequence.h"
+#include "platform/fs/temporary_files.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/settings/json_file_defaults.h"
 #include "platform/unicode/utf.h"
@@ -178,6 +184,31 @@ TEST_F(FilesOnDiskTest, ASessionOfANameThatIsNotUtf8RestoresAndAutosavesTheSameF
       readWholeFile(folder.child("Support/" + std::string(kDocumentViewStateFileName))));
   EXPECT_TRUE(states.statesByPath.contains(markdown));
   EXPECT_TRUE(states.statesByPath.contains(project));
+}
+
+TEST_F(FilesOnDiskTest, ASaveRemovesWhatAKilledSaveOfTheSameProjectLeft) {
+  const std::string bytes = encodeWrenloftJSON(FernwickProjectFile{});
+  // Short, long and cut names: the sweep must know every name the save gives its copies.
+  for (const std::string name : {std::string("Novel.wrenloft"), std::string(40, 'm') + ".wrenloft",
+                                 std::string(230, 'n') + ".wrenloft"}) {
+    SCOPED_TRACE(name.size());
+    platform::TemporaryFolder local;
+    const std::string target = local.child(name);
+    writeWholeFile(target, bytes);
+    writeWholeFile(local.child("Other.md"), "not ours");
+    // A verified copy and the temporary it was being written through when the save was killed.
+    const std::string copy = projectTemporaryFileName(name, platform::Uuid::random());
+    for (const std::string& left : {copy, platform::atomicWriteTemporaryName(copy, "k1ll3dwr1t3r"),
+                                    platform::atomicWriteTemporaryName(name, "k1ll3dwr1t3r")}) {
+      writeWholeFile(local.child(left), "partial");
+      const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 2 * platform::kVerifiedCopyStaleSeconds, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, local.child(left).c_str(), old, 0), 0);
+    }
+    writeProjectFileAtomically(platform::localFileSystem(), bytes, target);
+    std::vector<std::string> expected{"Other.md", name};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(platform::folderEntries(local.path()), expected);
+  }
 }
 
 }  // namespace
