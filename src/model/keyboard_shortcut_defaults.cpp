@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/keyboard_shortcut_text.h"
+#include "platform/format/json_reader.h"
 #include "platform/format/json_writer.h"
 
 namespace wrenloft {
@@ -110,7 +111,7 @@ std::string encodeKeyboardShortcuts(const KeyboardShortcutMap& shortcuts) {
 
 std::optional<SavedKeyboardShortcuts> decodeKeyboardShortcuts(std::string_view json) {
   try {
-    const nlohmann::json object = nlohmann::json::parse(json);
+    const nlohmann::json object = platform::parseJson(json);
     if (!object.is_object()) return std::nullopt;
     SavedKeyboardShortcuts saved;
     for (const auto& [name, value] : object.items()) saved[name] = appKeyBindingFromJson(value);
