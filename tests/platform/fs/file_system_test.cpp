@@ -103,7 +103,7 @@ TEST_F(FileSystemTest, ReadRefusesWhatIsNotARegularFileWithoutWaiting) {
   ASSERT_EQ(::symlink(folder.child("Chapter.md").c_str(), folder.child("link.md").c_str()), 0);
   writeWholeFile(folder.child("real.md"), "text");
   ASSERT_EQ(::symlink(folder.child("real.md").c_str(), folder.child("real-link.md").c_str()), 0);
-  for (const std::string path : {folder.child("Chapter.md"), folder.child("link.md"), std::string("/dev/null")}) {
+  for (const std::string& path : {folder.child("Chapter.md"), folder.child("link.md"), std::string("/dev/null")}) {
     SCOPED_TRACE(path);
     try {
       fs.read(path, 100);
