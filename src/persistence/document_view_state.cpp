@@ -98,7 +98,7 @@ DocumentViewStateFile::ReadStatus DocumentViewStateFile::read(
   try {
     bytes = fileSystem_.read(path_, kMaximumFileBytes);
   } catch (const platform::Error& error) {
-    if (error.domain() == platform::kPosixErrorDomain && (error.code() == ENOENT || error.code() == EFBIG)) {
+    if (error.domain() == platform::ErrorDomain::posix && (error.code() == ENOENT || error.code() == EFBIG)) {
       return ReadStatus::missingOrDamaged;
     }
     return ReadStatus::unreadable;

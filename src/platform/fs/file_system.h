@@ -17,7 +17,7 @@ enum class FileKind { none, regular, directory, symlink, other };
 // Nanoseconds since 1970-01-01 00:00 UTC.
 using FileTimeNs = std::int64_t;
 
-// The file manager. Every failing call throws platform::Error (domain "posix", errno as code,
+// The file manager. Every failing call throws platform::Error (ErrorDomain::posix, errno as code,
 // a description naming the path). An interface so tests can inject failures.
 class FileSystem {
  public:
