@@ -46,12 +46,12 @@ std::string_view utf8Prefix(std::string_view text, std::size_t limit) {
 }  // namespace
 
 platform::Error projectSaveConflictError() {
-  return platform::Error(std::string(kProjectSaveErrorDomain), kProjectSaveConflictCode,
+  return platform::Error(platform::ErrorDomain::projectSave, kProjectSaveConflictCode,
                          std::string(kProjectSaveConflictDescription));
 }
 
 bool isProjectSaveConflict(const platform::Error& error) {
-  return error.domain() == kProjectSaveErrorDomain && error.code() == kProjectSaveConflictCode;
+  return error.domain() == platform::ErrorDomain::projectSave && error.code() == kProjectSaveConflictCode;
 }
 
 std::string projectFilePathForSave(std::string_view requestedPath) {
@@ -64,7 +64,7 @@ std::string projectFilePathForSave(std::string_view requestedPath) {
 
 void refuseFolderAtProjectPath(const platform::FileSystem& fileSystem, const std::string& path) {
   if (fileSystem.isDirectory(path)) {
-    throw platform::Error(std::string(kProjectSaveErrorDomain), EISDIR,
+    throw platform::Error(platform::ErrorDomain::projectSave, EISDIR,
                           "A folder named “" + platform::lastPathComponent(path) +
                               "” is already there. A Wrenloft project is saved as one file; choose another name.");
   }
@@ -90,7 +90,7 @@ void writeProjectFileAtomically(platform::FileSystem& fileSystem, std::string_vi
   // the one that was meant.
   decodeWrenloftJSON<FernwickProjectFile>(written);
   if (written != bytes) {
-    throw platform::Error(std::string(kProjectSaveErrorDomain), EIO,
+    throw platform::Error(platform::ErrorDomain::projectSave, EIO,
                           "The project could not be verified after writing it; the file on disk was not changed.");
   }
   // The platform's atomic replace keeps the mode of the file it replaces.

@@ -16,7 +16,6 @@
 // unseen revision on disk, and the verified atomic replacement of the file.
 namespace wrenloft {
 
-inline constexpr std::string_view kProjectSaveErrorDomain = "WrenloftSave";
 inline constexpr std::int64_t kProjectSaveConflictCode = 409;
 inline constexpr std::string_view kProjectSaveConflictDescription =
     "This Wrenloft project changed on disk. Review the conflict before saving.";

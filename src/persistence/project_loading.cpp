@@ -120,7 +120,7 @@ void ProjectPersistence::applySavedCopiesResult(WrenloftStore& store, const std:
 void ProjectPersistence::restoreSavedCopy(WrenloftStore& store, const FernwickSavedCopySummary& summary) {
   auto read = readProjectFileForSync(store.fileSystem(), summary.url);
   if (!read.decoded()) {
-    throw platform::Error("WrenloftSavedCopy", 0,
+    throw platform::Error(platform::ErrorDomain::savedCopy, 0,
                           read.failure.empty() ? "The saved copy is missing." : read.failure);
   }
   store.replaceDocumentFromFile(std::move(read.record->document));

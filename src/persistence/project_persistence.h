@@ -57,7 +57,7 @@ class ProjectPersistence : public StorePersistence, public std::enable_shared_fr
 
   // ---- Project save (project_persistence.cpp) ----
   // Saves the document as a project at `path` after the extension rule; throws the save
-  // conflict (domain "WrenloftSave", code 409) after raising the sync prompt, or the error of
+  // conflict (ErrorDomain::projectSave, code 409) after raising the sync prompt, or the error of
   // the step that failed. Nothing of the store changes before the file is written.
   void saveProject(WrenloftStore& store, const std::string& path) override;
   // Throws the save conflict after raising the prompt when another machine's unseen revision

@@ -103,7 +103,7 @@ void ExportCommands::run(ExportFormat format) {
         writeEditorText(destination, formatTraits.extensions.front());
         break;
       case ExportFormat::pdf: {
-        if (services_.printRenderer == nullptr) throw platform::Error("Wrenloft.print", 1, "Printing is not available.");
+        if (services_.printRenderer == nullptr) throw platform::Error(platform::ErrorDomain::print, 1, "Printing is not available.");
         const std::string pdf = services_.printRenderer->renderPdf(printDocument(document), services_.pageSetup);
         services_.fileSystem->writeAtomically(destination, pdf);
         break;

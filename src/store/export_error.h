@@ -6,12 +6,10 @@
 
 namespace wrenloft {
 
-inline constexpr const char* kExportErrorDomain = "Wrenloft.export";
-
 // A failure of an export that the writer sees; description() is the alert's informative text.
 class ExportError : public platform::Error {
  public:
-  explicit ExportError(std::string description) : platform::Error(kExportErrorDomain, 1, std::move(description)) {}
+  explicit ExportError(std::string description) : platform::Error(platform::ErrorDomain::exports, 1, std::move(description)) {}
 };
 
 }  // namespace wrenloft

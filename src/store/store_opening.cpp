@@ -87,7 +87,7 @@ void WrenloftStore::openInitialDocument(const std::string& path) {
     switch (documentForm(path, fileSystem())) {
       case DocumentForm::textFile: {
         auto body = platform::utf8ToUtf16(readWholeFile(fileSystem(), path));
-        if (!body) throw platform::Error("Wrenloft", 0, "The file is not UTF-8 text.");
+        if (!body) throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
         const platform::Timestamp opened = now();
         replaceDocumentFromFile(
             WrenloftDocument{platform::Uuid::random(), fileTitle(path), std::move(*body), u"", opened, opened});

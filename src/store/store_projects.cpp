@@ -46,7 +46,7 @@ platform::Uuid WrenloftStore::handoffDeviceID() {
 // ---- Defaults of the persistence service ----
 
 void StorePersistence::saveProject(WrenloftStore&, const std::string&) {
-  throw platform::Error("WrenloftSave", 0, "This window cannot save project files.");
+  throw platform::Error(platform::ErrorDomain::projectSave, 0, "This window cannot save project files.");
 }
 
 void StorePersistence::loadSavedCopiesForCurrentProject(WrenloftStore& store) {
@@ -55,7 +55,7 @@ void StorePersistence::loadSavedCopiesForCurrentProject(WrenloftStore& store) {
 }
 
 void StorePersistence::restoreSavedCopy(WrenloftStore&, const FernwickSavedCopySummary&) {
-  throw platform::Error("WrenloftSavedCopy", 0, "This window cannot restore saved copies.");
+  throw platform::Error(platform::ErrorDomain::savedCopy, 0, "This window cannot restore saved copies.");
 }
 
 }  // namespace wrenloft

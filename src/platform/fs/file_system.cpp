@@ -137,6 +137,23 @@ FileKind LocalFileSystem::resolvedKind(const std::string& path) const {
   return kindOf(status.st_mode);
 }
 
+std::optional<FileKind> FileSystem::probe(const std::string& path, FollowLinks follow) const noexcept {
+  try {
+    return follow == FollowLinks::yes ? resolvedKind(path) : kind(path);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<FileKind> LocalFileSystem::probe(const std::string& path, FollowLinks follow) const noexcept {
+  struct stat status {};
+  const int result = follow == FollowLinks::yes ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  if (result == 0) return kindOf(status.st_mode);
+  // Only a missing entry is an answer; a refused search, a link loop or an I/O error is not.
+  if (errno == ENOENT || errno == ENOTDIR) return FileKind::none;
+  return std::nullopt;
+}
+
 std::vector<std::string> LocalFileSystem::list(const std::string& folder) const {
   DIR* stream = ::opendir(folder.c_str());
   if (stream == nullptr) fail(errno, "list", folder);

@@ -115,11 +115,11 @@ class RecordingPersistence final : public StorePersistence {
     return snapshotsOnDisk;
   }
   std::optional<std::string> localAutosaveURL(WrenloftStore&) override {
-    if (sessionFolderFails) throw platform::Error("posix", 13, "Permission denied");
+    if (sessionFolderFails) throw platform::Error(platform::ErrorDomain::posix, 13, "Permission denied");
     return localPath;
   }
   std::optional<std::string> draftAutosaveURL(WrenloftStore&) override {
-    if (sessionFolderFails) throw platform::Error("posix", 13, "Permission denied");
+    if (sessionFolderFails) throw platform::Error(platform::ErrorDomain::posix, 13, "Permission denied");
     return draftPath;
   }
 

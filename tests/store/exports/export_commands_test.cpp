@@ -37,7 +37,7 @@ class RecordingRenderer final : public platform::PrintRenderer {
   bool fails = false;
 
   std::string renderPdf(const platform::PrintDocument& document, const platform::PrintPageSetup&) override {
-    if (fails) throw platform::Error("Wrenloft.print", 1, "printer gone");
+    if (fails) throw platform::Error(platform::ErrorDomain::print, 1, "printer gone");
     rendered.push_back(document);
     return "%PDF-1.4 fake";
   }
