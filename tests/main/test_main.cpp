@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -24,6 +25,7 @@ constexpr const char* kUnsetVariables[] = {
     "QT_QPA_PLATFORMTHEME",
 };
 
+// Plain pointers: ordinary globals would be initialised after sealEnvironment has set them.
 std::string* xdgRoot = nullptr;
 pid_t xdgOwner = 0;
 
