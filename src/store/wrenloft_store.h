@@ -14,6 +14,7 @@
 
 #include "model/appearance_mode.h"
 #include "model/editor_commands.h"
+#include "model/editor_font_choice.h"
 #include "model/handoff_sidecar.h"
 #include "model/keyboard_shortcut_defaults.h"
 #include "model/latency_records.h"
@@ -27,7 +28,6 @@
 #include "platform/core/observation_registrar.h"
 #include "platform/core/work_item.h"
 #include "platform/unicode/range16.h"
-#include "store/editor_font_choice.h"
 #include "store/fernwick_saved_copy_summary.h"
 #include "store/store_environment.h"
 #include "store/store_keys.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/layout_manager.h"
-#include "platform/text/qt/qt_layout_backend.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/text_view_delegate.h"
 #include "platform/text/text_storage.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/text/qt/qt_text.h"
+#include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/text/text_boundaries.h"
 #include "platform/unicode/lines.h"

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
+#include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/key_commands.h"
-#include "platform/text/qt/qt_text.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/text/text_boundaries.h"
 #include "platform/unicode/lines.h"

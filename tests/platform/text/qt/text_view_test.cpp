@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 
 #include "platform/core/testing/manual_queue.h"
-#include "platform/text/qt/qt_text.h"
+#include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/test_application.h"
 

@@ -1,13 +1,13 @@
-#include "store/export_print_layout.h"
+#include "exports/export_print_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "exports/export_preparation.h"
+#include "model/editor_font_choice.h"
 #include "platform/print/print_inline_markdown.h"
 #include "platform/unicode/utf.h"
-#include "store/editor_font_choice.h"
-#include "store/export_preparation.h"
 
 namespace wrenloft {
 

@@ -1,4 +1,4 @@
-#include "store/editor_font_choice.h"
+#include "model/editor_font_choice.h"
 
 #include <array>
 #include <utility>

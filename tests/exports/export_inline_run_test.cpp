@@ -1,4 +1,4 @@
-#include "store/export_inline_run.h"
+#include "exports/export_inline_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "store/export_preparation.h"
+#include "exports/export_preparation.h"
 
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/char_class.h"

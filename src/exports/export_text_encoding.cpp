@@ -1,4 +1,4 @@
-#include "store/export_text_encoding.h"
+#include "exports/export_text_encoding.h"
 
 namespace wrenloft {
 

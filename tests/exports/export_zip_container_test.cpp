@@ -1,9 +1,9 @@
-#include "store/export_zip_container.h"
+#include "exports/export_zip_container.h"
 
 #include <gtest/gtest.h>
 
 #include "export_test_support.h"
-#include "store/export_error.h"
+#include "exports/export_error.h"
 
 namespace wrenloft {
 namespace {

@@ -1,9 +1,9 @@
-#include "store/export_docx_writer.h"
+#include "exports/export_docx_writer.h"
 
 #include <gtest/gtest.h>
 
 #include "export_test_support.h"
-#include "store/export_preparation.h"
+#include "exports/export_preparation.h"
 
 namespace wrenloft {
 namespace {

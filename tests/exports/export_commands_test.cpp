@@ -1,15 +1,15 @@
-#include "store/export_commands.h"
+#include "exports/export_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
 #include "export_test_support.h"
+#include "exports/export_docx_writer.h"
 #include "platform/core/error.h"
 #include "platform/dialogs/testing/fake_dialogs.h"
 #include "platform/fs/testing/failing_file_system.h"
 #include "platform/fs/testing/temporary_folder.h"
-#include "store/export_docx_writer.h"
 
 namespace wrenloft {
 namespace {

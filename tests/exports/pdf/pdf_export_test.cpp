@@ -5,15 +5,15 @@
 #include <regex>
 
 #include "export_test_support.h"
+#include "exports/export_commands.h"
 #include "platform/print/qt/qt_print_renderer.h"
-#include "store/export_commands.h"
 
 namespace wrenloft {
 namespace {
 
 QApplication& application() {
   static int argc = 1;
-  static char name[] = "wl_store_exports_pdf_tests";
+  static char name[] = "wl_exports_pdf_tests";
   static char* argv[] = {name, nullptr};
   static auto* instance = new QApplication(argc, argv);
   return *instance;

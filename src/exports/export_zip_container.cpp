@@ -1,8 +1,8 @@
-#include "store/export_zip_container.h"
+#include "exports/export_zip_container.h"
 
 #include <zlib.h>
 
-#include "store/export_error.h"
+#include "exports/export_error.h"
 
 namespace wrenloft {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/export_inline_run.h"
-#include "store/export_zip_container.h"
+#include "exports/export_inline_run.h"
+#include "exports/export_zip_container.h"
 
 namespace wrenloft {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/export_inline_run.h"
+#include "exports/export_inline_run.h"
 
 namespace wrenloft {
 

@@ -1,6 +1,6 @@
-#include "store/export_html_exporter.h"
+#include "exports/export_html_exporter.h"
 
-#include "store/export_preparation.h"
+#include "exports/export_preparation.h"
 
 namespace wrenloft {
 

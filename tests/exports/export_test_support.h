@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/export_inline_run.h"
+#include "exports/export_inline_run.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft::testing {

@@ -1,9 +1,9 @@
-#include "store/export_docx_writer.h"
+#include "exports/export_docx_writer.h"
 
 #include <algorithm>
 
-#include "store/export_preparation.h"
-#include "store/export_text_encoding.h"
+#include "exports/export_preparation.h"
+#include "exports/export_text_encoding.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft {

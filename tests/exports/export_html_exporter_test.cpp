@@ -1,4 +1,4 @@
-#include "store/export_html_exporter.h"
+#include "exports/export_html_exporter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "store/export_preparation.h"
+#include "exports/export_preparation.h"
 
 #include <gtest/gtest.h>
 

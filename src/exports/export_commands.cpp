@@ -1,16 +1,16 @@
-#include "store/export_commands.h"
+#include "exports/export_commands.h"
 
 #include <exception>
 
+#include "exports/export_docx_writer.h"
+#include "exports/export_html_exporter.h"
+#include "exports/export_preparation.h"
+#include "exports/export_print_layout.h"
 #include "model/document_types.h"
 #include "platform/core/error.h"
 #include "platform/fs/file_path.h"
 #include "platform/fs/sanitized_file_name.h"
 #include "platform/unicode/utf.h"
-#include "store/export_docx_writer.h"
-#include "store/export_html_exporter.h"
-#include "store/export_preparation.h"
-#include "store/export_print_layout.h"
 
 namespace wrenloft {
 

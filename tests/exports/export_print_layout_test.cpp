@@ -1,11 +1,11 @@
-#include "store/export_print_layout.h"
+#include "exports/export_print_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "export_test_support.h"
-#include "store/export_preparation.h"
+#include "exports/export_preparation.h"
 
 namespace wrenloft {
 namespace {

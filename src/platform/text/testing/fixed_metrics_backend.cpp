@@ -1,4 +1,4 @@
-#include "platform/text/fixed_metrics_backend.h"
+#include "platform/text/testing/fixed_metrics_backend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/text/qt/qt_layout_backend.h"
+#include "platform/text/gui/qt_layout_backend.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/text/qt/qt_text.h"
+#include "platform/text/gui/qt_text.h"
 #include "platform/text/text_storage.h"
 
 namespace wrenloft::platform {
