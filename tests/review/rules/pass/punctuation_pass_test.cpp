@@ -1,4 +1,4 @@
-#include "review/rules/punctuation_pass.h"
+#include "review/rules/pass/punctuation_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/unicode/utf.h"
 #include "review/rules/pass/random_prose.h"
-#include "review/rules/review_suggestion.h"
+#include "review/rules/text/review_suggestion.h"
 
 namespace wrenloft {
 namespace {

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "platform/unicode/builtin_regex.h"
-#include "review/rules/boundary_split_tables.h"
-#include "review/rules/clause_strategies.h"
-#include "review/rules/clunker_suggestions.h"
-#include "review/rules/clunker_untangle_engine.h"
-#include "review/rules/line_edit_engine.h"
-#include "review/rules/line_edit_guards.h"
-#include "review/rules/phrase_splits.h"
+#include "review/rules/splits/boundary_split_tables.h"
+#include "review/rules/splits/clause_strategies.h"
+#include "review/rules/splits/clunker_suggestions.h"
+#include "review/rules/splits/clunker_untangle_engine.h"
+#include "review/rules/splits/line_edit_engine.h"
+#include "review/rules/splits/line_edit_guards.h"
+#include "review/rules/splits/phrase_splits.h"
 
 namespace wrenloft::LineEditEngine {
 namespace {

@@ -1,4 +1,4 @@
-#include "review/rules/word_cleanup_rules.h"
+#include "review/rules/words/word_cleanup_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/unicode/builtin_regex.h"
-#include "review/rules/apostrophe_rules.h"
-#include "review/rules/doubled_words.h"
-#include "review/rules/misspelling_rule.h"
-#include "review/rules/missing_to_rules.h"
-#include "review/rules/regex_word_rules.h"
+#include "review/rules/words/apostrophe_rules.h"
+#include "review/rules/words/doubled_words.h"
+#include "review/rules/words/missing_to_rules.h"
+#include "review/rules/words/misspelling_rule.h"
+#include "review/rules/words/regex_word_rules.h"
 
 namespace wrenloft {
 namespace {
