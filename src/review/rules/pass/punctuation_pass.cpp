@@ -1,6 +1,6 @@
 #include "review/rules/pass/punctuation_pass.h"
 
-#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +15,7 @@
 #include "review/rules/dialogue/reported_question_rules.h"
 #include "review/rules/dialogue/tag_question_rules.h"
 #include "review/rules/pass/draft_speed_typos.h"
+#include "review/rules/pass/punctuation_pass_rules.h"
 #include "review/rules/pass/question_mark_filter.h"
 #include "review/rules/patterns/proofread_rule_scan.h"
 #include "review/rules/quotes/closing_quote_punctuation.h"
@@ -34,7 +35,6 @@ namespace {
 using platform::Range16;
 using platform::RegexMatch;
 using Cards = std::vector<WritingReviewSuggestion>;
-using Rule = Cards (*)(const ProofreadRuleScan& scan);
 
 constexpr auto kWordCleanup = WritingReviewSuggestionCategory::wordCleanup;
 
@@ -201,84 +201,115 @@ Cards splitLongSentence(const ProofreadRuleScan& scan) {
       });
 }
 
-void append(Cards& into, Cards&& cards) {
-  into.insert(into.end(), std::make_move_iterator(cards.begin()),
-              std::make_move_iterator(cards.end()));
+// The word checks of the word-cleanup rules, which the pass merges among its own.
+Cards wordChecks(const ProofreadRuleScan& scan) {
+  return wordChecksForPunctuationPass(scan.text(), scan.base());
 }
 
 }  // namespace
+
+std::span<const PunctuationPassRule> punctuationPassRules() {
+  constexpr bool kQuoteOrDialogue = true;
+  static const PunctuationPassRule rules[] = {
+      // Typos and word checks first: of two equal cards, the one collected first survives.
+      {{"fixTypo", fixTypo}},
+      {{"theTypoQuestion", theTypoQuestionSuggestions}},
+      {{"theTypoShortQuestion", theTypoShortQuestionSuggestions}},
+      {{"fixVerbForm", fixVerbForm}},
+      {{"wordChecks", wordChecks}},
+      // Dialogue tags.
+      {{"commaBeforePronounTag", commaBeforePronounTagSuggestions}},
+      {{"commaBeforeLowercasePronounTag", commaBeforeLowercasePronounTagSuggestions}},
+      {{"commaBeforeNameTag", commaBeforeNameTagSuggestions}},
+      {{"lowercaseDialogueTag", lowercaseDialogueTag}},
+      {{"commaAfterTagBeforeQuote", commaAfterTagBeforeQuoteSuggestions}},
+      {{"commaAfterTagBeforeConjunction", commaAfterTagBeforeConjunctionSuggestions}},
+      // Missing quotes and tag commas.
+      {{"quoteSpokenLine", quoteSpokenLineSuggestions}},
+      {{"clarifyAnnouncement", clarifyAnnouncementSuggestions}},
+      {{"interruptedLineOpeningQuote", interruptedLineOpeningQuoteSuggestions}},
+      {{"taggedLineOpeningQuote", QuotingRules::taggedLineOpeningQuoteSuggestions}},
+      {{"writtenPhraseOpeningQuote", QuotingRules::writtenPhraseOpeningQuoteSuggestions}},
+      {{"dialogueTagComma", QuotingRules::dialogueTagCommaSuggestions}},
+      {{"trappedTagClosingQuote", QuotingRules::trappedTagClosingQuoteSuggestions}},
+      {{"trappedBeatClosingQuote", QuotingRules::trappedBeatClosingQuoteSuggestions}},
+      {{"resumedFragmentClosingQuote", QuotingRules::resumedFragmentClosingQuoteSuggestions}},
+      {{"artifactTextClosingQuote", QuotingRules::artifactTextClosingQuoteSuggestions}},
+      {{"ellipsisLineClosingQuote", QuotingRules::ellipsisClosingQuoteSuggestions}},
+      {{"labelTextClosingQuote", QuotingRules::labelTextClosingQuoteSuggestions}},
+      {{"labelNameClosingQuote", QuotingRules::labelNameClosingQuoteSuggestions}},
+      {{"titleOrLabelClosingQuote", QuotingRules::titleOrLabelClosingQuoteSuggestions}},
+      {{"tagCommaDialogueClosingQuote", QuotingRules::tagCommaDialogueClosingQuoteSuggestions}},
+      // Closing quotes, ellipses, punctuation and capitals at quotes.
+      {{"closingQuoteAtEnd", closingQuoteAtEndSuggestions}, kQuoteOrDialogue},
+      {{"malformedEllipsis", malformedEllipsisSuggestions}, kQuoteOrDialogue},
+      {{"ellipsisClosingQuote", ellipsisClosingQuoteSuggestions}, kQuoteOrDialogue},
+      {{"terminalPunctuationInsideQuote", terminalPunctuationInsideQuoteSuggestions}, kQuoteOrDialogue},
+      {{"commaInsideQuote", commaInsideQuoteSuggestions}, kQuoteOrDialogue},
+      {{"commaAfterQuotedLabel", commaAfterQuotedLabelSuggestions}, kQuoteOrDialogue},
+      {{"quotedSentenceCapitalScan", quotedSentenceCapitalScanSuggestions}, kQuoteOrDialogue},
+      // Direct address.
+      {{"directAddressComma", directAddressComma}},
+      {{"addressCommaAfterImperative", addressCommaAfterImperativeSuggestions}, kQuoteOrDialogue},
+      {{"addressCommasAfterInterjection", addressCommasAfterInterjectionSuggestions}, kQuoteOrDialogue},
+      {{"addressCommasBeforeQuestionWord", addressCommasBeforeQuestionWordSuggestions}, kQuoteOrDialogue},
+      {{"addressCommaInWhQuestion", addressCommaInWhQuestionSuggestions}, kQuoteOrDialogue},
+      {{"addressCommaInYesNoQuestion", addressCommaInYesNoQuestionSuggestions}, kQuoteOrDialogue},
+      {{"addressCommaAfterHasClause", addressCommaAfterHasClauseSuggestions}, kQuoteOrDialogue},
+      {{"addressCommaAfterLeadWord", addressCommaAfterLeadWordSuggestions}, kQuoteOrDialogue},
+      // Beats and possessives.
+      {{"splitDialogueBeat", splitDialogueBeat}},
+      {{"actionBeatSplit", actionBeatSplitSuggestions}, kQuoteOrDialogue},
+      {{"missingPossessive", missingPossessiveSuggestions}, kQuoteOrDialogue},
+      {{"fixPossessive", fixPossessive}},
+      // Quote continuation and capitals, question marks, stray quotes, reported and direct
+      // questions, small commas.
+      {{"fixQuoteContinuation", fixQuoteContinuation}},
+      {{"quoteContinuation", quoteContinuationSuggestions}, kQuoteOrDialogue},
+      {{"quotedSentenceCapital", quotedSentenceCapitalSuggestions}, kQuoteOrDialogue},
+      {{"questionBeforeAskedTag", questionBeforeAskedTagSuggestions}, kQuoteOrDialogue},
+      {{"askedCommaQuestion", askedCommaQuestionSuggestions}, kQuoteOrDialogue},
+      {{"askedTagStrayQuoteQuestion", askedTagStrayQuoteQuestionSuggestions}, kQuoteOrDialogue},
+      {{"askedTagPeriodQuestion", askedTagPeriodQuestionSuggestions}, kQuoteOrDialogue},
+      {{"askedTagLineEndQuestion", askedTagLineEndQuestionSuggestions}, kQuoteOrDialogue},
+      {{"questionMarkAfterAskedTag", questionMarkAfterAskedTagSuggestions}, kQuoteOrDialogue},
+      {{"actionBeatStrayQuote", actionBeatStrayQuoteSuggestions}, kQuoteOrDialogue},
+      {{"balancedArtifactStrayQuote", balancedArtifactStrayQuoteSuggestions}, kQuoteOrDialogue},
+      {{"completeArtifactStrayQuote", completeArtifactStrayQuoteSuggestions}, kQuoteOrDialogue},
+      {{"doubledClosingQuote", doubledClosingQuoteSuggestions}, kQuoteOrDialogue},
+      {{"doubledOpeningQuote", doubledOpeningQuoteSuggestions}, kQuoteOrDialogue},
+      {{"unmatchedClosingQuote", unmatchedClosingQuoteSuggestions}, kQuoteOrDialogue},
+      {{"narrationParagraphStrayQuote", narrationParagraphStrayQuoteSuggestions}, kQuoteOrDialogue},
+      {{"completeTagStrayQuote", completeTagStrayQuoteSuggestions}, kQuoteOrDialogue},
+      {{"fixedIndirectQuestion", fixedIndirectQuestionSuggestions}, kQuoteOrDialogue},
+      {{"reportedQuestionPeriod", reportedQuestionPeriodSuggestions}, kQuoteOrDialogue},
+      {{"whichClauseQuestionMark", whichClauseQuestionMarkSuggestions}, kQuoteOrDialogue},
+      {{"whQuestionPeriod", whQuestionPeriodSuggestions}, kQuoteOrDialogue},
+      {{"yesNoQuestionPeriod", yesNoQuestionPeriodSuggestions}, kQuoteOrDialogue},
+      {{"fixedQuotedQuestion", fixedQuotedQuestionSuggestions}, kQuoteOrDialogue},
+      {{"tagQuestion", tagQuestionSuggestions}, kQuoteOrDialogue},
+      {{"okaySmallComma", okaySmallCommaSuggestions}, kQuoteOrDialogue},
+      {{"promptBeatSplit", promptBeatSplitSuggestions}, kQuoteOrDialogue},
+      {{"optionalDialogueComma", optionalDialogueCommaSuggestions}, kQuoteOrDialogue},
+      // Word fixes and the optional split.
+      {{"fixContraction", fixContraction}},
+      {{"joinCompoundWord", joinCompoundWord}},
+      {{"splitLongSentence", splitLongSentence}, false, true},
+  };
+  return rules;
+}
 
 std::vector<WritingReviewSuggestion> punctuationCandidates(std::u16string_view text,
                                                            std::int64_t base,
                                                            WritingReviewMode mode) {
   const ProofreadRuleScan scan(text, base);
   Cards cards;
-  const auto run = [&](std::initializer_list<Rule> rules) {
-    for (const Rule rule : rules) append(cards, rule(scan));
-  };
-  // Typos and word checks first: of two equal cards, the one collected first survives.
-  run({fixTypo, theTypoQuestionSuggestions, theTypoShortQuestionSuggestions, fixVerbForm});
-  append(cards, wordChecksForPunctuationPass(text, base));
-  // Dialogue tags.
-  run({commaBeforePronounTagSuggestions, commaBeforeLowercasePronounTagSuggestions,
-       commaBeforeNameTagSuggestions, lowercaseDialogueTag, commaAfterTagBeforeQuoteSuggestions,
-       commaAfterTagBeforeConjunctionSuggestions});
-  // Missing quotes and tag commas.
-  run({quoteSpokenLineSuggestions, clarifyAnnouncementSuggestions,
-       interruptedLineOpeningQuoteSuggestions, QuotingRules::taggedLineOpeningQuoteSuggestions,
-       QuotingRules::writtenPhraseOpeningQuoteSuggestions,
-       QuotingRules::dialogueTagCommaSuggestions, QuotingRules::trappedTagClosingQuoteSuggestions,
-       QuotingRules::trappedBeatClosingQuoteSuggestions,
-       QuotingRules::resumedFragmentClosingQuoteSuggestions,
-       QuotingRules::artifactTextClosingQuoteSuggestions,
-       QuotingRules::ellipsisClosingQuoteSuggestions,
-       QuotingRules::labelTextClosingQuoteSuggestions,
-       QuotingRules::labelNameClosingQuoteSuggestions,
-       QuotingRules::titleOrLabelClosingQuoteSuggestions,
-       QuotingRules::tagCommaDialogueClosingQuoteSuggestions});
-  // Closing quotes, ellipses, punctuation and capitals at quotes.
-  run({closingQuoteAtEndSuggestions, malformedEllipsisSuggestions, ellipsisClosingQuoteSuggestions,
-       terminalPunctuationInsideQuoteSuggestions, commaInsideQuoteSuggestions,
-       commaAfterQuotedLabelSuggestions, quotedSentenceCapitalScanSuggestions});
-  // Direct address.
-  run({directAddressComma, addressCommaAfterImperativeSuggestions,
-       addressCommasAfterInterjectionSuggestions, addressCommasBeforeQuestionWordSuggestions,
-       addressCommaInWhQuestionSuggestions, addressCommaInYesNoQuestionSuggestions,
-       addressCommaAfterHasClauseSuggestions, addressCommaAfterLeadWordSuggestions});
-  // Beats and possessives.
-  run({splitDialogueBeat, actionBeatSplitSuggestions, missingPossessiveSuggestions, fixPossessive});
-  // Quote continuation and capitals, question marks, stray quotes, reported and direct
-  // questions, small commas.
-  run({fixQuoteContinuation,
-       quoteContinuationSuggestions,
-       quotedSentenceCapitalSuggestions,
-       questionBeforeAskedTagSuggestions,
-       askedCommaQuestionSuggestions,
-       askedTagStrayQuoteQuestionSuggestions,
-       askedTagPeriodQuestionSuggestions,
-       askedTagLineEndQuestionSuggestions,
-       questionMarkAfterAskedTagSuggestions,
-       actionBeatStrayQuoteSuggestions,
-       balancedArtifactStrayQuoteSuggestions,
-       completeArtifactStrayQuoteSuggestions,
-       doubledClosingQuoteSuggestions,
-       doubledOpeningQuoteSuggestions,
-       unmatchedClosingQuoteSuggestions,
-       narrationParagraphStrayQuoteSuggestions,
-       completeTagStrayQuoteSuggestions,
-       fixedIndirectQuestionSuggestions,
-       reportedQuestionPeriodSuggestions,
-       whichClauseQuestionMarkSuggestions,
-       whQuestionPeriodSuggestions,
-       yesNoQuestionPeriodSuggestions,
-       fixedQuotedQuestionSuggestions,
-       tagQuestionSuggestions,
-       okaySmallCommaSuggestions,
-       promptBeatSplitSuggestions,
-       optionalDialogueCommaSuggestions});
-  // Word fixes and the optional split.
-  run({fixContraction, joinCompoundWord});
-  if (mode != WritingReviewMode::voicePreservation) append(cards, splitLongSentence(scan));
+  for (const PunctuationPassRule& step : punctuationPassRules()) {
+    if (step.skippedInVoicePreservation && mode == WritingReviewMode::voicePreservation) continue;
+    Cards found = step.rule.run(scan);
+    cards.insert(cards.end(), std::make_move_iterator(found.begin()),
+                 std::make_move_iterator(found.end()));
+  }
   return cards;
 }
 
