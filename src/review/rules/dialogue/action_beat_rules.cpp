@@ -36,7 +36,7 @@ bool isActionBeatBeforeComma(std::int64_t location, std::u16string_view text) {
   if (location <= 0) return false;
   location = std::min(location, QuoteRuleSupport::textLength(text));
   const std::optional<char16_t> previous = QuoteScanning::previousNonBlankCharacter(location, text);
-  if (previous && QuoteScanning::isClosingDoubleQuote(*previous)) return false;
+  if (previous && review_text::isClosingDoubleQuote(*previous)) return false;
   const std::optional<std::u16string> word = previousASCIIWord(location, text);
   if (!word) return false;
   const std::u16string lowered = asciiLowercased(*word);

@@ -1,12 +1,12 @@
 #include "review/rules/dialogue/dialogue_comma_rules.h"
 
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "review/rules/patterns/proofread_pattern_table.h"
 #include "review/rules/quotes/quote_rule_support.h"
 #include "review/rules/text/review_string_routines.h"
+#include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::ProofreadEngine {
 namespace {
@@ -30,8 +30,8 @@ std::u16string joined(const RegexMatch& match, std::u16string_view text,
 bool beginsSentence(std::int64_t location, std::u16string_view text) {
   for (std::int64_t i = location - 1; i >= 0; --i) {
     const char16_t unit = text[i];
-    if (review_text::isBlank(unit) || QuoteScanning::isDoubleQuote(unit)) continue;
-    return QuoteScanning::isSentenceEnd(unit);
+    if (review_text::isBlank(unit) || review_text::isDoubleQuote(unit)) continue;
+    return review_text::isSentenceMark(unit);
   }
   return true;
 }
@@ -94,8 +94,7 @@ std::vector<WritingReviewSuggestion> optionalDialogueCommaSuggestions(
                    replacement += u" voice breaking";
                    return RuleHit{.range = match.range(), .replacement = replacement};
                  });
-  suggestions.insert(suggestions.end(), std::make_move_iterator(beats.begin()),
-                     std::make_move_iterator(beats.end()));
+  review_text::append(suggestions, std::move(beats));
   return suggestions;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "review/rules/dialogue/direct_question_rules.h"
 #include "review/rules/text/ascii_words.h"
 #include "review/rules/text/label_tests.h"
 #include "review/rules/text/quote_guards.h"
@@ -32,18 +33,8 @@ constexpr ReviewRuleText kCommaAfterTagBeforeConjunction{
     .explanation = u"The dialogue tag continues into the next quoted fragment.",
 };
 
-std::int64_t skipBlanks(std::int64_t position, std::u16string_view text) {
-  const auto length = static_cast<std::int64_t>(text.size());
-  while (position < length && review_text::isBlank(text[position])) ++position;
-  return position;
-}
-
-// A period with another period beside it belongs to an ellipsis.
-bool isEllipsisPeriod(std::int64_t location, std::u16string_view text) {
-  const auto length = static_cast<std::int64_t>(text.size());
-  return (location > 0 && text[location - 1] == u'.') ||
-         (location + 1 < length && text[location + 1] == u'.');
-}
+using ProofreadEngine::isEllipsisPeriod;
+using review_text::skipBlanks;
 
 bool skipsPeriod(std::int64_t period, std::u16string_view text) {
   return isEllipsisPeriod(period, text) || DialogueTagGuards::isAllCapsQuotation(period, text);
@@ -114,7 +105,7 @@ bool tagVerbTakesObject(std::u16string_view verb, std::int64_t position, std::u1
 bool opensLowercaseQuotedLine(std::int64_t position, std::u16string_view text) {
   const auto length = static_cast<std::int64_t>(text.size());
   std::int64_t i = skipBlanks(std::max<std::int64_t>(position, 0), text);
-  if (i >= length || !QuoteScanning::isOpeningDoubleQuote(text[i])) return false;
+  if (i >= length || !review_text::isOpeningDoubleQuote(text[i])) return false;
   i = skipBlanks(i + 1, text);
   return i < length && text[i] >= u'a' && text[i] <= u'z';
 }

@@ -69,7 +69,7 @@ bool isReadOut(const RegexMatch& match, std::u16string_view text) {
   for (std::int64_t i = match.range().end(); i < size; ++i) {
     const char16_t unit = text[i];
     if (unit == u'\n' || unit == u'\r') return false;
-    if (QuoteScanning::isClosingDoubleQuote(unit)) {
+    if (review_text::isClosingDoubleQuote(unit)) {
       const std::int64_t after = std::min<std::int64_t>(120, size - (i + 1));
       return after > 0 && kReadingTag->hasMatch(text.substr(i + 1, after));
     }

@@ -49,16 +49,6 @@ constexpr std::u16string_view kAuxiliaries[] = {
     u"are", u"can",    u"could", u"did",  u"do",   u"does", u"doesnt", u"doesn't",
     u"is",  u"should", u"was",   u"were", u"will", u"wont", u"won't",  u"would"};
 
-// The quoted words between the first opening and the next closing double quote read as an
-// all-caps label.
-bool quotesAllCapsLabel(std::u16string_view hitText) {
-  const size_t opening = hitText.find_first_of(u"\u201C\"");
-  if (opening == std::u16string_view::npos) return false;
-  const size_t closing = hitText.find_first_of(u"\u201D\"", opening + 1);
-  if (closing == std::u16string_view::npos) return false;
-  return LabelTests::isAllCapsLabel(hitText.substr(opening + 1, closing - opening - 1));
-}
-
 // The guards both rules run besides the suppression check: those that read only the hit, and
 // those that read the text around it.
 bool isGuardedByHit(Range16 hit, std::u16string_view text) {
@@ -66,7 +56,7 @@ bool isGuardedByHit(Range16 hit, std::u16string_view text) {
   if (kAskedTag->hasMatch(hitText) || kTag->hasMatch(hitText) || kCommandWhich->hasMatch(hitText)) {
     return true;
   }
-  if (quotesAllCapsLabel(hitText)) return true;
+  if (LabelTests::quotesAllCapsLabel(hitText)) return true;
   const std::int64_t period = hit.end() - 1;
   return isEllipsisPeriod(period, text) || isTitleAbbreviationPeriod(period, text);
 }

@@ -91,7 +91,7 @@ bool isSentenceStartActionSubject(platform::Range16 range, std::u16string_view t
   while (i >= 0 && review_text::isBlank(text[i])) --i;
   if (i >= 0) {
     const char16_t unit = text[i];
-    if (!(unit == u'.' || unit == u'!' || unit == u'?' || isNameQuote(unit))) return false;
+    if (!(review_text::isSentenceMark(unit) || review_text::isDoubleQuote(unit))) return false;
   }
   const std::optional<std::u16string> next = nextASCIIWord(range.end(), text);
   if (!next || !actionVerbs().contains(asciiLowercased(*next))) return false;

@@ -28,7 +28,7 @@ using review_text::isLetterUnit;
 
 std::int64_t size(std::u16string_view text) { return static_cast<std::int64_t>(text.size()); }
 
-bool isWordUnit(char16_t unit) { return isNameApostrophe(unit) || isLetterUnit(unit); }
+bool isWordUnit(char16_t unit) { return review_text::isApostrophe(unit) || isLetterUnit(unit); }
 
 std::u16string nfc(std::u16string_view text) {
   UErrorCode status = U_ZERO_ERROR;
@@ -128,7 +128,7 @@ const ReviewWordSet& distinctNamePairs() {
 }
 
 bool hasPossessiveEnding(std::u16string_view text) {
-  return text.size() >= 2 && text.back() == u's' && isNameApostrophe(text[text.size() - 2]);
+  return text.size() >= 2 && text.back() == u's' && review_text::isApostrophe(text[text.size() - 2]);
 }
 
 std::u16string_view withoutPossessiveEnding(std::u16string_view text) {
@@ -165,9 +165,9 @@ std::optional<std::u16string> wordAfterWhitespace(platform::Range16 range, std::
 platform::Range16 nameSentenceSpan(platform::Range16 range, std::u16string_view text) {
   const platform::Range16 clamped = platform::clampRange(range, size(text));
   std::int64_t start = clamped.location;
-  while (start > 0 && !isNameSentenceTerminator(text[start - 1])) --start;
+  while (start > 0 && !review_text::isSentenceOrLineEnd(text[start - 1])) --start;
   std::int64_t end = clamped.end();
-  while (end < size(text) && !isNameSentenceTerminator(text[end])) ++end;
+  while (end < size(text) && !review_text::isSentenceOrLineEnd(text[end])) ++end;
   if (end < size(text)) ++end;
   return {start, end - start};
 }
@@ -184,7 +184,7 @@ platform::Range16 lineRangeAround(platform::Range16 range, std::u16string_view t
 std::optional<std::int64_t> nextQuoteIndexOnLine(std::int64_t location, std::u16string_view text) {
   for (std::int64_t i = std::max<std::int64_t>(location, 0); i < size(text); ++i) {
     if (text[i] == u'\n' || text[i] == u'\r') return std::nullopt;
-    if (isNameQuote(text[i])) return i;
+    if (review_text::isDoubleQuote(text[i])) return i;
   }
   return std::nullopt;
 }
@@ -194,7 +194,7 @@ bool isAtSentenceStart(std::int64_t location, std::u16string_view text) {
   while (i >= 0 && isBlank(text[i])) --i;
   if (i < 0) return true;
   const char16_t unit = text[i];
-  return unit == u'.' || unit == u'!' || unit == u'?' || isNameQuote(unit);
+  return review_text::isSentenceMark(unit) || review_text::isDoubleQuote(unit);
 }
 
 std::vector<std::u16string> spellingCharacters(std::u16string_view text) {

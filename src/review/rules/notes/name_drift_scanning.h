@@ -18,15 +18,6 @@ namespace wrenloft {
 // Capitalised name form (as written, possessive ending removed) to its counted occurrences.
 using NameFormCounts = std::unordered_map<std::u16string, std::int64_t>;
 
-constexpr bool isNameApostrophe(char16_t unit) { return unit == u'\'' || unit == u'\u2019'; }
-constexpr bool isNameQuote(char16_t unit) {
-  return unit == u'"' || unit == u'\u201C' || unit == u'\u201D';
-}
-// ".", "!", "?", line feed and carriage return end a sentence for the name scan.
-constexpr bool isNameSentenceTerminator(char16_t unit) {
-  return unit == u'.' || unit == u'!' || unit == u'?' || unit == u'\n' || unit == u'\r';
-}
-
 // Whether the first character is upper case: an upper-case scalar, or a cased one that equals its
 // upper-case form.
 bool startsWithUppercase(std::u16string_view text);

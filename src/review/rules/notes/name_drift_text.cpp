@@ -36,10 +36,8 @@ bool isPatternSpace(char16_t unit) {
 
 // The characters a neighbouring name may hold: ASCII letters, apostrophes and hyphens.
 bool isNeighborNameUnit(char16_t unit) {
-  return isASCIILetter(unit) || unit == u'\'' || unit == u'\u2019' || unit == u'-';
+  return isASCIILetter(unit) || review_text::isApostrophe(unit) || unit == u'-';
 }
-
-bool isASCIIUpper(char16_t unit) { return unit >= u'A' && unit <= u'Z'; }
 
 bool isAllASCIILetters(std::u16string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), isASCIILetter);
@@ -157,7 +155,7 @@ struct NameDriftText::Index {
   // Where a sentence span's terminator stands (its end when it has none).
   std::int64_t bodyEnd(Range16 sentence) const {
     const std::int64_t end = sentence.end();
-    return end > sentence.location && isNameSentenceTerminator(text[end - 1]) ? end - 1 : end;
+    return end > sentence.location && review_text::isSentenceOrLineEnd(text[end - 1]) ? end - 1 : end;
   }
 
   void indexSpaces() {
@@ -211,7 +209,7 @@ struct NameDriftText::Index {
     if (quotesIndexed) return;
     quotesIndexed = true;
     for (std::int64_t i = 0; i < size(); ++i) {
-      if (isNameQuote(text[i])) quotes.push_back(i);
+      if (review_text::isDoubleQuote(text[i])) quotes.push_back(i);
       else if (text[i] == u'\n' || text[i] == u'\r') lineBreaks.push_back(i);
     }
   }

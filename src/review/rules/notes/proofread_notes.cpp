@@ -35,15 +35,6 @@ constexpr std::u16string_view kBreathingMessage =
 constexpr std::array<std::u16string_view, 5> kRunOnConnectors{u" and ", u" but ", u" because ",
                                                                u" even though ", u" which "};
 
-std::int64_t countOccurrences(std::u16string_view text, std::u16string_view needle) {
-  std::int64_t count = 0;
-  for (size_t at = text.find(needle); at != std::u16string_view::npos;
-       at = text.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
-}
-
 std::int64_t characterCount(std::u16string_view text) {
   return static_cast<std::int64_t>(review_text::graphemeBoundaries(text).size()) - 1;
 }
@@ -59,8 +50,6 @@ std::optional<ProofreadSelectionNote> firstMatchNote(const ProofreadPatternRow& 
   const platform::Range16 range = match->range();
   return makeProofreadNote(title, range.location, range.length, base, excerpt, message, importance);
 }
-
-int importanceRank(ReviewImportance importance) { return static_cast<int>(importance); }
 
 }  // namespace
 
@@ -88,7 +77,7 @@ std::vector<ProofreadSelectionNote> dialogueRunOnNotes(std::u16string_view text,
     const auto commas = std::count(span.begin(), span.end(), u',');
     const std::u16string lowered = review_text::lowercased(span);
     std::int64_t connectors = 0;
-    for (std::u16string_view connector : kRunOnConnectors) connectors += countOccurrences(lowered, connector);
+    for (std::u16string_view connector : kRunOnConnectors) connectors += review_text::countOccurrences(lowered, connector);
     const bool runsOn = commas >= 2 || connectors >= 2 ||
                         (commas == 1 && connectors == 1 && characterCount(span) >= 70);
     if (runsOn) {
@@ -117,9 +106,6 @@ std::vector<ProofreadSelectionNote> proofreadNotes(std::u16string_view text, std
                                                    WritingReviewMode mode) {
   if (text.empty()) return {};
   std::vector<ProofreadSelectionNote> notes;
-  const auto append = [&notes](std::vector<ProofreadSelectionNote> more) {
-    notes.insert(notes.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-  };
   if (mode != WritingReviewMode::voicePreservation) {
     const std::u16string excerpt = reviewExcerpt(text);
     for (auto note : {firstMatchNote(ProofreadPatterns::tenMinutesFromNowRegex, text, base, kTrimTitle, kTrimMessage,
@@ -130,11 +116,11 @@ std::vector<ProofreadSelectionNote> proofreadNotes(std::u16string_view text, std
                                      ReviewImportance::worthALook, excerpt)}) {
       if (note) notes.push_back(std::move(*note));
     }
-    append(dialogueRunOnNotes(text, base));
+    review_text::append(notes, dialogueRunOnNotes(text, base));
   }
-  append(commaBreathingNotes(text, base));
-  append(capitalizationConsistencyNotes(text, base));
-  append(nameConsistencyNotes(text, base));
+  review_text::append(notes, commaBreathingNotes(text, base));
+  review_text::append(notes, capitalizationConsistencyNotes(text, base));
+  review_text::append(notes, nameConsistencyNotes(text, base));
   return dedupeAndSortNotes(std::move(notes));
 }
 

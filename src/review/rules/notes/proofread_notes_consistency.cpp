@@ -7,6 +7,7 @@
 #include "review/rules/notes/name_drift_scanning.h"
 #include "review/rules/notes/proofread_notes.h"
 #include "review/rules/patterns/proofread_pattern_table.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_excerpt.h"
 #include "review/rules/text/review_orderings.h"
 #include "review/rules/text/review_text_units.h"
@@ -24,7 +25,6 @@ constexpr std::u16string_view kNameTitle = u"Name consistency";
 constexpr std::u16string_view kNameMessage =
     u"These names are very close. Check whether both spellings are intentional.";
 
-constexpr bool isASCIIUpper(char16_t unit) { return unit >= u'A' && unit <= u'Z'; }
 
 }  // namespace
 
@@ -75,8 +75,8 @@ std::vector<ProofreadSelectionNote> nameConsistencyNotes(std::u16string_view tex
   ProofreadPatterns::noteASCIIWordRegex.regex().forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
     const platform::Range16 range = match.range();
     std::u16string_view word = text.substr(range.location, range.length);
-    while (!word.empty() && isNameApostrophe(word.front())) word.remove_prefix(1);
-    while (!word.empty() && isNameApostrophe(word.back())) word.remove_suffix(1);
+    while (!word.empty() && review_text::isApostrophe(word.front())) word.remove_prefix(1);
+    while (!word.empty() && review_text::isApostrophe(word.back())) word.remove_suffix(1);
     if (word.empty() || !isASCIIUpper(word.front()) || word.size() < 4 || isAllUppercase(word)) return true;
     std::u16string lowered = review_text::lowercased(word);
     if (reviewFunctionWords().contains(lowered) || reviewCommonWords().contains(lowered)) return true;

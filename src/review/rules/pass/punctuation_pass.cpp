@@ -1,6 +1,5 @@
 #include "review/rules/pass/punctuation_pass.h"
 
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -306,9 +305,7 @@ std::vector<WritingReviewSuggestion> punctuationCandidates(std::u16string_view t
   Cards cards;
   for (const PunctuationPassRule& step : punctuationPassRules()) {
     if (step.skippedInVoicePreservation && mode == WritingReviewMode::voicePreservation) continue;
-    Cards found = step.rule.run(scan);
-    cards.insert(cards.end(), std::make_move_iterator(found.begin()),
-                 std::make_move_iterator(found.end()));
+    review_text::append(cards, step.rule.run(scan));
   }
   return cards;
 }

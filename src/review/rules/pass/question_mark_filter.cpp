@@ -27,11 +27,8 @@ bool addsQuestionMark(const WritingReviewSuggestion& suggestion) {
 // The original text without blanks and double quotes at its ends, lower-cased.
 std::u16string openingWords(std::u16string_view original) {
   std::u16string_view trimmed = review_text::trimmedBlanks(original);
-  const auto isQuote = [](char16_t unit) {
-    return unit == u'\u201C' || unit == u'\u201D' || unit == u'"';
-  };
-  while (!trimmed.empty() && isQuote(trimmed.front())) trimmed.remove_prefix(1);
-  while (!trimmed.empty() && isQuote(trimmed.back())) trimmed.remove_suffix(1);
+  while (!trimmed.empty() && review_text::isDoubleQuote(trimmed.front())) trimmed.remove_prefix(1);
+  while (!trimmed.empty() && review_text::isDoubleQuote(trimmed.back())) trimmed.remove_suffix(1);
   return review_text::lowercased(trimmed);
 }
 

@@ -1,6 +1,6 @@
 #include "review/rules/pass/quote_dialogue_rule_set.h"
 
-#include <iterator>
+#include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::ProofreadEngine {
 
@@ -19,9 +19,7 @@ std::vector<WritingReviewSuggestion> collectQuoteAndDialogueSuggestions(
     const ProofreadRuleScan& scan) {
   std::vector<WritingReviewSuggestion> all;
   for (const NamedPunctuationRule& rule : quoteAndDialogueRules()) {
-    std::vector<WritingReviewSuggestion> found = rule.run(scan);
-    all.insert(all.end(), std::make_move_iterator(found.begin()),
-               std::make_move_iterator(found.end()));
+    review_text::append(all, rule.run(scan));
   }
   return all;
 }

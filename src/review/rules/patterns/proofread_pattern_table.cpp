@@ -1,6 +1,7 @@
 #include "review/rules/patterns/proofread_pattern_table.h"
 
 #include "review/rules/text/quote_scanning.h"
+#include "review/rules/text/review_text_units.h"
 #include "review/rules/text/rule_patterns.h"
 
 namespace wrenloft {
@@ -29,9 +30,7 @@ std::vector<platform::RegexMatch> ProofreadPatternRow::matches(const PrefilterTe
   if (windows_ == nullptr || !text.isOneToOne()) return regex().matches(text.text());
   std::vector<platform::RegexMatch> found;
   for (const platform::Range16 window : PatternWindows::merged(windows_(text))) {
-    std::vector<platform::RegexMatch> inWindow = regex().matches(text.text(), window);
-    found.insert(found.end(), std::make_move_iterator(inWindow.begin()),
-                 std::make_move_iterator(inWindow.end()));
+    review_text::append(found, regex().matches(text.text(), window));
   }
   return found;
 }

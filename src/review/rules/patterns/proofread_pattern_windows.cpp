@@ -14,21 +14,18 @@ namespace {
 using platform::Range16;
 using Occurrences = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
-constexpr bool isQuote(char16_t unit) {
-  return unit == u'\u201C' || unit == u'\u201D' || unit == u'"';
-}
-constexpr bool isOpeningQuote(char16_t unit) { return unit == u'\u201C' || unit == u'"'; }
-constexpr bool isClosingQuote(char16_t unit) { return unit == u'\u201D' || unit == u'"'; }
-// What the pattern engine takes for the end of a line.
-constexpr bool isLineTerminator(char16_t unit) {
-  return (unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
-}
+using review_text::isBlank;
+using review_text::isClosingDoubleQuote;
+using review_text::isDoubleQuote;
+using review_text::isLineTerminator;
+using review_text::isOpeningDoubleQuote;
+using review_text::isSentenceMark;
+
 // The letters a case-insensitive [A-Za-z] accepts: ASCII, the long s and the Kelvin sign.
 constexpr bool isCaselessLetter(char16_t unit) {
   return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || unit == u'\u017F' ||
          unit == u'\u212A';
 }
-bool isBlank(char16_t unit) { return review_text::isBlank(unit); }
 
 std::int64_t size(const PrefilterText& text) {
   return static_cast<std::int64_t>(text.text().size());
@@ -83,10 +80,10 @@ Windows quoteWindows(const PrefilterText& text, const Occurrences& before,
   const std::int64_t n = size(text);
   Windows windows;
   for (std::int64_t a = 0; a < n; ++a) {
-    if (!isOpeningQuote(units[a])) continue;
-    const std::int64_t start = walkBack(units, a, [](char16_t u) { return !isQuote(u); });
+    if (!isOpeningDoubleQuote(units[a])) continue;
+    const std::int64_t start = walkBack(units, a, [](char16_t u) { return !isDoubleQuote(u); });
     const std::int64_t close =
-        skipForward(units, a + 1, [](char16_t u) { return !isClosingQuote(u); });
+        skipForward(units, a + 1, [](char16_t u) { return !isClosingDoubleQuote(u); });
     const std::int64_t end = std::min(n, close + 1);
     if (anyWithin(before, start, a) && anyWithin(after, a + 1, end))
       windows.push_back(window(start, end));
@@ -134,7 +131,7 @@ Windows paragraphEndCloseQuote(const PrefilterText& text) {
   const std::int64_t n = size(text);
   Windows windows;
   for (std::int64_t q = 0; q < n; ++q) {
-    if (!isClosingQuote(units[q])) continue;
+    if (!isClosingDoubleQuote(units[q])) continue;
     // A closing quote followed by nothing but blanks before a line end.
     const std::int64_t j =
         skipForward(units, q + 1, [](char16_t u) { return isBlank(u) && !isLineTerminator(u); });
@@ -142,9 +139,9 @@ Windows paragraphEndCloseQuote(const PrefilterText& text) {
     // The narration before it holds no quote but one closing quote right before this one, and
     // runs at most 182 units on the same line.
     std::int64_t start = q - 1;
-    if (start >= 0 && isClosingQuote(units[start])) --start;
+    if (start >= 0 && isClosingDoubleQuote(units[start])) --start;
     const std::int64_t floor = std::max<std::int64_t>(0, q - 185);
-    while (start > floor && !isQuote(units[start]) && units[start] != u'\n') --start;
+    while (start > floor && !isDoubleQuote(units[start]) && units[start] != u'\n') --start;
     // The blank run after the quote, and the unit after it for the line-end test.
     const std::int64_t end = j >= n ? n : std::min(n, skipForward(units, j, isBlank) + 1);
     windows.push_back(window(std::max<std::int64_t>(start, 0), end));
@@ -261,7 +258,8 @@ Windows unopenedWrittenText(const PrefilterText& text) {
     const std::int64_t phrase =
         skipForward(units, skipForward(units, e, isCaselessLetter), isBlank);
     const std::int64_t quote =
-        skipForward(units, phrase, [](char16_t u) { return !isClosingQuote(u) && u != u'\n'; });
+        skipForward(units, phrase,
+                    [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
     if (quote >= n || units[quote] == u'\n') continue;
     // The look-ahead reads blanks and one short word after the quote.
     windows.push_back(window(start, std::min(n, skipForward(units, quote + 1, isBlank) + 8)));
@@ -281,11 +279,11 @@ Windows askedCommaQuestion(const PrefilterText& text) {
       return isBlank(u) || isCaselessLetter(u) || u == u'\u2019' || u == u'\'' || u == u'-';
     });
     const std::int64_t opening = skipForward(units, e, isBlank);
-    if (opening >= n || !isOpeningQuote(units[opening])) continue;
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
     const std::int64_t closing = skipForward(units, opening + 1, [](char16_t u) {
-      return !isClosingQuote(u) && u != u'\n' && u != u'?' && u != u'!';
+      return !isClosingDoubleQuote(u) && u != u'\n' && u != u'?' && u != u'!';
     });
-    if (closing >= n || !isClosingQuote(units[closing])) continue;
+    if (closing >= n || !isClosingDoubleQuote(units[closing])) continue;
     windows.push_back(window(start, std::min(n, skipForward(units, closing + 1, isBlank) + 9)));
   }
   return windows;
@@ -300,7 +298,7 @@ Windows unopenedTaggedLine(const PrefilterText& text) {
          return scanner;
        }())) {
     const std::int64_t start =
-        walkBack(units, s, [](char16_t u) { return !isQuote(u) && u != u'\n'; });
+        walkBack(units, s, [](char16_t u) { return !isDoubleQuote(u) && u != u'\n'; });
     std::int64_t p = skipForward(units, e, isBlank);
     p = skipForward(units, p, isCaselessLetter);
     p = skipForward(units, p, isBlank);
@@ -314,8 +312,6 @@ Windows unopenedTaggedLine(const PrefilterText& text) {
 
 namespace wrenloft::PatternWindows {
 namespace {
-
-constexpr bool isStopMark(char16_t unit) { return unit == u'.' || unit == u'?' || unit == u'!'; }
 
 // The end of a window that must hold `budget` more non-blank units after `from` (blanks are free),
 // and one unit more for a look-ahead or word boundary.
@@ -355,8 +351,8 @@ Windows startMarkedWindows(const PrefilterText& text, const LiteralScanner& keyw
       lineBreak = lineBreak || units[i] == u'\n';
       --i;
     }
-    const bool marked = i < 0 || lineBreak || isOpeningQuote(units[i]) ||
-                        (afterStop && isStopMark(units[i]) && i < s - 1);
+    const bool marked = i < 0 || lineBreak || isOpeningDoubleQuote(units[i]) ||
+                        (afterStop && isSentenceMark(units[i]) && i < s - 1);
     if (!marked) continue;
     windows.push_back(window(std::max<std::int64_t>(i, 0), afterNonBlanks(units, e, budget)));
   }
@@ -404,10 +400,10 @@ Windows whQuestionPeriod(const PrefilterText& text) {
        }())) {
     // Back over "then", "but", quotes and blanks to the mark that may open the match.
     const std::int64_t start = walkBack(units, s, [](char16_t u) {
-      return isBlank(u) || isCaselessLetter(u) || isOpeningQuote(u);
+      return isBlank(u) || isCaselessLetter(u) || isOpeningDoubleQuote(u);
     });
     const std::int64_t stop =
-        skipForward(units, e, [](char16_t u) { return !isStopMark(u) && u != u'\n'; });
+        skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
     windows.push_back(window(start, std::min(n, std::min(stop, e + 82) + 1)));
   }
   return windows;
@@ -429,9 +425,9 @@ Windows yesNoQuestionPeriod(const PrefilterText& text) {
       lineBreak = lineBreak || units[i] == u'\n';
       --i;
     }
-    if (!(i < 0 || lineBreak || isOpeningQuote(units[i]))) continue;
+    if (!(i < 0 || lineBreak || isOpeningDoubleQuote(units[i]))) continue;
     const std::int64_t stop =
-        skipForward(units, e, [](char16_t u) { return !isStopMark(u) && u != u'\n'; });
+        skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
     windows.push_back(
         window(std::max<std::int64_t>(i, 0), std::min(n, std::min(stop, e + 82) + 1)));
   }
@@ -466,9 +462,9 @@ Windows titleQuote(const PrefilterText& text, const LiteralScanner& leads) {
         walkBack(units, s, [](char16_t u) { return isCaselessLetter(u) || isBlank(u); });
     const std::int64_t opening =
         skipForward(units, e, [](char16_t u) { return isCaselessLetter(u) || isBlank(u); });
-    if (opening >= n || !isOpeningQuote(units[opening])) continue;
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
     const std::int64_t stop = skipForward(
-        units, opening + 1, [](char16_t u) { return !isClosingQuote(u) && u != u'\n'; });
+        units, opening + 1, [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
     windows.push_back(window(start, afterTwoWords(units, stop)));
   }
   return windows;
@@ -485,9 +481,9 @@ Windows beatInsideQuote(const PrefilterText& text) {
        u"stared",  u"stepped", u"stood",   u"touched",  u"turned"});
   Windows windows;
   for (std::int64_t a = 0; a < n; ++a) {
-    if (!isOpeningQuote(units[a])) continue;
+    if (!isOpeningDoubleQuote(units[a])) continue;
     const std::int64_t close =
-        skipForward(units, a + 1, [](char16_t u) { return !isClosingQuote(u); });
+        skipForward(units, a + 1, [](char16_t u) { return !isClosingDoubleQuote(u); });
     const std::int64_t end = std::min(n, close + 1);
     if (anyWithin(verbs, a + 1, end)) windows.push_back(window(a, end));
   }
@@ -505,9 +501,10 @@ Windows tagInsideQuote(const PrefilterText& text) {
   }());
   Windows windows;
   for (std::int64_t a = 0; a < n; ++a) {
-    if (!isOpeningQuote(units[a])) continue;
+    if (!isOpeningDoubleQuote(units[a])) continue;
     const std::int64_t stop =
-        skipForward(units, a + 1, [](char16_t u) { return !isClosingQuote(u) && u != u'\n'; });
+        skipForward(units, a + 1,
+                    [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
     // Past a line break the tag may still follow: a subject, a verb, a mark and a quote.
     const std::int64_t end = stop < n && units[stop] == u'\n'
                                  ? std::min(n, afterTwoWords(units, stop) + 1)
@@ -529,9 +526,9 @@ Windows tagCommaUnclosedQuote(const PrefilterText& text) {
        }())) {
     const std::int64_t start = walkBack(units, s, isCaselessLetter);
     const std::int64_t opening = skipForward(units, e, isBlank);
-    if (opening >= n || !isOpeningQuote(units[opening])) continue;
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
     const std::int64_t stop = skipForward(
-        units, opening + 1, [](char16_t u) { return !isClosingQuote(u) && u != u'\n'; });
+        units, opening + 1, [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
     const std::int64_t end =
         stop < n && units[stop] == u'\n' ? afterTwoWords(units, stop) : std::min(n, stop + 1);
     windows.push_back(window(start, end));

@@ -7,6 +7,7 @@
 #include "review/rules/quotes/quote_context_guards.h"
 #include "review/rules/quotes/quote_rule_support.h"
 #include "review/rules/text/quote_scanning.h"
+#include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::ProofreadEngine {
 namespace {
@@ -29,7 +30,7 @@ class QuoteParity {
       quotes_ = 0;
     }
     for (; counted_ < location && counted_ < textLength(text_); ++counted_) {
-      if (QuoteScanning::isDoubleQuote(text_[counted_])) ++quotes_;
+      if (review_text::isDoubleQuote(text_[counted_])) ++quotes_;
     }
     return quotes_ % 2 == 1;
   }
@@ -41,7 +42,7 @@ class QuoteParity {
 };
 
 constexpr bool isTerminalMark(char16_t unit) {
-  return QuoteScanning::isSentenceEnd(unit) || unit == u'\u2026';
+  return review_text::isSentenceMark(unit) || unit == u'\u2026';
 }
 
 // The quote at k is a closing quote of ordinary prose (not code, not sign or title text).
@@ -112,7 +113,7 @@ std::vector<WritingReviewSuggestion> commaAfterQuotedLabelSuggestions(
         for (std::int64_t i = but - 1; i >= 0; --i) {
           const char16_t unit = text[i];
           if (unit == u'\n' || unit == u'\r') return std::nullopt;
-          if (QuoteScanning::isClosingDoubleQuote(unit)) {
+          if (review_text::isClosingDoubleQuote(unit)) {
             return RuleHit{.range = {i, 1}, .replacement = moved(u",", text.substr(i, 1))};
           }
         }

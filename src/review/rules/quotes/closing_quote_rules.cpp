@@ -7,6 +7,7 @@
 #include "review/rules/quotes/quote_rule_support.h"
 #include "review/rules/quotes/stray_quote_rules.h"
 #include "review/rules/text/quote_scanning.h"
+#include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::ProofreadEngine {
 namespace {
@@ -16,18 +17,18 @@ using QuoteRuleSupport::groupRange;
 using QuoteRuleSupport::groupText;
 using QuoteRuleSupport::runRowRule;
 using QuoteRuleSupport::textLength;
-
-constexpr bool isLineBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
+using review_text::closingQuoteFor;
+using review_text::isLineFeedOrReturn;
 
 // True when one line break follows another, a CRLF pair counting as one break, so that a
 // paragraph break is found whether the text ends its lines with LF, CRLF or CR.
 bool hasBlankLine(std::u16string_view text) {
   const std::int64_t size = textLength(text);
   for (std::int64_t i = 0; i < size; ++i) {
-    if (!isLineBreak(text[i])) continue;
+    if (!isLineFeedOrReturn(text[i])) continue;
     std::int64_t next = i + 1;
     if (text[i] == u'\r' && next < size && text[next] == u'\n') ++next;
-    if (next < size && isLineBreak(text[next])) return true;
+    if (next < size && isLineFeedOrReturn(text[next])) return true;
     i = next - 1;
   }
   return false;
@@ -43,10 +44,6 @@ bool matchesRepairedQuoteShape(const ProofreadRuleScan& scan) {
     if (scan.firstMatch(*row)) return true;
   }
   return false;
-}
-
-std::u16string closingQuoteFor(char16_t opening) {
-  return opening == u'\u201C' ? u"\u201D" : u"\"";
 }
 
 }  // namespace
@@ -67,10 +64,10 @@ std::vector<WritingReviewSuggestion> closingQuoteAtEndSuggestions(const Proofrea
   const std::int64_t end = trimmedEndLocation(text);
   if (*quote >= end) return {};
   const std::optional<char16_t> last = previousNonBlankCharacter(end, text);
-  if (!last || !(isSentenceEnd(*last) || *last == u'\u2026')) return {};
+  if (!last || !(review_text::isSentenceMark(*last) || *last == u'\u2026')) return {};
   const ReviewRuleText rule{.title = u"Add closing quote",
                             .explanation = u"This quoted line opens but does not close."};
-  return {scan.suggestion(rule, {end, 0}, closingQuoteFor(text[*quote]))};
+  return {scan.suggestion(rule, {end, 0}, std::u16string(1, closingQuoteFor(text[*quote])))};
 }
 
 std::vector<WritingReviewSuggestion> malformedEllipsisSuggestions(const ProofreadRuleScan& scan) {

@@ -1,6 +1,5 @@
 #include "review/rules/quotes/punctuation_post_filter.h"
 
-#include <charconv>
 #include <optional>
 #include <unordered_set>
 
@@ -23,11 +22,7 @@ const BuiltinRegex kLabelObjectWord{
     uR"re(\b(?:display|screen|sign|status|label|menu|folder|file|button|error|header|tooltip|terminal|log|sticker|plaque|box|message|warning)\b)re"};
 const BuiltinRegex kCapitalRun{uR"re(\b[A-Z][A-Z0-9]*(?:[ -]+[A-Z0-9]+)*\b)re"};
 
-std::u16string decimal(std::int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::u16string(buffer, result.ptr);
-}
+using review_text::decimal;
 
 std::int64_t letterCount(std::u16string_view text) {
   std::int64_t letters = 0;

@@ -53,24 +53,10 @@ const BuiltinRegex kCommandOpening{
     uR"re(^(?:do\s+not|don't|dont|stay|leave|stop|wait|listen|look|keep|hold|go|come|move|run)\b)re"};
 const BuiltinRegex kQuotedSpan{uR"re([“"][^”"\n]+[”"])re"};
 
-constexpr bool isSpanTerminator(char16_t unit) {
-  return unit == u'.' || unit == u'!' || unit == u'?' || unit == u'\n' || unit == u'\r';
-}
+using review_text::isSentenceOrLineEnd;
 
 constexpr bool isFileNameUnit(char16_t unit) {
   return platform::isAsciiAlphanumeric(unit) || unit == u'-' || unit == u'.' || unit == u'_';
-}
-
-// The text between the sentence's first opening double quote and the next closing one reads as
-// an all-caps label.
-bool quotesAllCapsLabel(std::u16string_view sentence) {
-  const auto opening =
-      std::find_if(sentence.begin(), sentence.end(), QuoteScanning::isOpeningDoubleQuote);
-  if (opening == sentence.end()) return false;
-  const auto closing =
-      std::find_if(opening + 1, sentence.end(), QuoteScanning::isClosingDoubleQuote);
-  if (closing == sentence.end()) return false;
-  return LabelTests::isAllCapsLabel(std::u16string_view(&*(opening + 1), closing - opening - 1));
 }
 
 // Cheap necessary conditions that let the classifier skip a pattern that cannot match: the
@@ -114,7 +100,7 @@ Range16 sentenceSpanAround(std::int64_t location, std::int64_t length, std::u16s
   const std::int64_t size = textLength(text);
   std::int64_t start = 0;
   for (std::int64_t i = std::min(location, size) - 1; i >= 0; --i) {
-    if (isSpanTerminator(text[i])) {
+    if (isSentenceOrLineEnd(text[i])) {
       start = i + 1;
       break;
     }
@@ -122,10 +108,10 @@ Range16 sentenceSpanAround(std::int64_t location, std::int64_t length, std::u16s
   const std::int64_t hitEnd =
       std::clamp<std::int64_t>(location + std::max<std::int64_t>(length, 0), 0, size);
   std::int64_t end = hitEnd;
-  if (!(end > 0 && isSpanTerminator(text[end - 1]))) {
+  if (!(end > 0 && isSentenceOrLineEnd(text[end - 1]))) {
     while (end < size) {
       const char16_t unit = text[end++];
-      if (isSpanTerminator(unit)) break;
+      if (isSentenceOrLineEnd(unit)) break;
     }
   }
   return {start, std::max<std::int64_t>(0, end - start)};
@@ -164,7 +150,7 @@ std::optional<std::u16string_view> questionMarkSuppressionReason(std::u16string_
   if (literals.mayContain({u"which"}) && kTagWhichClause->hasMatch(sentence)) {
     return u"quotedSpeechTagWhichClause";
   }
-  if ((!sentence.empty() && QuoteScanning::isOpeningDoubleQuote(sentence.front()) &&
+  if ((!sentence.empty() && review_text::isOpeningDoubleQuote(sentence.front()) &&
        kQuestionFragmentBeforeTag->hasMatch(sentence)) ||
       (literals.mayContain({u"asked,"}) && kAskedCommaQuestionFragment->hasMatch(sentence))) {
     return u"quotedQuestionFragmentNarration";
@@ -194,7 +180,7 @@ std::optional<std::u16string_view> questionMarkSuppressionReason(std::u16string_
   if (q.starts_with(u"which")) return u"whichClause";
   if (kImperativeOpening->hasMatch(q)) return u"imperativeNotDirectQuestion";
   if (kDefinitionOpening->hasMatch(q)) return u"definitionNotDirectQuestion";
-  if (quotesAllCapsLabel(sentence) ||
+  if (LabelTests::quotesAllCapsLabel(sentence) ||
       (literals.mayContain({u"sign", u"display", u"screen", u"label", u"button", u"receipt",
                             u"file", u"folder", u"binder", u"note", u"plaque", u"sticker"}) &&
        kArtifactReads->hasMatch(sentence))) {

@@ -25,15 +25,13 @@ const BuiltinRegex kSignOrTitle{
 const BuiltinRegex kQuestionWordOpening{
     uR"re((?i)^(?:did|do|does|can|could|should|would|will|is|are|was|were|have|has|had|what|why|where|when|how|who|whose|which)\b)re"};
 
-constexpr bool isLineBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
-
 }  // namespace
 
 bool isCodeLikeContext(std::int64_t location, std::u16string_view text) {
   const std::int64_t size = textLength(text);
   if (location < 0 || location >= size) return false;
   std::int64_t from = location;
-  if (text[location] == u'"' || text[location] == u'\u201D') {
+  if (review_text::isClosingDoubleQuote(text[location])) {
     if (location == 0) return false;
     from = location - 1;
   }
@@ -41,8 +39,8 @@ bool isCodeLikeContext(std::int64_t location, std::u16string_view text) {
   char16_t closer = 0;
   for (std::int64_t i = from; i >= 0; --i) {
     const char16_t unit = text[i];
-    if (isLineBreak(unit)) return false;
-    if (unit == u'"' || unit == u'\u201C') {
+    if (review_text::isLineFeedOrReturn(unit)) return false;
+    if (review_text::isOpeningDoubleQuote(unit)) {
       opening = i;
       closer = unit == u'"' ? u'"' : u'\u201D';
       break;
@@ -56,7 +54,7 @@ bool isCodeLikeContext(std::int64_t location, std::u16string_view text) {
       closing = j;
       break;
     }
-    if (isLineBreak(unit)) return false;
+    if (review_text::isLineFeedOrReturn(unit)) return false;
   }
   if (closing < 0 || opening >= closing) return false;
   const std::u16string_view content = text.substr(opening + 1, closing - opening - 1);
@@ -71,7 +69,7 @@ bool isInSignOrTitleQuote(std::int64_t location, std::u16string_view text) {
   location = std::min(location, size);
   std::int64_t start = std::max<std::int64_t>(0, location - 180);
   for (std::int64_t i = location - 1; i >= start; --i) {
-    if (QuoteScanning::isBoundary(text[i])) {
+    if (review_text::isSentenceOrLineEnd(text[i])) {
       start = std::min(i + 1, size);
       break;
     }
@@ -101,7 +99,7 @@ bool questionMarkBelongsToNarration(std::int64_t location, std::int64_t length,
   if (!kQuestionWordOpening->hasMatch(head)) return false;
   std::u16string_view quotedHead;
   for (std::int64_t t = location - 1; t >= sentenceStart; --t) {
-    if (text[t] == u'"' || text[t] == u'\u201C') {
+    if (review_text::isOpeningDoubleQuote(text[t])) {
       quotedHead = review_text::trimmedBlanks(text.substr(t + 1, location - t - 1));
       break;
     }

@@ -140,7 +140,7 @@ std::optional<ScanHit> closingQuoteInsertion(const ProofreadRuleScan& scan, cons
   if (!end || !match.group(quoteGroup)) return std::nullopt;
   return ScanHit{
       {end->end(), 0},
-      std::u16string(1, QuotingGuards::closingQuoteFor(unitAt(scan, match.group(quoteGroup))))};
+      std::u16string(1, review_text::closingQuoteFor(unitAt(scan, match.group(quoteGroup))))};
 }
 
 std::optional<WritingReviewSuggestion> trappedBeatCard(const ProofreadRuleScan& scan,
@@ -150,7 +150,7 @@ std::optional<WritingReviewSuggestion> trappedBeatCard(const ProofreadRuleScan& 
   if (!opening || scan.target().isProtected(match.range())) return std::nullopt;
   if (isInsideDoubleQuotes(opening->location, scan.text())) return std::nullopt;
   if (QuotingGuards::containsEllipsis(scan.textAt(match.group(2)))) return std::nullopt;
-  const char16_t closing = QuotingGuards::closingQuoteFor(unitAt(scan, opening));
+  const char16_t closing = review_text::closingQuoteFor(unitAt(scan, opening));
   return scan.suggestion(kTrappedBeat, match.range(),
                          joined(scan, match, {1, 2, closing, u" ", 3, u" ", 4, 5, 6}));
 }
@@ -170,7 +170,7 @@ std::vector<WritingReviewSuggestion> taggedLineOpeningQuoteSuggestions(
                           if (quote == std::u16string_view::npos) return std::nullopt;
                           return ScanHit{
                               {line->location, 0},
-                              std::u16string(1, QuotingGuards::openingQuoteFor(lineText[quote]))};
+                              std::u16string(1, review_text::openingQuoteFor(lineText[quote]))};
                         });
 }
 
@@ -189,7 +189,7 @@ std::vector<WritingReviewSuggestion> writtenPhraseOpeningQuoteSuggestions(
         if (!isShortLabelPhrase(phraseText)) return std::nullopt;
         return ScanHit{
             {phrase->location, 0},
-            std::u16string(1, QuotingGuards::openingQuoteFor(unitAt(scan, match.group(2))))};
+            std::u16string(1, review_text::openingQuoteFor(unitAt(scan, match.group(2))))};
       });
 }
 
@@ -217,7 +217,7 @@ std::vector<WritingReviewSuggestion> trappedTagClosingQuoteSuggestions(
         *row, scan, kTrappedTag, [&](const RegexMatch& match) -> std::optional<ScanHit> {
           if (match.groups.size() < 6) return std::nullopt;
           if (QuotingGuards::containsEllipsis(scan.textAt(match.group(2)))) return std::nullopt;
-          const char16_t closing = QuotingGuards::closingQuoteFor(unitAt(scan, match.group(1)));
+          const char16_t closing = review_text::closingQuoteFor(unitAt(scan, match.group(1)));
           return ScanHit{match.range(),
                          joined(scan, match, {1, 2, u",", closing, u" ", 3, u" ", 4, u"."})};
         });
@@ -250,7 +250,7 @@ std::vector<WritingReviewSuggestion> resumedFragmentClosingQuoteSuggestions(
       ProofreadPatterns::resumedQuoteBeforeBeatRegex, scan, kResumedFragment,
       [&](const RegexMatch& match) -> std::optional<ScanHit> {
         if (match.groups.size() < 8) return std::nullopt;
-        const char16_t closing = QuotingGuards::closingQuoteFor(unitAt(scan, match.group(2)));
+        const char16_t closing = review_text::closingQuoteFor(unitAt(scan, match.group(2)));
         return ScanHit{match.range(),
                        joined(scan, match, {1, 2, 3, closing, u" ", 4, u" ", 5, 6, 7})};
       });
@@ -265,7 +265,7 @@ std::vector<WritingReviewSuggestion> artifactTextClosingQuoteSuggestions(
         const QuotingGuards::LetterCase letters =
             QuotingGuards::letterCase(scan.textAt(match.group(3)));
         if (letters.letters < 4 || letters.anyLowercase) return std::nullopt;
-        const char16_t closing = QuotingGuards::closingQuoteFor(unitAt(scan, match.group(2)));
+        const char16_t closing = review_text::closingQuoteFor(unitAt(scan, match.group(2)));
         return ScanHit{match.range(),
                        joined(scan, match, {1, 2, 3, closing, u" ", 4, u" ", 5, 6, 7})};
       });
@@ -337,7 +337,7 @@ std::vector<WritingReviewSuggestion> titleOrLabelClosingQuoteSuggestions(
               follow->location + (!follow->empty() && text[follow->location] == u',' ? 1 : 0);
           return ScanHit{
               {at, 0},
-              std::u16string(1, QuotingGuards::closingQuoteFor(unitAt(scan, match.group(1))))};
+              std::u16string(1, review_text::closingQuoteFor(unitAt(scan, match.group(1))))};
         });
     suggestions.insert(suggestions.end(), cards.begin(), cards.end());
   }

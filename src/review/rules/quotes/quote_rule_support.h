@@ -18,9 +18,7 @@
 // Small pieces the quote, dialogue and question rules share on top of the rule frame.
 namespace wrenloft::QuoteRuleSupport {
 
-inline std::int64_t textLength(std::u16string_view text) {
-  return static_cast<std::int64_t>(text.size());
-}
+using review_text::textLength;
 
 // The range of capture group n (0 = the whole match); an empty range at 0 when it took no part.
 inline platform::Range16 groupRange(const platform::RegexMatch& match, std::size_t n) {
@@ -49,8 +47,8 @@ inline platform::Range16 spanning(std::int64_t start, std::int64_t end) {
 
 // The text without '“', '”' and straight double quotes at either end.
 inline std::u16string_view trimmedDoubleQuotes(std::u16string_view text) {
-  while (!text.empty() && QuoteScanning::isDoubleQuote(text.front())) text.remove_prefix(1);
-  while (!text.empty() && QuoteScanning::isDoubleQuote(text.back())) text.remove_suffix(1);
+  while (!text.empty() && review_text::isDoubleQuote(text.front())) text.remove_prefix(1);
+  while (!text.empty() && review_text::isDoubleQuote(text.back())) text.remove_suffix(1);
   return text;
 }
 

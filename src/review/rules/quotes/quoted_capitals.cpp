@@ -20,12 +20,11 @@ using QuoteRuleSupport::groupText;
 using QuoteRuleSupport::runRowRule;
 using QuoteRuleSupport::textLength;
 
-constexpr bool isASCIILowercase(char16_t unit) { return unit >= u'a' && unit <= u'z'; }
 
 std::u16string asciiUppercased(std::u16string_view text) {
   std::u16string upper(text);
   for (char16_t& unit : upper) {
-    if (isASCIILowercase(unit)) unit = static_cast<char16_t>(unit - u'a' + u'A');
+    if (isASCIILower(unit)) unit = static_cast<char16_t>(unit - u'a' + u'A');
   }
   return upper;
 }
@@ -52,14 +51,14 @@ std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(
   for (std::int64_t i = 0; i < size; ++i) {
     const char16_t unit = text[i];
     if (QuoteScanning::stepQuoteNesting(stack, unit)) continue;
-    if (stack.empty() || !QuoteScanning::isSentenceEnd(unit)) continue;
+    if (stack.empty() || !review_text::isSentenceMark(unit)) continue;
     if (unit == u'.' && ((i > 0 && text[i - 1] == u'.') || (i + 1 < size && text[i + 1] == u'.'))) {
       continue;
     }
     std::int64_t j = i + 1;
     while (j < size && review_text::isBlank(text[j])) ++j;
     if (j >= size) break;
-    if (!isASCIILowercase(text[j]) || startsWithUnapostrophedContraction(j, text) ||
+    if (!isASCIILower(text[j]) || startsWithUnapostrophedContraction(j, text) ||
         isCodeLikeContext(j, text) || scan.target().isProtected({j, 1})) {
       continue;
     }

@@ -85,14 +85,6 @@ bool followsInterruptedSpeech(std::int64_t location, std::u16string_view text) {
   return containsAny(before, kStartCues) && containsAny(before, kInterruptionCues);
 }
 
-char16_t closingQuoteFor(char16_t openingQuote) {
-  return openingQuote == u'\u201C' ? u'\u201D' : u'"';
-}
-
-char16_t openingQuoteFor(char16_t closingQuote) {
-  return closingQuote == u'\u201D' ? u'\u201C' : u'"';
-}
-
 bool containsEllipsis(std::u16string_view text) {
   return text.find(u"...") != std::u16string_view::npos ||
          text.find(u'\u2026') != std::u16string_view::npos;
@@ -165,7 +157,7 @@ std::vector<WritingReviewSuggestion> interruptedLineOpeningQuoteSuggestions(
         const char16_t last = text[sentence->end() - 1];
         if (last != u'\u201D' && last != u'"') return std::nullopt;
         return ScanHit{{sentence->location, 0},
-                       std::u16string(1, QuotingGuards::openingQuoteFor(last))};
+                       std::u16string(1, review_text::openingQuoteFor(last))};
       });
 }
 

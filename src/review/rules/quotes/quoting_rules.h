@@ -46,11 +46,6 @@ struct LetterCase {
 };
 LetterCase letterCase(std::u16string_view text);
 
-// The closing quote that answers an opening one (” for “, a straight quote for a straight one),
-// and the opening quote that answers a closing one.
-char16_t closingQuoteFor(char16_t openingQuote);
-char16_t openingQuoteFor(char16_t closingQuote);
-
 // True when the text holds "..." or "…".
 bool containsEllipsis(std::u16string_view text);
 

@@ -7,6 +7,7 @@
 #include "review/rules/patterns/proofread_pattern_table.h"
 #include "review/rules/quotes/quote_rule_support.h"
 #include "review/rules/text/quote_scanning.h"
+#include "review/rules/text/review_text_units.h"
 #include "review/rules/text/rule_frame.h"
 
 namespace wrenloft {
@@ -57,7 +58,7 @@ class OpenQuoteWalk {
 
 // The hit moves to the next unit when that unit is another closing quote.
 std::int64_t movedPastDoubledQuote(std::int64_t location, std::u16string_view text) {
-  if (location + 1 < textLength(text) && QuoteScanning::isClosingDoubleQuote(text[location + 1])) {
+  if (location + 1 < textLength(text) && review_text::isClosingDoubleQuote(text[location + 1])) {
     return location + 1;
   }
   return location;

@@ -7,6 +7,8 @@
 #include "review/rules/splits/clause_strategies.h"
 #include "review/rules/splits/splits_gate.h"
 #include "review/rules/splits/splits_text.h"
+#include "review/rules/text/ascii_words.h"
+#include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::LineEditEngine {
 namespace {
@@ -620,25 +622,21 @@ bool mayMatch(const SplitRow& row, const SplitsGate* gate) {
 void appendBoundarySplit(std::vector<Candidate>& out, std::u16string_view text, const SplitRow& row,
                          const SplitsGate* gate) {
   if (!mayMatch(row, gate)) return;
-  for (Candidate& candidate : boundarySplit(text, makeModelsRegularExpression(row.pattern), row.leadIn,
-                                            row.capitalizesHead, row.borrowsSubject, {std::u16string(row.note)})) {
-    out.push_back(std::move(candidate));
-  }
+  review_text::append(out, boundarySplit(text, makeModelsRegularExpression(row.pattern), row.leadIn,
+                                         row.capitalizesHead, row.borrowsSubject, {std::u16string(row.note)}));
 }
 
 // Each table with its cheap tests (`gate`) or without them (none).
 std::vector<Candidate> subordinateRows(std::u16string_view text, const SplitsGate* gate) {
   // The last row names Jonah in the second sentence when the clause is about him.
-  const bool aboutJonah = splits_text::asciiLowered(text.substr(0, 12)).starts_with(u"while jonah ");
+  const bool aboutJonah = asciiLowercased(text.substr(0, 12)).starts_with(u"while jonah ");
   std::vector<Candidate> out;
   for (const SplitRow& row : kSubordinateRows) {
     if (!mayMatch(row, gate)) continue;
     std::optional<std::u16string_view> leadIn = row.leadIn;
     if (&row == &kSubordinateRows[std::size(kSubordinateRows) - 1] && aboutJonah) leadIn = u"Jonah";
-    for (Candidate& candidate :
-         subordinateClauseSplit(text, makeModelsRegularExpression(row.pattern), leadIn, {std::u16string(row.note)})) {
-      out.push_back(std::move(candidate));
-    }
+    review_text::append(out, subordinateClauseSplit(text, makeModelsRegularExpression(row.pattern), leadIn,
+                                                    {std::u16string(row.note)}));
   }
   return out;
 }
@@ -647,10 +645,8 @@ std::vector<Candidate> boundaryRows(std::u16string_view text, const SplitsGate* 
   std::vector<Candidate> out;
   for (std::size_t i = 0; i < std::size(kBoundaryRows); ++i) {
     if (i == kPhraseRowPosition) {
-      for (Candidate& candidate :
-           connectorPhraseSplit(text, kEventLogisticsPhrases, u", but ", {std::u16string(kEventLogisticsNote)})) {
-        out.push_back(std::move(candidate));
-      }
+      review_text::append(
+          out, connectorPhraseSplit(text, kEventLogisticsPhrases, u", but ", {std::u16string(kEventLogisticsNote)}));
     }
     appendBoundarySplit(out, text, kBoundaryRows[i], gate);
   }
@@ -682,8 +678,8 @@ std::vector<Candidate> actionChainSplitCandidates(std::u16string_view text) {
 
 std::vector<Candidate> ungatedSplitTableCandidates(std::u16string_view text) {
   std::vector<Candidate> out = subordinateRows(text, nullptr);
-  for (Candidate& candidate : boundaryRows(text, nullptr)) out.push_back(std::move(candidate));
-  for (Candidate& candidate : actionChainRows(text, nullptr)) out.push_back(std::move(candidate));
+  review_text::append(out, boundaryRows(text, nullptr));
+  review_text::append(out, actionChainRows(text, nullptr));
   return out;
 }
 

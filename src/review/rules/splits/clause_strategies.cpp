@@ -2,6 +2,7 @@
 
 #include "platform/unicode/search.h"
 #include "review/rules/splits/splits_text.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_text_units.h"
 #include "review/rules/text/review_word_lists.h"
 
@@ -62,14 +63,14 @@ std::vector<Candidate> subordinateClauseSplit(std::u16string_view text, const pl
 std::vector<Candidate> connectorPhraseSplit(std::u16string_view text,
                                             const std::vector<std::u16string_view>& requiredPhrases,
                                             std::u16string_view connector, const Notes& changes) {
-  return connectorPhraseSplit(text, splits_text::asciiLowered(text), requiredPhrases, connector, changes);
+  return connectorPhraseSplit(text, asciiLowercased(text), requiredPhrases, connector, changes);
 }
 
 std::vector<Candidate> connectorPhraseSplit(std::u16string_view text, std::u16string_view lowered,
                                             const std::vector<std::u16string_view>& requiredPhrases,
                                             std::u16string_view connector, const Notes& changes) {
   for (const std::u16string_view phrase : requiredPhrases) {
-    if (!splits_text::containsPlain(lowered, splits_text::asciiLowered(phrase))) return {};
+    if (!splits_text::containsPlain(lowered, asciiLowercased(phrase))) return {};
   }
   const auto at = platform::firstCaseInsensitiveRange(text, connector);
   if (!at) return {};
@@ -84,14 +85,14 @@ std::vector<Candidate> connectorPhraseSplit(std::u16string_view text, std::u16st
 
 std::u16string subjectLedTail(std::u16string_view tail, std::u16string_view head) {
   const std::u16string_view trimmed = review_text::trimmedBlanks(tail);
-  const std::u16string lowered = splits_text::asciiLowered(trimmed);
+  const std::u16string lowered = asciiLowercased(trimmed);
   if (!lowered.starts_with(u"still ") && !lowered.starts_with(u"then ") && !lowered.starts_with(u"wrote ") &&
       !lowered.starts_with(u"somehow ")) {
     return std::u16string(trimmed);
   }
   for (const std::u16string_view word : splits_text::lineEditWordsAsWritten(head)) {
     if (word.size() > 1 && word.front() >= u'A' && word.front() <= u'Z' &&
-        !sentenceOpenerWords().contains(splits_text::asciiLowered(word))) {
+        !sentenceOpenerWords().contains(asciiLowercased(word))) {
       return std::u16string(word) + u" " + std::u16string(trimmed);
     }
   }
@@ -151,9 +152,7 @@ std::vector<Candidate> warningBeatMergesInText(std::u16string_view text) {
     std::u16string rewrite(text);
     rewrite.replace(static_cast<std::size_t>(match.range().location), static_cast<std::size_t>(match.range().length),
                     replacement);
-    for (Candidate& candidate : candidateIfChanged(text, std::move(rewrite), {std::u16string(kWarningNote)})) {
-      out.push_back(std::move(candidate));
-    }
+    review_text::append(out, candidateIfChanged(text, std::move(rewrite), {std::u16string(kWarningNote)}));
   }
   return out;
 }

@@ -128,7 +128,7 @@ std::vector<ClunkerSuggestion> makeClunkerSuggestions(std::u16string_view text, 
     if (!rule.candidate || normalizedSpacing(*rule.candidate) == normalizedText) continue;
     if (!seenReplacements.insert(std::u16string(review_text::trimmedBlanks(*rule.candidate))).second) continue;
     ClunkerSuggestion suggestion;
-    suggestion.id = std::u16string(rule.title) + u"-" + splits_text::decimal(reviewTextHash(*rule.candidate));
+    suggestion.id = std::u16string(rule.title) + u"-" + review_text::decimal(reviewTextHash(*rule.candidate));
     suggestion.title = rule.title;
     suggestion.replacement = std::move(*rule.candidate);
     suggestion.explanation = rule.explanation;

@@ -8,6 +8,7 @@
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/case_map.h"
 #include "review/rules/splits/splits_text.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_suggestion.h"
 #include "review/rules/text/review_text_units.h"
 #include "review/rules/text/review_word_lists.h"
@@ -151,7 +152,7 @@ bool hasBalancedQuotes(std::u16string_view text) {
          splits_text::countUnit(text, u'\u201C') == splits_text::countUnit(text, u'\u201D');
 }
 
-bool isPastTenseForm(std::u16string_view word) { return splits_text::asciiLowered(word).ends_with(u"ed"); }
+bool isPastTenseForm(std::u16string_view word) { return asciiLowercased(word).ends_with(u"ed"); }
 
 bool hasBadSentenceStart(std::u16string_view split) {
   if (std::any_of(kSuspiciousFragments.begin(), kSuspiciousFragments.end(),
@@ -290,7 +291,7 @@ std::vector<ClunkerSuggestion> suggestions(std::u16string_view text, WritingRevi
     if (key == targetKey || !usedKeys.insert(std::move(key)).second) continue;
     ClunkerSuggestion suggestion;
     suggestion.id = u"untangle-" + std::u16string(variantName(variant.variant)) + u"-" +
-                    splits_text::decimal(reviewTextHash(*candidate));
+                    review_text::decimal(reviewTextHash(*candidate));
     suggestion.title = variant.title;
     suggestion.replacement = *candidate;
     suggestion.explanation = variant.explanation;

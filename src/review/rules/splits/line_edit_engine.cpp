@@ -15,11 +15,14 @@
 #include "review/rules/splits/phrase_splits.h"
 #include "review/rules/splits/splits_gate.h"
 #include "review/rules/splits/splits_text.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_suggestion.h"
 #include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::LineEditEngine {
 namespace {
+
+using review_text::append;
 
 constexpr std::size_t kMaxTargetLength = 12000;
 constexpr std::size_t kMaxDrafts = 4;
@@ -78,10 +81,6 @@ constexpr std::u16string_view kLongGuidance =
     u"review.";
 constexpr std::u16string_view kNoSplitGuidance = u"No split note found for this target.";
 
-void append(std::vector<Candidate>& out, std::vector<Candidate> more) {
-  for (Candidate& candidate : more) out.push_back(std::move(candidate));
-}
-
 std::vector<Candidate> fromSuggestions(const std::vector<ClunkerSuggestion>& suggestions) {
   std::vector<Candidate> out;
   for (const ClunkerSuggestion& suggestion : suggestions) {
@@ -131,9 +130,9 @@ std::u16string draftId(LineEditAction action, LineEditScope scope, std::size_t v
   id += u"-";
   id.append(toRaw(scope).begin(), toRaw(scope).end());
   id += u"-";
-  id += splits_text::decimal(static_cast<std::int64_t>(variantIndex));
+  id += review_text::decimal(static_cast<std::int64_t>(variantIndex));
   id += u"-";
-  id += splits_text::decimal(reviewTextHash(key));
+  id += review_text::decimal(reviewTextHash(key));
   return id;
 }
 
@@ -242,7 +241,7 @@ std::vector<Candidate> cleanCandidates(std::u16string_view text, std::int64_t ba
                                        const LineEditProducers& producers) {
   std::vector<Candidate> candidates = repairCandidates(text, base, mode, producers);
   for (const ClunkerSuggestion& suggestion : makeClunkerSuggestions(text, mode)) {
-    const std::u16string title = splits_text::asciiLowered(suggestion.title);
+    const std::u16string title = asciiLowercased(suggestion.title);
     if (containsAnyOf(title, {u"collapse", u"commas", u"dialogue"})) {
       candidates.push_back({suggestion.replacement, {suggestion.explanation}});
     }
@@ -267,7 +266,7 @@ std::vector<Candidate> cleanCandidates(std::u16string_view text, std::int64_t ba
 }
 
 bool isLineEditBlocked(std::u16string_view text) {
-  const std::u16string lowered = splits_text::asciiLowered(text);
+  const std::u16string lowered = asciiLowercased(text);
   return splits_text::containsPlain(lowered, u"pick up the paint") &&
          splits_text::containsPlain(lowered, u"return the drill") &&
          splits_text::containsPlain(lowered, u"grab the takeout") &&

@@ -9,6 +9,7 @@
 #include "platform/unicode/builtin_regex.h"
 #include "review/rules/splits/line_edit_profile.h"
 #include "review/rules/splits/splits_text.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_text_units.h"
 #include "review/rules/text/review_word_lists.h"
 #include "review/rules/text/rule_patterns.h"
@@ -91,7 +92,7 @@ std::vector<std::u16string> withoutConnectives(const std::vector<std::u16string>
 
 bool isCapitalizedName(std::u16string_view word) {
   if (word.size() < 2 || word.front() < u'A' || word.front() > u'Z') return false;
-  const std::u16string lowered = splits_text::asciiLowered(word);
+  const std::u16string lowered = asciiLowercased(word);
   return !sentenceOpenerWords().contains(lowered) && !commonCapitalizedWords().contains(lowered);
 }
 
@@ -138,7 +139,7 @@ bool keepsInterruptionDashes(std::u16string_view original, std::u16string_view e
 }
 
 std::int64_t ellipsisCount(std::u16string_view text) {
-  return splits_text::countOccurrences(text, u"...") + countUnit(text, u'\u2026');
+  return review_text::countOccurrences(text, u"...") + countUnit(text, u'\u2026');
 }
 
 bool hasMatch(const platform::BuiltinRegex& pattern, std::u16string_view text) {

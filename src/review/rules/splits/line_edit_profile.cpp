@@ -91,10 +91,6 @@ const ReviewWordSet& profileStopWords() {
   return words;
 }
 
-bool isLineBreak(char16_t unit) {
-  return (unit >= 0x000A && unit <= 0x000D) || unit == 0x0085 || unit == 0x2028 || unit == 0x2029;
-}
-
 std::int64_t sentenceBoundaryCount(std::u16string_view text) { return sentenceCount(text) - 1; }
 
 // Curly quotes, apostrophes and the ellipsis character in their plain forms.
@@ -189,7 +185,7 @@ std::vector<std::u16string_view> profileLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && !isLineBreak(text[i])) continue;
+    if (i < text.size() && !review_text::isLineTerminator(text[i])) continue;
     const std::u16string_view line = review_text::trimmedBlanks(text.substr(start, i - start));
     if (!line.empty()) lines.push_back(line);
     start = i + 1;

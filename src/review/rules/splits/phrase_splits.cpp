@@ -7,6 +7,7 @@
 #include "platform/unicode/search.h"
 #include "review/rules/splits/clause_strategies.h"
 #include "review/rules/splits/splits_text.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_text_units.h"
 #include "review/rules/text/sentence_at_location.h"
 
@@ -396,10 +397,10 @@ std::optional<std::u16string> replacingTriggerSentence(std::u16string_view text,
 }
 
 std::vector<Candidate> phraseSplitCandidates(std::u16string_view text) {
-  const std::u16string lowered = splits_text::asciiLowered(text);
+  const std::u16string lowered = asciiLowercased(text);
   std::vector<Candidate> out;
   for (const PhraseEntry& entry : kPhraseEntries) {
-    for (Candidate& candidate : entryCandidates(entry, text, lowered)) out.push_back(std::move(candidate));
+    review_text::append(out, entryCandidates(entry, text, lowered));
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/unicode/fold.h"
+#include "review/rules/text/review_text_units.h"
 #include "review/rules/text/rule_patterns.h"
 
 namespace wrenloft {
@@ -11,7 +12,7 @@ namespace {
 // Marks this close to the end may be the tail's own final mark (before a line break).
 constexpr std::int64_t kFinalMarkReach = 3;
 
-bool isSentenceMark(char16_t unit) { return unit == u'.' || unit == u'!' || unit == u'?'; }
+using review_text::isSentenceMark;
 
 }  // namespace
 

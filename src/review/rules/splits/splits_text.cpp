@@ -1,11 +1,11 @@
 #include "review/rules/splits/splits_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 
 #include "platform/unicode/case_map.h"
 #include "platform/unicode/graphemes.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_text_units.h"
 #include "review/rules/text/rule_patterns.h"
 
@@ -26,12 +26,6 @@ std::u16string_view group(std::u16string_view text, const platform::RegexMatch& 
   return range ? slice(text, *range) : std::u16string_view{};
 }
 
-std::u16string decimal(std::int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::u16string(buffer, result.ptr);
-}
-
 bool containsPlain(std::u16string_view haystack, std::u16string_view needle) {
   return haystack.find(needle) != std::u16string_view::npos;
 }
@@ -45,28 +39,15 @@ std::int64_t countUnit(std::u16string_view text, char16_t unit) {
   return static_cast<std::int64_t>(std::count(text.begin(), text.end(), unit));
 }
 
-std::int64_t countOccurrences(std::u16string_view text, std::u16string_view needle) {
-  if (needle.empty()) return 0;
-  std::int64_t count = 0;
-  for (std::size_t at = text.find(needle); at != std::u16string_view::npos;
-       at = text.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
-}
-
-std::u16string asciiLowered(std::u16string_view text) { return platform::asciiLowercased(text); }
-
 void forEachLineEditWord(std::u16string_view text, const std::function<void(std::u16string_view)>& visit) {
-  const auto isLetter = [](char16_t unit) { return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z'); };
   std::size_t i = 0;
   while (i < text.size()) {
-    if (!isLetter(text[i])) {
+    if (!isASCIILetter(text[i])) {
       ++i;
       continue;
     }
     const std::size_t start = i++;
-    while (i < text.size() && (isLetter(text[i]) || text[i] == u'\'' || text[i] == u'\u2019' || text[i] == u'-')) ++i;
+    while (i < text.size() && (isASCIILetter(text[i]) || review_text::isApostrophe(text[i]) || text[i] == u'-')) ++i;
     visit(text.substr(start, i - start));
   }
 }
@@ -87,7 +68,7 @@ std::vector<std::u16string_view> matchTexts(std::u16string_view text, const plat
 
 std::vector<std::u16string> lineEditWordTokens(std::u16string_view text) {
   std::vector<std::u16string> out;
-  forEachLineEditWord(text, [&](std::u16string_view word) { out.push_back(asciiLowered(word)); });
+  forEachLineEditWord(text, [&](std::u16string_view word) { out.push_back(asciiLowercased(word)); });
   return out;
 }
 

@@ -19,21 +19,12 @@ std::u16string_view slice(std::u16string_view text, platform::Range16 range);
 // Group n of a match as a view into the searched text; empty when the group took no part.
 std::u16string_view group(std::u16string_view text, const platform::RegexMatch& match, std::size_t n);
 
-// A signed decimal integer, as ids print their hash.
-std::u16string decimal(std::int64_t value);
-
 // Whether `needle` occurs in `haystack` as a plain substring (exact units).
 bool containsPlain(std::u16string_view haystack, std::u16string_view needle);
 // Whether the text contains any of the phrases as plain substrings.
 bool containsAnyPlain(std::u16string_view haystack, std::initializer_list<std::u16string_view> needles);
 // How many times the unit occurs.
 std::int64_t countUnit(std::u16string_view text, char16_t unit);
-// Non-overlapping occurrences of `needle`, counted from the start.
-std::int64_t countOccurrences(std::u16string_view text, std::u16string_view needle);
-
-// Lower-cases ASCII letters only, unit for unit, so offsets into the copy stay offsets into the
-// text; the rule phrases these engines compare against are all ASCII.
-std::u16string asciiLowered(std::u16string_view text);
 
 // Every match of the pattern replaced by the template ("$1" names a group).
 std::u16string replacingAll(std::u16string_view text, const platform::BuiltinRegex& pattern,

@@ -6,6 +6,7 @@
 #include "platform/unicode/case_map.h"
 #include "review/rules/splits/clunker_untangle_engine.h"
 #include "review/rules/splits/splits_text.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_text_units.h"
 #include "review/rules/text/review_word_lists.h"
 #include "review/rules/text/rule_patterns.h"
@@ -62,7 +63,7 @@ const ReviewWordSet& clauseOpeningWords() {
   return words;
 }
 
-bool isSentenceMark(char16_t unit) { return unit == u'.' || unit == u'!' || unit == u'?'; }
+using review_text::isSentenceMark;
 
 std::u16string replacementFor(const BoundaryRule& rule, std::u16string_view captured) {
   std::u16string out(rule.prefix);
@@ -100,7 +101,7 @@ bool isAcceptablePiece(std::u16string_view piece) {
   makeModelsRegularExpression(kTokenPattern)
       .forEachMatch(piece, platform::kEntireText, [&](const platform::RegexMatch& match) {
         if (tokens == 0) {
-          opensClause = clauseOpeningWords().contains(splits_text::asciiLowered(splits_text::slice(piece, match.range())));
+          opensClause = clauseOpeningWords().contains(asciiLowercased(splits_text::slice(piece, match.range())));
         }
         return ++tokens < 4;
       });
@@ -206,17 +207,17 @@ std::vector<std::u16string> sentencePieces(std::u16string_view text) {
 std::vector<std::u16string> wordTokens(std::u16string_view text) {
   std::vector<std::u16string> out;
   for (const std::u16string_view token : splits_text::matchTexts(text, makeModelsRegularExpression(kTokenPattern))) {
-    out.push_back(splits_text::asciiLowered(token));
+    out.push_back(asciiLowercased(token));
   }
   return out;
 }
 
 bool touchesSimile(Range16 range, std::u16string_view text) {
-  return touchesSimileLowered(range, splits_text::asciiLowered(text));
+  return touchesSimileLowered(range, asciiLowercased(text));
 }
 
 std::vector<Boundary> boundaries(std::u16string_view text) {
-  const std::u16string lowered = splits_text::asciiLowered(text);
+  const std::u16string lowered = asciiLowercased(text);
   const SplitValidator validator(text);
   std::vector<Boundary> kept;
   for (const BoundaryRule& rule : kBoundaryRules) {

@@ -11,6 +11,12 @@ namespace wrenloft {
 constexpr bool isASCIILetter(char16_t unit) {
   return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
 }
+// 'A'…'Z' only.
+constexpr bool isASCIIUpper(char16_t unit) { return unit >= u'A' && unit <= u'Z'; }
+// 'a'…'z' only.
+constexpr bool isASCIILower(char16_t unit) { return unit >= u'a' && unit <= u'z'; }
+// '0'…'9' only.
+constexpr bool isASCIIDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
 // Where a run of ASCII letters lies in a text: [start, end) in UTF-16 units.
 struct ASCIIWordSpan {

@@ -12,6 +12,10 @@ namespace wrenloft::LabelTests {
 // not lower-case.
 bool isAllCapsLabel(std::u16string_view text);
 
+// True when the text between the first opening double quote ('“' or '"') and the next closing
+// one ('”' or '"') is an all-caps label; false when the text quotes nothing.
+bool quotesAllCapsLabel(std::u16string_view text);
+
 // Where the sentence holding the location begins: just after the nearest ".", "!", "?", line
 // feed or carriage return before it (the blank after a full stop is not skipped); 0 when there
 // is none. A location past the end counts as the end. Not the quote rules' variant, which

@@ -54,10 +54,6 @@ void appendCodeSpans(std::u16string_view line, std::int64_t lineLocation,
   }
 }
 
-bool startsWith(std::u16string_view text, std::u16string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 std::vector<Range16> markdownLinkRanges(std::u16string_view line, std::int64_t lineLocation) {
@@ -96,7 +92,7 @@ std::vector<Range16> markdownProtectedRanges(std::u16string_view text) {
     const std::u16string_view line = text.substr(lineStart, lineEnd - lineStart);
     const std::u16string_view trimmed = trimmedLine(line);
 
-    if (startsWith(trimmed, u"```") || startsWith(trimmed, u"~~~")) {
+    if (trimmed.starts_with(u"```") || trimmed.starts_with(u"~~~")) {
       // Either marker closes a fence opened by either marker.
       if (insideFence) {
         ranges.push_back({fenceStart, lineEnd - fenceStart});
@@ -105,8 +101,8 @@ std::vector<Range16> markdownProtectedRanges(std::u16string_view text) {
       }
       insideFence = !insideFence;
     } else if (!insideFence) {
-      if (startsWith(trimmed, u"%%")) ranges.push_back({lineStart, lineEnd - lineStart});
-      if (startsWith(line, u"    ") || startsWith(line, u"\t")) {
+      if (trimmed.starts_with(u"%%")) ranges.push_back({lineStart, lineEnd - lineStart});
+      if (line.starts_with(u"    ") || line.starts_with(u"\t")) {
         ranges.push_back({lineStart, lineEnd - lineStart});
       }
       appendCodeSpans(line, lineStart, ranges);

@@ -25,8 +25,6 @@ const platform::BuiltinRegex kCalledTitleAfterQuote{
     u"(?i)^\\s+(?:is|was|appears|appeared|stays|stayed)\\b[^.?!\\n]{0,100}\\b(?:title|syllabus|"
     u"packet|handout|exactly\\s+like\\s+that|exactly\\s+as\\s+(?:written|printed))\\b"};
 
-constexpr bool isLineBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
-
 }  // namespace
 
 std::optional<Range16> enclosingQuoteRange(std::int64_t location, std::u16string_view text) {
@@ -35,8 +33,8 @@ std::optional<Range16> enclosingQuoteRange(std::int64_t location, std::u16string
   std::int64_t opening = -1;
   for (std::int64_t k = location; k >= 0; --k) {
     const char16_t unit = text[k];
-    if (isLineBreak(unit)) return std::nullopt;
-    if (unit == u'"' || unit == u'\u201C') {
+    if (review_text::isLineFeedOrReturn(unit)) return std::nullopt;
+    if (review_text::isOpeningDoubleQuote(unit)) {
       opening = k;
       break;
     }
@@ -44,8 +42,8 @@ std::optional<Range16> enclosingQuoteRange(std::int64_t location, std::u16string
   if (opening < 0) return std::nullopt;
   for (std::int64_t m = std::max(opening + 1, location); m < length; ++m) {
     const char16_t unit = text[m];
-    if (isLineBreak(unit)) return std::nullopt;
-    if (unit == u'"' || unit == u'\u201D') return Range16{opening, m - opening + 1};
+    if (review_text::isLineFeedOrReturn(unit)) return std::nullopt;
+    if (review_text::isClosingDoubleQuote(unit)) return Range16{opening, m - opening + 1};
   }
   return std::nullopt;
 }
@@ -62,7 +60,7 @@ bool isArtifactLabelContext(std::int64_t location, std::int64_t length, std::u16
                                                  textLength);
        i < textLength; ++i) {
     const char16_t unit = text[i];
-    if (isLineBreak(unit)) return false;
+    if (review_text::isLineFeedOrReturn(unit)) return false;
     if (unit == u'\u201D' || unit == u'"') {
       closing = i;
       break;
@@ -79,7 +77,7 @@ bool isInsideDoubleQuotes(std::int64_t location, std::u16string_view text) {
   if (location <= 0) return false;
   const auto end = std::min<std::int64_t>(location, static_cast<std::int64_t>(text.size()));
   const auto count = std::count_if(text.begin(), text.begin() + end, [](char16_t unit) {
-    return unit == u'"' || unit == u'\u201C' || unit == u'\u201D';
+    return review_text::isDoubleQuote(unit);
   });
   return count % 2 == 1;
 }

@@ -13,6 +13,13 @@ namespace wrenloft::QuoteScanning {
 namespace {
 
 using review_text::isBlank;
+using review_text::isClosingDoubleQuote;
+using review_text::isDoubleQuote;
+using review_text::isOpeningDoubleQuote;
+using review_text::isSentenceMark;
+using review_text::isSentenceOrLineEnd;
+using review_text::skipBlanks;
+using review_text::textLength;
 
 // Every speech verb of speechTagVerbs closed by a comma at the end of the lead-in; one
 // alternation tests the ten verbs at once.
@@ -23,13 +30,6 @@ const platform::BuiltinRegex kSpeechVerbCommaAtEnd{
 constexpr std::u16string_view kSpeechTagVerbList[] = {
     u"answered", u"asked",   u"called",    u"murmured", u"replied",
     u"said",     u"shouted", u"responded", u"whispered", u"yelled"};
-
-std::int64_t textLength(std::u16string_view text) { return static_cast<std::int64_t>(text.size()); }
-
-std::int64_t skipBlanks(std::int64_t position, std::u16string_view text) {
-  while (position < textLength(text) && isBlank(text[position])) ++position;
-  return position;
-}
 
 }  // namespace
 
@@ -133,10 +133,10 @@ bool isQuoteFollowedBySpeechTag(std::int64_t location, std::u16string_view text)
 bool followsSpeechTagSentence(std::int64_t location, std::u16string_view text) {
   location = std::min(location, textLength(text));
   const std::optional<char16_t> previous = previousNonBlankCharacter(location, text);
-  if (!previous || !isSentenceEnd(*previous)) return false;
+  if (!previous || !isSentenceMark(*previous)) return false;
   std::int64_t windowStart = location >= 81 ? location - 80 : 0;
   for (std::int64_t i = location == 1 ? 0 : location - 2; i >= windowStart; --i) {
-    if (isBoundary(text[i])) {
+    if (isSentenceOrLineEnd(text[i])) {
       windowStart = std::min(i + 1, textLength(text));
       break;
     }
@@ -161,7 +161,7 @@ std::int64_t sentenceStartBefore(std::int64_t location, std::u16string_view text
   const std::int64_t length = textLength(text);
   if (location < 3) return 0;
   for (std::int64_t k = std::min(location - 2, length - 1); k >= 1; --k) {
-    if (!isBoundary(text[k])) continue;
+    if (!isSentenceOrLineEnd(text[k])) continue;
     if (k + 1 < length && isClosingDoubleQuote(text[k + 1])) return std::min(k + 2, length);
     return std::min(k + 1, length);
   }
@@ -179,7 +179,7 @@ std::u16string quoteCharacters(std::u16string_view text) {
 bool closesQuotedSpanInSentence(std::int64_t location, std::int64_t length,
                                 std::u16string_view text) {
   if (length != 1 || location < 2 || location >= textLength(text)) return false;
-  if (!isClosingDoubleQuote(text[location]) || !isSentenceEnd(text[location - 1])) return false;
+  if (!isClosingDoubleQuote(text[location]) || !isSentenceMark(text[location - 1])) return false;
   std::int64_t opening = -1;
   for (std::int64_t q = location - 2; q >= 0; --q) {
     if (isOpeningDoubleQuote(text[q])) {

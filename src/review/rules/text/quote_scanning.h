@@ -12,21 +12,6 @@
 // closes it, or is stray. Locations are UTF-16 offsets into the target text.
 namespace wrenloft::QuoteScanning {
 
-// '“' or the straight double quote.
-constexpr bool isOpeningDoubleQuote(char16_t unit) { return unit == u'\u201C' || unit == u'"'; }
-// '”' or the straight double quote.
-constexpr bool isClosingDoubleQuote(char16_t unit) { return unit == u'\u201D' || unit == u'"'; }
-// '“', '”' or the straight double quote.
-constexpr bool isDoubleQuote(char16_t unit) {
-  return unit == u'\u201C' || unit == u'\u201D' || unit == u'"';
-}
-// '.', '!' or '?'.
-constexpr bool isSentenceEnd(char16_t unit) { return unit == u'.' || unit == u'!' || unit == u'?'; }
-// A sentence end, a line feed or a carriage return.
-constexpr bool isBoundary(char16_t unit) {
-  return isSentenceEnd(unit) || unit == u'\n' || unit == u'\r';
-}
-
 // One step of a left-to-right walk that keeps the double quotes still open, innermost last: a
 // straight quote closes an open straight quote or opens one, '“' opens, and '”' closes an open
 // '“' (a stray '”' changes nothing). True when the unit is a double quote.

@@ -11,13 +11,13 @@ int compareValues(const T& a, const T& b) {
 }
 
 int severityRank(ClaritySignalSeverity severity) { return static_cast<int>(severity); }
-int importanceRank(ReviewImportance importance) { return static_cast<int>(importance); }
-
 int compareKindNames(ClaritySignalKind a, ClaritySignalKind b) {
   return compareValues(toRaw(a), toRaw(b));
 }
 
 }  // namespace
+
+int importanceRank(ReviewImportance importance) { return static_cast<int>(importance); }
 
 int compareReviewTextKeys(std::u16string_view a, std::u16string_view b) {
   return review_text::compareNormalizedCodePoints(a, b);

@@ -28,6 +28,9 @@ struct QuickRescueCandidate {
   bool operator==(const QuickRescueCandidate&) const = default;
 };
 
+// The place of an importance in the review orders: important first.
+int importanceRank(ReviewImportance importance);
+
 // Negative, zero or positive as `a` sorts before, with or after `b` as text keys.
 int compareReviewTextKeys(std::u16string_view a, std::u16string_view b);
 

@@ -30,7 +30,7 @@ std::vector<std::u16string> splitByCharacters(std::u16string_view text, KeepsCha
   return pieces;
 }
 
-bool isApostrophe(char32_t scalar) { return scalar == U'\'' || scalar == U'\u2019'; }
+using review_text::isApostropheScalar;
 
 }  // namespace
 
@@ -42,13 +42,13 @@ std::vector<std::u16string> stringSplitOnNonAlphanumerics(std::u16string_view te
 
 std::vector<std::u16string> stringSplitIntoWordsWithApostrophesAndHyphens(std::u16string_view text) {
   return splitByCharacters(text, [](char32_t c) {
-    return review_text::isLetterScalar(c) || isApostrophe(c) || c == U'-';
+    return review_text::isLetterScalar(c) || isApostropheScalar(c) || c == U'-';
   });
 }
 
 std::vector<std::u16string> stringSplitIntoWordsWithApostrophes(std::u16string_view text) {
   return splitByCharacters(
-      text, [](char32_t c) { return review_text::isLetterScalar(c) || isApostrophe(c); });
+      text, [](char32_t c) { return review_text::isLetterScalar(c) || isApostropheScalar(c); });
 }
 
 std::vector<std::u16string> stringSplitOnNonLetters(std::u16string_view text) {

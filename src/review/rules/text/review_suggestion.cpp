@@ -1,18 +1,14 @@
 #include "review/rules/text/review_suggestion.h"
 
-#include <charconv>
 #include <unordered_set>
 
 #include "platform/unicode/run_hash.h"
+#include "review/rules/text/review_text_units.h"
 
 namespace wrenloft {
 namespace {
 
-std::u16string decimal(std::int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::u16string(buffer, result.ptr);
-}
+using review_text::decimal;
 
 WritingReviewSuggestion makeSuggestion(std::u16string_view prefix, const ReviewRuleText& rule,
                                        platform::Range16 documentRange,

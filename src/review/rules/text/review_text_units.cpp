@@ -1,5 +1,7 @@
 #include "review/rules/text/review_text_units.h"
 
+#include <charconv>
+
 #include <unicode/uchar.h>
 
 #include "platform/unicode/normalize.h"
@@ -7,6 +9,22 @@
 namespace wrenloft::review_text {
 
 bool isLetterScalar(char32_t scalar) { return u_isUAlphabetic(static_cast<UChar32>(scalar)); }
+
+std::int64_t countOccurrences(std::u16string_view text, std::u16string_view needle) {
+  if (needle.empty()) return 0;
+  std::int64_t count = 0;
+  for (std::size_t at = text.find(needle); at != std::u16string_view::npos;
+       at = text.find(needle, at + needle.size())) {
+    ++count;
+  }
+  return count;
+}
+
+std::u16string decimal(std::int64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::u16string(buffer, result.ptr);
+}
 
 int compareNormalizedCodePoints(std::u16string_view a, std::u16string_view b) {
   return platform::compareCanonicalOrder(a, b);

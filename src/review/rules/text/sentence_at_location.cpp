@@ -17,12 +17,10 @@ const platform::BuiltinRegex kFileOrCodeToken{
     u"(?i)^(?:[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*\\s*\\(\\)?|"
     u"[A-Za-z0-9_-]+\\.[A-Za-z0-9]{1,8})$"};
 
+// A closing double quote or an apostrophe (which may close a single-quoted span).
 constexpr bool isClosingMark(char16_t unit) {
-  return unit == u'"' || unit == u'\'' || unit == u'\u201D' || unit == u'\u2019';
+  return review_text::isClosingDoubleQuote(unit) || review_text::isApostrophe(unit);
 }
-
-constexpr bool isASCIIDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
-constexpr bool isASCIIUpper(char16_t unit) { return unit >= u'A' && unit <= u'Z'; }
 
 constexpr bool isTokenCharacter(char16_t unit) {
   return isASCIILetter(unit) || isASCIIDigit(unit) || unit == u'-' || unit == u'.' || unit == u'_';

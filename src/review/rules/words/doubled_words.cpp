@@ -216,7 +216,7 @@ std::vector<WritingReviewSuggestion> doubledFunctionWordSuggestions(
       continue;
     }
     const std::optional<char16_t> before = previousNonSpaceUnit(whole.location, text);
-    if (startsWithUppercaseLetter(first) && before && (*before == u'"' || *before == u'\u201C')) continue;
+    if (startsWithUppercaseLetter(first) && before && review_text::isOpeningDoubleQuote(*before)) continue;
     if (lowercasedNextWord(whole.end(), text) == word) continue;  // a tripled word
     appendDoubledWordCard(cards, target, match, word);
   }

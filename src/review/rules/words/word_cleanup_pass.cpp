@@ -13,9 +13,7 @@ std::vector<WritingReviewSuggestion> runRules(std::u16string_view text, std::int
                                               std::span<const WordRule> rules) {
   std::vector<WritingReviewSuggestion> all;
   for (const WordRule& rule : rules) {
-    std::vector<WritingReviewSuggestion> found = rule(text, base);
-    all.insert(all.end(), std::make_move_iterator(found.begin()),
-               std::make_move_iterator(found.end()));
+    review_text::append(all, rule(text, base));
   }
   return all;
 }

@@ -14,6 +14,10 @@ namespace wrenloft {
 namespace {
 
 using platform::Range16;
+using review_text::isClosingDoubleQuote;
+using review_text::isDoubleQuote;
+using review_text::isSentenceOrLineEnd;
+using review_text::textLength;
 
 // Writing that a sign, screen or file carries, ahead of the hit in its sentence (lower-cased).
 const platform::BuiltinRegex kSignTextLeadIn{
@@ -93,16 +97,6 @@ bool mayHoldLeadWord(std::u16string_view text, const ReviewWordSet& words) {
 constexpr std::array<std::u16string_view, 6> kLabelPhrases = {
     u"label read", u"product label", u"product name", u"title", u"called", u"named"};
 
-constexpr bool isSentenceBreak(char16_t unit) {
-  return unit == u'.' || unit == u'!' || unit == u'?' || unit == u'\n' || unit == u'\r';
-}
-constexpr bool isDoubleQuote(char16_t unit) {
-  return unit == u'"' || unit == u'\u201C' || unit == u'\u201D';
-}
-constexpr bool isClosingMark(char16_t unit) { return unit == u'"' || unit == u'\u201D'; }
-
-std::int64_t textLength(std::u16string_view text) { return static_cast<std::int64_t>(text.size()); }
-
 // The lower-cased text between two locations, clamped to the text.
 std::u16string lowercasedBetween(std::u16string_view text, std::int64_t start, std::int64_t end) {
   const Range16 range = platform::clampRange({start, end - start}, textLength(text));
@@ -136,7 +130,7 @@ bool startsWithUppercaseLetter(std::u16string_view text) {
 std::int64_t sentenceStartForWordRules(std::int64_t location, std::u16string_view text) {
   const std::int64_t length = textLength(text);
   for (std::int64_t i = std::min(std::max<std::int64_t>(location - 1, 0), length - 1); i >= 0; --i) {
-    if (isSentenceBreak(text[i])) return std::min(i + 1, length);
+    if (isSentenceOrLineEnd(text[i])) return std::min(i + 1, length);
   }
   return 0;
 }
@@ -148,7 +142,7 @@ std::optional<Range16> quotedSpanOverlappingMatch(std::int64_t quoteLocation, Ra
   for (std::int64_t j = quoteLocation + 1; j < length; ++j) {
     const char16_t unit = text[j];
     if (unit == u'\n' || unit == u'\r') return std::nullopt;
-    if (!isClosingMark(unit)) continue;
+    if (!isClosingDoubleQuote(unit)) continue;
     const Range16 span{quoteLocation, j - quoteLocation + 1};
     const std::optional<Range16> overlap = platform::intersection(span, match);
     if (overlap && overlap->length > 0) return span;

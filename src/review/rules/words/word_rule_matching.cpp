@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "review/rules/text/ascii_words.h"
+#include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::WordRuleMatching {
 namespace {
@@ -27,7 +28,7 @@ constexpr bool foldsToASCIILetters(char16_t unit) {
          (unit >= u'\uFB00' && unit <= u'\uFB06');
 }
 
-constexpr bool isApostrophe(char16_t unit) { return unit == u'\'' || unit == u'\u2019'; }
+using review_text::isApostrophe;
 
 void sortUnique(std::vector<std::int64_t>& locations) {
   std::sort(locations.begin(), locations.end());

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "review/rules/text/review_text_units.h"
+
 namespace wrenloft::QuoteScanning {
 namespace {
 
@@ -54,7 +56,7 @@ TEST(QuoteScanning, QuoteNestingStepKeepsTheOpenQuotesInnermostLast) {
   for (const Case& c : cases) {
     std::vector<char16_t> open;
     for (char16_t unit : c.text) {
-      EXPECT_EQ(stepQuoteNesting(open, unit), isDoubleQuote(unit)) << c.behaviour;
+      EXPECT_EQ(stepQuoteNesting(open, unit), review_text::isDoubleQuote(unit)) << c.behaviour;
     }
     EXPECT_EQ(std::u16string(open.begin(), open.end()), c.open) << c.behaviour;
   }
