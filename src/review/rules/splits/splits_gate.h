@@ -34,7 +34,9 @@ class SplitsGate {
 // that a pattern whose backtracking could run long is only tried where it may match: the head's
 // start, the words the head holds in order, enough commas after them, and the boundary (with the
 // start of its tail) after all of that, in the last sentence when the tail cannot cross a
-// sentence mark. An empty gate admits every text.
+// sentence mark. An empty gate admits every text. A boundary pattern ends in a look-ahead, never
+// in a consumed character, so that one boundary never swallows the comma or blank that opens the
+// next one: the commas are counted up to the last boundary the text holds.
 struct RowGate {
   const platform::BuiltinRegex* start = nullptr;
   std::vector<const platform::BuiltinRegex*> anchors;

@@ -169,6 +169,11 @@ TEST(PhraseSplits, PreparedRewritesKeepTheOtherSentencesOfAParagraph) {
 namespace wrenloft::LineEditEngine {
 namespace {
 
+// An action chain whose last ", and" follows an earlier one: the boundary before "the register"
+// must not hide the one before "still".
+constexpr std::u16string_view kCommaBeforeTheLastBoundary =
+    u"She counted the drawer, wiped the counter, and the register, and still nobody came in from the rain.";
+
 // Texts that bring many rows' words and boundaries together: the cheap tests before the patterns
 // must never change what the tables return.
 std::vector<std::u16string> gateCorpus() {
@@ -197,6 +202,7 @@ std::vector<std::u16string> gateCorpus() {
     built += u"and Mara kept nodding at the wall.";
     corpus.push_back(std::move(built));
   }
+  corpus.emplace_back(kCommaBeforeTheLastBoundary);
   return corpus;
 }
 
@@ -211,6 +217,8 @@ TEST(SplitTables, CheapTestsNeverChangeTheResult) {
   }
   // The corpus must reach the patterns, not only the cheap tests.
   EXPECT_GT(withCandidates, 20u);
+  EXPECT_TRUE(holds(actionChainSplitCandidates(kCommaBeforeTheLastBoundary),
+                    u"She counted the drawer, wiped the counter, and the register. Still nobody came in from the rain."));
 }
 
 }  // namespace
