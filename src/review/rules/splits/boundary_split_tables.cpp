@@ -27,157 +27,128 @@ struct SplitRow {
   RowGate gate;
 };
 
-const platform::BuiltinRegex kGateSub1Start{uR"re((?i)^before\s+he\b)re"};
-const platform::BuiltinRegex kGateSub1Boundary{uR"re((?i),\s+and\s+still\b)re"};
-const platform::BuiltinRegex kGateSub2Start{uR"re((?i)^while\s)re"};
-const platform::BuiltinRegex kGateSub2Anchor0{uR"re((?i)\b(?:reached|rang|beeped)\b)re"};
-const platform::BuiltinRegex kGateSub2Boundary{uR"re((?i),\s+and\s+the\s+(?:inspection\s+sticker|paper\s+sign)\b)re"};
-const platform::BuiltinRegex kGateSub3Anchor0{uR"re((?i)\b(?:Open Notes|Open Names|Open Recent|Open Project)\b)re"};
-const platform::BuiltinRegex kGateSub3Boundary{uR"re((?is),\s+and\s+(?=.))re"};
-const platform::BuiltinRegex kGateSub4Start{uR"re((?i)^(?:until\s+)?(?:the\s+)?generated\s+fixture\s+path)re"};
-const platform::BuiltinRegex kGateSub4Boundary{uR"re((?i),\s+and\s+the\s+Notes\s+label\b)re"};
-const platform::BuiltinRegex kGateSub5Start{uR"re((?i)^until\s)re"};
-const platform::BuiltinRegex kGateSub5Anchor0{uR"re(\.[A-Za-z0-9])re"};
-const platform::BuiltinRegex kGateSub5Boundary{uR"re((?is),\s+and\s+(?=.))re"};
-const platform::BuiltinRegex kGateSub6Start{uR"re((?i)^(?:before\s+)?the\s+torn\s+shelf\s+tag)re"};
-const platform::BuiltinRegex kGateSub6Boundary{uR"re((?i)\s+while\s+the\s+register\b)re"};
-const platform::BuiltinRegex kGateSub7Start{uR"re((?i)^once\s)re"};
-const platform::BuiltinRegex kGateSub7Boundary{uR"re((?is)\bto\s+Jonah[’']s\s+pockets\s+without\s+(?=.))re"};
-const platform::BuiltinRegex kGateSub11Start{uR"re((?i)^because\s)re"};
-const platform::BuiltinRegex kGateSub11Anchor0{uR"re((?i)\bbecause\b)re"};
-const platform::BuiltinRegex kGateSub11Boundary{uR"re((?is)\s+because\s+(?=.))re"};
-const platform::BuiltinRegex kGateSub12Start{uR"re((?i)^(?:until|before|while|once)\s)re"};
-const platform::BuiltinRegex kGateSub12Boundary{uR"re((?is),\s+and\s+(?=.))re"};
-const platform::BuiltinRegex kGateBnd1Anchor0{uR"re((?i)\bbecause\b)re"};
-const platform::BuiltinRegex kGateBnd1Anchor1{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateBnd1Anchor2{uR"re((?i)\bbecause\b)re"};
-const platform::BuiltinRegex kGateBnd1Boundary{uR"re((?i)\s+so\s+[A-Z](?=[^.?!]))re"};
-const platform::BuiltinRegex kGateBnd2Anchor0{uR"re((?i)\bbecause\b)re"};
-const platform::BuiltinRegex kGateBnd2Anchor1{uR"re((?i)\bbecause\b)re"};
-const platform::BuiltinRegex kGateBnd2Anchor2{uR"re((?i)\bbecause\b)re"};
-const platform::BuiltinRegex kGateBnd2Boundary{uR"re((?i)\s+because\s+(?=[^.?!]))re"};
-const platform::BuiltinRegex kGateBnd3Anchor0{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateBnd3Anchor1{uR"re((?i)\bbecause\b)re"};
-const platform::BuiltinRegex kGateBnd3Boundary{uR"re((?i),\s+which\s+meant\s+(?=[^.?!]))re"};
-const platform::BuiltinRegex kGateBnd4Anchor0{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateBnd4Anchor1{uR"re((?i),\s+which\s+made\s)re"};
-const platform::BuiltinRegex kGateBnd4Boundary{uR"re((?i),\s+which\s+made\s+(?=[^.?!]))re"};
-const platform::BuiltinRegex kGateBnd5Anchor0{uR"re((?i)\bwhich\s+made\b)re"};
-const platform::BuiltinRegex kGateBnd5Boundary{uR"re((?i),\s+which\s+made\s+(?=[^.?!]))re"};
-const platform::BuiltinRegex kGateBnd7Anchor0{uR"re((?i)\bbut\s+then\b)re"};
-const platform::BuiltinRegex kGateBnd7Anchor1{uR"re((?i),\s+and\s)re"};
-const platform::BuiltinRegex kGateBnd7Boundary{uR"re((?i),\s+so\s+now\b)re"};
-const platform::BuiltinRegex kGateBnd9Anchor0{uR"re((?i)\bif\b)re"};
-const platform::BuiltinRegex kGateBnd9Anchor1{uR"re((?i)\bthen\b)re"};
-const platform::BuiltinRegex kGateBnd9Anchor2{uR"re((?i)\bbecause\b)re"};
-const platform::BuiltinRegex kGateBnd9Boundary{uR"re((?i),\s+and\s+nobody\b)re"};
-const platform::BuiltinRegex kGateBnd56Anchor0{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateBnd56Boundary{uR"re((?i)(?<=[^,])\s+because\s+(?=[^.?!]))re"};
-const platform::BuiltinRegex kGateBnd57Anchor0{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateBnd57Anchor1{uR"re((?i)\b(?:Notes|Names|File Names|Graph Nodes|Dogs Leash Plus|Dogs Leash Plus XL)\b|[\x{22}“][^\x{22}”]+?\.[^\x{22}”]+?[\x{22}”])re"};
-const platform::BuiltinRegex kGateBnd57Boundary{uR"re((?is)(?<=[^,])\s+because\s+(?=.))re"};
-const platform::BuiltinRegex kGateAct1Anchor0{uR"re((?i)\bafter\b)re"};
-const platform::BuiltinRegex kGateAct1Anchor1{uR"re((?i)\bbut\s+before\b)re"};
-const platform::BuiltinRegex kGateAct1Boundary{uR"re((?is),\s+while\s+(?=.))re"};
-const platform::BuiltinRegex kGateAct2Anchor0{uR"re((?i)\bafter\b)re"};
-const platform::BuiltinRegex kGateAct2Anchor1{uR"re((?i)\bbut\s+before\b)re"};
-const platform::BuiltinRegex kGateAct2Boundary{uR"re((?is)\s+while\s+(?=.))re"};
-const platform::BuiltinRegex kGateAct3Anchor0{uR"re((?i)\b(?:left|right|back|down|up|around|through|past)\b)re"};
-const platform::BuiltinRegex kGateAct3Anchor1{uR"re((?i)\b(?:left|right|back|down|up|around|through|past)\b)re"};
-const platform::BuiltinRegex kGateAct3Boundary{uR"re((?is),\s+and\s+then\s+(?=.))re"};
-const platform::BuiltinRegex kGateAct4Start{uR"re((?i)^(?:Mara|Ada)\s+moved\b)re"};
-const platform::BuiltinRegex kGateAct4Boundary{uR"re((?i),\s+and\s+(?:Mara|Ada)\s+moved\b)re"};
-const platform::BuiltinRegex kGateAct5Anchor0{uR"re((?i)\b(?:Mara|Ada)\s+moved\b)re"};
-const platform::BuiltinRegex kGateAct5Anchor1{uR"re((?i),\s+(?:Mara|Ada)\s+moved\b)re"};
-const platform::BuiltinRegex kGateAct5Anchor2{uR"re((?i),\s+(?:Mara|Ada)\s+moved\b)re"};
-const platform::BuiltinRegex kGateAct5Boundary{uR"re((?i),\s+and\s+(?:Mara|Ada)\s+moved\b)re"};
-const platform::BuiltinRegex kGateAct6Anchor0{uR"re((?i)\bbut\b)re"};
-const platform::BuiltinRegex kGateAct6Anchor1{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateAct6Anchor2{uR"re((?i)\bbecause\b)re"};
-const platform::BuiltinRegex kGateAct6Boundary{uR"re((?i)\s+and\s+neither\b)re"};
-const platform::BuiltinRegex kGateAct7Start{uR"re((?i)^No\s)re"};
-const platform::BuiltinRegex kGateAct7Anchor0{uR"re((?i)\b(?:Nora|Mara|Claire|Brian|Jonah|Rob|Sarah|Greg|Elian|Inez)\b)re"};
-const platform::BuiltinRegex kGateAct7Boundary{uR"re((?i),\s+and\s+the\s+(?:brass\s+plate|tray|receipt|display|register)\b)re"};
-const platform::BuiltinRegex kGateAct8Anchor0{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateAct8Anchor1{uR"re((?i),\s)re"};
-const platform::BuiltinRegex kGateAct8Anchor2{uR"re((?i)\b(?:under|on|behind|between)\b)re"};
-const platform::BuiltinRegex kGateAct8Boundary{uR"re((?i),\s+and\s+the\s+(?:charger|tray|receipt|book|coffee)\b)re"};
-const platform::BuiltinRegex kGateAct9Anchor0{uR"re((?i)\b(?:under|over|behind|across)\b)re"};
-const platform::BuiltinRegex kGateAct9Anchor1{uR"re((?i),\s)re"};
-const platform::BuiltinRegex kGateAct9Anchor2{uR"re((?i)\b(?:under|over|behind|across|balanced)\b)re"};
-const platform::BuiltinRegex kGateAct9Boundary{uR"re((?i),\s+and\s+the\s+(?:charger|tray\s+table)\b)re"};
-const platform::BuiltinRegex kGateAct10Anchor0{uR"re((?i)\b(?:had|held)\b)re"};
-const platform::BuiltinRegex kGateAct10Boundary{uR"re((?i),\s+and\s+(?:Sarah[’']s\s+wrist|the\s+loose\s+key|pointed\b|the\s+charger\b))re"};
-const platform::BuiltinRegex kGateAct11Anchor0{uR"re((?i)\b(?:grabbed|caught|kicked|pinned|tore)\b)re"};
-const platform::BuiltinRegex kGateAct11Boundary{uR"re((?i),\s+and\s+told\b)re"};
-const platform::BuiltinRegex kGateAct12Anchor0{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateAct12Anchor1{uR"re((?i)(?:held|holding)\b)re"};
-const platform::BuiltinRegex kGateAct12Boundary{uR"re((?i)(?<=[^,])\s+and\s+tried\b)re"};
-const platform::BuiltinRegex kGateAct13Anchor0{uR"re((?i)\bgave\b)re"};
-const platform::BuiltinRegex kGateAct13Anchor1{uR"re((?i),\s+took\s+back\b)re"};
-const platform::BuiltinRegex kGateAct13Anchor2{uR"re((?i),\s+set\b)re"};
-const platform::BuiltinRegex kGateAct13Anchor3{uR"re((?i),\s+moved\b)re"};
-const platform::BuiltinRegex kGateAct13Boundary{uR"re((?i),\s+and\s+then\s+asked\b)re"};
-const platform::BuiltinRegex kGateAct14Anchor0{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateAct14Anchor1{uR"re((?i)\bunder\b)re"};
-const platform::BuiltinRegex kGateAct14Anchor2{uR"re((?i),\s+[A-Z][a-z]{2,}\s+stood\b)re"};
-const platform::BuiltinRegex kGateAct14Boundary{uR"re((?i),\s+and\s+the\s+open\s+cabinet\s+door\b)re"};
-const platform::BuiltinRegex kGateAct15Anchor0{uR"re((?i)\bhad\b)re"};
-const platform::BuiltinRegex kGateAct15Boundary{uR"re((?i)(?<=[^,])\s+before\s+she\s+remembered\b)re"};
-const platform::BuiltinRegex kGateAct16Anchor0{uR"re((?i)\b(?:opened|checked|carried)\b)re"};
-const platform::BuiltinRegex kGateAct16Boundary{uR"re((?i)(?<=[^,])\s+while\s+[A-Z][a-z]{2,}\b)re"};
-const platform::BuiltinRegex kGateAct17Anchor0{uR"re((?i)\b(?:Open Notes|Open Names|Open Recent|Open Project)\b)re"};
-const platform::BuiltinRegex kGateAct17Boundary{uR"re((?is)(?<=[^,])\s+while\s+(?=.))re"};
-const platform::BuiltinRegex kGateAct18Anchor0{uR"re((?i)\b(?:ran|opened|copied|checked)\b)re"};
-const platform::BuiltinRegex kGateAct18Anchor1{uR"re((?i)[\x{22}“][^\x{22}”]*(?:--|/|\.[A-Za-z0-9]{1,8}|\([^\)\x{22}”]*\))[^\x{22}”]*[\x{22}”])re"};
-const platform::BuiltinRegex kGateAct18Boundary{uR"re((?is),\s+and\s+(?=.))re"};
-const platform::BuiltinRegex kGateAct19Anchor0{uR"re((?i)\b(?:ran|opened|copied|checked)\b)re"};
-const platform::BuiltinRegex kGateAct19Anchor1{uR"re((?i)\bnpm\s+test\b|--[A-Za-z0-9_-]+|(?:[A-Za-z0-9_.-]+/){1,}[A-Za-z0-9_.-]+|\b[A-Za-z_][A-Za-z0-9_]*\.[A-Za-z_][A-Za-z0-9_]*\s*\(\))re"};
-const platform::BuiltinRegex kGateAct19Boundary{uR"re((?is),\s+and\s+(?=.))re"};
-const platform::BuiltinRegex kGateAct20Boundary{uR"re((?i)(?<=[^,])\s+while\s+(?:the|[A-Z][a-z]{2,})\b(?=[^.?!]))re"};
-const platform::BuiltinRegex kGateAct21Anchor0{uR"re((?i)\bwhile\b)re"};
-const platform::BuiltinRegex kGateAct21Anchor1{uR"re((?i)(?:Mara|Jonah|phone|panel))re"};
-const platform::BuiltinRegex kGateAct21Boundary{uR"re((?i),\s+and\s+the\s+inspection\s+sticker\b(?=[^.?!]))re"};
-const platform::BuiltinRegex kGateAct22Anchor0{uR"re((?i)\b(?:grabbed|lifted|kicked|caught|pulled|shoved|knocked)\b)re"};
-const platform::BuiltinRegex kGateAct22Boundary{uR"re((?i),\s+and\s+pointed\b)re"};
-const platform::BuiltinRegex kGateAct23Boundary{uR"re((?i),\s+and\s+(?:still|then\s+somehow|then\s+Sam|then\s+wrote|nobody|the\s+inspection\s+sticker|the\s+brass\s+plate|the\s+register|[A-Z][a-z]{2,}\s+somehow|wrote)\b(?=[^.?!]))re"};
+// The patterns of the rows' cheap tests (see RowGate), named for what they find; rows share them.
+const platform::BuiltinRegex kOpensBeforeHe{uR"re((?i)^before\s+he\b)re"};
+const platform::BuiltinRegex kCommaAndStill{uR"re((?i),\s+and\s+still\b)re"};
+const platform::BuiltinRegex kOpensWhile{uR"re((?i)^while\s)re"};
+const platform::BuiltinRegex kReachedRangOrBeeped{uR"re((?i)\b(?:reached|rang|beeped)\b)re"};
+const platform::BuiltinRegex kCommaAndTheStickerOrSign{uR"re((?i),\s+and\s+the\s+(?:inspection\s+sticker|paper\s+sign)\b)re"};
+const platform::BuiltinRegex kOpenMenuLabel{uR"re((?i)\b(?:Open Notes|Open Names|Open Recent|Open Project)\b)re"};
+const platform::BuiltinRegex kCommaAndBeforeMore{uR"re((?is),\s+and\s+(?=.))re"};
+const platform::BuiltinRegex kOpensGeneratedFixturePath{uR"re((?i)^(?:until\s+)?(?:the\s+)?generated\s+fixture\s+path)re"};
+const platform::BuiltinRegex kCommaAndTheNotesLabel{uR"re((?i),\s+and\s+the\s+Notes\s+label\b)re"};
+const platform::BuiltinRegex kOpensUntil{uR"re((?i)^until\s)re"};
+const platform::BuiltinRegex kDotBeforeLetterOrDigit{uR"re(\.[A-Za-z0-9])re"};
+const platform::BuiltinRegex kOpensTornShelfTag{uR"re((?i)^(?:before\s+)?the\s+torn\s+shelf\s+tag)re"};
+const platform::BuiltinRegex kWhileTheRegister{uR"re((?i)\s+while\s+the\s+register\b)re"};
+const platform::BuiltinRegex kOpensOnce{uR"re((?i)^once\s)re"};
+const platform::BuiltinRegex kToJonahsPocketsWithoutBeforeMore{uR"re((?is)\bto\s+Jonah[’']s\s+pockets\s+without\s+(?=.))re"};
+const platform::BuiltinRegex kOpensBecause{uR"re((?i)^because\s)re"};
+const platform::BuiltinRegex kWordBecause{uR"re((?i)\bbecause\b)re"};
+const platform::BuiltinRegex kBecauseBeforeMore{uR"re((?is)\s+because\s+(?=.))re"};
+const platform::BuiltinRegex kOpensUntilBeforeWhileOrOnce{uR"re((?i)^(?:until|before|while|once)\s)re"};
+const platform::BuiltinRegex kWordWhile{uR"re((?i)\bwhile\b)re"};
+const platform::BuiltinRegex kSoBeforeCapital{uR"re((?i)\s+so\s+[A-Z](?=[^.?!]))re"};
+const platform::BuiltinRegex kBecauseBeforeClause{uR"re((?i)\s+because\s+(?=[^.?!]))re"};
+const platform::BuiltinRegex kCommaWhichMeantBeforeClause{uR"re((?i),\s+which\s+meant\s+(?=[^.?!]))re"};
+const platform::BuiltinRegex kCommaWhichMade{uR"re((?i),\s+which\s+made\s)re"};
+const platform::BuiltinRegex kCommaWhichMadeBeforeClause{uR"re((?i),\s+which\s+made\s+(?=[^.?!]))re"};
+const platform::BuiltinRegex kWhichMade{uR"re((?i)\bwhich\s+made\b)re"};
+const platform::BuiltinRegex kButThen{uR"re((?i)\bbut\s+then\b)re"};
+const platform::BuiltinRegex kCommaAnd{uR"re((?i),\s+and\s)re"};
+const platform::BuiltinRegex kCommaSoNow{uR"re((?i),\s+so\s+now\b)re"};
+const platform::BuiltinRegex kWordIf{uR"re((?i)\bif\b)re"};
+const platform::BuiltinRegex kWordThen{uR"re((?i)\bthen\b)re"};
+const platform::BuiltinRegex kCommaAndNobody{uR"re((?i),\s+and\s+nobody\b)re"};
+const platform::BuiltinRegex kBecauseWithoutCommaBeforeClause{uR"re((?i)(?<=[^,])\s+because\s+(?=[^.?!]))re"};
+const platform::BuiltinRegex kProductLabelOrQuotedFileName{uR"re((?i)\b(?:Notes|Names|File Names|Graph Nodes|Dogs Leash Plus|Dogs Leash Plus XL)\b|[\x{22}“][^\x{22}”]+?\.[^\x{22}”]+?[\x{22}”])re"};
+const platform::BuiltinRegex kBecauseWithoutCommaBeforeMore{uR"re((?is)(?<=[^,])\s+because\s+(?=.))re"};
+const platform::BuiltinRegex kWordAfter{uR"re((?i)\bafter\b)re"};
+const platform::BuiltinRegex kButBefore{uR"re((?i)\bbut\s+before\b)re"};
+const platform::BuiltinRegex kCommaWhileBeforeMore{uR"re((?is),\s+while\s+(?=.))re"};
+const platform::BuiltinRegex kWhileBeforeMore{uR"re((?is)\s+while\s+(?=.))re"};
+const platform::BuiltinRegex kDirectionWord{uR"re((?i)\b(?:left|right|back|down|up|around|through|past)\b)re"};
+const platform::BuiltinRegex kCommaAndThenBeforeMore{uR"re((?is),\s+and\s+then\s+(?=.))re"};
+const platform::BuiltinRegex kOpensNameMoved{uR"re((?i)^(?:Mara|Ada)\s+moved\b)re"};
+const platform::BuiltinRegex kCommaAndNameMoved{uR"re((?i),\s+and\s+(?:Mara|Ada)\s+moved\b)re"};
+const platform::BuiltinRegex kNameMoved{uR"re((?i)\b(?:Mara|Ada)\s+moved\b)re"};
+const platform::BuiltinRegex kCommaNameMoved{uR"re((?i),\s+(?:Mara|Ada)\s+moved\b)re"};
+const platform::BuiltinRegex kWordBut{uR"re((?i)\bbut\b)re"};
+const platform::BuiltinRegex kAndNeither{uR"re((?i)\s+and\s+neither\b)re"};
+const platform::BuiltinRegex kOpensNo{uR"re((?i)^No\s)re"};
+const platform::BuiltinRegex kCharacterName{uR"re((?i)\b(?:Nora|Mara|Claire|Brian|Jonah|Rob|Sarah|Greg|Elian|Inez)\b)re"};
+const platform::BuiltinRegex kCommaAndTheCounterObject{uR"re((?i),\s+and\s+the\s+(?:brass\s+plate|tray|receipt|display|register)\b)re"};
+const platform::BuiltinRegex kCommaBlank{uR"re((?i),\s)re"};
+const platform::BuiltinRegex kUnderOnBehindOrBetween{uR"re((?i)\b(?:under|on|behind|between)\b)re"};
+const platform::BuiltinRegex kCommaAndTheHandheldObject{uR"re((?i),\s+and\s+the\s+(?:charger|tray|receipt|book|coffee)\b)re"};
+const platform::BuiltinRegex kUnderOverBehindOrAcross{uR"re((?i)\b(?:under|over|behind|across)\b)re"};
+const platform::BuiltinRegex kUnderOverBehindAcrossOrBalanced{uR"re((?i)\b(?:under|over|behind|across|balanced)\b)re"};
+const platform::BuiltinRegex kCommaAndTheChargerOrTrayTable{uR"re((?i),\s+and\s+the\s+(?:charger|tray\s+table)\b)re"};
+const platform::BuiltinRegex kHadOrHeld{uR"re((?i)\b(?:had|held)\b)re"};
+const platform::BuiltinRegex kCommaAndWristKeyPointedOrCharger{uR"re((?i),\s+and\s+(?:Sarah[’']s\s+wrist|the\s+loose\s+key|pointed\b|the\s+charger\b))re"};
+const platform::BuiltinRegex kGrabbedCaughtKickedPinnedOrTore{uR"re((?i)\b(?:grabbed|caught|kicked|pinned|tore)\b)re"};
+const platform::BuiltinRegex kCommaAndTold{uR"re((?i),\s+and\s+told\b)re"};
+const platform::BuiltinRegex kHeldOrHolding{uR"re((?i)(?:held|holding)\b)re"};
+const platform::BuiltinRegex kAndTriedWithoutComma{uR"re((?i)(?<=[^,])\s+and\s+tried\b)re"};
+const platform::BuiltinRegex kWordGave{uR"re((?i)\bgave\b)re"};
+const platform::BuiltinRegex kCommaTookBack{uR"re((?i),\s+took\s+back\b)re"};
+const platform::BuiltinRegex kCommaSet{uR"re((?i),\s+set\b)re"};
+const platform::BuiltinRegex kCommaMoved{uR"re((?i),\s+moved\b)re"};
+const platform::BuiltinRegex kCommaAndThenAsked{uR"re((?i),\s+and\s+then\s+asked\b)re"};
+const platform::BuiltinRegex kWordUnder{uR"re((?i)\bunder\b)re"};
+const platform::BuiltinRegex kCommaNameStood{uR"re((?i),\s+[A-Z][a-z]{2,}\s+stood\b)re"};
+const platform::BuiltinRegex kCommaAndTheOpenCabinetDoor{uR"re((?i),\s+and\s+the\s+open\s+cabinet\s+door\b)re"};
+const platform::BuiltinRegex kWordHad{uR"re((?i)\bhad\b)re"};
+const platform::BuiltinRegex kBeforeSheRememberedWithoutComma{uR"re((?i)(?<=[^,])\s+before\s+she\s+remembered\b)re"};
+const platform::BuiltinRegex kOpenedCheckedOrCarried{uR"re((?i)\b(?:opened|checked|carried)\b)re"};
+const platform::BuiltinRegex kWhileNameWithoutComma{uR"re((?i)(?<=[^,])\s+while\s+[A-Z][a-z]{2,}\b)re"};
+const platform::BuiltinRegex kWhileWithoutCommaBeforeMore{uR"re((?is)(?<=[^,])\s+while\s+(?=.))re"};
+const platform::BuiltinRegex kRanOpenedCopiedOrChecked{uR"re((?i)\b(?:ran|opened|copied|checked)\b)re"};
+const platform::BuiltinRegex kQuotedCommandPathOrFile{uR"re((?i)[\x{22}“][^\x{22}”]*(?:--|/|\.[A-Za-z0-9]{1,8}|\([^\)\x{22}”]*\))[^\x{22}”]*[\x{22}”])re"};
+const platform::BuiltinRegex kCommandOptionPathOrCall{uR"re((?i)\bnpm\s+test\b|--[A-Za-z0-9_-]+|(?:[A-Za-z0-9_.-]+/){1,}[A-Za-z0-9_.-]+|\b[A-Za-z_][A-Za-z0-9_]*\.[A-Za-z_][A-Za-z0-9_]*\s*\(\))re"};
+const platform::BuiltinRegex kWhileTheOrNameWithoutComma{uR"re((?i)(?<=[^,])\s+while\s+(?:the|[A-Z][a-z]{2,})\b(?=[^.?!]))re"};
+const platform::BuiltinRegex kMaraJonahPhoneOrPanel{uR"re((?i)(?:Mara|Jonah|phone|panel))re"};
+const platform::BuiltinRegex kCommaAndTheInspectionSticker{uR"re((?i),\s+and\s+the\s+inspection\s+sticker\b(?=[^.?!]))re"};
+const platform::BuiltinRegex kForcefulHandVerb{uR"re((?i)\b(?:grabbed|lifted|kicked|caught|pulled|shoved|knocked)\b)re"};
+const platform::BuiltinRegex kCommaAndPointed{uR"re((?i),\s+and\s+pointed\b)re"};
+const platform::BuiltinRegex kCommaAndClosingBeat{uR"re((?i),\s+and\s+(?:still|then\s+somehow|then\s+Sam|then\s+wrote|nobody|the\s+inspection\s+sticker|the\s+brass\s+plate|the\s+register|[A-Z][a-z]{2,}\s+somehow|wrote)\b(?=[^.?!]))re"};
 
 const SplitRow kSubordinateRows[] = {
     {platform::BuiltinRegex{uR"re((?is)^(before\s+he\b.+(?:,[^,]+){2,})(,\s+and\s+)(still\b.+)$)re"},
      std::nullopt, false, false,
      {u"before", u"and", u"still"},
      u"Too many physical moves in one sentence: the selected action clause stacks several moves before the reaction lands. Consider splitting before the final reaction.",
-     RowGate{&kGateSub1Start, {}, &kGateSub1Boundary, false, 2}},  // subordinate 1
+     RowGate{&kOpensBeforeHe, {}, &kCommaAndStill, false, 2}},  // subordinate 1
     {platform::BuiltinRegex{uR"re((?is)^(while\s+.+\b(?:reached|rang|beeped)\b.+(?:,[^,]+){2,})(,\s+and\s+)(the\s+(?:inspection\s+sticker|paper\s+sign)\b.+)$)re"},
      std::nullopt, false, false,
      {u"while", u"and", u"the"},
      u"Too many simultaneous actions here: the selected action/timing clause stacks several events before the final artifact beat. Consider separating the action from the artifact response.",
-     RowGate{&kGateSub2Start, {&kGateSub2Anchor0}, &kGateSub2Boundary, false, 2}},  // subordinate 2
+     RowGate{&kOpensWhile, {&kReachedRangOrBeeped}, &kCommaAndTheStickerOrSign, false, 2}},  // subordinate 2
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:Open Notes|Open Names|Open Recent|Open Project)\b.+(?:,[^,]+){2,})(,\s+and\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"and"},
      u"Dense label list is hard to scan: the selected UI-label explanation stacks several labels before the final beat. Consider separating the label list from the result.",
-     RowGate{nullptr, {&kGateSub3Anchor0}, &kGateSub3Boundary, false, 2}},  // subordinate 3
+     RowGate{nullptr, {&kOpenMenuLabel}, &kCommaAndBeforeMore, false, 2}},  // subordinate 3
     {platform::BuiltinRegex{uR"re((?is)^((?:until\s+)?(?:the\s+)?generated\s+fixture\s+path.+(?:,[^,]+){2,})(,\s+and\s+)(the\s+Notes\s+label\b.+)$)re"},
      std::nullopt, false, false,
      {u"generated", u"fixture", u"path", u"and", u"the", u"notes", u"label"},
      u"Technical label/object load is hard to scan: protected labels and code-like details compete before the final label beat. Consider separating the technical list from the result.",
-     RowGate{&kGateSub4Start, {}, &kGateSub4Boundary, false, 2}},  // subordinate 4
+     RowGate{&kOpensGeneratedFixturePath, {}, &kCommaAndTheNotesLabel, false, 2}},  // subordinate 4
     {platform::BuiltinRegex{uR"re((?is)^(until\s+.+?\.[A-Za-z0-9]{1,8}.+(?:,[^,]+){3,})(,\s+and\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"until", u"and"},
      u"Too many evidence objects land at once: the clause stacks file, paper, note, tool, folder, and image before the scene resolves. Consider separating the evidence objects from the result.",
-     RowGate{&kGateSub5Start, {&kGateSub5Anchor0}, &kGateSub5Boundary, false, 3}},  // subordinate 5
+     RowGate{&kOpensUntil, {&kDotBeforeLetterOrDigit}, &kCommaAndBeforeMore, false, 3}},  // subordinate 5
     {platform::BuiltinRegex{uR"re((?is)^((?:before\s+)?the\s+torn\s+shelf\s+tag.+(?:,[^,]+){3,}.+?)(\s+while\s+)(the\s+register\b.+)$)re"},
      std::nullopt, false, false,
      {u"the", u"torn", u"shelf", u"tag", u"while", u"register"},
      u"Object/product load is hard to track here: product names and props stack before the register beat. Consider separating the product list from the register response.",
-     RowGate{&kGateSub6Start, {}, &kGateSub6Boundary, false, 3}},  // subordinate 6
+     RowGate{&kOpensTornShelfTag, {}, &kWhileTheRegister, false, 3}},  // subordinate 6
     {platform::BuiltinRegex{uR"re((?is)^(once\s+.+(?:,[^,]+){3,}.+\bto\s+Jonah[’']s\s+pockets)(\s+without\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"once", u"jonah", u"pockets", u"without"},
      u"Hard to picture who has what: the ownership/blocking transfer moves too many objects before the unresolved ownership beat. Consider separating the transfer from the ownership question.",
-     RowGate{&kGateSub7Start, {}, &kGateSub7Boundary, false, 3}},  // subordinate 7
+     RowGate{&kOpensOnce, {}, &kToJonahsPocketsWithoutBeforeMore, false, 3}},  // subordinate 7
     {platform::BuiltinRegex{uR"re((?is)^(but\s+the\s+export\s+owner\s+changes\s+to\s+the\s+admin)(\s+if\s+)(the\s+removed\s+member\b.+)$)re"},
      std::nullopt, false, false,
      {u"but", u"the", u"export", u"owner", u"changes", u"admin", u"removed", u"member"},
@@ -197,12 +168,12 @@ const SplitRow kSubordinateRows[] = {
      std::nullopt, false, false,
      {u"because"},
      u"The cause chain is hard to follow: repeated because links stack inside the selected clause. Consider splitting where the explanation starts to stack.",
-     RowGate{&kGateSub11Start, {&kGateSub11Anchor0}, &kGateSub11Boundary, false, 0}},  // subordinate 11
+     RowGate{&kOpensBecause, {&kWordBecause}, &kBecauseBeforeMore, false, 0}},  // subordinate 11
     {platform::BuiltinRegex{uR"re((?is)^((?:until|before|while|once)\s+.+(?:,[^,]+){3,})(,\s+and\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"and"},
      u"Hard to track the props here: the selected object/action load stacks too much before the final competing beat. Consider splitting the prop list from the later action.",
-     RowGate{&kGateSub12Start, {}, &kGateSub12Boundary, false, 3}},  // subordinate 12
+     RowGate{&kOpensUntilBeforeWhileOrOnce, {}, &kCommaAndBeforeMore, false, 3}},  // subordinate 12
 };
 
 const SplitRow kBoundaryRows[] = {
@@ -210,27 +181,27 @@ const SplitRow kBoundaryRows[] = {
      std::nullopt, false, false,
      {u"because", u"while"},
      u"The cause/timing chain is hard to follow: the because/while/so links stack before the result lands. Consider giving the result its own sentence.",
-     RowGate{nullptr, {&kGateBnd1Anchor0, &kGateBnd1Anchor1, &kGateBnd1Anchor2}, &kGateBnd1Boundary, true, 0}},  // boundary 1
+     RowGate{nullptr, {&kWordBecause, &kWordWhile, &kWordBecause}, &kSoBeforeCapital, true, 0}},  // boundary 1
     {platform::BuiltinRegex{uR"re((?is)^(.+\bbecause\b.+?\bbecause\b.+?\bbecause\b.+?)(\s+because\s+)([^.?!]+[.?!]?)$)re"},
      std::nullopt, false, false,
      {u"because"},
      u"The cause chain is hard to follow: repeated because links stack several reasons before the sentence resolves. Consider splitting after the first reason.",
-     RowGate{nullptr, {&kGateBnd2Anchor0, &kGateBnd2Anchor1, &kGateBnd2Anchor2}, &kGateBnd2Boundary, true, 0}},  // boundary 2
+     RowGate{nullptr, {&kWordBecause, &kWordBecause, &kWordBecause}, &kBecauseBeforeClause, true, 0}},  // boundary 2
     {platform::BuiltinRegex{uR"re((?is)^(.+\bwhile\b.+?\bbecause\b.+?)(,\s+which\s+meant\s+)([^.?!]+[.?!]?)$)re"},
      u"That meant", false, false,
      {u"while", u"because", u"which", u"meant"},
      u"The UI cause chain is hard to follow: the result clause arrives after several setup beats. Consider giving the result its own sentence.",
-     RowGate{nullptr, {&kGateBnd3Anchor0, &kGateBnd3Anchor1}, &kGateBnd3Boundary, true, 0}},  // boundary 3
+     RowGate{nullptr, {&kWordWhile, &kWordBecause}, &kCommaWhichMeantBeforeClause, true, 0}},  // boundary 3
     {platform::BuiltinRegex{uR"re((?is)^(.+\bwhile\b.+?,\s+which\s+made\s+.+?)(,\s+which\s+made\s+)([^.?!]+[.?!]?)$)re"},
      u"That made", false, false,
      {u"while", u"which", u"made"},
      u"The while/which/because chain is hard to follow: several causes stack before the second beat. Consider separating the later cause.",
-     RowGate{nullptr, {&kGateBnd4Anchor0, &kGateBnd4Anchor1}, &kGateBnd4Boundary, true, 0}},  // boundary 4
+     RowGate{nullptr, {&kWordWhile, &kCommaWhichMade}, &kCommaWhichMadeBeforeClause, true, 0}},  // boundary 4
     {platform::BuiltinRegex{uR"re((?is)^(.+\bwhich\s+made\b.+?)(,\s+which\s+made\s+)([^.?!]+[.?!]?)$)re"},
      u"That made", false, false,
      {u"which", u"made"},
      u"The cause-and-effect chain is hard to follow here: repeated which-made links stack consequences before the sentence resolves. Consider giving the final result its own sentence.",
-     RowGate{nullptr, {&kGateBnd5Anchor0}, &kGateBnd5Boundary, true, 0}},  // boundary 5
+     RowGate{nullptr, {&kWhichMade}, &kCommaWhichMadeBeforeClause, true, 0}},  // boundary 5
     {platform::BuiltinRegex{uR"re((?is)^(.+\bconnects\b.+?\bchildhood)(,\s+and\s+because\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"connects", u"childhood", u"and", u"because"},
@@ -240,7 +211,7 @@ const SplitRow kBoundaryRows[] = {
      std::nullopt, false, false,
      {u"but", u"then", u"and", u"now"},
      u"The schedule chain is hard to track here: changed guidance and quoted times stack before the current problem lands. Consider giving the current consequence its own sentence.",
-     RowGate{nullptr, {&kGateBnd7Anchor0, &kGateBnd7Anchor1}, &kGateBnd7Boundary, false, 0}},  // boundary 7
+     RowGate{nullptr, {&kButThen, &kCommaAnd}, &kCommaSoNow, false, 0}},  // boundary 7
     {platform::BuiltinRegex{uR"re((?is)^(.+\bwhether\b.+?\bkeep\s+going)(,\s+because\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"whether", u"keep", u"going", u"because"},
@@ -250,7 +221,7 @@ const SplitRow kBoundaryRows[] = {
      std::nullopt, false, false,
      {u"then", u"because", u"and", u"nobody"},
      u"The conditional schedule chain is hard to track here: permit timing, delivery timing, storage risk, and purchasing impact stack in one sentence. Consider giving the purchasing impact its own sentence.",
-     RowGate{nullptr, {&kGateBnd9Anchor0, &kGateBnd9Anchor1, &kGateBnd9Anchor2}, &kGateBnd9Boundary, false, 0}},  // boundary 9
+     RowGate{nullptr, {&kWordIf, &kWordThen, &kWordBecause}, &kCommaAndNobody, false, 0}},  // boundary 9
     {platform::BuiltinRegex{uR"re((?is)^Because\s+(.+\bwe\s+should\s+probably\s+hold\b.+?\bcurrent\s+warning\s+block)(,\s+but\s+)(that\s+means\b.+)$)re"},
      std::nullopt, true, false,
      {u"because", u"should", u"probably", u"hold", u"current", u"warning", u"block", u"but", u"that", u"means"},
@@ -481,12 +452,13 @@ const SplitRow kBoundaryRows[] = {
      std::nullopt, false, false,
      {u"while", u"because"},
      u"Dense label/code explanation is hard to scan: labels and code spans stack before the explanation. Consider separating the list from the reason.",
-     RowGate{nullptr, {&kGateBnd56Anchor0}, &kGateBnd56Boundary, true, 2}},  // boundary 56
+     RowGate{nullptr, {&kWordWhile}, &kBecauseWithoutCommaBeforeClause, true, 2}},  // boundary 56
     {platform::BuiltinRegex{uR"re((?is)^(.+\bwhile\b.+(?:\b(?:Notes|Names|File Names|Graph Nodes|Dogs Leash Plus|Dogs Leash Plus XL)\b|[\x{22}“][^\x{22}”]+?\.[^\x{22}”]+?[\x{22}”])(?:,[^,]+){2,})(\s+because\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"while", u"because"},
      u"Protected-label pileup is hard to scan: the labels stay intact, but the explanation arrives after too much setup. Consider separating the label list from the reason.",
-     RowGate{nullptr, {&kGateBnd57Anchor0, &kGateBnd57Anchor1}, &kGateBnd57Boundary, false, 2}},  // boundary 57
+     RowGate{nullptr, {&kWordWhile, &kProductLabelOrQuotedFileName}, &kBecauseWithoutCommaBeforeMore,
+             false, 2}},  // boundary 57
 };
 
 const SplitRow kActionChainRows[] = {
@@ -494,117 +466,125 @@ const SplitRow kActionChainRows[] = {
      std::nullopt, false, false,
      {u"after", u"but", u"before", u"while"},
      u"Timing is hard to follow here: the after/before/while sequence makes the order hard to stage. Consider giving the simultaneous copier beat its own sentence.",
-     RowGate{nullptr, {&kGateAct1Anchor0, &kGateAct1Anchor1}, &kGateAct1Boundary, false, 0}},  // action chain 1
+     RowGate{nullptr, {&kWordAfter, &kButBefore}, &kCommaWhileBeforeMore, false, 0}},  // action chain 1
     {platform::BuiltinRegex{uR"re((?is)^(.+\bafter\b.+?\bbut\s+before\b.+?)(\s+while\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"after", u"but", u"before", u"while"},
      u"Timing is hard to follow here: the after/before/while sequence makes the order hard to stage. Consider giving the simultaneous copier beat its own sentence.",
-     RowGate{nullptr, {&kGateAct2Anchor0, &kGateAct2Anchor1}, &kGateAct2Boundary, false, 0}},  // action chain 2
+     RowGate{nullptr, {&kWordAfter, &kButBefore}, &kWhileBeforeMore, false, 0}},  // action chain 2
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:left|right|back|down|up|around|through|past)\b.+\b(?:left|right|back|down|up|around|through|past)\b.+)(,\s+and\s+then\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"and", u"then"},
      u"The movement path is hard to picture: several direction turns stack before the destination resolves. Consider splitting the path into two beats.",
-     RowGate{nullptr, {&kGateAct3Anchor0, &kGateAct3Anchor1}, &kGateAct3Boundary, false, 0}},  // action chain 3
+     RowGate{nullptr, {&kDirectionWord, &kDirectionWord}, &kCommaAndThenBeforeMore, false, 0}},  // action chain 3
     {platform::BuiltinRegex{uR"re((?is)^((?:(?:Mara|Ada)\s+moved\b[^,]+,\s*){2}(?:Mara|Ada)\s+moved\b[^,]+)(,\s+and\s+)((?:Mara|Ada)\s+moved\b.+)$)re"},
      std::nullopt, false, false,
      {u"moved", u"and"},
      u"Repeated-subject action compression gets hard to track: the repeated movement pattern stacks several object moves in one sentence. Consider splitting before the final movement beat.",
-     RowGate{&kGateAct4Start, {}, &kGateAct4Boundary, false, 2}},  // action chain 4
+     RowGate{&kOpensNameMoved, {}, &kCommaAndNameMoved, false, 2}},  // action chain 4
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:Mara|Ada)\s+moved\b.+?,\s+(?:Mara|Ada)\s+moved\b.+?,\s+(?:Mara|Ada)\s+moved\b.+?)(,\s+and\s+)((?:Mara|Ada)\s+moved\b.+)$)re"},
      std::nullopt, false, false,
      {u"moved", u"and"},
      u"Repeated-subject action compression gets hard to track: the repeated movement pattern stacks several object moves in one sentence. Consider splitting before the final movement beat.",
-     RowGate{nullptr, {&kGateAct5Anchor0, &kGateAct5Anchor1, &kGateAct5Anchor2}, &kGateAct5Boundary, false, 0}},  // action chain 5
+     RowGate{nullptr, {&kNameMoved, &kCommaNameMoved, &kCommaNameMoved}, &kCommaAndNameMoved,
+             false, 0}},  // action chain 5
     {platform::BuiltinRegex{uR"re((?is)^(.+\bbut\b.+?\bwhile\b.+?\bbecause\b.+?)(\s+and\s+)(neither\b.+)$)re"},
      std::nullopt, false, false,
      {u"but", u"while", u"because", u"and", u"neither"},
      u"The contrast and cause chain is overloaded: the cause/contrast links stack before the final pressure beat lands. Consider splitting before the last physical detail.",
-     RowGate{nullptr, {&kGateAct6Anchor0, &kGateAct6Anchor1, &kGateAct6Anchor2}, &kGateAct6Boundary, false, 0}},  // action chain 6
+     RowGate{nullptr, {&kWordBut, &kWordWhile, &kWordBecause}, &kAndNeither, false, 0}},  // action chain 6
     {platform::BuiltinRegex{uR"re((?is)^((?:No\s+[^,]+,\s*){2,}.+?\b(?:Nora|Mara|Claire|Brian|Jonah|Rob|Sarah|Greg|Elian|Inez)\b.+?)(,\s+and\s+)(the\s+(?:brass\s+plate|tray|receipt|display|register)\b.+)$)re"},
      std::nullopt, false, false,
      {u"and", u"the"},
      u"Too much scene logistics in one fragment: documents, props, body position, and layout compete in the same fragment. Consider separating the evidence from the physical staging.",
-     RowGate{&kGateAct7Start, {&kGateAct7Anchor0}, &kGateAct7Boundary, false, 0}},  // action chain 7
+     RowGate{&kOpensNo, {&kCharacterName}, &kCommaAndTheCounterObject, false, 0}},  // action chain 7
     {platform::BuiltinRegex{uR"re((?is)^(.+\bwhile\b.+?,\s+.+?\b(?:under|on|behind|between)\b.+?)(,\s+and\s+)(the\s+(?:charger|tray|receipt|book|coffee)\b.+)$)re"},
      std::nullopt, false, false,
      {u"while", u"and", u"the"},
      u"Hard to picture who has what: ownership/blocking details cross between people and objects. Consider separating ownership before the next object connection.",
-     RowGate{nullptr, {&kGateAct8Anchor0, &kGateAct8Anchor1, &kGateAct8Anchor2}, &kGateAct8Boundary, false, 0}},  // action chain 8
+     RowGate{nullptr, {&kWordWhile, &kCommaBlank, &kUnderOnBehindOrBetween}, &kCommaAndTheHandheldObject,
+             false, 0}},  // action chain 8
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:under|over|behind|across)\b.+?,\s+.+?\b(?:under|over|behind|across|balanced)\b.+?)(,\s+and\s+)(the\s+(?:charger|tray\s+table)\b.+)$)re"},
      std::nullopt, false, false,
      {u"and", u"the"},
      u"Hard to picture who has what: ownership/blocking details cross between people and objects. Consider separating ownership before the next object connection.",
-     RowGate{nullptr, {&kGateAct9Anchor0, &kGateAct9Anchor1, &kGateAct9Anchor2}, &kGateAct9Boundary, false, 0}},  // action chain 9
+     RowGate{nullptr, {&kUnderOverBehindOrAcross, &kCommaBlank, &kUnderOverBehindAcrossOrBalanced},
+             &kCommaAndTheChargerOrTrayTable, false, 0}},  // action chain 9
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:had|held)\b.+(?:,[^,]+){4,})(,\s+and\s+)((?:Sarah[’']s\s+wrist|the\s+loose\s+key|pointed\b|the\s+charger\b)[^.?!]*[.?!]?)$)re"},
      std::nullopt, false, false,
      {u"and"},
      u"Hard to track the props here: the object list stacks several items before the action resolves. Consider separating the prop list from the competing beat.",
-     RowGate{nullptr, {&kGateAct10Anchor0}, &kGateAct10Boundary, true, 4}},  // action chain 10
+     RowGate{nullptr, {&kHadOrHeld}, &kCommaAndWristKeyPointedOrCharger, true, 4}},  // action chain 10
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:grabbed|caught|kicked|pinned|tore)\b.+(?:,[^,]+){3,})(,\s+and\s+)(told\b.+)$)re"},
      std::nullopt, false, false,
      {u"and", u"told"},
      u"Too many physical moves in one sentence: the action chain stacks body and object moves before the instruction lands. Consider splitting after the first few actions.",
-     RowGate{nullptr, {&kGateAct11Anchor0}, &kGateAct11Boundary, false, 3}},  // action chain 11
+     RowGate{nullptr, {&kGrabbedCaughtKickedPinnedOrTore}, &kCommaAndTold, false, 3}},  // action chain 11
     {platform::BuiltinRegex{uR"re((?is)^(.+\bwhile\b.+?(?:held|holding)\b.+(?:,[^,]+){3,})(\s+and\s+)(tried\b.+)$)re"},
      std::nullopt, false, false,
      {u"while", u"and", u"tried"},
      u"Object/action logistics are hard to track here: the artifact display is fine, but the physical setup stacks too many objects and moves. Consider splitting after the display beat.",
-     RowGate{nullptr, {&kGateAct12Anchor0, &kGateAct12Anchor1}, &kGateAct12Boundary, false, 3}},  // action chain 12
+     RowGate{nullptr, {&kWordWhile, &kHeldOrHolding}, &kAndTriedWithoutComma, false, 3}},  // action chain 12
     {platform::BuiltinRegex{uR"re((?is)^(.+\bgave\b.+?,\s+took\s+back\b.+?,\s+set\b.+?,\s+moved\b.+?)(,\s+and\s+then\s+)(asked\b.+)$)re"},
      std::nullopt, false, false,
      {u"gave", u"took", u"back", u"set", u"moved", u"and", u"then", u"asked"},
      u"Object handoff gets muddy here: the sentence moves several objects between people and places before the final question lands. Consider separating the handoff from the question.",
-     RowGate{nullptr, {&kGateAct13Anchor0, &kGateAct13Anchor1, &kGateAct13Anchor2, &kGateAct13Anchor3}, &kGateAct13Boundary, false, 0}},  // action chain 13
+     RowGate{nullptr, {&kWordGave, &kCommaTookBack, &kCommaSet, &kCommaMoved}, &kCommaAndThenAsked,
+             false, 0}},  // action chain 13
     {platform::BuiltinRegex{uR"re((?is)^(.+\bwhile\b.+?\bunder\b.+?,\s+[A-Z][a-z]{2,}\s+stood\b.+?)(,\s+and\s+)(the\s+open\s+cabinet\s+door\b.+)$)re"},
      std::nullopt, false, false,
      {u"while", u"under", u"stood", u"and", u"the", u"open", u"cabinet", u"door"},
      u"The blocking is hard to picture: ladder, doorway, paint can, body position, and cabinet door compete in one sentence. Consider splitting the room layout into separate beats.",
-     RowGate{nullptr, {&kGateAct14Anchor0, &kGateAct14Anchor1, &kGateAct14Anchor2}, &kGateAct14Boundary, false, 0}},  // action chain 14
+     RowGate{nullptr, {&kWordWhile, &kWordUnder, &kCommaNameStood}, &kCommaAndTheOpenCabinetDoor,
+             false, 0}},  // action chain 14
     {platform::BuiltinRegex{uR"re((?is)^(.+\bhad\b.+(?:,[^,]+){5,})(\s+before\s+)(she\s+remembered\b.+)$)re"},
      std::nullopt, false, false,
      {u"had", u"before", u"she", u"remembered"},
      u"The object list delays the action: the sentence stacks objects for a long time before the later beat lands. Consider splitting before the reminder.",
-     RowGate{nullptr, {&kGateAct15Anchor0}, &kGateAct15Boundary, false, 5}},  // action chain 15
+     RowGate{nullptr, {&kWordHad}, &kBeforeSheRememberedWithoutComma, false, 5}},  // action chain 15
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:opened|checked|carried)\b.+(?:[\x{22}“][^\x{22}”]+?\.[A-Za-z0-9]{1,8}[\x{22}”]|[A-Z][A-Za-z]+(?:\s+[A-Z][A-Za-z]+){2,}|[A-Z]{2,}(?:\s+[A-Z0-9]+){1,})(?:,[^,]+){2,})(\s+while\s+)([A-Z][a-z]{2,}\b.+)$)re"},
      std::nullopt, false, false,
      {u"while"},
      u"Hard to track the props here: protected product/file names stay intact, but the object list competes with the next beat. Consider separating the list from the action.",
-     RowGate{nullptr, {&kGateAct16Anchor0}, &kGateAct16Boundary, false, 2}},  // action chain 16
+     RowGate{nullptr, {&kOpenedCheckedOrCarried}, &kWhileNameWithoutComma, false, 2}},  // action chain 16
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:Open Notes|Open Names|Open Recent|Open Project)\b.+(?:,[^,]+){2,})(\s+while\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"while"},
      u"Dense label list is hard to scan: several UI labels arrive before the screenshot explanation. Consider splitting the label list from the cause chain.",
-     RowGate{nullptr, {&kGateAct17Anchor0}, &kGateAct17Boundary, false, 2}},  // action chain 17
+     RowGate{nullptr, {&kOpenMenuLabel}, &kWhileWithoutCommaBeforeMore, false, 2}},  // action chain 17
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:ran|opened|copied|checked)\b.+(?:[\x{22}“][^\x{22}”]*(?:--|/|\.[A-Za-z0-9]{1,8}|\([^\)\x{22}”]*\))[^\x{22}”]*[\x{22}”])(?:,[^,]+){2,})(,\s+and\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"and"},
      u"Technical action chain is hard to scan: command, path, file, and code actions stack before the explanation. Consider splitting after the file step.",
-     RowGate{nullptr, {&kGateAct18Anchor0, &kGateAct18Anchor1}, &kGateAct18Boundary, false, 2}},  // action chain 18
+     RowGate{nullptr, {&kRanOpenedCopiedOrChecked, &kQuotedCommandPathOrFile}, &kCommaAndBeforeMore,
+             false, 2}},  // action chain 18
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:ran|opened|copied|checked)\b.+(?:\bnpm\s+test\b|--[A-Za-z0-9_-]+|(?:[A-Za-z0-9_.-]+/){1,}[A-Za-z0-9_.-]+|\b[A-Za-z_][A-Za-z0-9_]*\.[A-Za-z_][A-Za-z0-9_]*\s*\(\))(?:,[^,]+){2,})(,\s+and\s+)(.+)$)re"},
      std::nullopt, false, false,
      {u"and"},
      u"Technical action chain is hard to scan: command, path, file, and code actions stack before the explanation. Consider splitting after the file step.",
-     RowGate{nullptr, {&kGateAct19Anchor0, &kGateAct19Anchor1}, &kGateAct19Boundary, false, 2, {u"npm", u"--", u"/", u"()"}}},  // action chain 19
+     RowGate{nullptr, {&kRanOpenedCopiedOrChecked, &kCommandOptionPathOrCall}, &kCommaAndBeforeMore,
+             false, 2, {u"npm", u"--", u"/", u"()"}}},  // action chain 19
     {platform::BuiltinRegex{uR"re((?is)^(.+(?:,[^,]+){3,})(\s+while\s+)((?:the|[A-Z][a-z]{2,}|Sarah|Brian|Jonah|Mara|Claire|Greg|Nora)\b[^.?!]+[.?!]?)$)re"},
      std::nullopt, false, false,
      {u"while"},
      u"Hard to track the props here: the object or action pileup carries too much before the next competing beat. Consider splitting the list from the later action.",
-     RowGate{nullptr, {}, &kGateAct20Boundary, true, 3}},  // action chain 20
+     RowGate{nullptr, {}, &kWhileTheOrNameWithoutComma, true, 3}},  // action chain 20
     {platform::BuiltinRegex{uR"re((?is)^(.+\bwhile\b.+?(?:Mara|Jonah|phone|panel)[^,]+)(,\s+and\s+)(the\s+inspection\s+sticker\b[^.?!]+[.?!]?)$)re"},
      std::nullopt, false, false,
      {u"while", u"and", u"the", u"inspection", u"sticker"},
      u"Too many simultaneous artifact/action moves here: the artifact text is fine, but the surrounding action pileup competes with the next object beat. Consider separating the display change from the action.",
-     RowGate{nullptr, {&kGateAct21Anchor0, &kGateAct21Anchor1}, &kGateAct21Boundary, true, 0}},  // action chain 21
+     RowGate{nullptr, {&kWordWhile, &kMaraJonahPhoneOrPanel}, &kCommaAndTheInspectionSticker,
+             true, 0}},  // action chain 21
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:grabbed|lifted|kicked|caught|pulled|shoved|knocked)\b.+(?:,[^,]+){2,})(,\s+and\s+)(pointed\b.+)$)re"},
      std::nullopt, false, false,
      {u"and", u"pointed"},
      u"Too many physical moves in one sentence: the action-beat compression stacks several moves before the display beat. Consider splitting before the display response.",
-     RowGate{nullptr, {&kGateAct22Anchor0}, &kGateAct22Boundary, false, 2}},  // action chain 22
+     RowGate{nullptr, {&kForcefulHandVerb}, &kCommaAndPointed, false, 2}},  // action chain 22
     {platform::BuiltinRegex{uR"re((?is)^(.+(?:,[^,]+){2,})(,\s+and\s+)((?:still|then\s+somehow|then\s+Sam|then\s+wrote|nobody|the\s+inspection\s+sticker|the\s+brass\s+plate|the\s+register|[A-Z][a-z]{2,}\s+somehow|wrote)\b[^.?!]+[.?!]?)$)re"},
      std::nullopt, false, true,
      {u"and"},
      u"Too many physical moves in one sentence: the compressed action or blocking sequence asks the reader to track too much at once. Consider giving the last beat its own sentence.",
-     RowGate{nullptr, {}, &kGateAct23Boundary, true, 2}},  // action chain 23
+     RowGate{nullptr, {}, &kCommaAndClosingBeat, true, 2}},  // action chain 23
 };
 
 const std::vector<std::u16string_view> kEventLogisticsPhrases{u"caterer", u"side entrance", u"Security opens the gate",
