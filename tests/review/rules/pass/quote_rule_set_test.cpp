@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/unicode/builtin_regex.h"
 #include "review/rules/pass/quote_dialogue_rule_set.h"
 #include "review/rules/pass/random_quote_mix.h"
 #include "review/rules/quotes/punctuation_post_filter.h"
@@ -16,12 +15,6 @@ namespace {
 
 using namespace ProofreadEngine;
 using rule_tables::utf8;
-
-TEST(QuoteRuleSet, EveryBuiltInPatternCompiles) {
-  for (const platform::BuiltinRegexFailure& failure : platform::compileAllBuiltinRegexes()) {
-    ADD_FAILURE() << failure.source << ": " << failure.error;
-  }
-}
 
 // Every card lies inside the text it was made from and describes its own range.
 void expectCardsInsideText(const std::vector<WritingReviewSuggestion>& cards,

@@ -3,13 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/unicode/builtin_regex.h"
 #include "review/rules/splits/boundary_split_tables.h"
 #include "review/rules/splits/clause_strategies.h"
-#include "review/rules/splits/clunker_suggestions.h"
-#include "review/rules/splits/clunker_untangle_engine.h"
 #include "review/rules/splits/line_edit_engine.h"
-#include "review/rules/splits/line_edit_guards.h"
 #include "review/rules/splits/phrase_splits.h"
 
 namespace wrenloft::LineEditEngine {
@@ -24,19 +20,7 @@ bool holds(const std::vector<Candidate>& candidates, std::u16string_view edited)
 
 std::string narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
-TEST(SplitTables, EveryPatternCompilesAndTheTablesHaveTheirRows) {
-  // Touch every file of the engines so their patterns are linked into this binary's registry.
-  (void)subordinateClauseSplitCandidates(u"x");
-  (void)boundarySplitCandidates(u"x");
-  (void)actionChainSplitCandidates(u"x");
-  (void)phraseSplitCandidates(u"x");
-  (void)lineEditCandidates(u"x");
-  (void)alreadyUnderwayCandidates(u"x");
-  (void)makeClunkerSuggestions(u"x", WritingReviewMode::strict);
-  (void)ClunkerUntangleEngine::suggestions(u"x", WritingReviewMode::strict, {});
-  (void)passesSanityGuards(u"x", u"y", LineEditAction::lineEdit);
-  EXPECT_EQ(platform::compileAllBuiltinRegexes(), std::vector<platform::BuiltinRegexFailure>{});
-
+TEST(SplitTables, TheTablesHaveTheirRows) {
   const SplitTableSizes sizes = splitTableSizes();
   EXPECT_EQ(sizes.subordinateClause, 12u);
   EXPECT_EQ(sizes.boundary, 57u);

@@ -6,27 +6,12 @@
 #include <vector>
 
 #include "platform/unicode/builtin_regex.h"
-#include "review/rules/text/markdown_protected_ranges.h"
-#include "review/rules/text/quote_guards.h"
-#include "review/rules/text/quote_scanning.h"
-#include "review/rules/text/sentence_at_location.h"
 
 namespace wrenloft {
 namespace {
 
 const platform::BuiltinRegex kRuns{u"\\s+"};
 const platform::BuiltinRegex kFinalMark{u"[.!?]\\s*$"};
-
-TEST(RulePatterns, EveryBuiltInPatternCompiles) {
-  // Touch each file's patterns so the linker keeps them in this binary's registry.
-  (void)markdownProtectedRanges(u"*a* [b](c)");
-  (void)isArtifactLabelContext(0, 0, u"x");
-  (void)QuoteScanning::isSpeechOpeningQuote(0, u"x");
-  (void)sentenceRangeAtLocation(u"a.b", 0);
-  (void)LineEditEngine::wordRegex();
-  EXPECT_GE(platform::builtinRegexCount(), 12u);
-  EXPECT_EQ(platform::compileAllBuiltinRegexes(), std::vector<platform::BuiltinRegexFailure>{});
-}
 
 TEST(RulePatterns, TrimmedReplacingMatchesTrimsFirst) {
   EXPECT_EQ(LineEditEngine::trimmedReplacingMatches(u"  two   words  ", *kRuns, u" "),

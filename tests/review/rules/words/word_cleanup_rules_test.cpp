@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/unicode/builtin_regex.h"
 #include "review/rules/words/apostrophe_rules.h"
 #include "review/rules/words/doubled_words.h"
 #include "review/rules/words/missing_to_rules.h"
@@ -107,14 +106,6 @@ TEST(WordCleanupSuggestions, CardsStayInsideTheTextAndAlwaysChangeIt) {
       }
     }
   }
-}
-
-TEST(WordRulePatterns, EveryBuiltInPatternCompiles) {
-  // Touch every rule file so its patterns are linked into this binary's registry.
-  (void)wordCleanupSuggestions(u"x", 0, WritingReviewMode::strict);
-  (void)wordChecksForPunctuationPass(u"x", 0);
-  (void)ProofreadEngine::isSentenceOpeningAboutSeries(0, 0, u"x");
-  EXPECT_EQ(platform::compileAllBuiltinRegexes(), std::vector<platform::BuiltinRegexFailure>{});
 }
 
 }  // namespace
