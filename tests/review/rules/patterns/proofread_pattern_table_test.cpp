@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/unicode/utf.h"
@@ -83,10 +84,26 @@ TEST(ProofreadPatternTable, RowsEqualTheCheckedInTable) {
   }
 }
 
-TEST(ProofreadPatternTable, EveryPatternCompiles) {
-  for (const ProofreadPatternRow* row : ProofreadPatterns::allPatternRows()) {
-    EXPECT_EQ(&row->regex(), &row->regex()) << row->name();
-  }
+// One compiled pattern per row for the life of the process: two threads reading every row at
+// once (in a fresh test process, the first reads) and a later pass all get the same object.
+TEST(ProofreadPatternTable, EachRowIsCompiledOnce) {
+  const auto rows = ProofreadPatterns::allPatternRows();
+  const auto readAll = [&] {
+    std::vector<const platform::Regex*> read;
+    for (const ProofreadPatternRow* row : rows) read.push_back(&row->regex());
+    return read;
+  };
+  std::vector<const platform::Regex*> fromOtherThread;
+  std::thread other([&] { fromOtherThread = readAll(); });
+  const std::vector<const platform::Regex*> fromHere = readAll();
+  other.join();
+  EXPECT_EQ(fromHere, fromOtherThread);
+
+  std::u16string chapter;
+  for (const std::u16string_view passage : testing::kExamplePassages) chapter += passage;
+  (void)ProofreadEngine::punctuationSuggestions(chapter, 0, WritingReviewMode::strict);
+  EXPECT_EQ(readAll(), fromHere);
+  for (const ProofreadPatternRow* row : rows) EXPECT_TRUE(row->isBuilt()) << row->name();
 }
 
 // Runs in a fresh process, so that nothing has read the table before.
