@@ -102,7 +102,9 @@ PrefilterText::PrefilterText(std::u16string_view text) : text_(text) {
 }
 
 bool PrefilterText::contains(const std::string& foldedLiteral) const {
-  if (foldedLiteral.size() < 2) return folded_.find(foldedLiteral) != std::string::npos;
+  if (foldedLiteral.size() < 2 || !searchesPairIndex()) {
+    return folded_.find(foldedLiteral) != std::string::npos;
+  }
   if (foldedLiteral.size() > folded_.size()) return false;
   indexPairs();
   const unsigned pair = static_cast<unsigned char>(foldedLiteral[0]) << 8 |

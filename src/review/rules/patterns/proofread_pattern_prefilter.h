@@ -39,6 +39,10 @@ class PrefilterText {
   static std::string fold(std::u16string_view literal);
 
  private:
+  // Texts up to this many folded bytes are searched directly: the pair index (two tables of
+  // 65,537 offsets) costs more to build than the few hundred short scans a pass makes.
+  static constexpr std::size_t kDirectSearchLength = 1024;
+  bool searchesPairIndex() const { return folded_.size() > kDirectSearchLength; }
   // Where each pair of folded bytes starts, grouped by the pair: built on the first search.
   void indexPairs() const;
 
@@ -51,9 +55,9 @@ class PrefilterText {
 template <typename Found>
 void PrefilterText::forEachOccurrence(std::string_view foldedLiteral, Found found) const {
   if (foldedLiteral.empty() || foldedLiteral.size() > folded_.size()) return;
-  if (foldedLiteral.size() == 1) {
-    for (std::size_t at = folded_.find(foldedLiteral[0]); at != std::string::npos;
-         at = folded_.find(foldedLiteral[0], at + 1)) {
+  if (foldedLiteral.size() == 1 || !searchesPairIndex()) {
+    for (std::size_t at = folded_.find(foldedLiteral); at != std::string::npos;
+         at = folded_.find(foldedLiteral, at + 1)) {
       found(static_cast<std::int64_t>(at));
     }
     return;

@@ -230,15 +230,20 @@ TEST(ProofreadPatternTable, PrefiltersKeepEveryMatch) {
   for (int i = 0; i < 300; ++i) texts.push_back(prose.text(60, extraWords));
   for (int i = 0; i < 40; ++i) texts.push_back(prose.text(600, extraWords));
 
+  // One folded copy per text, as a pass shares it between the rows.
+  std::vector<PrefilterText> scans;
+  scans.reserve(texts.size());
+  for (const std::u16string& text : texts) scans.emplace_back(text);
+
   int skipped = 0;
   int matched = 0;
   for (const ProofreadPatternRow* row : ProofreadPatterns::allPatternRows()) {
     int rowMatched = 0;
-    for (const std::u16string& text : texts) {
-      const PrefilterText scan(text);
-      const auto expected = row->regex().matches(text);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const PrefilterText& scan = scans[i];
+      const auto expected = row->regex().matches(texts[i]);
       ASSERT_EQ(row->matches(scan), expected) << row->name();
-      ASSERT_EQ(row->firstMatch(scan), row->regex().firstMatch(text)) << row->name();
+      ASSERT_EQ(row->firstMatch(scan), row->regex().firstMatch(texts[i])) << row->name();
       if (!row->mayMatch(scan)) ++skipped;
       if (!expected.empty()) ++rowMatched;
     }
@@ -251,6 +256,33 @@ TEST(ProofreadPatternTable, PrefiltersKeepEveryMatch) {
   // The comparison means something only when both sides of the prefilter are exercised.
   EXPECT_GT(skipped, 1000);
   EXPECT_GT(matched, 1000);
+}
+
+// Long texts are searched through an index of byte pairs, short ones directly: both must find
+// every occurrence, overlapping ones included, in order.
+TEST(ProofreadPatternTable, PrefilterFindsLiteralsInShortAndLongTexts) {
+  std::u16string chapter;
+  while (chapter.size() < 4000) {
+    for (const std::u16string_view passage : testing::kExamplePassages) chapter += passage;
+  }
+  const std::vector<std::u16string> texts = {u"", u"He said it.", std::u16string(testing::kExamplePassages[3]),
+                                             chapter, chapter + u" aaaa"};
+  const std::vector<std::u16string_view> literals = {u"a", u"aa", u"said", u"\u201Ccome", u"the got",
+                                                     u"star struck", u"zzzz", u"\u201D she"};
+  for (const std::u16string& text : texts) {
+    const PrefilterText scan(text);
+    const std::string folded(scan.folded());
+    for (const std::u16string_view literal : literals) {
+      const std::string foldedLiteral = PrefilterText::fold(literal);
+      std::vector<std::pair<std::int64_t, std::int64_t>> expected;
+      for (std::size_t at = folded.find(foldedLiteral); at != std::string::npos;
+           at = folded.find(foldedLiteral, at + 1)) {
+        expected.emplace_back(at, at + foldedLiteral.size());
+      }
+      EXPECT_EQ(scan.contains(foldedLiteral), !expected.empty()) << text.size();
+      EXPECT_EQ(scan.occurrences({literal}), expected) << text.size();
+    }
+  }
 }
 
 TEST(ProofreadPatternTable, PrefilterReadsCaseFoldedSpellings) {
