@@ -44,7 +44,8 @@ struct Session {
     storeEnvironment.mainQueue = &queue;
     storeEnvironment.wallClock = &wallClock;
     storeEnvironment.defaults = &defaults;
-    storeEnvironment.persistence = persistence;
+    storeEnvironment.sessionAutosave = persistence;
+    storeEnvironment.projectSync = persistence;
     store = WrenloftStore::create(storeEnvironment, platform::Uuid::random());
     store->documentURL.set(folder.child("Novel.md"));
     store->commitEditorBody(makeBody(), false, false);

@@ -60,7 +60,7 @@ void ProjectPersistence::showAlert(const std::string& title, const std::string& 
 }
 
 void ProjectPersistence::requestLocalAutosaveNow(WrenloftStore& store) {
-  if (const auto& persistence = store.environment().persistence) persistence->writeLocalAutosave(store);
+  if (const auto& session = store.environment().sessionAutosave) session->writeLocalAutosave(store);
 }
 
 // ---- Project save ----

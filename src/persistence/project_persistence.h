@@ -38,7 +38,7 @@ struct ProjectPersistenceContext {
   std::shared_ptr<DocumentViewStateFile> viewStates;
 };
 
-class ProjectPersistence : public StorePersistence, public std::enable_shared_from_this<ProjectPersistence> {
+class ProjectPersistence : public StoreProjectSync, public std::enable_shared_from_this<ProjectPersistence> {
  public:
   explicit ProjectPersistence(ProjectPersistenceContext context);
 

@@ -78,7 +78,7 @@ void WrenloftPersistence::importSnapshots(WrenloftStore& store, const std::vecto
 
 std::vector<WrenloftDocumentSnapshot> WrenloftPersistence::loadSnapshotsFromDisk(WrenloftStore& store) {
   return environment_.others ? environment_.others->loadSnapshotsFromDisk(store)
-                             : StorePersistence::loadSnapshotsFromDisk(store);
+                             : StoreProjectSync::loadSnapshotsFromDisk(store);
 }
 
 void WrenloftPersistence::applyFernwickProjectFile(WrenloftStore& store, const FernwickProjectFile& file,
@@ -86,7 +86,7 @@ void WrenloftPersistence::applyFernwickProjectFile(WrenloftStore& store, const F
   if (environment_.others) {
     environment_.others->applyFernwickProjectFile(store, file, path);
   } else {
-    StorePersistence::applyFernwickProjectFile(store, file, path);
+    StoreProjectSync::applyFernwickProjectFile(store, file, path);
   }
 }
 
@@ -102,7 +102,7 @@ void WrenloftPersistence::saveProject(WrenloftStore& store, const std::string& p
   if (environment_.others) {
     environment_.others->saveProject(store, path);
   } else {
-    StorePersistence::saveProject(store, path);
+    StoreProjectSync::saveProject(store, path);
   }
 }
 
@@ -130,7 +130,7 @@ void WrenloftPersistence::loadSavedCopiesForCurrentProject(WrenloftStore& store)
   if (environment_.others) {
     environment_.others->loadSavedCopiesForCurrentProject(store);
   } else {
-    StorePersistence::loadSavedCopiesForCurrentProject(store);
+    StoreProjectSync::loadSavedCopiesForCurrentProject(store);
   }
 }
 
@@ -138,7 +138,7 @@ void WrenloftPersistence::restoreSavedCopy(WrenloftStore& store, const FernwickS
   if (environment_.others) {
     environment_.others->restoreSavedCopy(store, summary);
   } else {
-    StorePersistence::restoreSavedCopy(store, summary);
+    StoreProjectSync::restoreSavedCopy(store, summary);
   }
 }
 

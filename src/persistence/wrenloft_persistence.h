@@ -35,7 +35,7 @@ struct PersistenceEnvironment {
   std::shared_ptr<DocumentViewStateFile> viewStates;
   // Project files, snapshots, recovery on open and draft syncing: every call of the store's
   // persistence that this class does not handle itself goes here (nothing happens without it).
-  std::shared_ptr<StorePersistence> others;
+  std::shared_ptr<StoreProjectSync> others;
   // Told, on the main thread, about the timings recorded for a measured key press, so the
   // latency telemetry can fill in its sample.
   std::function<void(WrenloftStore&, std::int64_t sequence, const AutosavePhaseTimes&)> autosaveTimingRecorded;
@@ -44,7 +44,7 @@ struct PersistenceEnvironment {
 // The store's persistence of its window session: the local and staged-draft autosaves with their
 // recovery files, and the document view state. One instance may serve every store of the
 // application; each session gets its own ordered writer.
-class WrenloftPersistence : public StorePersistence {
+class WrenloftPersistence : public StoreSessionAutosave, public StoreProjectSync {
  public:
   explicit WrenloftPersistence(PersistenceEnvironment environment);
   ~WrenloftPersistence() override;

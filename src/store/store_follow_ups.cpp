@@ -39,7 +39,7 @@ void WrenloftStore::scheduleLocalAutosave(bool includeSnapshots) {
   telemetry().markAutosaveQueued(*this, pendingAutosaveSequence, includeSnapshots, mediaTime());
   const Seconds delay = isDebugHardenedAutosave.peek() ? kHardenedLocalAutosaveDelay : kLocalAutosaveDelay;
   localAutosaveWorkItem =
-      scheduleTask(*this, delay, [](WrenloftStore& store) { store.persistence().performLocalAutosave(store); });
+      scheduleTask(*this, delay, [](WrenloftStore& store) { store.sessionAutosave().performLocalAutosave(store); });
 }
 
 void WrenloftStore::scheduleStagedDraftAutosave() {
@@ -49,7 +49,7 @@ void WrenloftStore::scheduleStagedDraftAutosave() {
   const Seconds delay =
       isDebugHardenedAutosave.peek() ? kHardenedStagedDraftAutosaveDelay : kStagedDraftAutosaveDelay;
   stagedDraftAutosaveWorkItem = scheduleTask(
-      *this, delay, [](WrenloftStore& store) { store.persistence().performStagedDraftAutosave(store); });
+      *this, delay, [](WrenloftStore& store) { store.sessionAutosave().performStagedDraftAutosave(store); });
 }
 
 void WrenloftStore::scheduleProjectAutosave(Seconds delay) {
@@ -60,7 +60,7 @@ void WrenloftStore::scheduleProjectAutosave(Seconds delay) {
   const auto& url = documentURL.peek();
   if (!url || !isProjectFilePath(*url) || !isEditorBodyNonBlank()) return;
   fernWickProjectAutosaveWorkItem = scheduleTask(*this, delay, [path = *url, generation](WrenloftStore& store) {
-    store.persistence().performProjectAutosave(store, path, generation);
+    store.projectSync().performProjectAutosave(store, path, generation);
   });
 }
 
@@ -70,14 +70,14 @@ void WrenloftStore::scheduleHandoffSidecarWrite(Seconds delay) {
   // Project files carry their sync data inside; drafts have nowhere to put a sidecar.
   if (!url || (hasProjectExtension(*url) && !isWrenloftPackage(*url, fileSystem()))) return;
   handoffSidecarWriteWorkItem =
-      scheduleWork(delay, [](WrenloftStore& store) { store.persistence().writeHandoffSidecar(store); });
+      scheduleWork(delay, [](WrenloftStore& store) { store.projectSync().writeHandoffSidecar(store); });
 }
 
 void WrenloftStore::scheduleHandoffSidecarCheck(Seconds delay) {
   cancel(handoffSidecarCheckWorkItem);
   if (!documentURL.peek()) return;
   handoffSidecarCheckWorkItem =
-      scheduleTask(*this, delay, [](WrenloftStore& store) { store.persistence().checkHandoffSidecar(store); });
+      scheduleTask(*this, delay, [](WrenloftStore& store) { store.projectSync().checkHandoffSidecar(store); });
 }
 
 void WrenloftStore::scheduleScrollAutosave() {
@@ -89,7 +89,7 @@ void WrenloftStore::runScrollAutosave() {
   if (liveEditorBody || stagedEditorBody) {
     scheduleStagedDraftAutosave();
   } else {
-    persistence().performLocalAutosave(*this);
+    sessionAutosave().performLocalAutosave(*this);
   }
 }
 

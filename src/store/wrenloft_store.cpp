@@ -11,8 +11,12 @@ namespace wrenloft {
 namespace {
 
 // Services that were left out of the environment: each does nothing.
-StorePersistence& noPersistence() {
-  static StorePersistence instance;
+StoreSessionAutosave& noSessionAutosave() {
+  static StoreSessionAutosave instance;
+  return instance;
+}
+StoreProjectSync& noProjectSync() {
+  static StoreProjectSync instance;
   return instance;
 }
 StoreOperations& noOperations() {
@@ -152,8 +156,11 @@ void WrenloftStore::cancelAllWork() {
   }
 }
 
-StorePersistence& WrenloftStore::persistence() const {
-  return environment_.persistence ? *environment_.persistence : noPersistence();
+StoreSessionAutosave& WrenloftStore::sessionAutosave() const {
+  return environment_.sessionAutosave ? *environment_.sessionAutosave : noSessionAutosave();
+}
+StoreProjectSync& WrenloftStore::projectSync() const {
+  return environment_.projectSync ? *environment_.projectSync : noProjectSync();
 }
 StoreOperations& WrenloftStore::operations() const {
   return environment_.operations ? *environment_.operations : noOperations();

@@ -561,7 +561,8 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   void readSettings(bool& restoreWritingReview);
   void cancelAllWork();
 
-  StorePersistence& persistence() const;
+  StoreSessionAutosave& sessionAutosave() const;
+  StoreProjectSync& projectSync() const;
   StoreOperations& operations() const;
   StoreReviewCoordination& review() const;
   StoreTelemetry& telemetry() const;

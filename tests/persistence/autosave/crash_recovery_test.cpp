@@ -43,7 +43,8 @@ struct SessionProcess {
     storeEnvironment.mainQueue = &queue;
     storeEnvironment.wallClock = &wallClock;
     storeEnvironment.defaults = &defaults;
-    storeEnvironment.persistence = persistence;
+    storeEnvironment.sessionAutosave = persistence;
+    storeEnvironment.projectSync = persistence;
     store = WrenloftStore::create(storeEnvironment, kSession);
     store->isLatencyRecordingEnabled.set(true);
   }

@@ -44,7 +44,8 @@ struct PersistenceHarness {
     environment.wallClock = &wallClock;
     environment.defaults = &defaults;
     environment.fileSystem = &fileSystem;
-    environment.persistence = persistence;
+    environment.sessionAutosave = persistence;
+    environment.projectSync = persistence;
     return environment;
   }
 

@@ -6,7 +6,7 @@ namespace wrenloft {
 namespace {
 
 // Notes which of the calls that belong to project files and draft syncing arrive.
-class RecordingProjects final : public StorePersistence {
+class RecordingProjects final : public StoreProjectSync {
  public:
   void performProjectAutosave(WrenloftStore&, const std::string& path, std::int64_t) override {
     calls.push_back("projectAutosave " + path);
@@ -18,7 +18,6 @@ class RecordingProjects final : public StorePersistence {
     snapshot.body = u"kept";
     return {snapshot};
   }
-  void writeLocalAutosave(WrenloftStore&) override { calls.push_back("never: the session files are not theirs"); }
   std::vector<std::string> calls;
 };
 

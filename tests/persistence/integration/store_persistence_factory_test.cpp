@@ -56,7 +56,8 @@ class StorePersistenceFactoryTest : public ::testing::Test {
     environment.mainQueue = &queue;
     environment.wallClock = &wallClock;
     environment.defaults = &defaults;
-    environment.persistence = persistence;
+    environment.sessionAutosave = persistence;
+    environment.projectSync = persistence;
     return WrenloftStore::create(environment, platform::Uuid::random(), path);
   }
 

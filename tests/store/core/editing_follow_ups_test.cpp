@@ -223,9 +223,9 @@ TEST_F(EditingTest, ProjectAutosaveAndSidecarsAreArmedOnlyWhereTheyApply) {
     EXPECT_EQ(harness.log.count("sidecarCheck"), c.sidecarCheck ? 1 : 0) << c.name;
     if (c.project) {
       // The autosave carries the location and the generation it was armed for.
-      ASSERT_EQ(harness.persistence->projectAutosaves.size(), 1u) << c.name;
-      EXPECT_EQ(harness.persistence->projectAutosaves[0].first, *c.path);
-      EXPECT_EQ(harness.persistence->projectAutosaves[0].second, store->fernWickProjectAutosaveGeneration);
+      ASSERT_EQ(harness.projects->projectAutosaves.size(), 1u) << c.name;
+      EXPECT_EQ(harness.projects->projectAutosaves[0].first, *c.path);
+      EXPECT_EQ(harness.projects->projectAutosaves[0].second, store->fernWickProjectAutosaveGeneration);
     }
   }
 }
