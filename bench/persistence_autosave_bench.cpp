@@ -45,7 +45,6 @@ struct Session {
     storeEnvironment.wallClock = &wallClock;
     storeEnvironment.defaults = &defaults;
     storeEnvironment.sessionAutosave = persistence;
-    storeEnvironment.projectSync = persistence;
     store = WrenloftStore::create(storeEnvironment, platform::Uuid::random());
     store->documentURL.set(folder.child("Novel.md"));
     store->commitEditorBody(makeBody(), false, false);

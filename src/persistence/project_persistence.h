@@ -130,7 +130,7 @@ class ProjectPersistence : public StoreProjectSync, public std::enable_shared_fr
   WritingToolsFeedbackLog feedbackLog(WrenloftStore& store) const;
   void adoptWrittenRevision(WrenloftStore& store, const FernwickProjectFile& written);
   void showAlert(const std::string& title, const std::string& message) const;
-  // Writes the session's local state now, through the store's persistence service.
+  // Writes the session's local state now, through the store's session autosave.
   void requestLocalAutosaveNow(WrenloftStore& store);
 
   ProjectPersistenceContext context_;

@@ -44,7 +44,6 @@ struct SessionProcess {
     storeEnvironment.wallClock = &wallClock;
     storeEnvironment.defaults = &defaults;
     storeEnvironment.sessionAutosave = persistence;
-    storeEnvironment.projectSync = persistence;
     store = WrenloftStore::create(storeEnvironment, kSession);
     store->isLatencyRecordingEnabled.set(true);
   }

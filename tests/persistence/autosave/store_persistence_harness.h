@@ -45,7 +45,6 @@ struct PersistenceHarness {
     environment.defaults = &defaults;
     environment.fileSystem = &fileSystem;
     environment.sessionAutosave = persistence;
-    environment.projectSync = persistence;
     return environment;
   }
 

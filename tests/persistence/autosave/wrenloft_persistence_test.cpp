@@ -21,14 +21,15 @@ class RecordingProjects final : public StoreProjectSync {
   std::vector<std::string> calls;
 };
 
+// The session autosave and the project service sit side by side in the store's environment:
+// each gets its own calls, and neither needs the other to do its work.
 TEST(WrenloftPersistenceTest, CallsForProjectsAndSyncingAreHandedOn) {
   testing::PersistenceHarness harness;
   auto projects = std::make_shared<RecordingProjects>();
-  PersistenceEnvironment environment = harness.persistence->environment();
-  environment.others = projects;
-  harness.persistence = std::make_shared<WrenloftPersistence>(environment);
+  StoreEnvironment environment = harness.environment();
+  environment.projectSync = projects;
 
-  auto store = harness.make();
+  auto store = WrenloftStore::create(environment, harness.sessionID);
   EXPECT_EQ(store->snapshots.peek().size(), 1u);
   const std::string project = harness.folder.child("Novel.wrenloft");
   store->documentURL.set(project);
