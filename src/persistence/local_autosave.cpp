@@ -88,7 +88,7 @@ SessionRecoveryWriter::Completion WrenloftPersistence::timingCompletion(Wrenloft
                                                                          AutosaveSequence sequence,
                                                                          platform::Seconds snapshotStartedAt,
                                                                          bool includeSnapshots) {
-  return [self = std::weak_ptr<WrenloftPersistence*>(self_), weakStore = store.weakReference(), sequence,
+  return [self = weak_from_this(), weakStore = store.weakReference(), sequence,
           snapshotStartedAt, includeSnapshots](const AutosaveWriteTimes& written) {
     const auto owner = self.lock();
     const auto store = weakStore.lock();
@@ -100,7 +100,7 @@ SessionRecoveryWriter::Completion WrenloftPersistence::timingCompletion(Wrenloft
     times.diskStartedAt = written.diskStartedAt;
     times.diskCompletedAt = written.diskCompletedAt;
     times.callbackAt = store->mediaTime();
-    (*owner)->recordAutosaveTiming(*store, sequence.sequence, times, includeSnapshots);
+    owner->recordAutosaveTiming(*store, sequence.sequence, times, includeSnapshots);
   };
 }
 

@@ -7,17 +7,15 @@
 namespace wrenloft {
 
 WrenloftPersistence::WrenloftPersistence(PersistenceEnvironment environment)
-    : environment_(std::move(environment)), self_(std::make_shared<WrenloftPersistence*>(this)) {
+    : environment_(std::move(environment)) {
   if (!environment_.viewStates) {
     environment_.viewStates =
         std::make_shared<DocumentViewStateFile>(platform::localFileSystem(), environment_.supportDirectory, true);
   }
 }
 
-WrenloftPersistence::~WrenloftPersistence() {
-  self_.reset();
-  // Each session's own queue finishes its queued writes as it is destroyed.
-}
+// Each session's own queue finishes its queued writes as it is destroyed.
+WrenloftPersistence::~WrenloftPersistence() = default;
 
 const platform::Clock& WrenloftPersistence::writeClock(WrenloftStore& store) const {
   return environment_.writeClock ? *environment_.writeClock : store.environment().mainQueue->clock();

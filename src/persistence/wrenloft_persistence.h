@@ -40,9 +40,10 @@ struct PersistenceEnvironment {
 
 // The store's persistence of its window session: the local and staged-draft autosaves with their
 // recovery files, and the document view state. One instance may serve every store of the
-// application; each session gets its own ordered writer. Project files and draft syncing are
+// application; each session gets its own ordered writer. Owned by a std::shared_ptr: the
+// completions of background writes hold it weakly, so none runs into a destroyed persistence. Project files and draft syncing are
 // ProjectPersistence's, a service of their own (store_persistence_factory.h makes both).
-class WrenloftPersistence : public StoreSessionAutosave {
+class WrenloftPersistence : public StoreSessionAutosave, public std::enable_shared_from_this<WrenloftPersistence> {
  public:
   explicit WrenloftPersistence(PersistenceEnvironment environment);
   ~WrenloftPersistence() override;
@@ -92,8 +93,6 @@ class WrenloftPersistence : public StoreSessionAutosave {
 
   PersistenceEnvironment environment_;
   std::map<platform::Uuid, Session> sessions_;
-  // The completions hold this weakly, so none runs into a destroyed persistence.
-  std::shared_ptr<WrenloftPersistence*> self_;
 };
 
 }  // namespace wrenloft

@@ -49,6 +49,7 @@ std::shared_ptr<WrenloftStore> WrenloftStore::create(StoreEnvironment environmen
   assert(environment.mainQueue && environment.wallClock && environment.defaults);
   if (!environment.fileSystem) environment.fileSystem = &platform::localFileSystem();
   auto store = std::make_shared<WrenloftStore>(Passkey{}, std::move(environment));
+  store->self_ = WeakStoreReference(store);
   // Construction schedules work that holds the store weakly, so it runs once the shared
   // owner exists.
   store->construct(sessionID, std::move(initialDocumentPath), std::move(placeholderTitle));

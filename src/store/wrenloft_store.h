@@ -48,11 +48,12 @@ inline constexpr std::u16string_view kLightModeOnStatus = u"Light mode on.";
 // The model of one window session: the document, everything the window shows about it, a
 // mirror of every user setting, and the pending work that follows each edit.
 //
-// Owned by a std::shared_ptr (see create()); delayed work holds it through a
-// WeakStoreReference, and the destructor cancels every work item the store still holds. All
+// Owned by a std::shared_ptr (see create()); delayed work holds it through the
+// WeakStoreReference create() gives it, and the destructor cancels every work item the store
+// still holds. All
 // of it lives on the main thread. Observable properties are public StoreProperty members
 // named as the views know them; plain fields are internal bookkeeping no view reads.
-class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
+class WrenloftStore {
   struct Passkey {};
 
  public:
@@ -90,7 +91,7 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
 
   platform::ObservationRegistrar& registrar() { return registrar_; }
   const StoreEnvironment& environment() const { return environment_; }
-  WeakStoreReference weakReference() { return WeakStoreReference(weak_from_this()); }
+  WeakStoreReference weakReference() const { return self_; }
 
   // The text as the writer sees it: live, else staged, else the committed body.
   const std::u16string& currentEditorBody() const;
@@ -200,6 +201,7 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
  private:
   platform::ObservationRegistrar registrar_;
   StoreEnvironment environment_;
+  WeakStoreReference self_;
   StoreUndoManager* undoManager_ = nullptr;
 
   template <class T>
