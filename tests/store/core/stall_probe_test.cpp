@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "persistence/autosave/store_persistence_harness.h"
-#include "persistence/stall_probe.h"
+#include "store/stall_probe.h"
+#include "store_test_support.h"
 
 namespace wrenloft {
 namespace {
 
 TEST(StallProbeTest, OnlyAnAnswerAtLeastThirtyMillisecondsLateIsAStall) {
-  testing::PersistenceHarness harness;
+  testing::StoreHarness harness;
   auto store = harness.make();
   harness.queue.manualClock().set(1000);
 
