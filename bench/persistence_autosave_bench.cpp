@@ -77,7 +77,7 @@ void BM_LocalAutosaveBackgroundPart(benchmark::State& state) {
   Session session;
   SessionRecoveryWriter writer(platform::localFileSystem(), session.writes, session.queue, session.steadyClock);
   const std::string path =
-      sessionDraftStatePath(platform::localFileSystem(), session.folder.path(), session.store->sessionID);
+      sessionDraftStatePath(platform::localFileSystem(), session.folder.path(), session.store->sessionID());
   for (auto _ : state) {
     state.PauseTiming();
     SessionStateCapture capture = captureSessionState(*session.store, false);

@@ -65,10 +65,9 @@ ProjectAutosaveResult writeProjectAutosave(platform::FileSystem& fileSystem,
 
 void ProjectPersistence::performProjectAutosave(WrenloftStore& store, const std::string& path,
                                                 std::int64_t generation) {
-  if (store.fernWickProjectAutosaveWorkItem) store.fernWickProjectAutosaveWorkItem->cancel();
-  store.fernWickProjectAutosaveWorkItem.reset();
+  store.autosaveWork().fernWickProjectAutosaveWorkItem.cancel();
   if (!sameFile(store.documentURL.peek(), path)) return;
-  if (generation != store.fernWickProjectAutosaveGeneration) return;
+  if (!store.autosaveWork().fernWickProjectAutosaveGeneration.isCurrent(generation)) return;
 
   auto snapshot = std::make_shared<const FernwickProjectAutosaveSnapshot>(
       makeProjectAutosaveSnapshot(store, path, generation));
@@ -115,7 +114,7 @@ FernwickProjectAutosaveSnapshot ProjectPersistence::makeProjectAutosaveSnapshot(
 
 void ProjectPersistence::finishProjectAutosave(WrenloftStore& store, const FernwickProjectAutosaveSnapshot& snapshot,
                                                const ProjectAutosaveResult& result) {
-  if (snapshot.generation != store.fernWickProjectAutosaveGeneration) return;
+  if (!store.autosaveWork().fernWickProjectAutosaveGeneration.isCurrent(snapshot.generation)) return;
   if (!sameFile(store.documentURL.peek(), snapshot.projectURL)) return;
 
   if (const auto* conflict = std::get_if<FernwickProjectAutosaveConflict>(&result)) {

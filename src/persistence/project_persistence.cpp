@@ -105,10 +105,7 @@ void ProjectPersistence::saveProject(WrenloftStore& store, const std::string& pa
   writeProjectFileAtomically(store.fileSystem(), encodeWrenloftJSON(file), target);
 
   recordDocumentViewState(store, target);
-  store.replaceDocumentFromFile(file.document);
-  store.writingToolsProtectedMarkdownCache.reset();
-  store.isAutomaticTitleEnabled = false;
-  store.editorTextRevision.set(store.editorTextRevision.peek() + 1);
+  store.replaceEditorDocument(file.document);
   store.documentURL.set(target);
   adoptWrittenRevision(store, file);
   store.statusMessage.set(std::u16string(kSavedProjectStatus));

@@ -22,7 +22,7 @@ const platform::Clock& WrenloftPersistence::writeClock(WrenloftStore& store) con
 }
 
 SessionRecoveryWriter& WrenloftPersistence::writerFor(WrenloftStore& store) {
-  auto [it, inserted] = sessions_.try_emplace(store.sessionID);
+  auto [it, inserted] = sessions_.try_emplace(store.sessionID());
   Session& session = it->second;
   if (inserted) {
     platform::BackgroundExecutor* queue = environment_.writeQueue;
@@ -46,11 +46,11 @@ void WrenloftPersistence::waitForPendingWrites() {
 void WrenloftPersistence::releaseSession(const platform::Uuid& sessionID) { sessions_.erase(sessionID); }
 
 std::optional<std::string> WrenloftPersistence::localAutosaveURL(WrenloftStore& store) {
-  return sessionLocalStatePath(store.fileSystem(), environment_.supportDirectory, store.sessionID);
+  return sessionLocalStatePath(store.fileSystem(), environment_.supportDirectory, store.sessionID());
 }
 
 std::optional<std::string> WrenloftPersistence::draftAutosaveURL(WrenloftStore& store) {
-  return sessionDraftStatePath(store.fileSystem(), environment_.supportDirectory, store.sessionID);
+  return sessionDraftStatePath(store.fileSystem(), environment_.supportDirectory, store.sessionID());
 }
 
 void WrenloftPersistence::recordDocumentViewState(WrenloftStore& store, std::optional<std::string> documentPath) {

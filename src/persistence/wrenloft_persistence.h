@@ -87,6 +87,8 @@ class WrenloftPersistence : public StoreSessionAutosave, public std::enable_shar
   // Notes the timings of a finished write on the store (main thread).
   void recordAutosaveTiming(WrenloftStore& store, std::optional<std::int64_t> sequence, AutosavePhaseTimes times,
                             bool includeSnapshots);
+  // The key press a background run starting now is counted against (autosave_timing.h).
+  AutosaveSequence takeRunSequence(WrenloftStore& store);
   // The main-thread completion of a background write, holding the store weakly.
   SessionRecoveryWriter::Completion timingCompletion(WrenloftStore& store, AutosaveSequence sequence,
                                                      platform::Seconds snapshotStartedAt, bool includeSnapshots);

@@ -82,6 +82,19 @@ void WrenloftStore::replaceDocumentFromFile(WrenloftDocument loaded) {
   document.set(std::move(loaded));
 }
 
+void WrenloftStore::replaceEditorDocument(WrenloftDocument replacement) {
+  replaceDocumentFromFile(std::move(replacement));
+  clearProtectedMarkdownCache();
+  isAutomaticTitleEnabled = false;
+  editorTextRevision.set(editorTextRevision.peek() + 1);
+}
+
+void WrenloftStore::replaceDocumentFromRecovery(WrenloftDocument recovered) {
+  liveEditorBody = recovered.body;
+  stagedEditorBody = recovered.body;
+  document.set(std::move(recovered));
+}
+
 void WrenloftStore::openInitialDocument(const std::string& path) {
   try {
     switch (documentForm(path, fileSystem())) {

@@ -9,8 +9,7 @@ namespace wrenloft {
 void WrenloftStore::saveProject(const std::string& path) { projectSync().saveProject(*this, path); }
 
 void WrenloftStore::flushPendingProjectAutosave() {
-  if (fernWickProjectAutosaveWorkItem) fernWickProjectAutosaveWorkItem->cancel();
-  fernWickProjectAutosaveWorkItem.reset();
+  autosaveWork_.fernWickProjectAutosaveWorkItem.cancel();
   const auto& url = documentURL.peek();
   if (url && isProjectFilePath(*url)) saveProject(*url);
 }

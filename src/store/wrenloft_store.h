@@ -32,7 +32,10 @@
 #include "store/store_environment.h"
 #include "store/store_keys.h"
 #include "store/store_property.h"
+#include "store/store_autosave_state.h"
+#include "store/store_latency_state.h"
 #include "store/store_types.h"
+#include "store/store_work_state.h"
 #include "store/weak_store_reference.h"
 
 namespace wrenloft {
@@ -49,10 +52,11 @@ inline constexpr std::u16string_view kLightModeOnStatus = u"Light mode on.";
 // mirror of every user setting, and the pending work that follows each edit.
 //
 // Owned by a std::shared_ptr (see create()); delayed work holds it through the
-// WeakStoreReference create() gives it, and the destructor cancels every work item the store
-// still holds. All
-// of it lives on the main thread. Observable properties are public StoreProperty members
-// named as the views know them; plain fields are internal bookkeeping no view reads.
+// WeakStoreReference create() gives it, and every work item the store still holds is cancelled
+// as it goes. All of it lives on the main thread. Observable properties are public
+// StoreProperty members named as the views know them, beside the commands; the bookkeeping of
+// the store's services is private, grouped by the concern that uses it and reached through its
+// accessor.
 class WrenloftStore {
   struct Passkey {};
 
@@ -136,6 +140,12 @@ class WrenloftStore {
   // Puts a document read from a file into the store: its body becomes the editor text (live,
   // nothing staged) and the record is assigned through the `document` setter.
   void replaceDocumentFromFile(WrenloftDocument loaded);
+  // Puts a document that replaces the writer's text from outside the editor (a saved project,
+  // a newer draft from another machine, a saved copy): as replaceDocumentFromFile, and the
+  // editor is told to show the new text, whose title no longer follows the body.
+  void replaceEditorDocument(WrenloftDocument replacement);
+  // Puts an autosaved document back as the editor's live and staged text.
+  void replaceDocumentFromRecovery(WrenloftDocument recovered);
   // Whether the project file on disk would have to be written to hold the current document:
   // its title, body or notes differ. A project file that cannot be read or decoded differs
   // while the document holds any text; other documents never differ.
@@ -192,10 +202,25 @@ class WrenloftStore {
   // Keeps the newest 120 main-thread stalls.
   void recordMainThreadStall(Seconds startedAt, Seconds endedAt, double durationMS);
 
-  // ---- Identity and document ----
-  platform::Uuid sessionID;
-  std::optional<std::string> initialDocumentURL;
-  std::u16string untitledPlaceholderTitle = u"Untitled";
+  // ---- Identity, set once by create() ----
+  const platform::Uuid& sessionID() const { return sessionID_; }
+  const std::optional<std::string>& initialDocumentURL() const { return initialDocumentURL_; }
+  const std::u16string& untitledPlaceholderTitle() const { return untitledPlaceholderTitle_; }
+
+  // ---- Bookkeeping of the services, each group kept by the concern that uses it ----
+  StoreAutosaveWork& autosaveWork() { return autosaveWork_; }
+  const StoreAutosaveWork& autosaveWork() const { return autosaveWork_; }
+  StoreOperationsWork& operationsWork() { return operationsWork_; }
+  StoreReviewWork& reviewWork() { return reviewWork_; }
+  const StoreReviewWork& reviewWork() const { return reviewWork_; }
+  StoreLatencyState& latency() { return latency_; }
+  const StoreLatencyState& latency() const { return latency_; }
+  StoreStartupTiming& startupTiming() { return startupTiming_; }
+  // Raised while the selection that came with the editor's text change is stored.
+  bool isApplyingEditorTextChangeSelection() const { return isApplyingEditorTextChangeSelection_; }
+
+  // Whether the title still follows the body's first line (an untitled document the writer has
+  // not named).
   bool isAutomaticTitleEnabled = true;
 
  private:
@@ -203,6 +228,15 @@ class WrenloftStore {
   StoreEnvironment environment_;
   WeakStoreReference self_;
   StoreUndoManager* undoManager_ = nullptr;
+  platform::Uuid sessionID_;
+  std::optional<std::string> initialDocumentURL_;
+  std::u16string untitledPlaceholderTitle_ = u"Untitled";
+  bool isApplyingEditorTextChangeSelection_ = false;
+  StoreAutosaveWork autosaveWork_;
+  StoreOperationsWork operationsWork_;
+  StoreReviewWork reviewWork_;
+  StoreLatencyState latency_;
+  StoreStartupTiming startupTiming_;
 
   template <class T>
   using Observer = typename StoreProperty<T>::Observer;
@@ -224,17 +258,17 @@ class WrenloftStore {
   StoreProperty<std::optional<std::string>> documentURL{
       registrar_, "documentURL", std::nullopt, [this](const auto& old) { documentURLDidChange(old); }};
   StoreProperty<std::vector<WrenloftDocumentSnapshot>> snapshots{registrar_, "snapshots", {}};
+  // The editor's newest text while it is not committed to the document (plain fields: a change
+  // of these alone wakes no view).
   std::optional<std::u16string> liveEditorBody;
   std::optional<std::u16string> stagedEditorBody;
   StoreProperty<std::int64_t> editorTextRevision{registrar_, "editorTextRevision", 0};
-  std::int64_t undoDepthTracker = 0;
 
   // ---- Editor mirrors ----
   StoreProperty<Range> editorSelection{registrar_, "editorSelection", {},
                                        [this](const Range& old) { editorSelectionDidChange(old); }};
   StoreProperty<std::optional<Range>> pendingEditorSelection{registrar_, "pendingEditorSelection", std::nullopt};
   StoreProperty<bool> pendingEditorSelectionShouldScroll{registrar_, "pendingEditorSelectionShouldScroll", false};
-  bool isApplyingEditorTextChangeSelection = false;
   StoreProperty<std::optional<MarkdownCommand>> pendingMarkdownCommand{registrar_, "pendingMarkdownCommand", std::nullopt};
   StoreProperty<std::int64_t> pendingMarkdownCommandID{registrar_, "pendingMarkdownCommandID", 0};
   StoreProperty<std::int64_t> pendingCopyChunkCommandID{registrar_, "pendingCopyChunkCommandID", 0};
@@ -252,7 +286,6 @@ class WrenloftStore {
   StoreProperty<bool> hasRootViewAppeared{registrar_, "hasRootViewAppeared", false};
   std::function<std::u16string()> markdownStylingReportProvider;
   std::optional<std::u16string> lastVisibleLineRange;
-  std::optional<std::pair<ProtectedMarkdownCacheFingerprint, std::vector<Range>>> writingToolsProtectedMarkdownCache;
 
   // ---- Panes, sheets and view state ----
   StoreProperty<bool> isShowingPreview{registrar_, "isShowingPreview", false,
@@ -301,8 +334,6 @@ class WrenloftStore {
   StoreProperty<std::int64_t> findFocusToken{registrar_, "findFocusToken", 0};
   StoreProperty<std::int64_t> activeSearchMatchIndex{registrar_, "activeSearchMatchIndex", -1};
   StoreProperty<std::vector<Range>> searchMatchRanges{registrar_, "searchMatchRanges", {}};
-  std::int64_t searchGeneration = 0;
-  platform::WorkItemHandle searchWorkItem;
 
   // ---- Writing timer and statistics ----
   StoreProperty<std::int64_t> elapsedSessionSeconds{registrar_, "elapsedSessionSeconds", 0};
@@ -311,12 +342,9 @@ class WrenloftStore {
   StoreProperty<bool> isCountdownRunning{registrar_, "isCountdownRunning", false};
   StoreProperty<bool> hasUserManuallyPausedTimer{registrar_, "hasUserManuallyPausedTimer", false};
   StoreProperty<bool> hasAutoStartedWritingTimer{registrar_, "hasAutoStartedWritingTimer", false};
-  platform::WorkItemHandle writingTimer;
   StoreProperty<std::int64_t> wordCount{registrar_, "wordCount", 0};
   StoreProperty<std::int64_t> characterCount{registrar_, "characterCount", 0};
   StoreProperty<std::int64_t> readingTimeMinutes{registrar_, "readingTimeMinutes", 0};
-  platform::WorkItemHandle statsWorkItem;
-  std::int64_t statsGeneration = 0;
 
   // ---- Writing review ----
   StoreProperty<bool> isShowingRepeatedLanguage{registrar_, "isShowingRepeatedLanguage", false};
@@ -375,13 +403,6 @@ class WrenloftStore {
                                                  [this](const bool&) { splitsToolTestingDidChange(); }};
   StoreProperty<WritingReviewMode> writingReviewMode{registrar_, "writingReviewMode", WritingReviewMode::voicePreservation,
                                                      [this](const WritingReviewMode&) { writingReviewModeDidChange(); }};
-  platform::WorkItemHandle repeatedLanguageWorkItem;
-  platform::WorkItemHandle sentenceStructureWorkItem;
-  platform::WorkItemHandle clunkerReportWorkItem;
-  platform::WorkItemHandle proofreadRefreshIndicatorWorkItem;
-  platform::WorkItemHandle lineEditReportWorkItem;
-  platform::WorkItemHandle lineEditRefreshIndicatorWorkItem;
-  std::optional<std::u16string> lastClunkerReportSignature;
 
   // ---- Settings mirrors ----
   StoreProperty<AppAppearanceMode> appearanceMode{registrar_, "appearanceMode", AppAppearanceMode::system,
@@ -492,13 +513,6 @@ class WrenloftStore {
   StoreProperty<platform::Timestamp> lastAutosnapshotDate{registrar_, "lastAutosnapshotDate", kDistantPast};
   StoreProperty<std::u16string> lastAutosnapshotBody{registrar_, "lastAutosnapshotBody", u""};
   StoreProperty<std::u16string> lastAutosnapshotNotes{registrar_, "lastAutosnapshotNotes", u""};
-  platform::WorkItemHandle scrollAutosaveWorkItem;
-  platform::WorkItemHandle localAutosaveWorkItem;
-  platform::WorkItemHandle fernWickProjectAutosaveWorkItem;
-  std::int64_t fernWickProjectAutosaveGeneration = 0;
-  platform::WorkItemHandle autosnapshotWorkItem;
-  platform::WorkItemHandle handoffSidecarWriteWorkItem;
-  platform::WorkItemHandle handoffSidecarCheckWorkItem;
   StoreProperty<std::optional<std::string>> lastWrittenHandoffSignature{registrar_, "lastWrittenHandoffSignature", std::nullopt};
   StoreProperty<std::optional<platform::Uuid>> handoffLastSeenRevisionID{registrar_, "handoffLastSeenRevisionID", std::nullopt};
   StoreProperty<std::optional<std::string>> handoffLastSeenBodyHash{registrar_, "handoffLastSeenBodyHash", std::nullopt};
@@ -507,23 +521,8 @@ class WrenloftStore {
   StoreProperty<std::optional<WrenloftHandoffPrompt>> pendingHandoffPrompt{registrar_, "pendingHandoffPrompt",
                                                                            std::nullopt};
   StoreProperty<bool> shouldDiscardLocalRecoveryOnClose{registrar_, "shouldDiscardLocalRecoveryOnClose", false};
-  platform::WorkItemHandle stagedDraftAutosaveWorkItem;
-  bool shouldPersistSnapshotsWithDraftAutosave = false;
-  std::optional<std::int64_t> pendingAutosaveSequence;
-  std::map<std::int64_t, double> autosaveQueuedAtBySequence;
-  std::map<std::int64_t, AutosaveTimingState> autosaveTimingBySequence;
 
-  // ---- Startup timing ----
-  std::vector<StartupTimingEvent> startupTimingEvents;
-  std::optional<double> startupTimingSessionStartedAt;
-  std::optional<double> startupTimingLastEventAt;
-  std::optional<platform::Timestamp> startupTimingSessionDate;
-  std::u16string startupTimingReason;
-  std::optional<std::string> startupTimingURL;
-  std::optional<double> startupTimingReadyAt;
-  double startupTimingKeepAliveUntil = 0;
-
-  // ---- Latency telemetry bookkeeping ----
+  // ---- Latency telemetry ----
   StoreProperty<bool> isShowingLatencyInspector{registrar_, "isShowingLatencyInspector", false};
   StoreProperty<bool> isLatencyRecordingEnabled{registrar_, "isLatencyRecordingEnabled", false};
   StoreProperty<std::vector<LatencySample>> latencySamples{registrar_, "latencySamples", {}};
@@ -533,19 +532,6 @@ class WrenloftStore {
   StoreProperty<std::vector<LatencyScrollSample>> latencyScrollSamples{registrar_, "latencyScrollSamples", {}};
   StoreProperty<std::vector<LatencyResizeSample>> latencyResizeSamples{registrar_, "latencyResizeSamples", {}};
   StoreProperty<std::vector<std::u16string>> scrollMutationEvents{registrar_, "scrollMutationEvents", {}};
-  std::int64_t latencySequence = 0;
-  std::optional<double> lastLatencyKeyStartedAt;
-  std::optional<std::int64_t> activeLatencySequence;
-  std::optional<double> latencyInsertStartedAt;
-  std::optional<double> latencyCommandStartedAt;
-  std::int64_t latencyRenderPassCounter = 0;
-  double lastLatencyInspectorSnapshotAt = 0;
-  std::optional<std::int64_t> latencySequenceStartMemoryBytes;
-  std::vector<double> mutationTimestamps;
-  std::vector<double> typingKeyTimestamps;
-  std::vector<double> scrollEventTimestamps;
-  double lastScrollTelemetrySampleAt = 0;
-  std::vector<MainThreadStallEvent> recentMainThreadStalls;
 
   // ---- Environment helpers for the store's own operations and its services ----
   platform::Timestamp now() const;
@@ -561,7 +547,6 @@ class WrenloftStore {
  private:
   void construct(platform::Uuid id, std::optional<std::string> initialPath, std::optional<std::u16string> placeholder);
   void readSettings(bool& restoreWritingReview);
-  void cancelAllWork();
 
   StoreSessionAutosave& sessionAutosave() const;
   StoreProjectSync& projectSync() const;
@@ -588,7 +573,7 @@ class WrenloftStore {
   void lastWritingReviewToolDidChange();
   void splitsToolTestingDidChange();
   void writingReviewModeDidChange();
-  void clearProtectedMarkdownCache() { writingToolsProtectedMarkdownCache.reset(); }
+  void clearProtectedMarkdownCache() { reviewWork_.writingToolsProtectedMarkdownCache.reset(); }
   std::u16string takePreviousEditorBody();
   void setDocumentUpdatedAt(platform::Timestamp time);
   void dropWritingReviewHoverHighlight();

@@ -135,7 +135,7 @@ TEST_F(StorePersistenceFactoryTest, FlushingSavedCopiesAndSnapshotsReachTheProje
   store->commitEditorBody(u"Only this line is left.", false, false);
   store->flushPendingProjectAutosave();
   EXPECT_EQ(decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(project)).document.body, u"Only this line is left.");
-  EXPECT_FALSE(store->fernWickProjectAutosaveWorkItem);
+  EXPECT_FALSE(store->autosaveWork().fernWickProjectAutosaveWorkItem.isArmed());
   EXPECT_TRUE(store->hasSavedCopiesForCurrentProject());
 
   store->loadSavedCopiesForCurrentProject();

@@ -72,7 +72,7 @@ TEST_F(RestoreTest, WithoutSessionFilesTheStoreStartsBlankUnderItsPlaceholder) {
        }) {
     StoreHarness harness;
     auto store = harness.make(std::nullopt, placeholder);
-    EXPECT_EQ(store->untitledPlaceholderTitle, title);
+    EXPECT_EQ(store->untitledPlaceholderTitle(), title);
     EXPECT_EQ(store->document.peek().title, title);
     EXPECT_TRUE(store->document.peek().body.empty());
     EXPECT_TRUE(store->isAutomaticTitleEnabled);
@@ -310,7 +310,7 @@ TEST_F(OpenTest, AMarkdownFileBecomesTheDocumentNamedAfterIt) {
   EXPECT_EQ(document.body, u"It was a dark night.\r\nRain fell.");
   EXPECT_EQ(document.notes, u"");
   EXPECT_EQ(store->documentURL.peek(), path);
-  EXPECT_EQ(store->initialDocumentURL, path);
+  EXPECT_EQ(store->initialDocumentURL(), path);
   EXPECT_EQ(store->statusMessage.peek(), u"Opened Chapter 1.");
   EXPECT_FALSE(store->isAutomaticTitleEnabled);
   EXPECT_EQ(store->editorTextRevision.peek(), 1);
@@ -374,7 +374,7 @@ TEST_F(OpenTest, AFileThatCannotBeReadLeavesTheBlankDocument) {
 
 TEST_F(OpenTest, TheInitialLocationIsStoredStandardized) {
   auto store = harness.make(folder.path() + "/drafts/../Notes.md");
-  EXPECT_EQ(store->initialDocumentURL, folder.path() + "/Notes.md");
+  EXPECT_EQ(store->initialDocumentURL(), folder.path() + "/Notes.md");
   EXPECT_EQ(store->statusMessage.peek(), u"Could not open Notes.md.");
 }
 

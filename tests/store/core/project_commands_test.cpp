@@ -65,7 +65,7 @@ TEST_F(ProjectCommandsTest, FlushingSavesAProjectFileAtOnceAndCancelsItsPendingA
     EXPECT_EQ(harness.projects->savedProjects,
               c.saves ? std::vector<std::string>{*c.url} : std::vector<std::string>{})
         << label;
-    EXPECT_FALSE(store->fernWickProjectAutosaveWorkItem) << label;
+    EXPECT_FALSE(store->autosaveWork().fernWickProjectAutosaveWorkItem.isArmed()) << label;
     harness.advance(60);
     EXPECT_EQ(harness.log.count("projectAutosave"), 0) << label << ": the flushed autosave never runs";
   }
