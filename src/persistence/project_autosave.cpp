@@ -100,8 +100,7 @@ FernwickProjectAutosaveSnapshot ProjectPersistence::makeProjectAutosaveSnapshot(
   snapshot.generation = generation;
   snapshot.projectURL = projectPath;
   snapshot.document = store.documentWithLiveBody();
-  snapshot.document.title =
-      platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(projectPath)));
+  snapshot.document.title = projectTitle(projectPath);
   snapshot.document.updatedAt = store.now();
   snapshot.editorState = currentProjectEditorState(store);
   snapshot.device = syncDevice(store);

@@ -55,15 +55,12 @@ class ProjectPersistence : public StoreProjectSync, public std::enable_shared_fr
                                 const std::string& path) override;
   void importLegacySyncData(WrenloftStore& store, const std::string& path) override;
 
-  // ---- Project save (project_persistence.cpp) ----
+  // ---- Project save (project_file_save.cpp) ----
   // Saves the document as a project at `path` after the extension rule; throws the save
-  // conflict (domain "WrenloftSave", code 409) after raising the sync prompt, or the error of
+  // conflict (domain "WrenloftSave", code 409) after raising the sync prompt when another
+  // machine's unseen revision stands there and this window has edits of its own, or the error of
   // the step that failed. Nothing of the store changes before the file is written.
   void saveProject(WrenloftStore& store, const std::string& path) override;
-  // Throws the save conflict after raising the prompt when another machine's unseen revision
-  // stands at `path` and this window has edits of its own.
-  void checkProjectSaveConflict(WrenloftStore& store, const std::string& path);
-  FernwickProjectFile makeProjectFile(WrenloftStore& store, const platform::Uuid& revisionID);
   FernwickProjectEditorState currentProjectEditorState(const WrenloftStore& store) const;
   // Records the store's scroll fraction and clamped selection for `path` (the document's own
   // when none) in the view-state index.
