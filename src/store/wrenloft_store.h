@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,6 +31,7 @@
 #include "store/store_environment.h"
 #include "store/store_keys.h"
 #include "store/store_property.h"
+#include "store/store_settings_table.h"
 #include "store/store_autosave_state.h"
 #include "store/store_latency_state.h"
 #include "store/store_types.h"
@@ -238,20 +238,13 @@ class WrenloftStore {
   StoreLatencyState latency_;
   StoreStartupTiming startupTiming_;
 
-  template <class T>
-  using Observer = typename StoreProperty<T>::Observer;
-  Observer<bool> writesFlag(std::string_view key, StoreProperty<bool> WrenloftStore::*property);
-  Observer<double> writesDouble(std::string_view key, StoreProperty<double> WrenloftStore::*property);
-  Observer<double> clampsAndWrites(std::string_view key, StoreProperty<double> WrenloftStore::*property,
-                                   double lowest, double highest);
-
-  // A setting that is not a finite number becomes the setting's default before it is stored:
-  // the defaults file refuses non-finite numbers. Clamped settings only replace NaN; their
-  // observer clamps an infinity into range.
-  template <double Default>
-  static double finiteOr(double value) { return std::isfinite(value) ? value : Default; }
-  template <double Default>
-  static double numberOr(double value) { return std::isnan(value) ? Default : value; }
+  // A settings property made from its row of the settings table (store_settings_table.h): its
+  // name, default, sanitizer and the observer that writes its key. `didChange` runs after the
+  // key is written.
+  StoreProperty<double> setting(StoreProperty<double> WrenloftStore::*property);
+  StoreProperty<bool> setting(StoreProperty<bool> WrenloftStore::*property,
+                              void (WrenloftStore::*didChange)() = nullptr);
+  StoreProperty<std::int64_t> setting(StoreProperty<std::int64_t> WrenloftStore::*property);
 
  public:
   StoreProperty<WrenloftDocument> document{registrar_, "document", {}};
@@ -288,20 +281,16 @@ class WrenloftStore {
   std::optional<std::u16string> lastVisibleLineRange;
 
   // ---- Panes, sheets and view state ----
-  StoreProperty<bool> isShowingPreview{registrar_, "isShowingPreview", false,
-                                       writesFlag(store_keys::kIsShowingPreview, &WrenloftStore::isShowingPreview)};
+  StoreProperty<bool> isShowingPreview = setting(&WrenloftStore::isShowingPreview);
   StoreProperty<bool> isShowingWeb{registrar_, "isShowingWeb", false};
   StoreProperty<double> webPaneWidth{registrar_, "webPaneWidth", 420};
   StoreProperty<std::optional<RestorableRightSidePane>> rightPaneBeforeWeb{registrar_, "rightPaneBeforeWeb", std::nullopt};
   StoreProperty<std::optional<OutlineReference>> outlineReference{registrar_, "outlineReference", std::nullopt};
-  StoreProperty<double> outlineReferencePaneWidth{registrar_, "outlineReferencePaneWidth", 420};
-  StoreProperty<bool> isShowingNotes{registrar_, "isShowingNotes", false,
-                                     writesFlag(store_keys::kIsShowingNotes, &WrenloftStore::isShowingNotes)};
-  StoreProperty<double> notesPaneWidth{registrar_, "notesPaneWidth", 400};
-  StoreProperty<double> notesFontSize{registrar_, "notesFontSize", 15,
-                                      writesDouble(store_keys::kNotesFontSize, &WrenloftStore::notesFontSize),
-                                      &finiteOr<15.0>};
-  StoreProperty<double> writingReviewPaneWidth{registrar_, "writingReviewPaneWidth", 400};
+  StoreProperty<double> outlineReferencePaneWidth = setting(&WrenloftStore::outlineReferencePaneWidth);
+  StoreProperty<bool> isShowingNotes = setting(&WrenloftStore::isShowingNotes);
+  StoreProperty<double> notesPaneWidth = setting(&WrenloftStore::notesPaneWidth);
+  StoreProperty<double> notesFontSize = setting(&WrenloftStore::notesFontSize);
+  StoreProperty<double> writingReviewPaneWidth = setting(&WrenloftStore::writingReviewPaneWidth);
   StoreProperty<std::optional<OutlineReference>> hiddenOutlineReference{registrar_, "hiddenOutlineReference", std::nullopt};
   StoreProperty<std::optional<RestorableLeftSidePane>> restorableLeftSidePane{registrar_, "restorableLeftSidePane", std::nullopt};
   StoreProperty<std::optional<RestorableRightSidePane>> restorableRightSidePane{registrar_, "restorableRightSidePane", std::nullopt};
@@ -312,10 +301,8 @@ class WrenloftStore {
       registrar_, "savedCopiesForCurrentProjectDisplay", {}};
   StoreProperty<bool> isLoadingSavedCopiesForCurrentProject{registrar_, "isLoadingSavedCopiesForCurrentProject", false};
   StoreProperty<bool> isInterfaceHidden{registrar_, "isInterfaceHidden", false};
-  StoreProperty<bool> isAmbientFocusEnabled{registrar_, "isAmbientFocusEnabled", false,
-                                            writesFlag(store_keys::kAmbientFocus, &WrenloftStore::isAmbientFocusEnabled)};
-  StoreProperty<bool> isShowingWhitespace{registrar_, "isShowingWhitespace", false,
-                                          writesFlag(store_keys::kShowWhitespace, &WrenloftStore::isShowingWhitespace)};
+  StoreProperty<bool> isAmbientFocusEnabled = setting(&WrenloftStore::isAmbientFocusEnabled);
+  StoreProperty<bool> isShowingWhitespace = setting(&WrenloftStore::isShowingWhitespace);
   StoreProperty<bool> isZenModeEnabled{registrar_, "isZenModeEnabled", false};
   StoreProperty<bool> previewBeforeInterfaceHidden{registrar_, "previewBeforeInterfaceHidden", false};
   StoreProperty<bool> previewBeforeZenMode{registrar_, "previewBeforeZenMode", false};
@@ -348,7 +335,7 @@ class WrenloftStore {
 
   // ---- Writing review ----
   StoreProperty<bool> isShowingRepeatedLanguage{registrar_, "isShowingRepeatedLanguage", false};
-  StoreProperty<double> repeatedLanguagePaneWidth{registrar_, "repeatedLanguagePaneWidth", 360};
+  StoreProperty<double> repeatedLanguagePaneWidth = setting(&WrenloftStore::repeatedLanguagePaneWidth);
   StoreProperty<RepeatedLanguageReport> repeatedLanguageReport{registrar_, "repeatedLanguageReport",
                                                                RepeatedLanguageReport::empty()};
   StoreProperty<std::optional<std::u16string>> selectedRepeatedLanguageEntryID{
@@ -357,10 +344,9 @@ class WrenloftStore {
       registrar_, "repeatedLanguageOccurrenceIndexes", {}};
   StoreProperty<std::map<std::u16string, RepeatThesaurusLookup>> repeatThesaurusLookups{
       registrar_, "repeatThesaurusLookups", {}};
-  StoreProperty<bool> showsNamesInRepeatedLanguage{registrar_, "showsNamesInRepeatedLanguage", false,
-                                                   [this](const bool&) { showsNamesInRepeatedLanguageDidChange(); }};
+  StoreProperty<bool> showsNamesInRepeatedLanguage = setting(&WrenloftStore::showsNamesInRepeatedLanguage, &WrenloftStore::showsNamesInRepeatedLanguageDidChange);
   StoreProperty<bool> isShowingSentenceStructure{registrar_, "isShowingSentenceStructure", false};
-  StoreProperty<double> sentenceStructurePaneWidth{registrar_, "sentenceStructurePaneWidth", 380};
+  StoreProperty<double> sentenceStructurePaneWidth = setting(&WrenloftStore::sentenceStructurePaneWidth);
   StoreProperty<SentenceStructureReport> sentenceStructureReport{registrar_, "sentenceStructureReport",
                                                                  SentenceStructureReport::empty()};
   StoreProperty<std::optional<std::u16string>> selectedSentenceStructureEntryID{
@@ -369,7 +355,7 @@ class WrenloftStore {
       registrar_, "sentenceStructureNoteIndexes", {}};
   StoreProperty<bool> isShowingClunkerFixer{registrar_, "isShowingClunkerFixer", false};
   StoreProperty<bool> isShowingLineEditor{registrar_, "isShowingLineEditor", false};
-  StoreProperty<double> clunkerFixerPaneWidth{registrar_, "clunkerFixerPaneWidth", 400};
+  StoreProperty<double> clunkerFixerPaneWidth = setting(&WrenloftStore::clunkerFixerPaneWidth);
   StoreProperty<ClunkerReport> clunkerReport{registrar_, "clunkerReport", ClunkerReport::empty()};
   StoreProperty<LineEditReport> lineEditReport{registrar_, "lineEditReport", LineEditReport::empty()};
   StoreProperty<std::map<WritingReviewTool, std::int64_t>> writingToolActionableCounts{
@@ -399,114 +385,55 @@ class WrenloftStore {
   StoreProperty<WritingReviewTool> lastWritingReviewTool{
       registrar_, "lastWritingReviewTool", WritingReviewTool::repeats,
       [this](const WritingReviewTool&) { lastWritingReviewToolDidChange(); }};
-  StoreProperty<bool> isSplitsToolTestingEnabled{registrar_, "isSplitsToolTestingEnabled", false,
-                                                 [this](const bool&) { splitsToolTestingDidChange(); }};
+  StoreProperty<bool> isSplitsToolTestingEnabled = setting(&WrenloftStore::isSplitsToolTestingEnabled, &WrenloftStore::splitsToolTestingDidChange);
   StoreProperty<WritingReviewMode> writingReviewMode{registrar_, "writingReviewMode", WritingReviewMode::voicePreservation,
                                                      [this](const WritingReviewMode&) { writingReviewModeDidChange(); }};
 
   // ---- Settings mirrors ----
+  // Numbers and switches come from their rows of the settings table (store_settings_table.cpp):
+  // default, range, and what reading and assigning them does.
   StoreProperty<AppAppearanceMode> appearanceMode{registrar_, "appearanceMode", AppAppearanceMode::system,
                                                   [this](const AppAppearanceMode&) { appearanceModeDidChange(); }};
-  StoreProperty<bool> usesWindowTransparency{
-      registrar_, "usesWindowTransparency", true,
-      writesFlag(store_keys::kUsesWindowTransparency, &WrenloftStore::usesWindowTransparency)};
-  StoreProperty<double> windowOpacity{registrar_, "windowOpacity", 0.88,
-                                      writesDouble(store_keys::kWindowOpacity, &WrenloftStore::windowOpacity),
-                                      &finiteOr<0.88>};
-  StoreProperty<double> editorFontSize{registrar_, "editorFontSize", 18,
-                                       writesDouble(store_keys::kEditorFontSize, &WrenloftStore::editorFontSize),
-                                       &finiteOr<18.0>};
+  StoreProperty<bool> usesWindowTransparency = setting(&WrenloftStore::usesWindowTransparency);
+  StoreProperty<double> windowOpacity = setting(&WrenloftStore::windowOpacity);
+  StoreProperty<double> editorFontSize = setting(&WrenloftStore::editorFontSize);
   StoreProperty<EditorFontChoice> editorFontChoice{registrar_, "editorFontChoice", {},
                                                    [this](const EditorFontChoice&) { editorFontChoiceDidChange(); }};
-  StoreProperty<double> editorLineWidth{registrar_, "editorLineWidth", 760,
-                                        writesDouble(store_keys::kEditorLineWidth, &WrenloftStore::editorLineWidth),
-                                        &finiteOr<760.0>};
+  StoreProperty<double> editorLineWidth = setting(&WrenloftStore::editorLineWidth);
   // No user-defaults key.
   StoreProperty<double> editorLineHeight{registrar_, "editorLineHeight", 5};
-  StoreProperty<bool> editorUsesFullWidth{registrar_, "editorUsesFullWidth", false,
-                                          writesFlag(store_keys::kEditorUsesFullWidth, &WrenloftStore::editorUsesFullWidth)};
-  StoreProperty<double> editorHorizontalPadding{
-      registrar_, "editorHorizontalPadding", 48,
-      writesDouble(store_keys::kEditorHorizontalPadding, &WrenloftStore::editorHorizontalPadding), &finiteOr<48.0>};
-  StoreProperty<double> editorVerticalPadding{
-      registrar_, "editorVerticalPadding", 0,
-      writesDouble(store_keys::kEditorVerticalPadding, &WrenloftStore::editorVerticalPadding), &finiteOr<0.0>};
+  StoreProperty<bool> editorUsesFullWidth = setting(&WrenloftStore::editorUsesFullWidth);
+  StoreProperty<double> editorHorizontalPadding = setting(&WrenloftStore::editorHorizontalPadding);
+  StoreProperty<double> editorVerticalPadding = setting(&WrenloftStore::editorVerticalPadding);
   StoreProperty<std::optional<std::string>> editorBackgroundImagePath{
       registrar_, "editorBackgroundImagePath", std::nullopt,
       [this](const std::optional<std::string>&) { editorBackgroundImagePathDidChange(); }};
-  StoreProperty<double> editorBackgroundOpacity{
-      registrar_, "editorBackgroundOpacity", 0.35,
-      clampsAndWrites(store_keys::kEditorBackgroundOpacity, &WrenloftStore::editorBackgroundOpacity, 0, 1),
-      &numberOr<0.35>};
-  StoreProperty<double> editorBackgroundScale{
-      registrar_, "editorBackgroundScale", 1,
-      clampsAndWrites(store_keys::kEditorBackgroundScale, &WrenloftStore::editorBackgroundScale, 0.1, 4),
-      &numberOr<1.0>};
-  StoreProperty<double> editorBackgroundOffsetX{
-      registrar_, "editorBackgroundOffsetX", 0,
-      clampsAndWrites(store_keys::kEditorBackgroundOffsetX, &WrenloftStore::editorBackgroundOffsetX, -1000, 1000),
-      &numberOr<0.0>};
-  StoreProperty<double> editorBackgroundOffsetY{
-      registrar_, "editorBackgroundOffsetY", 0,
-      clampsAndWrites(store_keys::kEditorBackgroundOffsetY, &WrenloftStore::editorBackgroundOffsetY, -1000, 1000),
-      &numberOr<0.0>};
-  StoreProperty<bool> isCountdownEnabled{registrar_, "isCountdownEnabled", false,
-                                         writesFlag(store_keys::kCountdownEnabled, &WrenloftStore::isCountdownEnabled)};
-  StoreProperty<std::int64_t> countdownDurationMinutes{
-      registrar_, "countdownDurationMinutes", 25,
-      [this](const std::int64_t&) { writeInteger(store_keys::kCountdownDurationMinutes, countdownDurationMinutes.peek()); }};
-  StoreProperty<bool> isSpellCheckingEnabled{
-      registrar_, "isSpellCheckingEnabled", true,
-      writesFlag(store_keys::kSpellChecking, &WrenloftStore::isSpellCheckingEnabled)};
-  StoreProperty<bool> isGrammarCheckingEnabled{
-      registrar_, "isGrammarCheckingEnabled", false,
-      writesFlag(store_keys::kGrammarChecking, &WrenloftStore::isGrammarCheckingEnabled)};
-  StoreProperty<bool> isAutomaticSpellingCorrectionEnabled{
-      registrar_, "isAutomaticSpellingCorrectionEnabled", false,
-      writesFlag(store_keys::kAutomaticSpellingCorrection, &WrenloftStore::isAutomaticSpellingCorrectionEnabled)};
-  StoreProperty<bool> isSmartInsertDeleteEnabled{
-      registrar_, "isSmartInsertDeleteEnabled", true,
-      writesFlag(store_keys::kSmartInsertDelete, &WrenloftStore::isSmartInsertDeleteEnabled)};
-  StoreProperty<bool> isAutomaticQuoteSubstitutionEnabled{
-      registrar_, "isAutomaticQuoteSubstitutionEnabled", false,
-      writesFlag(store_keys::kAutomaticQuoteSubstitution, &WrenloftStore::isAutomaticQuoteSubstitutionEnabled)};
-  StoreProperty<bool> isAutomaticDashSubstitutionEnabled{
-      registrar_, "isAutomaticDashSubstitutionEnabled", false,
-      writesFlag(store_keys::kAutomaticDashSubstitution, &WrenloftStore::isAutomaticDashSubstitutionEnabled)};
-  StoreProperty<bool> isAutomaticLinkDetectionEnabled{
-      registrar_, "isAutomaticLinkDetectionEnabled", false,
-      writesFlag(store_keys::kAutomaticLinkDetection, &WrenloftStore::isAutomaticLinkDetectionEnabled)};
-  StoreProperty<bool> isAutomaticDataDetectionEnabled{
-      registrar_, "isAutomaticDataDetectionEnabled", false,
-      writesFlag(store_keys::kAutomaticDataDetection, &WrenloftStore::isAutomaticDataDetectionEnabled)};
-  StoreProperty<bool> isAutomaticTextReplacementEnabled{
-      registrar_, "isAutomaticTextReplacementEnabled", false,
-      writesFlag(store_keys::kAutomaticTextReplacement, &WrenloftStore::isAutomaticTextReplacementEnabled)};
+  StoreProperty<double> editorBackgroundOpacity = setting(&WrenloftStore::editorBackgroundOpacity);
+  StoreProperty<double> editorBackgroundScale = setting(&WrenloftStore::editorBackgroundScale);
+  StoreProperty<double> editorBackgroundOffsetX = setting(&WrenloftStore::editorBackgroundOffsetX);
+  StoreProperty<double> editorBackgroundOffsetY = setting(&WrenloftStore::editorBackgroundOffsetY);
+  StoreProperty<bool> isCountdownEnabled = setting(&WrenloftStore::isCountdownEnabled);
+  StoreProperty<std::int64_t> countdownDurationMinutes = setting(&WrenloftStore::countdownDurationMinutes);
+  StoreProperty<bool> isSpellCheckingEnabled = setting(&WrenloftStore::isSpellCheckingEnabled);
+  StoreProperty<bool> isGrammarCheckingEnabled = setting(&WrenloftStore::isGrammarCheckingEnabled);
+  StoreProperty<bool> isAutomaticSpellingCorrectionEnabled = setting(&WrenloftStore::isAutomaticSpellingCorrectionEnabled);
+  StoreProperty<bool> isSmartInsertDeleteEnabled = setting(&WrenloftStore::isSmartInsertDeleteEnabled);
+  StoreProperty<bool> isAutomaticQuoteSubstitutionEnabled = setting(&WrenloftStore::isAutomaticQuoteSubstitutionEnabled);
+  StoreProperty<bool> isAutomaticDashSubstitutionEnabled = setting(&WrenloftStore::isAutomaticDashSubstitutionEnabled);
+  StoreProperty<bool> isAutomaticLinkDetectionEnabled = setting(&WrenloftStore::isAutomaticLinkDetectionEnabled);
+  StoreProperty<bool> isAutomaticDataDetectionEnabled = setting(&WrenloftStore::isAutomaticDataDetectionEnabled);
+  StoreProperty<bool> isAutomaticTextReplacementEnabled = setting(&WrenloftStore::isAutomaticTextReplacementEnabled);
   // Written only by saveKeyboardShortcuts().
   StoreProperty<KeyboardShortcutMap> keyboardShortcuts{registrar_, "keyboardShortcuts", {}};
-  StoreProperty<double> automaticSnapshotIntervalMinutes{
-      registrar_, "automaticSnapshotIntervalMinutes", 5,
-      writesDouble(store_keys::kSnapshotIntervalMinutes, &WrenloftStore::automaticSnapshotIntervalMinutes),
-      &finiteOr<5.0>};
-  StoreProperty<double> proofreadRefreshDelaySeconds{
-      registrar_, "proofreadRefreshDelaySeconds", 0.1,
-      clampsAndWrites(store_keys::kProofreadRefreshDelaySeconds, &WrenloftStore::proofreadRefreshDelaySeconds, 0.1, 5),
-      &numberOr<0.1>};
-  StoreProperty<double> lineEditRefreshDelaySeconds{
-      registrar_, "lineEditRefreshDelaySeconds", 2.25,
-      clampsAndWrites(store_keys::kLineEditRefreshDelaySeconds, &WrenloftStore::lineEditRefreshDelaySeconds, 0.1, 5),
-      &numberOr<2.25>};
+  StoreProperty<double> automaticSnapshotIntervalMinutes = setting(&WrenloftStore::automaticSnapshotIntervalMinutes);
+  StoreProperty<double> proofreadRefreshDelaySeconds = setting(&WrenloftStore::proofreadRefreshDelaySeconds);
+  StoreProperty<double> lineEditRefreshDelaySeconds = setting(&WrenloftStore::lineEditRefreshDelaySeconds);
   // Read only; the application never writes its key.
   StoreProperty<std::optional<std::string>> snapshotLocationOverridePath{
       registrar_, "snapshotLocationOverridePath", std::nullopt};
-  StoreProperty<bool> isDebugDisableFullStylePassWhileTyping{
-      registrar_, "isDebugDisableFullStylePassWhileTyping", false,
-      writesFlag(store_keys::kDebugDisableFullStylePassWhileTyping, &WrenloftStore::isDebugDisableFullStylePassWhileTyping)};
-  StoreProperty<bool> isDebugHardenedAutosave{
-      registrar_, "isDebugHardenedAutosave", false,
-      writesFlag(store_keys::kDebugHardenedAutosave, &WrenloftStore::isDebugHardenedAutosave)};
-  StoreProperty<bool> isPlainEditorMode{registrar_, "isPlainEditorMode", false,
-                                        [this](const bool&) { plainEditorModeDidChange(); }};
+  StoreProperty<bool> isDebugDisableFullStylePassWhileTyping = setting(&WrenloftStore::isDebugDisableFullStylePassWhileTyping);
+  StoreProperty<bool> isDebugHardenedAutosave = setting(&WrenloftStore::isDebugHardenedAutosave);
+  StoreProperty<bool> isPlainEditorMode = setting(&WrenloftStore::isPlainEditorMode, &WrenloftStore::plainEditorModeDidChange);
   StoreProperty<bool> isLoadingSettings{registrar_, "isLoadingSettings", true};
 
   // ---- Autosave, snapshots and draft syncing ----
@@ -558,8 +485,8 @@ class WrenloftStore {
   void writeDouble(std::string_view key, double value, double fallback);
   void writeInteger(std::string_view key, std::int64_t value);
   void writeString(std::string_view key, const std::u16string& value);
-  void setWidth(StoreProperty<double>& property, std::string_view key, double width, double lowest,
-                double highest, double fallback);
+  void numberSettingDidChange(const NumberSetting& setting);
+  void setWidth(StoreProperty<double> WrenloftStore::*property, double width);
 
   void documentURLDidChange(const std::optional<std::string>& old);
   void editorSelectionDidChange(const Range& old);
