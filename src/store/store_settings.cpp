@@ -123,7 +123,9 @@ void WrenloftStore::setWidth(StoreProperty<double> WrenloftStore::*property, dou
   writeDouble(setting.key, clamped, setting.defaultValue);
 }
 
-void WrenloftStore::setOutlineReferencePaneWidth(double width) { setWidth(&WrenloftStore::outlineReferencePaneWidth, width); }
+void WrenloftStore::setOutlineReferencePaneWidth(double width) {
+  setWidth(&WrenloftStore::outlineReferencePaneWidth, width);
+}
 void WrenloftStore::setNotesPaneWidth(double width) { setWidth(&WrenloftStore::notesPaneWidth, width); }
 void WrenloftStore::setWritingReviewPaneWidth(double width) { setWidth(&WrenloftStore::writingReviewPaneWidth, width); }
 void WrenloftStore::setRepeatedLanguagePaneWidth(double width) {
@@ -145,8 +147,8 @@ void WrenloftStore::readSettings(bool& restoreWritingReview) {
   }
   {
     const auto choice = stored.string(keys::kEditorFontChoice);
-    editorFontChoice.set(choice ? EditorFontChoice::parse(platform::utf8ToUtf16Lossy(*choice)).value_or(EditorFontChoice{})
-                                : EditorFontChoice{});
+    const auto parsed = choice ? EditorFontChoice::parse(platform::utf8ToUtf16Lossy(*choice)) : std::nullopt;
+    editorFontChoice.set(parsed.value_or(EditorFontChoice{}));
   }
   if (auto path = stored.string(keys::kEditorBackgroundImagePath)) editorBackgroundImagePath.set(std::move(path));
 

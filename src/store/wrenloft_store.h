@@ -21,19 +21,19 @@
 #include "model/repeated_language.h"
 #include "model/sentence_structure.h"
 #include "model/session_state_files.h"
-#include "model/writing_review_panes.h"
 #include "model/wrenloft_document.h"
+#include "model/writing_review_panes.h"
 #include "platform/core/observation_registrar.h"
 #include "platform/core/work_item.h"
 #include "platform/unicode/range16.h"
 #include "store/editor_font_choice.h"
 #include "store/fernwick_saved_copy_summary.h"
+#include "store/store_autosave_state.h"
 #include "store/store_environment.h"
 #include "store/store_keys.h"
+#include "store/store_latency_state.h"
 #include "store/store_property.h"
 #include "store/store_settings_table.h"
-#include "store/store_autosave_state.h"
-#include "store/store_latency_state.h"
 #include "store/store_types.h"
 #include "store/store_work_state.h"
 #include "store/weak_store_reference.h"
@@ -247,218 +247,14 @@ class WrenloftStore {
   StoreProperty<std::int64_t> setting(StoreProperty<std::int64_t> WrenloftStore::*property);
 
  public:
-  StoreProperty<WrenloftDocument> document{registrar_, "document", {}};
-  StoreProperty<std::optional<std::string>> documentURL{
-      registrar_, "documentURL", std::nullopt, [this](const auto& old) { documentURLDidChange(old); }};
-  StoreProperty<std::vector<WrenloftDocumentSnapshot>> snapshots{registrar_, "snapshots", {}};
-  // The editor's newest text while it is not committed to the document (plain fields: a change
-  // of these alone wakes no view).
-  std::optional<std::u16string> liveEditorBody;
-  std::optional<std::u16string> stagedEditorBody;
-  StoreProperty<std::int64_t> editorTextRevision{registrar_, "editorTextRevision", 0};
+  // ---- Observable properties, by concern ----
+#include "store/store_document_properties.inc"
 
-  // ---- Editor mirrors ----
-  StoreProperty<Range> editorSelection{registrar_, "editorSelection", {},
-                                       [this](const Range& old) { editorSelectionDidChange(old); }};
-  StoreProperty<std::optional<Range>> pendingEditorSelection{registrar_, "pendingEditorSelection", std::nullopt};
-  StoreProperty<bool> pendingEditorSelectionShouldScroll{registrar_, "pendingEditorSelectionShouldScroll", false};
-  StoreProperty<std::optional<MarkdownCommand>> pendingMarkdownCommand{registrar_, "pendingMarkdownCommand", std::nullopt};
-  StoreProperty<std::int64_t> pendingMarkdownCommandID{registrar_, "pendingMarkdownCommandID", 0};
-  StoreProperty<std::int64_t> pendingCopyChunkCommandID{registrar_, "pendingCopyChunkCommandID", 0};
-  StoreProperty<std::optional<EditorTextCommand>> pendingEditorTextCommand{registrar_, "pendingEditorTextCommand",
-                                                                           std::nullopt};
-  StoreProperty<std::int64_t> pendingEditorTextCommandID{registrar_, "pendingEditorTextCommandID", 0};
-  StoreProperty<double> editorScrollFraction{registrar_, "editorScrollFraction", 0};
-  StoreProperty<std::optional<double>> previewSourceProgress{registrar_, "previewSourceProgress", std::nullopt};
-  StoreProperty<double> editorLiveViewportProgress{registrar_, "editorLiveViewportProgress", 0};
-  StoreProperty<std::u16string> launchRestoreSource{registrar_, "launchRestoreSource",
-                                                   std::u16string(kLaunchRestoreFallback)};
-  StoreProperty<std::optional<Range>> launchRestoreSelection{registrar_, "launchRestoreSelection", std::nullopt};
-  StoreProperty<double> launchRestoreScrollFraction{registrar_, "launchRestoreScrollFraction", 0};
-  StoreProperty<bool> isWindowReadyForDisplay{registrar_, "isWindowReadyForDisplay", true};
-  StoreProperty<bool> hasRootViewAppeared{registrar_, "hasRootViewAppeared", false};
-  std::function<std::u16string()> markdownStylingReportProvider;
-  std::optional<std::u16string> lastVisibleLineRange;
+#include "store/store_review_properties.inc"
 
-  // ---- Panes, sheets and view state ----
-  StoreProperty<bool> isShowingPreview = setting(&WrenloftStore::isShowingPreview);
-  StoreProperty<bool> isShowingWeb{registrar_, "isShowingWeb", false};
-  StoreProperty<double> webPaneWidth{registrar_, "webPaneWidth", 420};
-  StoreProperty<std::optional<RestorableRightSidePane>> rightPaneBeforeWeb{registrar_, "rightPaneBeforeWeb", std::nullopt};
-  StoreProperty<std::optional<OutlineReference>> outlineReference{registrar_, "outlineReference", std::nullopt};
-  StoreProperty<double> outlineReferencePaneWidth = setting(&WrenloftStore::outlineReferencePaneWidth);
-  StoreProperty<bool> isShowingNotes = setting(&WrenloftStore::isShowingNotes);
-  StoreProperty<double> notesPaneWidth = setting(&WrenloftStore::notesPaneWidth);
-  StoreProperty<double> notesFontSize = setting(&WrenloftStore::notesFontSize);
-  StoreProperty<double> writingReviewPaneWidth = setting(&WrenloftStore::writingReviewPaneWidth);
-  StoreProperty<std::optional<OutlineReference>> hiddenOutlineReference{registrar_, "hiddenOutlineReference", std::nullopt};
-  StoreProperty<std::optional<RestorableLeftSidePane>> restorableLeftSidePane{registrar_, "restorableLeftSidePane", std::nullopt};
-  StoreProperty<std::optional<RestorableRightSidePane>> restorableRightSidePane{registrar_, "restorableRightSidePane", std::nullopt};
-  StoreProperty<bool> isShowingSettings{registrar_, "isShowingSettings", false};
-  StoreProperty<bool> isShowingVersionHistory{registrar_, "isShowingVersionHistory", false};
-  StoreProperty<bool> isShowingSavedCopies{registrar_, "isShowingSavedCopies", false};
-  StoreProperty<std::vector<FernwickSavedCopySummary>> savedCopiesForCurrentProjectDisplay{
-      registrar_, "savedCopiesForCurrentProjectDisplay", {}};
-  StoreProperty<bool> isLoadingSavedCopiesForCurrentProject{registrar_, "isLoadingSavedCopiesForCurrentProject", false};
-  StoreProperty<bool> isInterfaceHidden{registrar_, "isInterfaceHidden", false};
-  StoreProperty<bool> isAmbientFocusEnabled = setting(&WrenloftStore::isAmbientFocusEnabled);
-  StoreProperty<bool> isShowingWhitespace = setting(&WrenloftStore::isShowingWhitespace);
-  StoreProperty<bool> isZenModeEnabled{registrar_, "isZenModeEnabled", false};
-  StoreProperty<bool> previewBeforeInterfaceHidden{registrar_, "previewBeforeInterfaceHidden", false};
-  StoreProperty<bool> previewBeforeZenMode{registrar_, "previewBeforeZenMode", false};
-  StoreProperty<bool> interfaceHiddenBeforeZenMode{registrar_, "interfaceHiddenBeforeZenMode", false};
-  StoreProperty<std::optional<WritingReviewTool>> writingReviewToolBeforeZenMode{
-      registrar_, "writingReviewToolBeforeZenMode", std::nullopt};
-  // Set through set(); notifies only when the text changes.
-  StoreProperty<std::u16string> statusMessage{registrar_, "statusMessage", u""};
+#include "store/store_settings_properties.inc"
 
-  // ---- Find ----
-  StoreProperty<std::u16string> searchText{registrar_, "searchText", u"",
-                                           [this](const std::u16string& old) { searchTextDidChange(old); }};
-  StoreProperty<std::u16string> searchReplacementText{registrar_, "searchReplacementText", u""};
-  StoreProperty<bool> isShowingFind{registrar_, "isShowingFind", false};
-  StoreProperty<bool> isShowingFindReplaceControls{registrar_, "isShowingFindReplaceControls", false};
-  StoreProperty<std::int64_t> findFocusToken{registrar_, "findFocusToken", 0};
-  StoreProperty<std::int64_t> activeSearchMatchIndex{registrar_, "activeSearchMatchIndex", -1};
-  StoreProperty<std::vector<Range>> searchMatchRanges{registrar_, "searchMatchRanges", {}};
-
-  // ---- Writing timer and statistics ----
-  StoreProperty<std::int64_t> elapsedSessionSeconds{registrar_, "elapsedSessionSeconds", 0};
-  StoreProperty<std::int64_t> countdownRemainingSeconds{registrar_, "countdownRemainingSeconds", 1500};
-  StoreProperty<bool> isTimerRunning{registrar_, "isTimerRunning", false};
-  StoreProperty<bool> isCountdownRunning{registrar_, "isCountdownRunning", false};
-  StoreProperty<bool> hasUserManuallyPausedTimer{registrar_, "hasUserManuallyPausedTimer", false};
-  StoreProperty<bool> hasAutoStartedWritingTimer{registrar_, "hasAutoStartedWritingTimer", false};
-  StoreProperty<std::int64_t> wordCount{registrar_, "wordCount", 0};
-  StoreProperty<std::int64_t> characterCount{registrar_, "characterCount", 0};
-  StoreProperty<std::int64_t> readingTimeMinutes{registrar_, "readingTimeMinutes", 0};
-
-  // ---- Writing review ----
-  StoreProperty<bool> isShowingRepeatedLanguage{registrar_, "isShowingRepeatedLanguage", false};
-  StoreProperty<double> repeatedLanguagePaneWidth = setting(&WrenloftStore::repeatedLanguagePaneWidth);
-  StoreProperty<RepeatedLanguageReport> repeatedLanguageReport{registrar_, "repeatedLanguageReport",
-                                                               RepeatedLanguageReport::empty()};
-  StoreProperty<std::optional<std::u16string>> selectedRepeatedLanguageEntryID{
-      registrar_, "selectedRepeatedLanguageEntryID", std::nullopt};
-  StoreProperty<std::map<std::u16string, std::int64_t>> repeatedLanguageOccurrenceIndexes{
-      registrar_, "repeatedLanguageOccurrenceIndexes", {}};
-  StoreProperty<std::map<std::u16string, RepeatThesaurusLookup>> repeatThesaurusLookups{
-      registrar_, "repeatThesaurusLookups", {}};
-  StoreProperty<bool> showsNamesInRepeatedLanguage = setting(&WrenloftStore::showsNamesInRepeatedLanguage, &WrenloftStore::showsNamesInRepeatedLanguageDidChange);
-  StoreProperty<bool> isShowingSentenceStructure{registrar_, "isShowingSentenceStructure", false};
-  StoreProperty<double> sentenceStructurePaneWidth = setting(&WrenloftStore::sentenceStructurePaneWidth);
-  StoreProperty<SentenceStructureReport> sentenceStructureReport{registrar_, "sentenceStructureReport",
-                                                                 SentenceStructureReport::empty()};
-  StoreProperty<std::optional<std::u16string>> selectedSentenceStructureEntryID{
-      registrar_, "selectedSentenceStructureEntryID", std::nullopt};
-  StoreProperty<std::map<std::u16string, std::int64_t>> sentenceStructureNoteIndexes{
-      registrar_, "sentenceStructureNoteIndexes", {}};
-  StoreProperty<bool> isShowingClunkerFixer{registrar_, "isShowingClunkerFixer", false};
-  StoreProperty<bool> isShowingLineEditor{registrar_, "isShowingLineEditor", false};
-  StoreProperty<double> clunkerFixerPaneWidth = setting(&WrenloftStore::clunkerFixerPaneWidth);
-  StoreProperty<ClunkerReport> clunkerReport{registrar_, "clunkerReport", ClunkerReport::empty()};
-  StoreProperty<LineEditReport> lineEditReport{registrar_, "lineEditReport", LineEditReport::empty()};
-  StoreProperty<std::map<WritingReviewTool, std::int64_t>> writingToolActionableCounts{
-      registrar_, "writingToolActionableCounts", {}};
-  StoreProperty<std::optional<WritingReviewPathPrompt>> writingReviewPathPrompt{
-      registrar_, "writingReviewPathPrompt", std::nullopt};
-  StoreProperty<bool> isProofreadRefreshPending{registrar_, "isProofreadRefreshPending", false};
-  StoreProperty<bool> showsProofreadRefreshIndicator{registrar_, "showsProofreadRefreshIndicator", false};
-  StoreProperty<bool> isLineEditRefreshPending{registrar_, "isLineEditRefreshPending", false};
-  StoreProperty<bool> showsLineEditRefreshIndicator{registrar_, "showsLineEditRefreshIndicator", false};
-  StoreProperty<LineEditAction> selectedLineEditAction{
-      registrar_, "selectedLineEditAction", LineEditAction::lineEdit,
-      [this](const LineEditAction& old) { lineEditTargetDidChange(old != selectedLineEditAction.peek()); }};
-  StoreProperty<bool> lineEditUsesParagraphTarget{
-      registrar_, "lineEditUsesParagraphTarget", true,
-      [this](const bool& old) { lineEditTargetDidChange(old != lineEditUsesParagraphTarget.peek()); }};
-  StoreProperty<LineEditScope> selectedLineEditScope{registrar_, "selectedLineEditScope", LineEditScope::sentence};
-  StoreProperty<std::int64_t> lineEditVariantIndex{registrar_, "lineEditVariantIndex", 0};
-  StoreProperty<std::optional<WritingReviewHoverHighlight>> writingReviewHoverHighlight{
-      registrar_, "writingReviewHoverHighlight", std::nullopt};
-  StoreProperty<std::optional<ClunkerReplacementCommand>> pendingClunkerReplacement{
-      registrar_, "pendingClunkerReplacement", std::nullopt};
-  StoreProperty<std::int64_t> pendingClunkerReplacementID{registrar_, "pendingClunkerReplacementID", 0};
-  StoreProperty<std::optional<WritingReviewEditCommand>> pendingWritingReviewEdit{
-      registrar_, "pendingWritingReviewEdit", std::nullopt};
-  StoreProperty<std::int64_t> pendingWritingReviewEditID{registrar_, "pendingWritingReviewEditID", 0};
-  StoreProperty<WritingReviewTool> lastWritingReviewTool{
-      registrar_, "lastWritingReviewTool", WritingReviewTool::repeats,
-      [this](const WritingReviewTool&) { lastWritingReviewToolDidChange(); }};
-  StoreProperty<bool> isSplitsToolTestingEnabled = setting(&WrenloftStore::isSplitsToolTestingEnabled, &WrenloftStore::splitsToolTestingDidChange);
-  StoreProperty<WritingReviewMode> writingReviewMode{registrar_, "writingReviewMode", WritingReviewMode::voicePreservation,
-                                                     [this](const WritingReviewMode&) { writingReviewModeDidChange(); }};
-
-  // ---- Settings mirrors ----
-  // Numbers and switches come from their rows of the settings table (store_settings_table.cpp):
-  // default, range, and what reading and assigning them does.
-  StoreProperty<AppAppearanceMode> appearanceMode{registrar_, "appearanceMode", AppAppearanceMode::system,
-                                                  [this](const AppAppearanceMode&) { appearanceModeDidChange(); }};
-  StoreProperty<bool> usesWindowTransparency = setting(&WrenloftStore::usesWindowTransparency);
-  StoreProperty<double> windowOpacity = setting(&WrenloftStore::windowOpacity);
-  StoreProperty<double> editorFontSize = setting(&WrenloftStore::editorFontSize);
-  StoreProperty<EditorFontChoice> editorFontChoice{registrar_, "editorFontChoice", {},
-                                                   [this](const EditorFontChoice&) { editorFontChoiceDidChange(); }};
-  StoreProperty<double> editorLineWidth = setting(&WrenloftStore::editorLineWidth);
-  // No user-defaults key.
-  StoreProperty<double> editorLineHeight{registrar_, "editorLineHeight", 5};
-  StoreProperty<bool> editorUsesFullWidth = setting(&WrenloftStore::editorUsesFullWidth);
-  StoreProperty<double> editorHorizontalPadding = setting(&WrenloftStore::editorHorizontalPadding);
-  StoreProperty<double> editorVerticalPadding = setting(&WrenloftStore::editorVerticalPadding);
-  StoreProperty<std::optional<std::string>> editorBackgroundImagePath{
-      registrar_, "editorBackgroundImagePath", std::nullopt,
-      [this](const std::optional<std::string>&) { editorBackgroundImagePathDidChange(); }};
-  StoreProperty<double> editorBackgroundOpacity = setting(&WrenloftStore::editorBackgroundOpacity);
-  StoreProperty<double> editorBackgroundScale = setting(&WrenloftStore::editorBackgroundScale);
-  StoreProperty<double> editorBackgroundOffsetX = setting(&WrenloftStore::editorBackgroundOffsetX);
-  StoreProperty<double> editorBackgroundOffsetY = setting(&WrenloftStore::editorBackgroundOffsetY);
-  StoreProperty<bool> isCountdownEnabled = setting(&WrenloftStore::isCountdownEnabled);
-  StoreProperty<std::int64_t> countdownDurationMinutes = setting(&WrenloftStore::countdownDurationMinutes);
-  StoreProperty<bool> isSpellCheckingEnabled = setting(&WrenloftStore::isSpellCheckingEnabled);
-  StoreProperty<bool> isGrammarCheckingEnabled = setting(&WrenloftStore::isGrammarCheckingEnabled);
-  StoreProperty<bool> isAutomaticSpellingCorrectionEnabled = setting(&WrenloftStore::isAutomaticSpellingCorrectionEnabled);
-  StoreProperty<bool> isSmartInsertDeleteEnabled = setting(&WrenloftStore::isSmartInsertDeleteEnabled);
-  StoreProperty<bool> isAutomaticQuoteSubstitutionEnabled = setting(&WrenloftStore::isAutomaticQuoteSubstitutionEnabled);
-  StoreProperty<bool> isAutomaticDashSubstitutionEnabled = setting(&WrenloftStore::isAutomaticDashSubstitutionEnabled);
-  StoreProperty<bool> isAutomaticLinkDetectionEnabled = setting(&WrenloftStore::isAutomaticLinkDetectionEnabled);
-  StoreProperty<bool> isAutomaticDataDetectionEnabled = setting(&WrenloftStore::isAutomaticDataDetectionEnabled);
-  StoreProperty<bool> isAutomaticTextReplacementEnabled = setting(&WrenloftStore::isAutomaticTextReplacementEnabled);
-  // Written only by saveKeyboardShortcuts().
-  StoreProperty<KeyboardShortcutMap> keyboardShortcuts{registrar_, "keyboardShortcuts", {}};
-  StoreProperty<double> automaticSnapshotIntervalMinutes = setting(&WrenloftStore::automaticSnapshotIntervalMinutes);
-  StoreProperty<double> proofreadRefreshDelaySeconds = setting(&WrenloftStore::proofreadRefreshDelaySeconds);
-  StoreProperty<double> lineEditRefreshDelaySeconds = setting(&WrenloftStore::lineEditRefreshDelaySeconds);
-  // Read only; the application never writes its key.
-  StoreProperty<std::optional<std::string>> snapshotLocationOverridePath{
-      registrar_, "snapshotLocationOverridePath", std::nullopt};
-  StoreProperty<bool> isDebugDisableFullStylePassWhileTyping = setting(&WrenloftStore::isDebugDisableFullStylePassWhileTyping);
-  StoreProperty<bool> isDebugHardenedAutosave = setting(&WrenloftStore::isDebugHardenedAutosave);
-  StoreProperty<bool> isPlainEditorMode = setting(&WrenloftStore::isPlainEditorMode, &WrenloftStore::plainEditorModeDidChange);
-  StoreProperty<bool> isLoadingSettings{registrar_, "isLoadingSettings", true};
-
-  // ---- Autosave, snapshots and draft syncing ----
-  StoreProperty<platform::Timestamp> lastAutosnapshotDate{registrar_, "lastAutosnapshotDate", kDistantPast};
-  StoreProperty<std::u16string> lastAutosnapshotBody{registrar_, "lastAutosnapshotBody", u""};
-  StoreProperty<std::u16string> lastAutosnapshotNotes{registrar_, "lastAutosnapshotNotes", u""};
-  StoreProperty<std::optional<std::string>> lastWrittenHandoffSignature{registrar_, "lastWrittenHandoffSignature", std::nullopt};
-  StoreProperty<std::optional<platform::Uuid>> handoffLastSeenRevisionID{registrar_, "handoffLastSeenRevisionID", std::nullopt};
-  StoreProperty<std::optional<std::string>> handoffLastSeenBodyHash{registrar_, "handoffLastSeenBodyHash", std::nullopt};
-  StoreProperty<std::optional<std::string>> handoffLastSeenNotesHash{registrar_, "handoffLastSeenNotesHash", std::nullopt};
-  StoreProperty<std::set<platform::Uuid>> handoffIgnoredRevisionIDs{registrar_, "handoffIgnoredRevisionIDs", {}};
-  StoreProperty<std::optional<WrenloftHandoffPrompt>> pendingHandoffPrompt{registrar_, "pendingHandoffPrompt",
-                                                                           std::nullopt};
-  StoreProperty<bool> shouldDiscardLocalRecoveryOnClose{registrar_, "shouldDiscardLocalRecoveryOnClose", false};
-
-  // ---- Latency telemetry ----
-  StoreProperty<bool> isShowingLatencyInspector{registrar_, "isShowingLatencyInspector", false};
-  StoreProperty<bool> isLatencyRecordingEnabled{registrar_, "isLatencyRecordingEnabled", false};
-  StoreProperty<std::vector<LatencySample>> latencySamples{registrar_, "latencySamples", {}};
-  StoreProperty<std::vector<LatencySample>> latencyInspectorSamples{registrar_, "latencyInspectorSamples", {}};
-  StoreProperty<LatencySummary> latencyInspectorSummary{registrar_, "latencyInspectorSummary", {}};
-  StoreProperty<LatencyScrollTelemetry> latencyScrollTelemetry{registrar_, "latencyScrollTelemetry", {}};
-  StoreProperty<std::vector<LatencyScrollSample>> latencyScrollSamples{registrar_, "latencyScrollSamples", {}};
-  StoreProperty<std::vector<LatencyResizeSample>> latencyResizeSamples{registrar_, "latencyResizeSamples", {}};
-  StoreProperty<std::vector<std::u16string>> scrollMutationEvents{registrar_, "scrollMutationEvents", {}};
+#include "store/store_sync_properties.inc"
 
   // ---- Environment helpers for the store's own operations and its services ----
   platform::Timestamp now() const;
