@@ -29,7 +29,6 @@ bool WrenloftStore::isProjectFilePath(const std::string& path) const {
 
 void WrenloftStore::scheduleLocalAutosave(bool includeSnapshots) {
   StoreAutosaveWork& work = autosaveWork_;
-  work.localAutosaveWorkItem.cancel();
   if (includeSnapshots) work.requestFullLocalAutosave();
   work.timings.setPendingAutosaveSequence(latency_.activeLatencySequence);
   telemetry().markAutosaveQueued(*this, work.timings.pendingAutosaveSequence(), includeSnapshots, mediaTime());
@@ -40,7 +39,6 @@ void WrenloftStore::scheduleLocalAutosave(bool includeSnapshots) {
 
 void WrenloftStore::scheduleStagedDraftAutosave() {
   StoreAutosaveWork& work = autosaveWork_;
-  work.stagedDraftAutosaveWorkItem.cancel();
   work.timings.setPendingAutosaveSequence(latency_.activeLatencySequence);
   telemetry().markAutosaveQueued(*this, work.timings.pendingAutosaveSequence(), false, mediaTime());
   const Seconds delay =
