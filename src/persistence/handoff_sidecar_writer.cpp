@@ -94,8 +94,7 @@ void ProjectPersistence::markHandoffRevisionSeen(WrenloftStore& store, const Wre
 }
 
 void ProjectPersistence::writeHandoffSidecar(WrenloftStore& store) {
-  if (store.handoffSidecarWriteWorkItem) store.handoffSidecarWriteWorkItem->cancel();
-  store.handoffSidecarWriteWorkItem.reset();
+  store.autosaveWork().handoffSidecarWriteWorkItem.cancel();
   const auto url = store.documentURL.peek();
   if (!url) return;
   const auto sidecarPath = handoffSidecarPath(*url, store.fileSystem());

@@ -20,7 +20,7 @@ struct AtomicWriteOptions {
 // contents or the new ones, never a mix: a temporary file in the same folder is written, synced,
 // given its mode and renamed over the target, then the folder is synced. A directory at `path`
 // is refused. On failure the old file is untouched, no temporary file is left, and a
-// platform::Error (domain "posix", errno as code) is thrown.
+// platform::Error (ErrorDomain::posix, errno as code) is thrown.
 void writeFileAtomically(const std::string& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
 

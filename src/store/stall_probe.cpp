@@ -1,4 +1,4 @@
-#include "persistence/stall_probe.h"
+#include "store/stall_probe.h"
 
 #include <cmath>
 
