@@ -74,7 +74,7 @@ TEST_F(ProjectCommandsTest, FlushingSavesAProjectFileAtOnceAndCancelsItsPendingA
 TEST_F(ProjectCommandsTest, AFailedFlushThrowsTheSaveError) {
   auto store = harness.make();
   showDocument(*store, folder.child("Book.wrenloft"), documentWith(u"Book", u"Text."));
-  harness.projects->saveFailure = platform::Error("WrenloftSave", 409, "This Wrenloft project changed on disk.");
+  harness.projects->saveFailure = platform::Error(platform::ErrorDomain::projectSave, 409, "This Wrenloft project changed on disk.");
   try {
     store->flushPendingProjectAutosave();
     FAIL() << "the flush reported success";

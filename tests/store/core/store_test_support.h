@@ -91,11 +91,11 @@ class RecordingSessionAutosave final : public StoreSessionAutosave {
   void performStagedDraftAutosave(WrenloftStore&) override { log_.add("stagedDraftAutosave"); }
   void writeLocalAutosave(WrenloftStore&) override { log_.add("writeLocalAutosave"); }
   std::optional<std::string> localAutosaveURL(WrenloftStore&) override {
-    if (sessionFolderFails) throw platform::Error("posix", 13, "Permission denied");
+    if (sessionFolderFails) throw platform::Error(platform::ErrorDomain::posix, 13, "Permission denied");
     return localPath;
   }
   std::optional<std::string> draftAutosaveURL(WrenloftStore&) override {
-    if (sessionFolderFails) throw platform::Error("posix", 13, "Permission denied");
+    if (sessionFolderFails) throw platform::Error(platform::ErrorDomain::posix, 13, "Permission denied");
     return draftPath;
   }
 
