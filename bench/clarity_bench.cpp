@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "review/rules/clarity_signal_engine.h"
-#include "review/rules/name_drift_text.h"
-#include "review/rules/proofread_notes.h"
+#include "review/rules/clarity/clarity_signal_engine.h"
+#include "review/rules/notes/name_drift_text.h"
+#include "review/rules/notes/proofread_notes.h"
 
 namespace {
 

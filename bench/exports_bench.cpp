@@ -8,15 +8,15 @@
 
 #include <memory>
 
+#include "exports/export_commands.h"
+#include "exports/export_docx_writer.h"
+#include "exports/export_html_exporter.h"
+#include "exports/export_preparation.h"
+#include "exports/export_print_layout.h"
 #include "generated_prose.h"
 #include "platform/dialogs/testing/fake_dialogs.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/print/qt/qt_print_renderer.h"
-#include "store/export_commands.h"
-#include "store/export_docx_writer.h"
-#include "store/export_html_exporter.h"
-#include "store/export_preparation.h"
-#include "store/export_print_layout.h"
 
 namespace {
 

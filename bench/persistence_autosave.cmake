@@ -1,3 +1,3 @@
 wrenloft_benchmark(wl_bench_persistence_autosave
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/persistence_autosave_bench.cpp
-  DEPS wl_persistence wl_store wl_platform_core_testing wl_platform_fs_testing)
+  DEPS wl_persistence wl_store wl_platform_settings wl_platform_core_testing wl_platform_fs_testing)

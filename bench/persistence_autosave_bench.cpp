@@ -44,7 +44,7 @@ struct Session {
     storeEnvironment.mainQueue = &queue;
     storeEnvironment.wallClock = &wallClock;
     storeEnvironment.defaults = &defaults;
-    storeEnvironment.persistence = persistence;
+    storeEnvironment.sessionAutosave = persistence;
     store = WrenloftStore::create(storeEnvironment, platform::Uuid::random());
     store->documentURL.set(folder.child("Novel.md"));
     store->commitEditorBody(makeBody(), false, false);
@@ -77,7 +77,7 @@ void BM_LocalAutosaveBackgroundPart(benchmark::State& state) {
   Session session;
   SessionRecoveryWriter writer(platform::localFileSystem(), session.writes, session.queue, session.steadyClock);
   const std::string path =
-      sessionDraftStatePath(platform::localFileSystem(), session.folder.path(), session.store->sessionID);
+      sessionDraftStatePath(platform::localFileSystem(), session.folder.path(), session.store->sessionID());
   for (auto _ : state) {
     state.PauseTiming();
     SessionStateCapture capture = captureSessionState(*session.store, false);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/punctuation_post_filter.h"
-#include "review/rules/quote_dialogue_rule_set.h"
+#include "review/rules/pass/quote_dialogue_rule_set.h"
+#include "review/rules/quotes/punctuation_post_filter.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/unicode/regex.h"
-#include "review/rules/proofread_pattern_table.h"
-#include "review/rules/punctuation_pass.h"
+#include "review/rules/pass/punctuation_pass.h"
+#include "review/rules/patterns/proofread_pattern_table.h"
 
 namespace {
 

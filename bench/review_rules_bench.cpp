@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/ascii_words.h"
-#include "review/rules/markdown_protected_ranges.h"
-#include "review/rules/quote_scanning.h"
+#include "review/rules/text/ascii_words.h"
+#include "review/rules/text/markdown_protected_ranges.h"
+#include "review/rules/text/quote_scanning.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/apostrophe_rules.h"
-#include "review/rules/doubled_words.h"
-#include "review/rules/misspelling_rule.h"
-#include "review/rules/missing_to_rules.h"
-#include "review/rules/regex_word_rules.h"
-#include "review/rules/word_cleanup_rules.h"
-#include "review/rules/word_rule_matching.h"
+#include "review/rules/words/apostrophe_rules.h"
+#include "review/rules/words/doubled_words.h"
+#include "review/rules/words/missing_to_rules.h"
+#include "review/rules/words/misspelling_rule.h"
+#include "review/rules/words/regex_word_rules.h"
+#include "review/rules/words/word_cleanup_rules.h"
+#include "review/rules/words/word_rule_matching.h"
 
 namespace {
 

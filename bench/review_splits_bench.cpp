@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "generated_prose.h"
-#include "review/rules/line_edit_engine.h"
-#include "review/rules/line_edit_profile.h"
+#include "review/rules/splits/line_edit_engine.h"
+#include "review/rules/splits/line_edit_profile.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/core/testing/manual_queue.h"
-#include "platform/text/qt/qt_text.h"
+#include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/text_view.h"
 

@@ -16,7 +16,8 @@ function(wrenloft_library target)
   endif()
 endfunction()
 
-# One test executable per test folder, built from the *_test.cpp files and helpers in it.
+# One test executable per test folder, built from the *_test.cpp files and helpers in it. Its main
+# (tests/main) seals the environment, so ctest and a test program run alone behave alike.
 #
 #   wrenloft_test(<target> [DEPS <targets>...] [QT])
 function(wrenloft_test target)
@@ -25,16 +26,14 @@ function(wrenloft_test target)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock wl_test_main)
   target_compile_definitions(${target} PRIVATE
     WRENLOFT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     WRENLOFT_TEST_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "WRENLOFT_RESOURCES_DIR=${WRENLOFT_RESOURCES_BUILD_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # A benchmark executable in bench/.

@@ -13,11 +13,8 @@ std::optional<std::string> bundledFontPath(std::string_view name, const std::vec
     for (const char* folder : {"Fonts", "Resources/Fonts", ""}) {
       const std::string candidate =
           platform::appendingPathComponent(platform::appendingPathComponent(root, folder), fileName);
-      try {
-        if (fileSystem.resolvedKind(candidate) == platform::FileKind::regular) return candidate;
-      } catch (const std::exception&) {
-        // An unreadable place counts as not there.
-      }
+      // A place that cannot be looked at counts as not there.
+      if (fileSystem.probe(candidate, platform::FollowLinks::yes) == platform::FileKind::regular) return candidate;
     }
   }
   return std::nullopt;

@@ -71,11 +71,7 @@ std::vector<DeclaredDocumentType> outlineReferencePanelTypes() {
 
 bool isWrenloftPackage(const std::string& path, const platform::FileSystem& fileSystem) {
   if (!platform::hasPathExtension(path, "wrenloft")) return false;
-  try {
-    return fileSystem.isDirectory(path);
-  } catch (const std::exception&) {
-    return false;
-  }
+  return fileSystem.probe(path, platform::FollowLinks::yes) == platform::FileKind::directory;
 }
 
 }  // namespace wrenloft

@@ -1,7 +1,6 @@
 #include "model/keyboard_shortcut.h"
 
 #include <functional>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -200,23 +199,20 @@ nlohmann::json toJson(const AppKeyBinding& binding) {
                         {"modifiers", std::move(modifiers)}};
 }
 
-AppKeyBinding appKeyBindingFromJson(const nlohmann::json& json) {
-  if (!json.is_object()) throw std::invalid_argument("key binding is not an object");
+std::optional<AppKeyBinding> appKeyBindingFromJson(const nlohmann::json& json) {
+  if (!json.is_object()) return std::nullopt;
   const auto key = json.find("key");
   const auto modifiers = json.find("modifiers");
-  if (key == json.end() || !key->is_string()) {
-    throw std::invalid_argument("key binding needs a \"key\" string");
-  }
-  if (modifiers == json.end() || !modifiers->is_array()) {
-    throw std::invalid_argument("key binding needs a \"modifiers\" array");
+  if (key == json.end() || !key->is_string() || modifiers == json.end() || !modifiers->is_array()) {
+    return std::nullopt;
   }
   auto text = platform::utf8ToUtf16(key->get_ref<const std::string&>());
-  if (!text) throw std::invalid_argument("key binding key is not valid UTF-8");
+  if (!text) return std::nullopt;
   AppKeyBinding binding{*text, {}};
   for (const auto& name : *modifiers) {
-    if (!name.is_string()) throw std::invalid_argument("modifier is not a string");
+    if (!name.is_string()) return std::nullopt;
     auto modifier = shortcutModifierFromRaw(name.get_ref<const std::string&>());
-    if (!modifier) throw std::invalid_argument("unknown modifier " + name.get<std::string>());
+    if (!modifier) return std::nullopt;
     binding.modifiers.insert(*modifier);
   }
   return binding;

@@ -147,9 +147,9 @@ struct AppKeyBindingHash {
   std::size_t operator()(const AppKeyBinding& binding) const noexcept;
 };
 
-// JSON form {"key": text, "modifiers": [raw names]}. Decoding requires both members and
-// throws std::invalid_argument on an unknown modifier or a wrong type.
+// JSON form {"key": text, "modifiers": [raw names]}. Decoding requires both members; a value
+// with a missing member, a wrong type, a key that is not UTF-8 or an unknown modifier is none.
 nlohmann::json toJson(const AppKeyBinding& binding);
-AppKeyBinding appKeyBindingFromJson(const nlohmann::json& json);
+std::optional<AppKeyBinding> appKeyBindingFromJson(const nlohmann::json& json);
 
 }  // namespace wrenloft

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "model/keyboard_shortcut_text.h"
-#include "platform/format/json_reader.h"
 #include "platform/format/json_writer.h"
 
 namespace wrenloft {
@@ -110,15 +109,16 @@ std::string encodeKeyboardShortcuts(const KeyboardShortcutMap& shortcuts) {
 }
 
 std::optional<SavedKeyboardShortcuts> decodeKeyboardShortcuts(std::string_view json) {
-  try {
-    const nlohmann::json object = platform::parseJson(json);
-    if (!object.is_object()) return std::nullopt;
-    SavedKeyboardShortcuts saved;
-    for (const auto& [name, value] : object.items()) saved[name] = appKeyBindingFromJson(value);
-    return saved;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  // Text that is not JSON parses to a discarded value instead of throwing.
+  const nlohmann::json object = nlohmann::json::parse(json, nullptr, false);
+  if (!object.is_object()) return std::nullopt;
+  SavedKeyboardShortcuts saved;
+  for (const auto& [name, value] : object.items()) {
+    auto binding = appKeyBindingFromJson(value);
+    if (!binding) return std::nullopt;
+    saved[name] = std::move(*binding);
   }
+  return saved;
 }
 
 }  // namespace wrenloft

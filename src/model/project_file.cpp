@@ -14,20 +14,13 @@ using platform::jsonUuid;
 
 nlohmann::json toJson(const FernwickProjectEditorState& state) {
   nlohmann::json object = nlohmann::json::object();
-  setIfPresent(object, "scrollFraction", state.scrollFraction);
-  setIfPresent(object, "selectionLocation", state.selectionLocation);
-  setIfPresent(object, "selectionLength", state.selectionLength);
+  setEditorPosition(object, EditorPositionKeys::plain, state);
   return object;
 }
 
 template <>
 FernwickProjectEditorState fromJson<FernwickProjectEditorState>(const platform::JsonValueReader& value) {
-  const auto object = value.object();
-  FernwickProjectEditorState state;
-  state.scrollFraction = object.optionalNumber("scrollFraction");
-  state.selectionLocation = object.optionalInteger("selectionLocation");
-  state.selectionLength = object.optionalInteger("selectionLength");
-  return state;
+  return editorPosition(value.object(), EditorPositionKeys::plain);
 }
 
 nlohmann::json toJson(const FernwickProjectSyncMetadata& sync) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/editor_position.h"
 #include "model/wrenloft_document.h"
 #include "model/wrenloft_json.h"
 #include "model/writing_review_types.h"
@@ -22,13 +23,7 @@ inline constexpr std::string_view kPackageDocumentFileName = "document.json";
 inline constexpr std::int64_t kCurrentSchemaVersion = 1;
 
 // The editor's position when the project was written. Decoding never clamps.
-struct FernwickProjectEditorState {
-  std::optional<double> scrollFraction;
-  std::optional<std::int64_t> selectionLocation;
-  std::optional<std::int64_t> selectionLength;
-
-  bool operator==(const FernwickProjectEditorState&) const = default;
-};
+using FernwickProjectEditorState = EditorPosition;
 
 // Who wrote this revision and what it contained. Hashes are 64 lower-case hex digits of the
 // SHA-256 of the text's UTF-8 bytes.

@@ -19,11 +19,8 @@ std::vector<std::string> recentDocumentURLs(const platform::Defaults& defaults) 
 void rememberRecentDocument(platform::Defaults& defaults, const std::string& path,
                             const platform::FileSystem& fileSystem) {
   const std::string standardized = platform::standardizedPath(path);
-  try {
-    if (fileSystem.resolvedKind(standardized) == platform::FileKind::none) return;
-  } catch (const std::exception&) {
-    return;
-  }
+  const auto kind = fileSystem.probe(standardized, platform::FollowLinks::yes);
+  if (!kind || *kind == platform::FileKind::none) return;
   std::vector<std::string> paths = recentDocumentURLs(defaults);
   std::erase(paths, standardized);
   paths.insert(paths.begin(), standardized);

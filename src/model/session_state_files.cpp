@@ -2,11 +2,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/editor_position.h"
+
 namespace wrenloft {
 
 namespace {
 
 const std::string& plainString(const platform::JsonValueReader& value) { return value.string(); }
+
+// The local and the draft state file keep the editor position in the same three members.
+template <typename StateFile>
+void setStateFilePosition(nlohmann::json& object, const StateFile& file) {
+  setEditorPosition(object, EditorPositionKeys::editorPrefixed,
+                    {file.editorScrollFraction, file.editorSelectionLocation, file.editorSelectionLength});
+}
+
+template <typename StateFile>
+void readStateFilePosition(const platform::JsonObjectReader& object, StateFile& file) {
+  const EditorPosition position = editorPosition(object, EditorPositionKeys::editorPrefixed);
+  file.editorScrollFraction = position.scrollFraction;
+  file.editorSelectionLocation = position.selectionLocation;
+  file.editorSelectionLength = position.selectionLength;
+}
 
 }  // namespace
 
@@ -35,9 +52,7 @@ std::optional<std::pair<std::string, OutlineReferenceKind>> WrenloftLocalStateFi
 nlohmann::json toJson(const WrenloftLocalStateFile& file) {
   nlohmann::json object = {{"document", toJson(file.document)}, {"snapshots", jsonArray(file.snapshots)}};
   setIfPresent(object, "documentURLPath", file.documentURLPath, jsonPath);
-  setIfPresent(object, "editorScrollFraction", file.editorScrollFraction);
-  setIfPresent(object, "editorSelectionLocation", file.editorSelectionLocation);
-  setIfPresent(object, "editorSelectionLength", file.editorSelectionLength);
+  setStateFilePosition(object, file);
   setIfPresent(object, "outlineReferenceURLPath", file.outlineReferenceURLPath, jsonPath);
   setIfPresent(object, "outlineReferenceKindRawValue", file.outlineReferenceKindRawValue);
   setIfPresent(object, "handoffLastSeenRevisionID", file.handoffLastSeenRevisionID);
@@ -54,9 +69,7 @@ WrenloftLocalStateFile fromJson<WrenloftLocalStateFile>(const platform::JsonValu
   file.document = fromJson<WrenloftDocument>(object.required("document"));
   file.documentURLPath = optionalPath(object, "documentURLPath");
   file.snapshots = object.requiredArray("snapshots", decodeElement<WrenloftDocumentSnapshot>);
-  file.editorScrollFraction = object.optionalNumber("editorScrollFraction");
-  file.editorSelectionLocation = object.optionalInteger("editorSelectionLocation");
-  file.editorSelectionLength = object.optionalInteger("editorSelectionLength");
+  readStateFilePosition(object, file);
   file.outlineReferenceURLPath = optionalPath(object, "outlineReferenceURLPath");
   file.outlineReferenceKindRawValue = object.optionalString("outlineReferenceKindRawValue");
   file.handoffLastSeenRevisionID = object.optionalString("handoffLastSeenRevisionID");
@@ -69,9 +82,7 @@ WrenloftLocalStateFile fromJson<WrenloftLocalStateFile>(const platform::JsonValu
 nlohmann::json toJson(const WrenloftDraftStateFile& file) {
   nlohmann::json object = {{"document", toJson(file.document)}};
   setIfPresent(object, "documentURLPath", file.documentURLPath, jsonPath);
-  setIfPresent(object, "editorScrollFraction", file.editorScrollFraction);
-  setIfPresent(object, "editorSelectionLocation", file.editorSelectionLocation);
-  setIfPresent(object, "editorSelectionLength", file.editorSelectionLength);
+  setStateFilePosition(object, file);
   return object;
 }
 
@@ -81,9 +92,7 @@ WrenloftDraftStateFile fromJson<WrenloftDraftStateFile>(const platform::JsonValu
   WrenloftDraftStateFile file;
   file.document = fromJson<WrenloftDocument>(object.required("document"));
   file.documentURLPath = optionalPath(object, "documentURLPath");
-  file.editorScrollFraction = object.optionalNumber("editorScrollFraction");
-  file.editorSelectionLocation = object.optionalInteger("editorSelectionLocation");
-  file.editorSelectionLength = object.optionalInteger("editorSelectionLength");
+  readStateFilePosition(object, file);
   return file;
 }
 

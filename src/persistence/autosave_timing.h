@@ -11,9 +11,6 @@
 // belongs to, and how long its phases took.
 namespace wrenloft {
 
-// The timing maps are emptied, not trimmed, once they hold more than this many entries.
-inline constexpr std::size_t kMaxAutosaveTimingEntries = 32;
-
 // The key press an autosave run is counted against and when it was queued.
 struct AutosaveSequence {
   std::optional<std::int64_t> sequence;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/editor_position.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/format/stored_path.h"
@@ -28,9 +29,8 @@ double clampedFraction(double fraction) {
 
 nlohmann::json toJson(const WrenloftDocumentViewStateRecord& record) {
   nlohmann::json object = {{"updatedAt", platform::jsonDate(record.updatedAt)}};
-  setIfPresent(object, "scrollFraction", record.scrollFraction);
-  setIfPresent(object, "selectionLocation", record.selectionLocation);
-  setIfPresent(object, "selectionLength", record.selectionLength);
+  setEditorPosition(object, EditorPositionKeys::plain,
+                    {record.scrollFraction, record.selectionLocation, record.selectionLength});
   return object;
 }
 
@@ -39,9 +39,10 @@ WrenloftDocumentViewStateRecord fromJson<WrenloftDocumentViewStateRecord>(const 
   const auto object = value.object();
   WrenloftDocumentViewStateRecord record;
   record.updatedAt = object.requiredDate("updatedAt");
-  record.scrollFraction = object.optionalNumber("scrollFraction");
-  record.selectionLocation = object.optionalInteger("selectionLocation");
-  record.selectionLength = object.optionalInteger("selectionLength");
+  const EditorPosition position = editorPosition(object, EditorPositionKeys::plain);
+  record.scrollFraction = position.scrollFraction;
+  record.selectionLocation = position.selectionLocation;
+  record.selectionLength = position.selectionLength;
   return record;
 }
 
@@ -99,7 +100,7 @@ DocumentViewStateFile::ReadStatus DocumentViewStateFile::read(
   try {
     bytes = fileSystem_.read(path_, kMaximumFileBytes);
   } catch (const platform::Error& error) {
-    if (error.domain() == platform::kPosixErrorDomain && (error.code() == ENOENT || error.code() == EFBIG)) {
+    if (error.domain() == platform::ErrorDomain::posix && (error.code() == ENOENT || error.code() == EFBIG)) {
       return ReadStatus::missingOrDamaged;
     }
     return ReadStatus::unreadable;

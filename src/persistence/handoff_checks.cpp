@@ -26,8 +26,7 @@ std::vector<WrenloftWritingToolsFeedbackSidecarEntry> entriesOf(const WrenloftHa
 }  // namespace
 
 void ProjectPersistence::checkHandoffSidecar(WrenloftStore& store) {
-  if (store.handoffSidecarCheckWorkItem) store.handoffSidecarCheckWorkItem->cancel();
-  store.handoffSidecarCheckWorkItem.reset();
+  store.autosaveWork().handoffSidecarCheckWorkItem.cancel();
   const auto url = store.documentURL.peek();
   if (!url) return;
   const auto sidecarPath = handoffSidecarPath(*url, store.fileSystem());

@@ -27,13 +27,8 @@ bool sidecarBelongsToAnotherDocument(const platform::FileSystem& fileSystem, con
   const std::string path = platform::standardizedPath(documentPath);
   const std::string source = platform::utf16ToUtf8(sidecar.sourceDocumentFilename);
   if (source == platform::lastPathComponent(path) || !isPlainFileName(sidecar.sourceDocumentFilename)) return false;
-  try {
-    return fileSystem.kind(platform::appendingPathComponent(platform::deletingLastPathComponent(path), source)) !=
-           platform::FileKind::none;
-  } catch (const std::exception&) {
-    // When we cannot tell, the sidecar is left alone.
-    return true;
-  }
+  const auto kind = fileSystem.probe(platform::appendingPathComponent(platform::deletingLastPathComponent(path), source));
+  return !kind || *kind != platform::FileKind::none;  // when we cannot tell, the sidecar is left alone
 }
 
 std::u16string countText(int count) { return platform::asciiToUtf16(std::to_string(count)); }
@@ -99,8 +94,7 @@ void ProjectPersistence::markHandoffRevisionSeen(WrenloftStore& store, const Wre
 }
 
 void ProjectPersistence::writeHandoffSidecar(WrenloftStore& store) {
-  if (store.handoffSidecarWriteWorkItem) store.handoffSidecarWriteWorkItem->cancel();
-  store.handoffSidecarWriteWorkItem.reset();
+  store.autosaveWork().handoffSidecarWriteWorkItem.cancel();
   const auto url = store.documentURL.peek();
   if (!url) return;
   const auto sidecarPath = handoffSidecarPath(*url, store.fileSystem());

@@ -10,23 +10,15 @@
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
-namespace {
-
-void cancel(platform::WorkItemHandle& item) {
-  if (item) item->cancel();
-  item.reset();
-}
-
-}  // namespace
 
 void WrenloftPersistence::performLocalAutosave(WrenloftStore& store, std::optional<bool> requestedFull) {
-  cancel(store.localAutosaveWorkItem);
-  cancel(store.stagedDraftAutosaveWorkItem);
-  const bool full = requestedFull.value_or(store.shouldPersistSnapshotsWithDraftAutosave);
-  store.shouldPersistSnapshotsWithDraftAutosave = false;
+  StoreAutosaveWork& work = store.autosaveWork();
+  work.localAutosaveWorkItem.cancel();
+  work.stagedDraftAutosaveWorkItem.cancel();
+  const bool requested = work.takeFullLocalAutosaveRequest();
+  const bool full = requestedFull.value_or(requested);
 
-  const AutosaveSequence sequence = takeAutosaveSequence(
-      store.pendingAutosaveSequence, store.activeLatencySequence, store.autosaveQueuedAtBySequence, store.mediaTime());
+  const AutosaveSequence sequence = takeRunSequence(store);
   const platform::Seconds snapshotStartedAt = store.mediaTime();
 
   std::string path;
@@ -49,11 +41,12 @@ void WrenloftPersistence::performLocalAutosave(WrenloftStore& store, std::option
 }
 
 void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store) {
-  cancel(store.localAutosaveWorkItem);
-  cancel(store.stagedDraftAutosaveWorkItem);
-  cancel(store.scrollAutosaveWorkItem);
+  StoreAutosaveWork& work = store.autosaveWork();
+  work.localAutosaveWorkItem.cancel();
+  work.stagedDraftAutosaveWorkItem.cancel();
+  work.scrollAutosaveWorkItem.cancel();
 
-  const std::optional<std::int64_t> sequence = store.activeLatencySequence;
+  const std::optional<std::int64_t> sequence = store.latency().activeLatencySequence;
   const platform::Seconds queuedAt = store.mediaTime();
   if (const auto& telemetry = store.environment().telemetry) telemetry->markAutosaveQueued(store, sequence, true, queuedAt);
 
@@ -88,7 +81,7 @@ SessionRecoveryWriter::Completion WrenloftPersistence::timingCompletion(Wrenloft
                                                                          AutosaveSequence sequence,
                                                                          platform::Seconds snapshotStartedAt,
                                                                          bool includeSnapshots) {
-  return [self = std::weak_ptr<WrenloftPersistence*>(self_), weakStore = store.weakReference(), sequence,
+  return [self = weak_from_this(), weakStore = store.weakReference(), sequence,
           snapshotStartedAt, includeSnapshots](const AutosaveWriteTimes& written) {
     const auto owner = self.lock();
     const auto store = weakStore.lock();
@@ -100,20 +93,25 @@ SessionRecoveryWriter::Completion WrenloftPersistence::timingCompletion(Wrenloft
     times.diskStartedAt = written.diskStartedAt;
     times.diskCompletedAt = written.diskCompletedAt;
     times.callbackAt = store->mediaTime();
-    (*owner)->recordAutosaveTiming(*store, sequence.sequence, times, includeSnapshots);
+    owner->recordAutosaveTiming(*store, sequence.sequence, times, includeSnapshots);
   };
 }
 
 void WrenloftPersistence::recordAutosaveTiming(WrenloftStore& store, std::optional<std::int64_t> sequence,
                                                AutosavePhaseTimes times, bool includeSnapshots) {
   if (!store.isLatencyRecordingEnabled.peek() || !sequence) return;
-  store.autosaveTimingBySequence[*sequence] =
-      AutosaveTimingState{times.queuedAt,     times.snapshotStartedAt, times.encodingStartedAt, times.diskStartedAt,
-                          times.diskCompletedAt, times.callbackAt,        includeSnapshots};
+  const AutosaveTimingState timing{times.queuedAt,        times.snapshotStartedAt, times.encodingStartedAt,
+                                   times.diskStartedAt,   times.diskCompletedAt,   times.callbackAt,
+                                   includeSnapshots};
   if (environment_.autosaveTimingRecorded) environment_.autosaveTimingRecorded(store, *sequence, times);
-  store.autosaveQueuedAtBySequence.erase(*sequence);
-  if (store.autosaveQueuedAtBySequence.size() > kMaxAutosaveTimingEntries) store.autosaveQueuedAtBySequence.clear();
-  if (store.autosaveTimingBySequence.size() > kMaxAutosaveTimingEntries) store.autosaveTimingBySequence.clear();
+  store.autosaveWork().timings.record(*sequence, timing);
+}
+
+AutosaveSequence WrenloftPersistence::takeRunSequence(WrenloftStore& store) {
+  AutosaveTimings& timings = store.autosaveWork().timings;
+  std::optional<std::int64_t> pending = timings.takePendingAutosaveSequence();
+  return takeAutosaveSequence(pending, store.latency().activeLatencySequence,
+                              timings.autosaveQueuedAtBySequence(), store.mediaTime());
 }
 
 }  // namespace wrenloft

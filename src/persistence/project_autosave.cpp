@@ -65,10 +65,9 @@ ProjectAutosaveResult writeProjectAutosave(platform::FileSystem& fileSystem,
 
 void ProjectPersistence::performProjectAutosave(WrenloftStore& store, const std::string& path,
                                                 std::int64_t generation) {
-  if (store.fernWickProjectAutosaveWorkItem) store.fernWickProjectAutosaveWorkItem->cancel();
-  store.fernWickProjectAutosaveWorkItem.reset();
+  store.autosaveWork().fernWickProjectAutosaveWorkItem.cancel();
   if (!sameFile(store.documentURL.peek(), path)) return;
-  if (generation != store.fernWickProjectAutosaveGeneration) return;
+  if (!store.autosaveWork().fernWickProjectAutosaveGeneration.isCurrent(generation)) return;
 
   auto snapshot = std::make_shared<const FernwickProjectAutosaveSnapshot>(
       makeProjectAutosaveSnapshot(store, path, generation));
@@ -101,8 +100,7 @@ FernwickProjectAutosaveSnapshot ProjectPersistence::makeProjectAutosaveSnapshot(
   snapshot.generation = generation;
   snapshot.projectURL = projectPath;
   snapshot.document = store.documentWithLiveBody();
-  snapshot.document.title =
-      platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(projectPath)));
+  snapshot.document.title = projectTitle(projectPath);
   snapshot.document.updatedAt = store.now();
   snapshot.editorState = currentProjectEditorState(store);
   snapshot.device = syncDevice(store);
@@ -115,7 +113,7 @@ FernwickProjectAutosaveSnapshot ProjectPersistence::makeProjectAutosaveSnapshot(
 
 void ProjectPersistence::finishProjectAutosave(WrenloftStore& store, const FernwickProjectAutosaveSnapshot& snapshot,
                                                const ProjectAutosaveResult& result) {
-  if (snapshot.generation != store.fernWickProjectAutosaveGeneration) return;
+  if (!store.autosaveWork().fernWickProjectAutosaveGeneration.isCurrent(snapshot.generation)) return;
   if (!sameFile(store.documentURL.peek(), snapshot.projectURL)) return;
 
   if (const auto* conflict = std::get_if<FernwickProjectAutosaveConflict>(&result)) {

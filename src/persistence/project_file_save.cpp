@@ -1,3 +1,6 @@
+// Saving a project file: the store's command from top to bottom, then the pure pieces it is made
+// of, which the project autosave shares.
+
 #include "persistence/project_file_save.h"
 
 #include <cerrno>
@@ -5,6 +8,9 @@
 #include <exception>
 
 #include "persistence/content_hash.h"
+#include "persistence/persistence_utilities.h"
+#include "persistence/project_persistence.h"
+#include "persistence/saved_copies.h"
 #include "persistence/session_state_capture.h"
 #include "persistence/sync_file_reader.h"
 #include "platform/fs/file_path.h"
@@ -12,6 +18,8 @@
 
 namespace wrenloft {
 namespace {
+
+constexpr std::u16string_view kSavedProjectStatus = u"Saved Wrenloft project.";
 
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::u16string_view kConflictStatusPrefix = u"Wrenloft project conflict from ";
@@ -45,13 +53,75 @@ std::string_view utf8Prefix(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
+// ---- The save ----
+
+void ProjectPersistence::saveProject(WrenloftStore& store, const std::string& path) {
+  const std::string target = projectFilePathForSave(path);
+
+  // Another machine's revision this window has not dealt with is never overwritten unasked:
+  // the writer gets the sync prompt, and the save is refused.
+  const auto conflict =
+      detectProjectFileConflict(store.fileSystem(), target, store.handoffDeviceID(), handoffMemory(store),
+                                sha256Hex(store.currentEditorBody()), sha256Hex(store.document.peek().notes));
+  if (conflict) {
+    if (conflict->incoming) store.pendingHandoffPrompt.set(WrenloftHandoffPrompt{*conflict->incoming, target, true});
+    store.statusMessage.set(projectConflictStatus(*conflict));
+    throw projectSaveConflictError();
+  }
+
+  // The record: the text as the writer sees it, titled after the file, as a new revision of
+  // this machine's.
+  FernwickProjectFile file;
+  file.schemaVersion = kCurrentSchemaVersion;
+  file.document = store.documentWithLiveBody();
+  file.document.title = projectTitle(target);
+  file.document.updatedAt = store.now();
+  file.editorState = currentProjectEditorState(store);
+  file.sync = makeProjectSyncMetadata(file.document, syncDevice(store), platform::Uuid::random(), store.now());
+  file.writingToolsFeedbackEntries = localWritingToolsFeedbackEntries(store);
+
+  // A sharp shrink keeps the text on disk as a saved copy first; the file is replaced only with
+  // verified bytes.
+  writeSavedCopyIfNeeded(store.fileSystem(), store.now(), target, file.document,
+                         savedCopiesDirectory(context_.supportDirectory, target));
+  writeProjectFileAtomically(store.fileSystem(), encodeWrenloftJSON(file), target);
+
+  // Only with the file written does the store take it on.
+  recordDocumentViewState(store, target);
+  store.replaceEditorDocument(file.document);
+  store.documentURL.set(target);
+  adoptWrittenRevision(store, file);
+  store.statusMessage.set(std::u16string(kSavedProjectStatus));
+  requestLocalAutosaveNow(store);
+}
+
+// ---- What the save and the project autosave share ----
+
+FernwickProjectEditorState ProjectPersistence::currentProjectEditorState(const WrenloftStore& store) const {
+  return projectEditorState(store.editorScrollFraction.peek(), store.editorSelection.peek(),
+                            static_cast<std::int64_t>(store.currentEditorBody().size()));
+}
+
+void ProjectPersistence::adoptWrittenRevision(WrenloftStore& store, const FernwickProjectFile& written) {
+  if (!written.sync) return;
+  store.handoffLastSeenRevisionID.set(written.sync->revisionID);
+  store.handoffLastSeenBodyHash.set(written.sync->bodyHash);
+  store.handoffLastSeenNotesHash.set(written.sync->notesHash);
+  store.lastWrittenHandoffSignature.set(handoffSignature(
+      store, written.sync->bodyHash, written.sync->notesHash,
+      feedbackEntriesSignature(written.writingToolsFeedbackEntries.value_or(
+          std::vector<WrenloftWritingToolsFeedbackSidecarEntry>{}))));
+}
+
+// ---- Pure pieces ----
+
 platform::Error projectSaveConflictError() {
-  return platform::Error(std::string(kProjectSaveErrorDomain), kProjectSaveConflictCode,
+  return platform::Error(platform::ErrorDomain::projectSave, kProjectSaveConflictCode,
                          std::string(kProjectSaveConflictDescription));
 }
 
 bool isProjectSaveConflict(const platform::Error& error) {
-  return error.domain() == kProjectSaveErrorDomain && error.code() == kProjectSaveConflictCode;
+  return error.domain() == platform::ErrorDomain::projectSave && error.code() == kProjectSaveConflictCode;
 }
 
 std::string projectFilePathForSave(std::string_view requestedPath) {
@@ -64,10 +134,14 @@ std::string projectFilePathForSave(std::string_view requestedPath) {
 
 void refuseFolderAtProjectPath(const platform::FileSystem& fileSystem, const std::string& path) {
   if (fileSystem.isDirectory(path)) {
-    throw platform::Error(std::string(kProjectSaveErrorDomain), EISDIR,
+    throw platform::Error(platform::ErrorDomain::projectSave, EISDIR,
                           "A folder named “" + platform::lastPathComponent(path) +
                               "” is already there. A Wrenloft project is saved as one file; choose another name.");
   }
+}
+
+std::u16string projectTitle(std::string_view projectPath) {
+  return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(projectPath)));
 }
 
 std::string projectTemporaryFileName(std::string_view targetName, const platform::Uuid& id) {
@@ -90,7 +164,7 @@ void writeProjectFileAtomically(platform::FileSystem& fileSystem, std::string_vi
   // the one that was meant.
   decodeWrenloftJSON<FernwickProjectFile>(written);
   if (written != bytes) {
-    throw platform::Error(std::string(kProjectSaveErrorDomain), EIO,
+    throw platform::Error(platform::ErrorDomain::projectSave, EIO,
                           "The project could not be verified after writing it; the file on disk was not changed.");
   }
   // The platform's atomic replace keeps the mode of the file it replaces.

@@ -13,10 +13,10 @@
 #include "platform/unicode/range16.h"
 
 // Writing a project file: the name it gets, the record written, the test for another machine's
-// unseen revision on disk, and the verified atomic replacement of the file.
+// unseen revision on disk, and the verified atomic replacement of the file. The store's save
+// command (ProjectPersistence::saveProject) is in project_file_save.cpp, above these pieces.
 namespace wrenloft {
 
-inline constexpr std::string_view kProjectSaveErrorDomain = "WrenloftSave";
 inline constexpr std::int64_t kProjectSaveConflictCode = 409;
 inline constexpr std::string_view kProjectSaveConflictDescription =
     "This Wrenloft project changed on disk. Review the conflict before saving.";
@@ -29,6 +29,9 @@ bool isProjectSaveConflict(const platform::Error& error);
 // it is; any other gets its extension replaced by "wrenloft" (Draft.md → Draft.wrenloft,
 // Draft → Draft.wrenloft).
 std::string projectFilePathForSave(std::string_view requestedPath);
+
+// The title a project saved at `projectPath` gets: the file name without its extension.
+std::u16string projectTitle(std::string_view projectPath);
 
 // Throws a clear error when a folder (a package) stands at `path`: a project is one file.
 void refuseFolderAtProjectPath(const platform::FileSystem& fileSystem, const std::string& path);

@@ -32,9 +32,7 @@ std::optional<std::string> currentProjectPath(const WrenloftStore& store) {
 
 void applyRecoveredDocumentIfChanged(WrenloftStore& store, WrenloftDocument recovered) {
   if (recovered.body == store.currentEditorBody()) return;
-  store.liveEditorBody = recovered.body;
-  store.stagedEditorBody = recovered.body;
-  store.document.set(std::move(recovered));
+  store.replaceDocumentFromRecovery(std::move(recovered));
   store.scheduleStatisticsRefresh(store.currentEditorBody(), false);
 }
 
@@ -120,13 +118,10 @@ void ProjectPersistence::applySavedCopiesResult(WrenloftStore& store, const std:
 void ProjectPersistence::restoreSavedCopy(WrenloftStore& store, const FernwickSavedCopySummary& summary) {
   auto read = readProjectFileForSync(store.fileSystem(), summary.url);
   if (!read.decoded()) {
-    throw platform::Error("WrenloftSavedCopy", 0,
+    throw platform::Error(platform::ErrorDomain::savedCopy, 0,
                           read.failure.empty() ? "The saved copy is missing." : read.failure);
   }
-  store.replaceDocumentFromFile(std::move(read.record->document));
-  store.writingToolsProtectedMarkdownCache.reset();
-  store.isAutomaticTitleEnabled = false;
-  store.editorTextRevision.set(store.editorTextRevision.peek() + 1);
+  store.replaceEditorDocument(std::move(read.record->document));
   store.scheduleStatisticsRefresh(store.currentEditorBody(), false);
   store.scheduleWritingToolsRefresh(0, true);
   store.statusMessage.set(std::u16string(kRestoredCopyStatus));

@@ -1,32 +1,22 @@
-// Saving a project file, the sync memory it leaves, version snapshots and the feedback log as the
-// stores use them.
+// What the project services share (this machine, the sync memory, the view state, alerts),
+// version snapshots and the feedback log as the stores use them. Saving a project file reads
+// top to bottom in project_file_save.cpp.
 
 #include "persistence/project_persistence.h"
 
 #include <exception>
 #include <utility>
 
-#include "persistence/content_hash.h"
 #include "persistence/document_view_state.h"
-#include "persistence/persistence_utilities.h"
-#include "persistence/project_file_save.h"
-#include "persistence/saved_copies.h"
 #include "persistence/session_capture.h"
 #include "persistence/version_snapshots.h"
 #include "platform/core/log.h"
-#include "platform/fs/file_path.h"
 #include "platform/unicode/trim.h"
-#include "platform/unicode/utf.h"
 
 namespace wrenloft {
 namespace {
 
-constexpr std::u16string_view kSavedProjectStatus = u"Saved Wrenloft project.";
 constexpr std::string_view kSnapshotWriteFailedLogPrefix = "Wrenloft version snapshot write failed: ";
-
-std::u16string projectTitle(const std::string& projectPath) {
-  return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(projectPath)));
-}
 
 // A host that reports nothing: a name-less machine without a model.
 class UnknownHost final : public HostInfo {
@@ -60,70 +50,7 @@ void ProjectPersistence::showAlert(const std::string& title, const std::string& 
 }
 
 void ProjectPersistence::requestLocalAutosaveNow(WrenloftStore& store) {
-  if (const auto& persistence = store.environment().persistence) persistence->writeLocalAutosave(store);
-}
-
-// ---- Project save ----
-
-FernwickProjectEditorState ProjectPersistence::currentProjectEditorState(const WrenloftStore& store) const {
-  return projectEditorState(store.editorScrollFraction.peek(), store.editorSelection.peek(),
-                            static_cast<std::int64_t>(store.currentEditorBody().size()));
-}
-
-FernwickProjectFile ProjectPersistence::makeProjectFile(WrenloftStore& store, const platform::Uuid& revisionID) {
-  FernwickProjectFile file;
-  file.schemaVersion = kCurrentSchemaVersion;
-  file.document = store.documentWithLiveBody();
-  file.editorState = currentProjectEditorState(store);
-  file.sync = makeProjectSyncMetadata(file.document, syncDevice(store), revisionID, store.now());
-  file.writingToolsFeedbackEntries = localWritingToolsFeedbackEntries(store);
-  return file;
-}
-
-void ProjectPersistence::checkProjectSaveConflict(WrenloftStore& store, const std::string& path) {
-  const auto conflict =
-      detectProjectFileConflict(store.fileSystem(), path, store.handoffDeviceID(), handoffMemory(store),
-                                sha256Hex(store.currentEditorBody()), sha256Hex(store.document.peek().notes));
-  if (!conflict) return;
-  if (conflict->incoming) store.pendingHandoffPrompt.set(WrenloftHandoffPrompt{*conflict->incoming, path, true});
-  store.statusMessage.set(projectConflictStatus(*conflict));
-  throw projectSaveConflictError();
-}
-
-void ProjectPersistence::saveProject(WrenloftStore& store, const std::string& path) {
-  const std::string target = projectFilePathForSave(path);
-  checkProjectSaveConflict(store, target);
-
-  FernwickProjectFile file = makeProjectFile(store, platform::Uuid::random());
-  file.document.title = projectTitle(target);
-  file.document.updatedAt = store.now();
-  const platform::Uuid revisionID = file.sync ? file.sync->revisionID : platform::Uuid::random();
-  file.sync = makeProjectSyncMetadata(file.document, syncDevice(store), revisionID, store.now());
-
-  writeSavedCopyIfNeeded(store.fileSystem(), store.now(), target, file.document,
-                         savedCopiesDirectory(context_.supportDirectory, target));
-  writeProjectFileAtomically(store.fileSystem(), encodeWrenloftJSON(file), target);
-
-  recordDocumentViewState(store, target);
-  store.replaceDocumentFromFile(file.document);
-  store.writingToolsProtectedMarkdownCache.reset();
-  store.isAutomaticTitleEnabled = false;
-  store.editorTextRevision.set(store.editorTextRevision.peek() + 1);
-  store.documentURL.set(target);
-  adoptWrittenRevision(store, file);
-  store.statusMessage.set(std::u16string(kSavedProjectStatus));
-  requestLocalAutosaveNow(store);
-}
-
-void ProjectPersistence::adoptWrittenRevision(WrenloftStore& store, const FernwickProjectFile& written) {
-  if (!written.sync) return;
-  store.handoffLastSeenRevisionID.set(written.sync->revisionID);
-  store.handoffLastSeenBodyHash.set(written.sync->bodyHash);
-  store.handoffLastSeenNotesHash.set(written.sync->notesHash);
-  store.lastWrittenHandoffSignature.set(handoffSignature(
-      store, written.sync->bodyHash, written.sync->notesHash,
-      feedbackEntriesSignature(written.writingToolsFeedbackEntries.value_or(
-          std::vector<WrenloftWritingToolsFeedbackSidecarEntry>{}))));
+  if (const auto& session = store.environment().sessionAutosave) session->writeLocalAutosave(store);
 }
 
 void ProjectPersistence::recordDocumentViewState(WrenloftStore& store, const std::optional<std::string>& path) {

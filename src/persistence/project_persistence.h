@@ -38,7 +38,7 @@ struct ProjectPersistenceContext {
   std::shared_ptr<DocumentViewStateFile> viewStates;
 };
 
-class ProjectPersistence : public StorePersistence, public std::enable_shared_from_this<ProjectPersistence> {
+class ProjectPersistence : public StoreProjectSync, public std::enable_shared_from_this<ProjectPersistence> {
  public:
   explicit ProjectPersistence(ProjectPersistenceContext context);
 
@@ -55,15 +55,12 @@ class ProjectPersistence : public StorePersistence, public std::enable_shared_fr
                                 const std::string& path) override;
   void importLegacySyncData(WrenloftStore& store, const std::string& path) override;
 
-  // ---- Project save (project_persistence.cpp) ----
+  // ---- Project save (project_file_save.cpp) ----
   // Saves the document as a project at `path` after the extension rule; throws the save
-  // conflict (domain "WrenloftSave", code 409) after raising the sync prompt, or the error of
+  // conflict (ErrorDomain::projectSave, code 409) after raising the sync prompt when another
+  // machine's unseen revision stands there and this window has edits of its own, or the error of
   // the step that failed. Nothing of the store changes before the file is written.
   void saveProject(WrenloftStore& store, const std::string& path) override;
-  // Throws the save conflict after raising the prompt when another machine's unseen revision
-  // stands at `path` and this window has edits of its own.
-  void checkProjectSaveConflict(WrenloftStore& store, const std::string& path);
-  FernwickProjectFile makeProjectFile(WrenloftStore& store, const platform::Uuid& revisionID);
   FernwickProjectEditorState currentProjectEditorState(const WrenloftStore& store) const;
   // Records the store's scroll fraction and clamped selection for `path` (the document's own
   // when none) in the view-state index.
@@ -130,7 +127,7 @@ class ProjectPersistence : public StorePersistence, public std::enable_shared_fr
   WritingToolsFeedbackLog feedbackLog(WrenloftStore& store) const;
   void adoptWrittenRevision(WrenloftStore& store, const FernwickProjectFile& written);
   void showAlert(const std::string& title, const std::string& message) const;
-  // Writes the session's local state now, through the store's persistence service.
+  // Writes the session's local state now, through the store's session autosave.
   void requestLocalAutosaveNow(WrenloftStore& store);
 
   ProjectPersistenceContext context_;

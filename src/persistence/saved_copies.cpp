@@ -190,7 +190,7 @@ void writeSavedCopyIfNeeded(platform::FileSystem& fileSystem, platform::Timestam
       // Nothing to keep that could be read; the save may still replace it.
       return;
     case SyncFileStatus::tooLarge:
-      throw platform::Error(std::string(kProjectSaveErrorDomain), EFBIG,
+      throw platform::Error(platform::ErrorDomain::projectSave, EFBIG,
                             "The project on disk is too large to keep a saved copy of it; it was not replaced.");
     case SyncFileStatus::undecodable:
       writeCopy(fileSystem, folder,

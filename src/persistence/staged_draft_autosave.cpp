@@ -10,13 +10,11 @@
 namespace wrenloft {
 
 void WrenloftPersistence::performStagedDraftAutosave(WrenloftStore& store) {
-  if (store.stagedDraftAutosaveWorkItem) store.stagedDraftAutosaveWorkItem->cancel();
-  store.stagedDraftAutosaveWorkItem.reset();
+  store.autosaveWork().stagedDraftAutosaveWorkItem.cancel();
   // Nothing is staged: the committed document is the local autosave's business.
   if (!store.liveEditorBody && !store.stagedEditorBody) return;
 
-  const AutosaveSequence sequence = takeAutosaveSequence(
-      store.pendingAutosaveSequence, store.activeLatencySequence, store.autosaveQueuedAtBySequence, store.mediaTime());
+  const AutosaveSequence sequence = takeRunSequence(store);
   const platform::Seconds snapshotStartedAt = store.mediaTime();
 
   std::string path;

@@ -4,7 +4,7 @@
 
 namespace wrenloft {
 
-std::shared_ptr<WrenloftPersistence> makeStorePersistence(StorePersistenceSetup setup) {
+StorePersistenceServices makeStorePersistence(StorePersistenceSetup setup) {
   ProjectPersistenceContext& context = setup.projects;
   if (!context.viewStates) {
     context.viewStates = std::make_shared<DocumentViewStateFile>(platform::localFileSystem(), context.supportDirectory,
@@ -15,9 +15,11 @@ std::shared_ptr<WrenloftPersistence> makeStorePersistence(StorePersistenceSetup 
   environment.writeQueue = setup.writeQueue;
   environment.writeClock = setup.writeClock;
   environment.viewStates = context.viewStates;
-  environment.others = std::make_shared<ProjectPersistence>(std::move(context));
   environment.autosaveTimingRecorded = std::move(setup.autosaveTimingRecorded);
-  return std::make_shared<WrenloftPersistence>(std::move(environment));
+  StorePersistenceServices services;
+  services.sessionAutosave = std::make_shared<WrenloftPersistence>(std::move(environment));
+  services.projectSync = std::make_shared<ProjectPersistence>(std::move(context));
+  return services;
 }
 
 }  // namespace wrenloft

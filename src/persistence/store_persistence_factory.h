@@ -9,8 +9,9 @@
 #include "persistence/wrenloft_persistence.h"
 #include "platform/core/background_executor.h"
 #include "platform/core/clock.h"
+#include "store/store_environment.h"
 
-// The one persistence service every store of the application is made with.
+// The persistence services every store of the application is made with.
 namespace wrenloft {
 
 struct StorePersistenceSetup {
@@ -25,9 +26,21 @@ struct StorePersistenceSetup {
   std::function<void(WrenloftStore&, std::int64_t sequence, const AutosavePhaseTimes&)> autosaveTimingRecorded;
 };
 
-// The session autosaves with the project files, snapshots and draft syncing behind them. Both
-// write the one view-state file through the same object, so their updates are made in turn
-// rather than each overwriting the other's.
-std::shared_ptr<WrenloftPersistence> makeStorePersistence(StorePersistenceSetup setup);
+// The session autosaves and the project files, snapshots and draft syncing beside them, made
+// once for the application and handed to every store it makes.
+struct StorePersistenceServices {
+  std::shared_ptr<WrenloftPersistence> sessionAutosave;
+  std::shared_ptr<ProjectPersistence> projectSync;
+
+  // Makes a store built with `environment` use both services.
+  void addTo(StoreEnvironment& environment) const {
+    environment.sessionAutosave = sessionAutosave;
+    environment.projectSync = projectSync;
+  }
+};
+
+// Both services write the one view-state file through the same object, so their updates are
+// made in turn rather than each overwriting the other's.
+StorePersistenceServices makeStorePersistence(StorePersistenceSetup setup);
 
 }  // namespace wrenloft

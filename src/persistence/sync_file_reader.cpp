@@ -31,7 +31,7 @@ SyncFileRead<Record> readSyncFile(const platform::FileSystem& fileSystem, const 
   try {
     result.bytes = fileSystem.read(path, kSyncFileReadLimit);
   } catch (const platform::Error& error) {
-    result.status = error.domain() == platform::kPosixErrorDomain && error.code() == EFBIG
+    result.status = error.domain() == platform::ErrorDomain::posix && error.code() == EFBIG
                         ? SyncFileStatus::tooLarge
                         : SyncFileStatus::unreadable;
     result.failure = error.description();

@@ -81,10 +81,7 @@ void ProjectPersistence::loadNewerHandoffDraft(WrenloftStore& store) {
   document.body = incoming.body;
   document.notes = incoming.notes;
   document.updatedAt = store.now();
-  store.replaceDocumentFromFile(std::move(document));
-  store.writingToolsProtectedMarkdownCache.reset();
-  store.isAutomaticTitleEnabled = false;
-  store.editorTextRevision.set(store.editorTextRevision.peek() + 1);
+  store.replaceEditorDocument(std::move(document));
   store.scheduleStatisticsRefresh(store.currentEditorBody(), false);
   store.scheduleWritingToolsRefresh(0, true);
 

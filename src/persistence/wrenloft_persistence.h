@@ -13,7 +13,7 @@
 #include "persistence/document_view_state.h"
 #include "persistence/session_recovery_writer.h"
 #include "platform/core/worker_pool.h"
-#include "store/store_services.h"
+#include "store/store_persistence.h"
 
 namespace wrenloft {
 
@@ -33,9 +33,6 @@ struct PersistenceEnvironment {
   // The view-state file, shared by every session of the application; made for the support
   // folder, updating in the background, when empty.
   std::shared_ptr<DocumentViewStateFile> viewStates;
-  // Project files, snapshots, recovery on open and draft syncing: every call of the store's
-  // persistence that this class does not handle itself goes here (nothing happens without it).
-  std::shared_ptr<StorePersistence> others;
   // Told, on the main thread, about the timings recorded for a measured key press, so the
   // latency telemetry can fill in its sample.
   std::function<void(WrenloftStore&, std::int64_t sequence, const AutosavePhaseTimes&)> autosaveTimingRecorded;
@@ -43,8 +40,10 @@ struct PersistenceEnvironment {
 
 // The store's persistence of its window session: the local and staged-draft autosaves with their
 // recovery files, and the document view state. One instance may serve every store of the
-// application; each session gets its own ordered writer.
-class WrenloftPersistence : public StorePersistence {
+// application; each session gets its own ordered writer. Owned by a std::shared_ptr: the
+// completions of background writes hold it weakly, so none runs into a destroyed persistence. Project files and draft syncing are
+// ProjectPersistence's, a service of their own (store_persistence_factory.h makes both).
+class WrenloftPersistence : public StoreSessionAutosave, public std::enable_shared_from_this<WrenloftPersistence> {
  public:
   explicit WrenloftPersistence(PersistenceEnvironment environment);
   ~WrenloftPersistence() override;
@@ -62,26 +61,6 @@ class WrenloftPersistence : public StorePersistence {
   // The session's recovery files, creating the session folder; throw when it cannot be made.
   std::optional<std::string> localAutosaveURL(WrenloftStore& store) override;
   std::optional<std::string> draftAutosaveURL(WrenloftStore& store) override;
-
-  // Handed on to `others` (wrenloft_persistence.cpp).
-  void performProjectAutosave(WrenloftStore& store, const std::string& path, std::int64_t generation) override;
-  void writeHandoffSidecar(WrenloftStore& store) override;
-  void checkHandoffSidecar(WrenloftStore& store) override;
-  void restoreHandoffMemory(WrenloftStore& store, const WrenloftLocalStateFile& file) override;
-  void importSnapshots(WrenloftStore& store, const std::vector<WrenloftDocumentSnapshot>& snapshots) override;
-  std::vector<WrenloftDocumentSnapshot> loadSnapshotsFromDisk(WrenloftStore& store) override;
-  void applyFernwickProjectFile(WrenloftStore& store, const FernwickProjectFile& file, const std::string& path) override;
-  void importLegacySyncData(WrenloftStore& store, const std::string& path) override;
-  void restoreRecoveryState(WrenloftStore& store, const std::string& path) override;
-  void saveProject(WrenloftStore& store, const std::string& path) override;
-  void loadNewerHandoffDraft(WrenloftStore& store) override;
-  void keepCurrentHandoffDraft(WrenloftStore& store) override;
-  void saveHandoffLocalCopy(WrenloftStore& store) override;
-  void showHandoffDetails(WrenloftStore& store) override;
-  bool hasSavedCopiesForCurrentProject(const WrenloftStore& store) const override;
-  void loadSavedCopiesForCurrentProject(WrenloftStore& store) override;
-  void restoreSavedCopy(WrenloftStore& store, const FernwickSavedCopySummary& summary) override;
-  bool takeVersionSnapshot(WrenloftStore& store, WrenloftSnapshotKind kind) override;
 
   // Records the store's scroll fraction and clamped selection for `documentPath`, or for its
   // document's file when none is given; nothing for a document without a file.
@@ -108,14 +87,14 @@ class WrenloftPersistence : public StorePersistence {
   // Notes the timings of a finished write on the store (main thread).
   void recordAutosaveTiming(WrenloftStore& store, std::optional<std::int64_t> sequence, AutosavePhaseTimes times,
                             bool includeSnapshots);
+  // The key press a background run starting now is counted against (autosave_timing.h).
+  AutosaveSequence takeRunSequence(WrenloftStore& store);
   // The main-thread completion of a background write, holding the store weakly.
   SessionRecoveryWriter::Completion timingCompletion(WrenloftStore& store, AutosaveSequence sequence,
                                                      platform::Seconds snapshotStartedAt, bool includeSnapshots);
 
   PersistenceEnvironment environment_;
   std::map<platform::Uuid, Session> sessions_;
-  // The completions hold this weakly, so none runs into a destroyed persistence.
-  std::shared_ptr<WrenloftPersistence*> self_;
 };
 
 }  // namespace wrenloft

@@ -48,7 +48,7 @@ void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, boo
         if (auto store = weak.lock()) store->commitEditorBody(previous, true, true);
       });
     }
-    recordUndoDepth(undoDepthTracker + 1);
+    recordUndoDepth(latency_.undoDepthTracker + 1);
   }
 
   const bool searchNow = hasSearchQuery(searchText.peek()) && length(text) < kLargeTextThreshold;
@@ -97,18 +97,18 @@ void WrenloftStore::handleEditorTextChange(std::u16string text) {
 void WrenloftStore::editorTextAndSelectionDidChange(std::u16string text, Range selection) {
   handleEditorTextChange(std::move(text));
   editorSelection.set(clampSelectionToText(selection, length(currentEditorBody())));
-  lastClunkerReportSignature.reset();
+  reviewWork_.lastClunkerReportSignature.reset();
   refreshOpenWritingReviewTools();
 }
 
 void WrenloftStore::setSelectionFromTextChange(Range selection) {
-  isApplyingEditorTextChangeSelection = true;
+  isApplyingEditorTextChangeSelection_ = true;
   editorSelection.set(selection);
-  isApplyingEditorTextChangeSelection = false;
+  isApplyingEditorTextChangeSelection_ = false;
 }
 
 void WrenloftStore::editorSelectionDidChange(const Range& old) {
-  if (isApplyingEditorTextChangeSelection) return;
+  if (isApplyingEditorTextChangeSelection_) return;
   const Range selection = editorSelection.peek();
   const bool locationMoved = selection.location != old.location;
   const bool rangeChanged = locationMoved || selection.length != old.length;
@@ -188,7 +188,7 @@ void WrenloftStore::updateNotes(std::u16string notes) {
 void WrenloftStore::updateAutomaticTitle(const std::u16string& previousBody, const std::u16string& newBody) {
   if (documentURL.peek() || !isAutomaticTitleEnabled) return;
   const std::u16string& title = document.peek().title;
-  bool stillAutomatic = title == u"Untitled" || title == untitledPlaceholderTitle || isNewNumberTitle(title);
+  bool stillAutomatic = title == u"Untitled" || title == untitledPlaceholderTitle_ || isNewNumberTitle(title);
   if (!stillAutomatic) {
     const auto previousTitle = automaticTitleFromBody(previousBody);
     stillAutomatic = previousTitle && *previousTitle == title;
@@ -197,7 +197,7 @@ void WrenloftStore::updateAutomaticTitle(const std::u16string& previousBody, con
     isAutomaticTitleEnabled = false;
     return;
   }
-  std::u16string newTitle = automaticTitleFromBody(newBody).value_or(untitledPlaceholderTitle);
+  std::u16string newTitle = automaticTitleFromBody(newBody).value_or(untitledPlaceholderTitle_);
   if (newTitle != title) {
     document.mutate([&](WrenloftDocument& value) { value.title = std::move(newTitle); });
   }
@@ -221,8 +221,8 @@ void WrenloftStore::setDocumentUpdatedAt(platform::Timestamp time) {
 }
 
 void WrenloftStore::recordUndoDepth(std::int64_t depth) {
-  undoDepthTracker = std::max<std::int64_t>(depth, 0);
-  telemetry().undoDepthRecorded(*this, undoDepthTracker);
+  latency_.undoDepthTracker = std::max<std::int64_t>(depth, 0);
+  telemetry().undoDepthRecorded(*this, latency_.undoDepthTracker);
 }
 
 void WrenloftStore::documentURLDidChange(const std::optional<std::string>& old) {

@@ -20,7 +20,8 @@ struct StoreEnvironment {
   platform::Defaults* defaults = nullptr;
   platform::FileSystem* fileSystem = &platform::localFileSystem();
 
-  std::shared_ptr<StorePersistence> persistence;
+  std::shared_ptr<StoreSessionAutosave> sessionAutosave;
+  std::shared_ptr<StoreProjectSync> projectSync;
   std::shared_ptr<StoreOperations> operations;
   std::shared_ptr<StoreReviewCoordination> review;
   std::shared_ptr<StoreTelemetry> telemetry;

@@ -10,11 +10,6 @@
 namespace wrenloft {
 namespace {
 
-void cancel(platform::WorkItemHandle& item) {
-  if (item) item->cancel();
-  item.reset();
-}
-
 bool hasProjectExtension(const std::string& path) {
   return platform::hasPathExtension(path, kProjectFileExtension) ||
          platform::hasPathExtension(path, kLegacyProjectFileExtension);
@@ -33,63 +28,64 @@ bool WrenloftStore::isProjectFilePath(const std::string& path) const {
 }
 
 void WrenloftStore::scheduleLocalAutosave(bool includeSnapshots) {
-  cancel(localAutosaveWorkItem);
-  if (includeSnapshots) shouldPersistSnapshotsWithDraftAutosave = true;
-  pendingAutosaveSequence = activeLatencySequence;
-  telemetry().markAutosaveQueued(*this, pendingAutosaveSequence, includeSnapshots, mediaTime());
+  StoreAutosaveWork& work = autosaveWork_;
+  if (includeSnapshots) work.requestFullLocalAutosave();
+  work.timings.setPendingAutosaveSequence(latency_.activeLatencySequence);
+  telemetry().markAutosaveQueued(*this, work.timings.pendingAutosaveSequence(), includeSnapshots, mediaTime());
   const Seconds delay = isDebugHardenedAutosave.peek() ? kHardenedLocalAutosaveDelay : kLocalAutosaveDelay;
-  localAutosaveWorkItem =
-      scheduleTask(*this, delay, [](WrenloftStore& store) { store.persistence().performLocalAutosave(store); });
+  work.localAutosaveWorkItem.replace(
+      scheduleTask(*this, delay, [](WrenloftStore& store) { store.sessionAutosave().performLocalAutosave(store); }));
 }
 
 void WrenloftStore::scheduleStagedDraftAutosave() {
-  cancel(stagedDraftAutosaveWorkItem);
-  pendingAutosaveSequence = activeLatencySequence;
-  telemetry().markAutosaveQueued(*this, pendingAutosaveSequence, false, mediaTime());
+  StoreAutosaveWork& work = autosaveWork_;
+  work.timings.setPendingAutosaveSequence(latency_.activeLatencySequence);
+  telemetry().markAutosaveQueued(*this, work.timings.pendingAutosaveSequence(), false, mediaTime());
   const Seconds delay =
       isDebugHardenedAutosave.peek() ? kHardenedStagedDraftAutosaveDelay : kStagedDraftAutosaveDelay;
-  stagedDraftAutosaveWorkItem = scheduleTask(
-      *this, delay, [](WrenloftStore& store) { store.persistence().performStagedDraftAutosave(store); });
+  work.stagedDraftAutosaveWorkItem.replace(scheduleTask(
+      *this, delay, [](WrenloftStore& store) { store.sessionAutosave().performStagedDraftAutosave(store); }));
 }
 
 void WrenloftStore::scheduleProjectAutosave(Seconds delay) {
-  cancel(fernWickProjectAutosaveWorkItem);
+  autosaveWork_.fernWickProjectAutosaveWorkItem.cancel();
   // Raised even when nothing is armed, so an autosave already queued for an older edit is
   // dropped when it runs.
-  const std::int64_t generation = ++fernWickProjectAutosaveGeneration;
+  const std::int64_t generation = autosaveWork_.fernWickProjectAutosaveGeneration.advance();
   const auto& url = documentURL.peek();
   if (!url || !isProjectFilePath(*url) || !isEditorBodyNonBlank()) return;
-  fernWickProjectAutosaveWorkItem = scheduleTask(*this, delay, [path = *url, generation](WrenloftStore& store) {
-    store.persistence().performProjectAutosave(store, path, generation);
-  });
+  autosaveWork_.fernWickProjectAutosaveWorkItem.replace(
+      scheduleTask(*this, delay, [path = *url, generation](WrenloftStore& store) {
+        store.projectSync().performProjectAutosave(store, path, generation);
+      }));
 }
 
 void WrenloftStore::scheduleHandoffSidecarWrite(Seconds delay) {
-  cancel(handoffSidecarWriteWorkItem);
+  autosaveWork_.handoffSidecarWriteWorkItem.cancel();
   const auto& url = documentURL.peek();
   // Project files carry their sync data inside; drafts have nowhere to put a sidecar.
   if (!url || (hasProjectExtension(*url) && !isWrenloftPackage(*url, fileSystem()))) return;
-  handoffSidecarWriteWorkItem =
-      scheduleWork(delay, [](WrenloftStore& store) { store.persistence().writeHandoffSidecar(store); });
+  autosaveWork_.handoffSidecarWriteWorkItem.replace(
+      scheduleWork(delay, [](WrenloftStore& store) { store.projectSync().writeHandoffSidecar(store); }));
 }
 
 void WrenloftStore::scheduleHandoffSidecarCheck(Seconds delay) {
-  cancel(handoffSidecarCheckWorkItem);
+  autosaveWork_.handoffSidecarCheckWorkItem.cancel();
   if (!documentURL.peek()) return;
-  handoffSidecarCheckWorkItem =
-      scheduleTask(*this, delay, [](WrenloftStore& store) { store.persistence().checkHandoffSidecar(store); });
+  autosaveWork_.handoffSidecarCheckWorkItem.replace(
+      scheduleTask(*this, delay, [](WrenloftStore& store) { store.projectSync().checkHandoffSidecar(store); }));
 }
 
 void WrenloftStore::scheduleScrollAutosave() {
-  cancel(scrollAutosaveWorkItem);
-  scrollAutosaveWorkItem = scheduleWork(kScrollAutosaveDelay, [](WrenloftStore& store) { store.runScrollAutosave(); });
+  autosaveWork_.scrollAutosaveWorkItem.replace(
+      scheduleWork(kScrollAutosaveDelay, [](WrenloftStore& store) { store.runScrollAutosave(); }));
 }
 
 void WrenloftStore::runScrollAutosave() {
   if (liveEditorBody || stagedEditorBody) {
     scheduleStagedDraftAutosave();
   } else {
-    persistence().performLocalAutosave(*this);
+    sessionAutosave().performLocalAutosave(*this);
   }
 }
 

@@ -82,18 +82,31 @@ void WrenloftStore::replaceDocumentFromFile(WrenloftDocument loaded) {
   document.set(std::move(loaded));
 }
 
+void WrenloftStore::replaceEditorDocument(WrenloftDocument replacement) {
+  replaceDocumentFromFile(std::move(replacement));
+  clearProtectedMarkdownCache();
+  isAutomaticTitleEnabled = false;
+  editorTextRevision.set(editorTextRevision.peek() + 1);
+}
+
+void WrenloftStore::replaceDocumentFromRecovery(WrenloftDocument recovered) {
+  liveEditorBody = recovered.body;
+  stagedEditorBody = recovered.body;
+  document.set(std::move(recovered));
+}
+
 void WrenloftStore::openInitialDocument(const std::string& path) {
   try {
     switch (documentForm(path, fileSystem())) {
       case DocumentForm::textFile: {
         auto body = platform::utf8ToUtf16(readWholeFile(fileSystem(), path));
-        if (!body) throw platform::Error("Wrenloft", 0, "The file is not UTF-8 text.");
+        if (!body) throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
         const platform::Timestamp opened = now();
         replaceDocumentFromFile(
             WrenloftDocument{platform::Uuid::random(), fileTitle(path), std::move(*body), u"", opened, opened});
         documentURL.set(path);
-        persistence().importLegacySyncData(*this, path);
-        persistence().restoreRecoveryState(*this, path);
+        projectSync().importLegacySyncData(*this, path);
+        projectSync().restoreRecoveryState(*this, path);
         break;
       }
       case DocumentForm::package: {
@@ -101,13 +114,13 @@ void WrenloftStore::openInitialDocument(const std::string& path) {
             platform::appendingPathComponent(path, std::string(kPackageDocumentFileName));
         auto package = decodeWrenloftJSON<WrenloftProjectFile>(readWholeFile(fileSystem(), documentPath));
         replaceDocumentFromFile(std::move(package.document));
-        persistence().importSnapshots(*this, package.snapshots);
+        projectSync().importSnapshots(*this, package.snapshots);
         documentURL.set(path);
         break;
       }
       case DocumentForm::projectFile: {
         const auto project = decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(fileSystem(), path));
-        persistence().applyFernwickProjectFile(*this, project, path);
+        projectSync().applyFernwickProjectFile(*this, project, path);
         break;
       }
     }
@@ -125,8 +138,8 @@ void WrenloftStore::openInitialDocument(const std::string& path) {
   lastAutosnapshotNotes.set(document.peek().notes);
   lastAutosnapshotDate.set(now());
   statusMessage.set(std::u16string(kOpenedStatusPrefix) + displayTitle() + u".");
-  persistence().writeLocalAutosave(*this);
-  persistence().checkHandoffSidecar(*this);
+  sessionAutosave().writeLocalAutosave(*this);
+  projectSync().checkHandoffSidecar(*this);
 }
 
 bool WrenloftStore::differsFromSavedProjectFile() const {
@@ -146,7 +159,7 @@ bool WrenloftStore::differsFromSavedProjectFile() const {
 bool WrenloftStore::restoreSessionState() {
   std::optional<std::string> localPath;
   try {
-    localPath = persistence().localAutosaveURL(*this);
+    localPath = sessionAutosave().localAutosaveURL(*this);
   } catch (const std::exception& error) {
     platform::log::failure(kRestoreFailedLogPrefix, error);
     return false;
@@ -167,8 +180,8 @@ bool WrenloftStore::restoreSessionState() {
     if (!local) return false;
     replaceDocumentFromFile(std::move(local->document));
     documentURL.set(local->documentURLPath);
-    persistence().restoreHandoffMemory(*this, *local);
-    persistence().importSnapshots(*this, local->snapshots);
+    projectSync().restoreHandoffMemory(*this, *local);
+    projectSync().importSnapshots(*this, local->snapshots);
     operations().restoreOutlineReference(*this, local->outlineReferenceURLPath, local->outlineReferenceKindRawValue);
     restoreScrollFraction(local->editorScrollFraction.value_or(0));
     selection = selectionCandidate(local->editorSelectionLocation, local->editorSelectionLength);
@@ -178,7 +191,7 @@ bool WrenloftStore::restoreSessionState() {
 
   std::optional<std::string> draftPath;
   try {
-    draftPath = persistence().draftAutosaveURL(*this);
+    draftPath = sessionAutosave().draftAutosaveURL(*this);
   } catch (const std::exception& error) {
     platform::log::failure(kRestoreFailedLogPrefix, error);
     return applied;
@@ -198,7 +211,7 @@ bool WrenloftStore::restoreSessionState() {
     applied = true;
   }
 
-  snapshots.set(persistence().loadSnapshotsFromDisk(*this));
+  snapshots.set(projectSync().loadSnapshotsFromDisk(*this));
 
   if (selection) {
     const Range restored =
@@ -220,14 +233,14 @@ bool WrenloftStore::restoreSessionState() {
   return applied;
 }
 
-// ---- Defaults of the persistence service ----
+// ---- Defaults of the project service ----
 
-std::vector<WrenloftDocumentSnapshot> StorePersistence::loadSnapshotsFromDisk(WrenloftStore& store) {
+std::vector<WrenloftDocumentSnapshot> StoreProjectSync::loadSnapshotsFromDisk(WrenloftStore& store) {
   // Without a history folder the store keeps the list it has.
   return store.snapshots.peek();
 }
 
-void StorePersistence::applyFernwickProjectFile(WrenloftStore& store, const FernwickProjectFile& projectFile,
+void StoreProjectSync::applyFernwickProjectFile(WrenloftStore& store, const FernwickProjectFile& projectFile,
                                                 const std::string& path) {
   store.replaceDocumentFromFile(projectFile.document);
   store.documentURL.set(path);

@@ -1,37 +1,36 @@
 // The store's project-file, draft-syncing, saved-copy and snapshot commands. The work itself
-// belongs to the persistence service; the store keeps what it can decide alone.
+// belongs to the project service; the store keeps what it can decide alone.
 
 #include "platform/core/error.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
 
-void WrenloftStore::saveProject(const std::string& path) { persistence().saveProject(*this, path); }
+void WrenloftStore::saveProject(const std::string& path) { projectSync().saveProject(*this, path); }
 
 void WrenloftStore::flushPendingProjectAutosave() {
-  if (fernWickProjectAutosaveWorkItem) fernWickProjectAutosaveWorkItem->cancel();
-  fernWickProjectAutosaveWorkItem.reset();
+  autosaveWork_.fernWickProjectAutosaveWorkItem.cancel();
   const auto& url = documentURL.peek();
   if (url && isProjectFilePath(*url)) saveProject(*url);
 }
 
-void WrenloftStore::loadNewerHandoffDraft() { persistence().loadNewerHandoffDraft(*this); }
-void WrenloftStore::keepCurrentHandoffDraft() { persistence().keepCurrentHandoffDraft(*this); }
-void WrenloftStore::saveHandoffLocalCopy() { persistence().saveHandoffLocalCopy(*this); }
-void WrenloftStore::showHandoffDetails() { persistence().showHandoffDetails(*this); }
+void WrenloftStore::loadNewerHandoffDraft() { projectSync().loadNewerHandoffDraft(*this); }
+void WrenloftStore::keepCurrentHandoffDraft() { projectSync().keepCurrentHandoffDraft(*this); }
+void WrenloftStore::saveHandoffLocalCopy() { projectSync().saveHandoffLocalCopy(*this); }
+void WrenloftStore::showHandoffDetails() { projectSync().showHandoffDetails(*this); }
 
 bool WrenloftStore::hasSavedCopiesForCurrentProject() const {
-  return persistence().hasSavedCopiesForCurrentProject(*this);
+  return projectSync().hasSavedCopiesForCurrentProject(*this);
 }
 
-void WrenloftStore::loadSavedCopiesForCurrentProject() { persistence().loadSavedCopiesForCurrentProject(*this); }
+void WrenloftStore::loadSavedCopiesForCurrentProject() { projectSync().loadSavedCopiesForCurrentProject(*this); }
 
 void WrenloftStore::restoreSavedCopy(const FernwickSavedCopySummary& summary) {
-  persistence().restoreSavedCopy(*this, summary);
+  projectSync().restoreSavedCopy(*this, summary);
 }
 
 bool WrenloftStore::takeVersionSnapshot(WrenloftSnapshotKind kind) {
-  return persistence().takeVersionSnapshot(*this, kind);
+  return projectSync().takeVersionSnapshot(*this, kind);
 }
 
 platform::Uuid WrenloftStore::handoffDeviceID() {
@@ -43,19 +42,19 @@ platform::Uuid WrenloftStore::handoffDeviceID() {
   return id;
 }
 
-// ---- Defaults of the persistence service ----
+// ---- Defaults of the project service ----
 
-void StorePersistence::saveProject(WrenloftStore&, const std::string&) {
-  throw platform::Error("WrenloftSave", 0, "This window cannot save project files.");
+void StoreProjectSync::saveProject(WrenloftStore&, const std::string&) {
+  throw platform::Error(platform::ErrorDomain::projectSave, 0, "This window cannot save project files.");
 }
 
-void StorePersistence::loadSavedCopiesForCurrentProject(WrenloftStore& store) {
+void StoreProjectSync::loadSavedCopiesForCurrentProject(WrenloftStore& store) {
   store.savedCopiesForCurrentProjectDisplay.set({});
   store.isLoadingSavedCopiesForCurrentProject.set(false);
 }
 
-void StorePersistence::restoreSavedCopy(WrenloftStore&, const FernwickSavedCopySummary&) {
-  throw platform::Error("WrenloftSavedCopy", 0, "This window cannot restore saved copies.");
+void StoreProjectSync::restoreSavedCopy(WrenloftStore&, const FernwickSavedCopySummary&) {
+  throw platform::Error(platform::ErrorDomain::savedCopy, 0, "This window cannot restore saved copies.");
 }
 
 }  // namespace wrenloft

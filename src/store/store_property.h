@@ -20,13 +20,13 @@ class StoreProperty {
   using Observer = std::function<void(const T& old)>;
   // Turns a value into one the property may hold before it is compared (for example a NaN
   // into the setting's default).
-  using Sanitizer = T (*)(T);
+  using Sanitizer = std::function<T(T)>;
 
   StoreProperty(platform::ObservationRegistrar& registrar, platform::PropertyId id, T initial,
-                Observer observer = {}, Sanitizer sanitizer = nullptr)
+                Observer observer = {}, Sanitizer sanitizer = {})
       : value_(registrar, id, std::move(initial)),
         observer_(std::move(observer)),
-        sanitizer_(sanitizer) {}
+        sanitizer_(std::move(sanitizer)) {}
 
   StoreProperty(const StoreProperty&) = delete;
   StoreProperty& operator=(const StoreProperty&) = delete;

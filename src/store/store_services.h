@@ -8,69 +8,17 @@
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "model/wrenloft_document.h"
 #include "model/writing_review_types.h"
+#include "store/store_persistence.h"
 
 namespace wrenloft {
 
 class WrenloftStore;
-struct FernwickProjectFile;
-struct FernwickSavedCopySummary;
-struct WrenloftDocumentSnapshot;
-struct WrenloftLocalStateFile;
 
-// The services other subsystems give the store. Each interface does nothing by default, so a
-// store runs (and its scheduling can be tested) before the real service exists; the real ones
-// override what they provide. Every call comes on the main thread with the store in hand.
-
-// Session files, project files and draft syncing.
-class StorePersistence {
- public:
-  virtual ~StorePersistence() = default;
-
-  // The bodies of the follow-ups an edit schedules.
-  virtual void performLocalAutosave(WrenloftStore&) {}
-  virtual void performStagedDraftAutosave(WrenloftStore&) {}
-  virtual void performProjectAutosave(WrenloftStore&, const std::string& /*path*/,
-                                      std::int64_t /*generation*/) {}
-  virtual void writeHandoffSidecar(WrenloftStore&) {}
-  virtual void checkHandoffSidecar(WrenloftStore&) {}
-
-  // Where the session's "autosave.json" and "draft-autosave.json" live, creating the session
-  // folder when missing; throws when it cannot. None: this store keeps no session files.
-  virtual std::optional<std::string> localAutosaveURL(WrenloftStore&) { return std::nullopt; }
-  virtual std::optional<std::string> draftAutosaveURL(WrenloftStore&) { return std::nullopt; }
-
-  // Opening and restoring.
-  virtual void restoreHandoffMemory(WrenloftStore&, const WrenloftLocalStateFile&) {}
-  virtual void importSnapshots(WrenloftStore&, const std::vector<WrenloftDocumentSnapshot>&) {}
-  virtual std::vector<WrenloftDocumentSnapshot> loadSnapshotsFromDisk(WrenloftStore&);
-  // By default: the document (with the live body) and its location; a real implementation also
-  // restores the editor position, the sync memory and the feedback entries.
-  virtual void applyFernwickProjectFile(WrenloftStore&, const FernwickProjectFile&, const std::string& path);
-  virtual void importLegacySyncData(WrenloftStore&, const std::string& /*path*/) {}
-  virtual void restoreRecoveryState(WrenloftStore&, const std::string& /*path*/) {}
-  virtual void writeLocalAutosave(WrenloftStore&) {}
-
-  // Project files. Saves the document as a project at `path` (after the extension rule) and
-  // makes it the document's file; throws what failed. By default nothing can be saved: throws.
-  virtual void saveProject(WrenloftStore&, const std::string& path);
-
-  // The draft-syncing prompt's actions; nothing by default.
-  virtual void loadNewerHandoffDraft(WrenloftStore&) {}
-  virtual void keepCurrentHandoffDraft(WrenloftStore&) {}
-  virtual void saveHandoffLocalCopy(WrenloftStore&) {}
-  virtual void showHandoffDetails(WrenloftStore&) {}
-
-  // Saved copies of the current project. By default there are none (and the list is emptied),
-  // and restoring one throws.
-  virtual bool hasSavedCopiesForCurrentProject(const WrenloftStore&) const { return false; }
-  virtual void loadSavedCopiesForCurrentProject(WrenloftStore&);
-  virtual void restoreSavedCopy(WrenloftStore&, const FernwickSavedCopySummary&);
-
-  // Records a version snapshot of the current draft; whether one was recorded (none by default).
-  virtual bool takeVersionSnapshot(WrenloftStore&, WrenloftSnapshotKind) { return false; }
-};
+// The services other subsystems give the store besides its persistence (store_persistence.h).
+// Each interface does nothing by default, so a store runs (and its scheduling can be tested)
+// before the real service exists; the real ones override what they provide. Every call comes
+// on the main thread with the store in hand.
 
 // The store's own find, statistics, writing-timer and outline-reference operations, which
 // are built beside the store core.

@@ -99,10 +99,7 @@ void WrenloftStore::writingReviewModeDidChange() {
   refreshOpenWritingReviewTools();
 }
 
-void WrenloftStore::showsNamesInRepeatedLanguageDidChange() {
-  writeFlag(store_keys::kRepeatsShowNames, showsNamesInRepeatedLanguage.peek());
-  review().refreshRepeatedLanguageReport(*this);
-}
+void WrenloftStore::showsNamesInRepeatedLanguageDidChange() { review().refreshRepeatedLanguageReport(*this); }
 
 void WrenloftStore::lineEditTargetDidChange(bool changed) {
   if (!changed) return;
@@ -111,7 +108,6 @@ void WrenloftStore::lineEditTargetDidChange(bool changed) {
 }
 
 void WrenloftStore::splitsToolTestingDidChange() {
-  writeFlag(store_keys::kSplitsTestingEnabled, isSplitsToolTestingEnabled.peek());
   if (lastWritingReviewTool.peek() != WritingReviewTool::repeats) lastWritingReviewTool.set(WritingReviewTool::repeats);
   if (isShowingLineEditor.peek() || isShowingClunkerFixer.peek() || isShowingSentenceStructure.peek()) {
     showWritingReviewTool(WritingReviewTool::repeats, true);

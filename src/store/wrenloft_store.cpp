@@ -11,8 +11,12 @@ namespace wrenloft {
 namespace {
 
 // Services that were left out of the environment: each does nothing.
-StorePersistence& noPersistence() {
-  static StorePersistence instance;
+StoreSessionAutosave& noSessionAutosave() {
+  static StoreSessionAutosave instance;
+  return instance;
+}
+StoreProjectSync& noProjectSync() {
+  static StoreProjectSync instance;
   return instance;
 }
 StoreOperations& noOperations() {
@@ -45,6 +49,7 @@ std::shared_ptr<WrenloftStore> WrenloftStore::create(StoreEnvironment environmen
   assert(environment.mainQueue && environment.wallClock && environment.defaults);
   if (!environment.fileSystem) environment.fileSystem = &platform::localFileSystem();
   auto store = std::make_shared<WrenloftStore>(Passkey{}, std::move(environment));
+  store->self_ = WeakStoreReference(store);
   // Construction schedules work that holds the store weakly, so it runs once the shared
   // owner exists.
   store->construct(sessionID, std::move(initialDocumentPath), std::move(placeholderTitle));
@@ -56,15 +61,16 @@ WrenloftStore::WrenloftStore(Passkey, StoreEnvironment environment) : environmen
   document.set(WrenloftDocument{platform::Uuid::random(), u"Untitled", u"", u"", created, created});
 }
 
-WrenloftStore::~WrenloftStore() { cancelAllWork(); }
+// Every work slot cancels the item still waiting in it as the store goes.
+WrenloftStore::~WrenloftStore() = default;
 
 void WrenloftStore::construct(platform::Uuid id, std::optional<std::string> initialPath,
                               std::optional<std::u16string> placeholder) {
-  sessionID = id;
-  if (initialPath) initialDocumentURL = standardizedFilePath(*initialPath);
+  sessionID_ = id;
+  if (initialPath) initialDocumentURL_ = standardizedFilePath(*initialPath);
   if (placeholder) {
     const std::u16string_view trimmed = platform::trimmedWhitespaceAndNewlines(*placeholder);
-    if (!trimmed.empty()) untitledPlaceholderTitle = std::u16string(trimmed);
+    if (!trimmed.empty()) untitledPlaceholderTitle_ = std::u16string(trimmed);
   }
 
   resetStartupTiming();
@@ -73,16 +79,16 @@ void WrenloftStore::construct(platform::Uuid id, std::optional<std::string> init
   bool restoreWritingReview = false;
   readSettings(restoreWritingReview);
 
-  if (initialDocumentURL) {
-    openInitialDocument(*initialDocumentURL);
+  if (initialDocumentURL_) {
+    openInitialDocument(*initialDocumentURL_);
   } else if (restoreSessionState()) {
     const std::u16string& title = document.peek().title;
     const auto automatic = automaticTitleFromBody(document.peek().body);
     isAutomaticTitleEnabled = !documentURL.peek() &&
-                              (title == u"Untitled" || title == untitledPlaceholderTitle ||
+                              (title == u"Untitled" || title == untitledPlaceholderTitle_ ||
                                isNewNumberTitle(title) || (automatic && *automatic == title));
   } else {
-    document.mutate([&](WrenloftDocument& value) { value.title = untitledPlaceholderTitle; });
+    document.mutate([&](WrenloftDocument& value) { value.title = untitledPlaceholderTitle_; });
   }
 
   if (restoreWritingReview && !outlineReference.peek() && !isPlainEditorMode.peek()) {
@@ -103,22 +109,13 @@ const std::u16string& WrenloftStore::currentEditorBody() const {
   return document.get().body;
 }
 
-void WrenloftStore::resetStartupTiming() {
-  startupTimingEvents.clear();
-  startupTimingSessionStartedAt.reset();
-  startupTimingLastEventAt.reset();
-  startupTimingSessionDate.reset();
-  startupTimingReason.clear();
-  startupTimingURL.reset();
-  startupTimingReadyAt.reset();
-  startupTimingKeepAliveUntil = 0;
-}
+void WrenloftStore::resetStartupTiming() { startupTiming_ = {}; }
 
 void WrenloftStore::recordMainThreadStall(Seconds startedAt, Seconds endedAt, double durationMS) {
-  recentMainThreadStalls.push_back(MainThreadStallEvent{startedAt, endedAt, durationMS});
-  if (recentMainThreadStalls.size() > kMaxRecentMainThreadStalls) {
-    recentMainThreadStalls.erase(recentMainThreadStalls.begin(),
-                                 recentMainThreadStalls.end() - static_cast<std::ptrdiff_t>(kMaxRecentMainThreadStalls));
+  std::vector<MainThreadStallEvent>& stalls = latency_.recentMainThreadStalls;
+  stalls.push_back(MainThreadStallEvent{startedAt, endedAt, durationMS});
+  if (stalls.size() > kMaxRecentMainThreadStalls) {
+    stalls.erase(stalls.begin(), stalls.end() - static_cast<std::ptrdiff_t>(kMaxRecentMainThreadStalls));
   }
 }
 
@@ -140,20 +137,11 @@ void WrenloftStore::postTask(std::function<void(WrenloftStore&)> body) {
   });
 }
 
-void WrenloftStore::cancelAllWork() {
-  for (platform::WorkItemHandle* item :
-       {&searchWorkItem, &writingTimer, &statsWorkItem, &repeatedLanguageWorkItem, &sentenceStructureWorkItem,
-        &clunkerReportWorkItem, &proofreadRefreshIndicatorWorkItem, &lineEditReportWorkItem,
-        &lineEditRefreshIndicatorWorkItem, &scrollAutosaveWorkItem, &localAutosaveWorkItem,
-        &fernWickProjectAutosaveWorkItem, &autosnapshotWorkItem, &handoffSidecarWriteWorkItem,
-        &handoffSidecarCheckWorkItem, &stagedDraftAutosaveWorkItem}) {
-    if (*item) (*item)->cancel();
-    item->reset();
-  }
+StoreSessionAutosave& WrenloftStore::sessionAutosave() const {
+  return environment_.sessionAutosave ? *environment_.sessionAutosave : noSessionAutosave();
 }
-
-StorePersistence& WrenloftStore::persistence() const {
-  return environment_.persistence ? *environment_.persistence : noPersistence();
+StoreProjectSync& WrenloftStore::projectSync() const {
+  return environment_.projectSync ? *environment_.projectSync : noProjectSync();
 }
 StoreOperations& WrenloftStore::operations() const {
   return environment_.operations ? *environment_.operations : noOperations();

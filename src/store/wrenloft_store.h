@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +13,7 @@
 
 #include "model/appearance_mode.h"
 #include "model/editor_commands.h"
+#include "model/editor_font_choice.h"
 #include "model/handoff_sidecar.h"
 #include "model/keyboard_shortcut_defaults.h"
 #include "model/latency_records.h"
@@ -22,17 +22,20 @@
 #include "model/repeated_language.h"
 #include "model/sentence_structure.h"
 #include "model/session_state_files.h"
-#include "model/writing_review_panes.h"
 #include "model/wrenloft_document.h"
+#include "model/writing_review_panes.h"
 #include "platform/core/observation_registrar.h"
 #include "platform/core/work_item.h"
 #include "platform/unicode/range16.h"
-#include "store/editor_font_choice.h"
 #include "store/fernwick_saved_copy_summary.h"
+#include "store/store_autosave_state.h"
 #include "store/store_environment.h"
 #include "store/store_keys.h"
+#include "store/store_latency_state.h"
 #include "store/store_property.h"
+#include "store/store_settings_table.h"
 #include "store/store_types.h"
+#include "store/store_work_state.h"
 #include "store/weak_store_reference.h"
 
 namespace wrenloft {
@@ -48,11 +51,13 @@ inline constexpr std::u16string_view kLightModeOnStatus = u"Light mode on.";
 // The model of one window session: the document, everything the window shows about it, a
 // mirror of every user setting, and the pending work that follows each edit.
 //
-// Owned by a std::shared_ptr (see create()); delayed work holds it through a
-// WeakStoreReference, and the destructor cancels every work item the store still holds. All
-// of it lives on the main thread. Observable properties are public StoreProperty members
-// named as the views know them; plain fields are internal bookkeeping no view reads.
-class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
+// Owned by a std::shared_ptr (see create()); delayed work holds it through the
+// WeakStoreReference create() gives it, and every work item the store still holds is cancelled
+// as it goes. All of it lives on the main thread. Observable properties are public
+// StoreProperty members named as the views know them, beside the commands; the bookkeeping of
+// the store's services is private, grouped by the concern that uses it and reached through its
+// accessor.
+class WrenloftStore {
   struct Passkey {};
 
  public:
@@ -90,7 +95,7 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
 
   platform::ObservationRegistrar& registrar() { return registrar_; }
   const StoreEnvironment& environment() const { return environment_; }
-  WeakStoreReference weakReference() { return WeakStoreReference(weak_from_this()); }
+  WeakStoreReference weakReference() const { return self_; }
 
   // The text as the writer sees it: live, else staged, else the committed body.
   const std::u16string& currentEditorBody() const;
@@ -135,6 +140,12 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   // Puts a document read from a file into the store: its body becomes the editor text (live,
   // nothing staged) and the record is assigned through the `document` setter.
   void replaceDocumentFromFile(WrenloftDocument loaded);
+  // Puts a document that replaces the writer's text from outside the editor (a saved project,
+  // a newer draft from another machine, a saved copy): as replaceDocumentFromFile, and the
+  // editor is told to show the new text, whose title no longer follows the body.
+  void replaceEditorDocument(WrenloftDocument replacement);
+  // Puts an autosaved document back as the editor's live and staged text.
+  void replaceDocumentFromRecovery(WrenloftDocument recovered);
   // Whether the project file on disk would have to be written to hold the current document:
   // its title, body or notes differ. A project file that cannot be read or decoded differs
   // while the document holds any text; other documents never differ.
@@ -191,359 +202,59 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   // Keeps the newest 120 main-thread stalls.
   void recordMainThreadStall(Seconds startedAt, Seconds endedAt, double durationMS);
 
-  // ---- Identity and document ----
-  platform::Uuid sessionID;
-  std::optional<std::string> initialDocumentURL;
-  std::u16string untitledPlaceholderTitle = u"Untitled";
+  // ---- Identity, set once by create() ----
+  const platform::Uuid& sessionID() const { return sessionID_; }
+  const std::optional<std::string>& initialDocumentURL() const { return initialDocumentURL_; }
+  const std::u16string& untitledPlaceholderTitle() const { return untitledPlaceholderTitle_; }
+
+  // ---- Bookkeeping of the services, each group kept by the concern that uses it ----
+  StoreAutosaveWork& autosaveWork() { return autosaveWork_; }
+  const StoreAutosaveWork& autosaveWork() const { return autosaveWork_; }
+  StoreOperationsWork& operationsWork() { return operationsWork_; }
+  StoreReviewWork& reviewWork() { return reviewWork_; }
+  const StoreReviewWork& reviewWork() const { return reviewWork_; }
+  StoreLatencyState& latency() { return latency_; }
+  const StoreLatencyState& latency() const { return latency_; }
+  StoreStartupTiming& startupTiming() { return startupTiming_; }
+  // Raised while the selection that came with the editor's text change is stored.
+  bool isApplyingEditorTextChangeSelection() const { return isApplyingEditorTextChangeSelection_; }
+
+  // Whether the title still follows the body's first line (an untitled document the writer has
+  // not named).
   bool isAutomaticTitleEnabled = true;
 
  private:
   platform::ObservationRegistrar registrar_;
   StoreEnvironment environment_;
+  WeakStoreReference self_;
   StoreUndoManager* undoManager_ = nullptr;
+  platform::Uuid sessionID_;
+  std::optional<std::string> initialDocumentURL_;
+  std::u16string untitledPlaceholderTitle_ = u"Untitled";
+  bool isApplyingEditorTextChangeSelection_ = false;
+  StoreAutosaveWork autosaveWork_;
+  StoreOperationsWork operationsWork_;
+  StoreReviewWork reviewWork_;
+  StoreLatencyState latency_;
+  StoreStartupTiming startupTiming_;
 
-  template <class T>
-  using Observer = typename StoreProperty<T>::Observer;
-  Observer<bool> writesFlag(std::string_view key, StoreProperty<bool> WrenloftStore::*property);
-  Observer<double> writesDouble(std::string_view key, StoreProperty<double> WrenloftStore::*property);
-  Observer<double> clampsAndWrites(std::string_view key, StoreProperty<double> WrenloftStore::*property,
-                                   double lowest, double highest);
-
-  // A setting that is not a finite number becomes the setting's default before it is stored:
-  // the defaults file refuses non-finite numbers. Clamped settings only replace NaN; their
-  // observer clamps an infinity into range.
-  template <double Default>
-  static double finiteOr(double value) { return std::isfinite(value) ? value : Default; }
-  template <double Default>
-  static double numberOr(double value) { return std::isnan(value) ? Default : value; }
+  // A settings property made from its row of the settings table (store_settings_table.h): its
+  // name, default, sanitizer and the observer that writes its key. `didChange` runs after the
+  // key is written.
+  StoreProperty<double> setting(StoreProperty<double> WrenloftStore::*property);
+  StoreProperty<bool> setting(StoreProperty<bool> WrenloftStore::*property,
+                              void (WrenloftStore::*didChange)() = nullptr);
+  StoreProperty<std::int64_t> setting(StoreProperty<std::int64_t> WrenloftStore::*property);
 
  public:
-  StoreProperty<WrenloftDocument> document{registrar_, "document", {}};
-  StoreProperty<std::optional<std::string>> documentURL{
-      registrar_, "documentURL", std::nullopt, [this](const auto& old) { documentURLDidChange(old); }};
-  StoreProperty<std::vector<WrenloftDocumentSnapshot>> snapshots{registrar_, "snapshots", {}};
-  std::optional<std::u16string> liveEditorBody;
-  std::optional<std::u16string> stagedEditorBody;
-  StoreProperty<std::int64_t> editorTextRevision{registrar_, "editorTextRevision", 0};
-  std::int64_t undoDepthTracker = 0;
+  // ---- Observable properties, by concern ----
+#include "store/store_document_properties.inc"
 
-  // ---- Editor mirrors ----
-  StoreProperty<Range> editorSelection{registrar_, "editorSelection", {},
-                                       [this](const Range& old) { editorSelectionDidChange(old); }};
-  StoreProperty<std::optional<Range>> pendingEditorSelection{registrar_, "pendingEditorSelection", std::nullopt};
-  StoreProperty<bool> pendingEditorSelectionShouldScroll{registrar_, "pendingEditorSelectionShouldScroll", false};
-  bool isApplyingEditorTextChangeSelection = false;
-  StoreProperty<std::optional<MarkdownCommand>> pendingMarkdownCommand{registrar_, "pendingMarkdownCommand", std::nullopt};
-  StoreProperty<std::int64_t> pendingMarkdownCommandID{registrar_, "pendingMarkdownCommandID", 0};
-  StoreProperty<std::int64_t> pendingCopyChunkCommandID{registrar_, "pendingCopyChunkCommandID", 0};
-  StoreProperty<std::optional<EditorTextCommand>> pendingEditorTextCommand{registrar_, "pendingEditorTextCommand",
-                                                                           std::nullopt};
-  StoreProperty<std::int64_t> pendingEditorTextCommandID{registrar_, "pendingEditorTextCommandID", 0};
-  StoreProperty<double> editorScrollFraction{registrar_, "editorScrollFraction", 0};
-  StoreProperty<std::optional<double>> previewSourceProgress{registrar_, "previewSourceProgress", std::nullopt};
-  StoreProperty<double> editorLiveViewportProgress{registrar_, "editorLiveViewportProgress", 0};
-  StoreProperty<std::u16string> launchRestoreSource{registrar_, "launchRestoreSource",
-                                                   std::u16string(kLaunchRestoreFallback)};
-  StoreProperty<std::optional<Range>> launchRestoreSelection{registrar_, "launchRestoreSelection", std::nullopt};
-  StoreProperty<double> launchRestoreScrollFraction{registrar_, "launchRestoreScrollFraction", 0};
-  StoreProperty<bool> isWindowReadyForDisplay{registrar_, "isWindowReadyForDisplay", true};
-  StoreProperty<bool> hasRootViewAppeared{registrar_, "hasRootViewAppeared", false};
-  std::function<std::u16string()> markdownStylingReportProvider;
-  std::optional<std::u16string> lastVisibleLineRange;
-  std::optional<std::pair<ProtectedMarkdownCacheFingerprint, std::vector<Range>>> writingToolsProtectedMarkdownCache;
+#include "store/store_review_properties.inc"
 
-  // ---- Panes, sheets and view state ----
-  StoreProperty<bool> isShowingPreview{registrar_, "isShowingPreview", false,
-                                       writesFlag(store_keys::kIsShowingPreview, &WrenloftStore::isShowingPreview)};
-  StoreProperty<bool> isShowingWeb{registrar_, "isShowingWeb", false};
-  StoreProperty<double> webPaneWidth{registrar_, "webPaneWidth", 420};
-  StoreProperty<std::optional<RestorableRightSidePane>> rightPaneBeforeWeb{registrar_, "rightPaneBeforeWeb", std::nullopt};
-  StoreProperty<std::optional<OutlineReference>> outlineReference{registrar_, "outlineReference", std::nullopt};
-  StoreProperty<double> outlineReferencePaneWidth{registrar_, "outlineReferencePaneWidth", 420};
-  StoreProperty<bool> isShowingNotes{registrar_, "isShowingNotes", false,
-                                     writesFlag(store_keys::kIsShowingNotes, &WrenloftStore::isShowingNotes)};
-  StoreProperty<double> notesPaneWidth{registrar_, "notesPaneWidth", 400};
-  StoreProperty<double> notesFontSize{registrar_, "notesFontSize", 15,
-                                      writesDouble(store_keys::kNotesFontSize, &WrenloftStore::notesFontSize),
-                                      &finiteOr<15.0>};
-  StoreProperty<double> writingReviewPaneWidth{registrar_, "writingReviewPaneWidth", 400};
-  StoreProperty<std::optional<OutlineReference>> hiddenOutlineReference{registrar_, "hiddenOutlineReference", std::nullopt};
-  StoreProperty<std::optional<RestorableLeftSidePane>> restorableLeftSidePane{registrar_, "restorableLeftSidePane", std::nullopt};
-  StoreProperty<std::optional<RestorableRightSidePane>> restorableRightSidePane{registrar_, "restorableRightSidePane", std::nullopt};
-  StoreProperty<bool> isShowingSettings{registrar_, "isShowingSettings", false};
-  StoreProperty<bool> isShowingVersionHistory{registrar_, "isShowingVersionHistory", false};
-  StoreProperty<bool> isShowingSavedCopies{registrar_, "isShowingSavedCopies", false};
-  StoreProperty<std::vector<FernwickSavedCopySummary>> savedCopiesForCurrentProjectDisplay{
-      registrar_, "savedCopiesForCurrentProjectDisplay", {}};
-  StoreProperty<bool> isLoadingSavedCopiesForCurrentProject{registrar_, "isLoadingSavedCopiesForCurrentProject", false};
-  StoreProperty<bool> isInterfaceHidden{registrar_, "isInterfaceHidden", false};
-  StoreProperty<bool> isAmbientFocusEnabled{registrar_, "isAmbientFocusEnabled", false,
-                                            writesFlag(store_keys::kAmbientFocus, &WrenloftStore::isAmbientFocusEnabled)};
-  StoreProperty<bool> isShowingWhitespace{registrar_, "isShowingWhitespace", false,
-                                          writesFlag(store_keys::kShowWhitespace, &WrenloftStore::isShowingWhitespace)};
-  StoreProperty<bool> isZenModeEnabled{registrar_, "isZenModeEnabled", false};
-  StoreProperty<bool> previewBeforeInterfaceHidden{registrar_, "previewBeforeInterfaceHidden", false};
-  StoreProperty<bool> previewBeforeZenMode{registrar_, "previewBeforeZenMode", false};
-  StoreProperty<bool> interfaceHiddenBeforeZenMode{registrar_, "interfaceHiddenBeforeZenMode", false};
-  StoreProperty<std::optional<WritingReviewTool>> writingReviewToolBeforeZenMode{
-      registrar_, "writingReviewToolBeforeZenMode", std::nullopt};
-  // Set through set(); notifies only when the text changes.
-  StoreProperty<std::u16string> statusMessage{registrar_, "statusMessage", u""};
+#include "store/store_settings_properties.inc"
 
-  // ---- Find ----
-  StoreProperty<std::u16string> searchText{registrar_, "searchText", u"",
-                                           [this](const std::u16string& old) { searchTextDidChange(old); }};
-  StoreProperty<std::u16string> searchReplacementText{registrar_, "searchReplacementText", u""};
-  StoreProperty<bool> isShowingFind{registrar_, "isShowingFind", false};
-  StoreProperty<bool> isShowingFindReplaceControls{registrar_, "isShowingFindReplaceControls", false};
-  StoreProperty<std::int64_t> findFocusToken{registrar_, "findFocusToken", 0};
-  StoreProperty<std::int64_t> activeSearchMatchIndex{registrar_, "activeSearchMatchIndex", -1};
-  StoreProperty<std::vector<Range>> searchMatchRanges{registrar_, "searchMatchRanges", {}};
-  std::int64_t searchGeneration = 0;
-  platform::WorkItemHandle searchWorkItem;
-
-  // ---- Writing timer and statistics ----
-  StoreProperty<std::int64_t> elapsedSessionSeconds{registrar_, "elapsedSessionSeconds", 0};
-  StoreProperty<std::int64_t> countdownRemainingSeconds{registrar_, "countdownRemainingSeconds", 1500};
-  StoreProperty<bool> isTimerRunning{registrar_, "isTimerRunning", false};
-  StoreProperty<bool> isCountdownRunning{registrar_, "isCountdownRunning", false};
-  StoreProperty<bool> hasUserManuallyPausedTimer{registrar_, "hasUserManuallyPausedTimer", false};
-  StoreProperty<bool> hasAutoStartedWritingTimer{registrar_, "hasAutoStartedWritingTimer", false};
-  platform::WorkItemHandle writingTimer;
-  StoreProperty<std::int64_t> wordCount{registrar_, "wordCount", 0};
-  StoreProperty<std::int64_t> characterCount{registrar_, "characterCount", 0};
-  StoreProperty<std::int64_t> readingTimeMinutes{registrar_, "readingTimeMinutes", 0};
-  platform::WorkItemHandle statsWorkItem;
-  std::int64_t statsGeneration = 0;
-
-  // ---- Writing review ----
-  StoreProperty<bool> isShowingRepeatedLanguage{registrar_, "isShowingRepeatedLanguage", false};
-  StoreProperty<double> repeatedLanguagePaneWidth{registrar_, "repeatedLanguagePaneWidth", 360};
-  StoreProperty<RepeatedLanguageReport> repeatedLanguageReport{registrar_, "repeatedLanguageReport",
-                                                               RepeatedLanguageReport::empty()};
-  StoreProperty<std::optional<std::u16string>> selectedRepeatedLanguageEntryID{
-      registrar_, "selectedRepeatedLanguageEntryID", std::nullopt};
-  StoreProperty<std::map<std::u16string, std::int64_t>> repeatedLanguageOccurrenceIndexes{
-      registrar_, "repeatedLanguageOccurrenceIndexes", {}};
-  StoreProperty<std::map<std::u16string, RepeatThesaurusLookup>> repeatThesaurusLookups{
-      registrar_, "repeatThesaurusLookups", {}};
-  StoreProperty<bool> showsNamesInRepeatedLanguage{registrar_, "showsNamesInRepeatedLanguage", false,
-                                                   [this](const bool&) { showsNamesInRepeatedLanguageDidChange(); }};
-  StoreProperty<bool> isShowingSentenceStructure{registrar_, "isShowingSentenceStructure", false};
-  StoreProperty<double> sentenceStructurePaneWidth{registrar_, "sentenceStructurePaneWidth", 380};
-  StoreProperty<SentenceStructureReport> sentenceStructureReport{registrar_, "sentenceStructureReport",
-                                                                 SentenceStructureReport::empty()};
-  StoreProperty<std::optional<std::u16string>> selectedSentenceStructureEntryID{
-      registrar_, "selectedSentenceStructureEntryID", std::nullopt};
-  StoreProperty<std::map<std::u16string, std::int64_t>> sentenceStructureNoteIndexes{
-      registrar_, "sentenceStructureNoteIndexes", {}};
-  StoreProperty<bool> isShowingClunkerFixer{registrar_, "isShowingClunkerFixer", false};
-  StoreProperty<bool> isShowingLineEditor{registrar_, "isShowingLineEditor", false};
-  StoreProperty<double> clunkerFixerPaneWidth{registrar_, "clunkerFixerPaneWidth", 400};
-  StoreProperty<ClunkerReport> clunkerReport{registrar_, "clunkerReport", ClunkerReport::empty()};
-  StoreProperty<LineEditReport> lineEditReport{registrar_, "lineEditReport", LineEditReport::empty()};
-  StoreProperty<std::map<WritingReviewTool, std::int64_t>> writingToolActionableCounts{
-      registrar_, "writingToolActionableCounts", {}};
-  StoreProperty<std::optional<WritingReviewPathPrompt>> writingReviewPathPrompt{
-      registrar_, "writingReviewPathPrompt", std::nullopt};
-  StoreProperty<bool> isProofreadRefreshPending{registrar_, "isProofreadRefreshPending", false};
-  StoreProperty<bool> showsProofreadRefreshIndicator{registrar_, "showsProofreadRefreshIndicator", false};
-  StoreProperty<bool> isLineEditRefreshPending{registrar_, "isLineEditRefreshPending", false};
-  StoreProperty<bool> showsLineEditRefreshIndicator{registrar_, "showsLineEditRefreshIndicator", false};
-  StoreProperty<LineEditAction> selectedLineEditAction{
-      registrar_, "selectedLineEditAction", LineEditAction::lineEdit,
-      [this](const LineEditAction& old) { lineEditTargetDidChange(old != selectedLineEditAction.peek()); }};
-  StoreProperty<bool> lineEditUsesParagraphTarget{
-      registrar_, "lineEditUsesParagraphTarget", true,
-      [this](const bool& old) { lineEditTargetDidChange(old != lineEditUsesParagraphTarget.peek()); }};
-  StoreProperty<LineEditScope> selectedLineEditScope{registrar_, "selectedLineEditScope", LineEditScope::sentence};
-  StoreProperty<std::int64_t> lineEditVariantIndex{registrar_, "lineEditVariantIndex", 0};
-  StoreProperty<std::optional<WritingReviewHoverHighlight>> writingReviewHoverHighlight{
-      registrar_, "writingReviewHoverHighlight", std::nullopt};
-  StoreProperty<std::optional<ClunkerReplacementCommand>> pendingClunkerReplacement{
-      registrar_, "pendingClunkerReplacement", std::nullopt};
-  StoreProperty<std::int64_t> pendingClunkerReplacementID{registrar_, "pendingClunkerReplacementID", 0};
-  StoreProperty<std::optional<WritingReviewEditCommand>> pendingWritingReviewEdit{
-      registrar_, "pendingWritingReviewEdit", std::nullopt};
-  StoreProperty<std::int64_t> pendingWritingReviewEditID{registrar_, "pendingWritingReviewEditID", 0};
-  StoreProperty<WritingReviewTool> lastWritingReviewTool{
-      registrar_, "lastWritingReviewTool", WritingReviewTool::repeats,
-      [this](const WritingReviewTool&) { lastWritingReviewToolDidChange(); }};
-  StoreProperty<bool> isSplitsToolTestingEnabled{registrar_, "isSplitsToolTestingEnabled", false,
-                                                 [this](const bool&) { splitsToolTestingDidChange(); }};
-  StoreProperty<WritingReviewMode> writingReviewMode{registrar_, "writingReviewMode", WritingReviewMode::voicePreservation,
-                                                     [this](const WritingReviewMode&) { writingReviewModeDidChange(); }};
-  platform::WorkItemHandle repeatedLanguageWorkItem;
-  platform::WorkItemHandle sentenceStructureWorkItem;
-  platform::WorkItemHandle clunkerReportWorkItem;
-  platform::WorkItemHandle proofreadRefreshIndicatorWorkItem;
-  platform::WorkItemHandle lineEditReportWorkItem;
-  platform::WorkItemHandle lineEditRefreshIndicatorWorkItem;
-  std::optional<std::u16string> lastClunkerReportSignature;
-
-  // ---- Settings mirrors ----
-  StoreProperty<AppAppearanceMode> appearanceMode{registrar_, "appearanceMode", AppAppearanceMode::system,
-                                                  [this](const AppAppearanceMode&) { appearanceModeDidChange(); }};
-  StoreProperty<bool> usesWindowTransparency{
-      registrar_, "usesWindowTransparency", true,
-      writesFlag(store_keys::kUsesWindowTransparency, &WrenloftStore::usesWindowTransparency)};
-  StoreProperty<double> windowOpacity{registrar_, "windowOpacity", 0.88,
-                                      writesDouble(store_keys::kWindowOpacity, &WrenloftStore::windowOpacity),
-                                      &finiteOr<0.88>};
-  StoreProperty<double> editorFontSize{registrar_, "editorFontSize", 18,
-                                       writesDouble(store_keys::kEditorFontSize, &WrenloftStore::editorFontSize),
-                                       &finiteOr<18.0>};
-  StoreProperty<EditorFontChoice> editorFontChoice{registrar_, "editorFontChoice", {},
-                                                   [this](const EditorFontChoice&) { editorFontChoiceDidChange(); }};
-  StoreProperty<double> editorLineWidth{registrar_, "editorLineWidth", 760,
-                                        writesDouble(store_keys::kEditorLineWidth, &WrenloftStore::editorLineWidth),
-                                        &finiteOr<760.0>};
-  // No user-defaults key.
-  StoreProperty<double> editorLineHeight{registrar_, "editorLineHeight", 5};
-  StoreProperty<bool> editorUsesFullWidth{registrar_, "editorUsesFullWidth", false,
-                                          writesFlag(store_keys::kEditorUsesFullWidth, &WrenloftStore::editorUsesFullWidth)};
-  StoreProperty<double> editorHorizontalPadding{
-      registrar_, "editorHorizontalPadding", 48,
-      writesDouble(store_keys::kEditorHorizontalPadding, &WrenloftStore::editorHorizontalPadding), &finiteOr<48.0>};
-  StoreProperty<double> editorVerticalPadding{
-      registrar_, "editorVerticalPadding", 0,
-      writesDouble(store_keys::kEditorVerticalPadding, &WrenloftStore::editorVerticalPadding), &finiteOr<0.0>};
-  StoreProperty<std::optional<std::string>> editorBackgroundImagePath{
-      registrar_, "editorBackgroundImagePath", std::nullopt,
-      [this](const std::optional<std::string>&) { editorBackgroundImagePathDidChange(); }};
-  StoreProperty<double> editorBackgroundOpacity{
-      registrar_, "editorBackgroundOpacity", 0.35,
-      clampsAndWrites(store_keys::kEditorBackgroundOpacity, &WrenloftStore::editorBackgroundOpacity, 0, 1),
-      &numberOr<0.35>};
-  StoreProperty<double> editorBackgroundScale{
-      registrar_, "editorBackgroundScale", 1,
-      clampsAndWrites(store_keys::kEditorBackgroundScale, &WrenloftStore::editorBackgroundScale, 0.1, 4),
-      &numberOr<1.0>};
-  StoreProperty<double> editorBackgroundOffsetX{
-      registrar_, "editorBackgroundOffsetX", 0,
-      clampsAndWrites(store_keys::kEditorBackgroundOffsetX, &WrenloftStore::editorBackgroundOffsetX, -1000, 1000),
-      &numberOr<0.0>};
-  StoreProperty<double> editorBackgroundOffsetY{
-      registrar_, "editorBackgroundOffsetY", 0,
-      clampsAndWrites(store_keys::kEditorBackgroundOffsetY, &WrenloftStore::editorBackgroundOffsetY, -1000, 1000),
-      &numberOr<0.0>};
-  StoreProperty<bool> isCountdownEnabled{registrar_, "isCountdownEnabled", false,
-                                         writesFlag(store_keys::kCountdownEnabled, &WrenloftStore::isCountdownEnabled)};
-  StoreProperty<std::int64_t> countdownDurationMinutes{
-      registrar_, "countdownDurationMinutes", 25,
-      [this](const std::int64_t&) { writeInteger(store_keys::kCountdownDurationMinutes, countdownDurationMinutes.peek()); }};
-  StoreProperty<bool> isSpellCheckingEnabled{
-      registrar_, "isSpellCheckingEnabled", true,
-      writesFlag(store_keys::kSpellChecking, &WrenloftStore::isSpellCheckingEnabled)};
-  StoreProperty<bool> isGrammarCheckingEnabled{
-      registrar_, "isGrammarCheckingEnabled", false,
-      writesFlag(store_keys::kGrammarChecking, &WrenloftStore::isGrammarCheckingEnabled)};
-  StoreProperty<bool> isAutomaticSpellingCorrectionEnabled{
-      registrar_, "isAutomaticSpellingCorrectionEnabled", false,
-      writesFlag(store_keys::kAutomaticSpellingCorrection, &WrenloftStore::isAutomaticSpellingCorrectionEnabled)};
-  StoreProperty<bool> isSmartInsertDeleteEnabled{
-      registrar_, "isSmartInsertDeleteEnabled", true,
-      writesFlag(store_keys::kSmartInsertDelete, &WrenloftStore::isSmartInsertDeleteEnabled)};
-  StoreProperty<bool> isAutomaticQuoteSubstitutionEnabled{
-      registrar_, "isAutomaticQuoteSubstitutionEnabled", false,
-      writesFlag(store_keys::kAutomaticQuoteSubstitution, &WrenloftStore::isAutomaticQuoteSubstitutionEnabled)};
-  StoreProperty<bool> isAutomaticDashSubstitutionEnabled{
-      registrar_, "isAutomaticDashSubstitutionEnabled", false,
-      writesFlag(store_keys::kAutomaticDashSubstitution, &WrenloftStore::isAutomaticDashSubstitutionEnabled)};
-  StoreProperty<bool> isAutomaticLinkDetectionEnabled{
-      registrar_, "isAutomaticLinkDetectionEnabled", false,
-      writesFlag(store_keys::kAutomaticLinkDetection, &WrenloftStore::isAutomaticLinkDetectionEnabled)};
-  StoreProperty<bool> isAutomaticDataDetectionEnabled{
-      registrar_, "isAutomaticDataDetectionEnabled", false,
-      writesFlag(store_keys::kAutomaticDataDetection, &WrenloftStore::isAutomaticDataDetectionEnabled)};
-  StoreProperty<bool> isAutomaticTextReplacementEnabled{
-      registrar_, "isAutomaticTextReplacementEnabled", false,
-      writesFlag(store_keys::kAutomaticTextReplacement, &WrenloftStore::isAutomaticTextReplacementEnabled)};
-  // Written only by saveKeyboardShortcuts().
-  StoreProperty<KeyboardShortcutMap> keyboardShortcuts{registrar_, "keyboardShortcuts", {}};
-  StoreProperty<double> automaticSnapshotIntervalMinutes{
-      registrar_, "automaticSnapshotIntervalMinutes", 5,
-      writesDouble(store_keys::kSnapshotIntervalMinutes, &WrenloftStore::automaticSnapshotIntervalMinutes),
-      &finiteOr<5.0>};
-  StoreProperty<double> proofreadRefreshDelaySeconds{
-      registrar_, "proofreadRefreshDelaySeconds", 0.1,
-      clampsAndWrites(store_keys::kProofreadRefreshDelaySeconds, &WrenloftStore::proofreadRefreshDelaySeconds, 0.1, 5),
-      &numberOr<0.1>};
-  StoreProperty<double> lineEditRefreshDelaySeconds{
-      registrar_, "lineEditRefreshDelaySeconds", 2.25,
-      clampsAndWrites(store_keys::kLineEditRefreshDelaySeconds, &WrenloftStore::lineEditRefreshDelaySeconds, 0.1, 5),
-      &numberOr<2.25>};
-  // Read only; the application never writes its key.
-  StoreProperty<std::optional<std::string>> snapshotLocationOverridePath{
-      registrar_, "snapshotLocationOverridePath", std::nullopt};
-  StoreProperty<bool> isDebugDisableFullStylePassWhileTyping{
-      registrar_, "isDebugDisableFullStylePassWhileTyping", false,
-      writesFlag(store_keys::kDebugDisableFullStylePassWhileTyping, &WrenloftStore::isDebugDisableFullStylePassWhileTyping)};
-  StoreProperty<bool> isDebugHardenedAutosave{
-      registrar_, "isDebugHardenedAutosave", false,
-      writesFlag(store_keys::kDebugHardenedAutosave, &WrenloftStore::isDebugHardenedAutosave)};
-  StoreProperty<bool> isPlainEditorMode{registrar_, "isPlainEditorMode", false,
-                                        [this](const bool&) { plainEditorModeDidChange(); }};
-  StoreProperty<bool> isLoadingSettings{registrar_, "isLoadingSettings", true};
-
-  // ---- Autosave, snapshots and draft syncing ----
-  StoreProperty<platform::Timestamp> lastAutosnapshotDate{registrar_, "lastAutosnapshotDate", kDistantPast};
-  StoreProperty<std::u16string> lastAutosnapshotBody{registrar_, "lastAutosnapshotBody", u""};
-  StoreProperty<std::u16string> lastAutosnapshotNotes{registrar_, "lastAutosnapshotNotes", u""};
-  platform::WorkItemHandle scrollAutosaveWorkItem;
-  platform::WorkItemHandle localAutosaveWorkItem;
-  platform::WorkItemHandle fernWickProjectAutosaveWorkItem;
-  std::int64_t fernWickProjectAutosaveGeneration = 0;
-  platform::WorkItemHandle autosnapshotWorkItem;
-  platform::WorkItemHandle handoffSidecarWriteWorkItem;
-  platform::WorkItemHandle handoffSidecarCheckWorkItem;
-  StoreProperty<std::optional<std::string>> lastWrittenHandoffSignature{registrar_, "lastWrittenHandoffSignature", std::nullopt};
-  StoreProperty<std::optional<platform::Uuid>> handoffLastSeenRevisionID{registrar_, "handoffLastSeenRevisionID", std::nullopt};
-  StoreProperty<std::optional<std::string>> handoffLastSeenBodyHash{registrar_, "handoffLastSeenBodyHash", std::nullopt};
-  StoreProperty<std::optional<std::string>> handoffLastSeenNotesHash{registrar_, "handoffLastSeenNotesHash", std::nullopt};
-  StoreProperty<std::set<platform::Uuid>> handoffIgnoredRevisionIDs{registrar_, "handoffIgnoredRevisionIDs", {}};
-  StoreProperty<std::optional<WrenloftHandoffPrompt>> pendingHandoffPrompt{registrar_, "pendingHandoffPrompt",
-                                                                           std::nullopt};
-  StoreProperty<bool> shouldDiscardLocalRecoveryOnClose{registrar_, "shouldDiscardLocalRecoveryOnClose", false};
-  platform::WorkItemHandle stagedDraftAutosaveWorkItem;
-  bool shouldPersistSnapshotsWithDraftAutosave = false;
-  std::optional<std::int64_t> pendingAutosaveSequence;
-  std::map<std::int64_t, double> autosaveQueuedAtBySequence;
-  std::map<std::int64_t, AutosaveTimingState> autosaveTimingBySequence;
-
-  // ---- Startup timing ----
-  std::vector<StartupTimingEvent> startupTimingEvents;
-  std::optional<double> startupTimingSessionStartedAt;
-  std::optional<double> startupTimingLastEventAt;
-  std::optional<platform::Timestamp> startupTimingSessionDate;
-  std::u16string startupTimingReason;
-  std::optional<std::string> startupTimingURL;
-  std::optional<double> startupTimingReadyAt;
-  double startupTimingKeepAliveUntil = 0;
-
-  // ---- Latency telemetry bookkeeping ----
-  StoreProperty<bool> isShowingLatencyInspector{registrar_, "isShowingLatencyInspector", false};
-  StoreProperty<bool> isLatencyRecordingEnabled{registrar_, "isLatencyRecordingEnabled", false};
-  StoreProperty<std::vector<LatencySample>> latencySamples{registrar_, "latencySamples", {}};
-  StoreProperty<std::vector<LatencySample>> latencyInspectorSamples{registrar_, "latencyInspectorSamples", {}};
-  StoreProperty<LatencySummary> latencyInspectorSummary{registrar_, "latencyInspectorSummary", {}};
-  StoreProperty<LatencyScrollTelemetry> latencyScrollTelemetry{registrar_, "latencyScrollTelemetry", {}};
-  StoreProperty<std::vector<LatencyScrollSample>> latencyScrollSamples{registrar_, "latencyScrollSamples", {}};
-  StoreProperty<std::vector<LatencyResizeSample>> latencyResizeSamples{registrar_, "latencyResizeSamples", {}};
-  StoreProperty<std::vector<std::u16string>> scrollMutationEvents{registrar_, "scrollMutationEvents", {}};
-  std::int64_t latencySequence = 0;
-  std::optional<double> lastLatencyKeyStartedAt;
-  std::optional<std::int64_t> activeLatencySequence;
-  std::optional<double> latencyInsertStartedAt;
-  std::optional<double> latencyCommandStartedAt;
-  std::int64_t latencyRenderPassCounter = 0;
-  double lastLatencyInspectorSnapshotAt = 0;
-  std::optional<std::int64_t> latencySequenceStartMemoryBytes;
-  std::vector<double> mutationTimestamps;
-  std::vector<double> typingKeyTimestamps;
-  std::vector<double> scrollEventTimestamps;
-  double lastScrollTelemetrySampleAt = 0;
-  std::vector<MainThreadStallEvent> recentMainThreadStalls;
+#include "store/store_sync_properties.inc"
 
   // ---- Environment helpers for the store's own operations and its services ----
   platform::Timestamp now() const;
@@ -559,9 +270,9 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
  private:
   void construct(platform::Uuid id, std::optional<std::string> initialPath, std::optional<std::u16string> placeholder);
   void readSettings(bool& restoreWritingReview);
-  void cancelAllWork();
 
-  StorePersistence& persistence() const;
+  StoreSessionAutosave& sessionAutosave() const;
+  StoreProjectSync& projectSync() const;
   StoreOperations& operations() const;
   StoreReviewCoordination& review() const;
   StoreTelemetry& telemetry() const;
@@ -570,8 +281,8 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   void writeDouble(std::string_view key, double value, double fallback);
   void writeInteger(std::string_view key, std::int64_t value);
   void writeString(std::string_view key, const std::u16string& value);
-  void setWidth(StoreProperty<double>& property, std::string_view key, double width, double lowest,
-                double highest, double fallback);
+  void numberSettingDidChange(const NumberSetting& setting);
+  void setWidth(StoreProperty<double> WrenloftStore::*property, double width);
 
   void documentURLDidChange(const std::optional<std::string>& old);
   void editorSelectionDidChange(const Range& old);
@@ -585,7 +296,7 @@ class WrenloftStore : public std::enable_shared_from_this<WrenloftStore> {
   void lastWritingReviewToolDidChange();
   void splitsToolTestingDidChange();
   void writingReviewModeDidChange();
-  void clearProtectedMarkdownCache() { writingToolsProtectedMarkdownCache.reset(); }
+  void clearProtectedMarkdownCache() { reviewWork_.writingToolsProtectedMarkdownCache.reset(); }
   std::u16string takePreviousEditorBody();
   void setDocumentUpdatedAt(platform::Timestamp time);
   void dropWritingReviewHoverHighlight();

@@ -101,7 +101,7 @@ TEST(AppKeyBinding, JsonForm) {
   for (const char* bad : {R"({"key":"k"})", R"({"modifiers":[]})",
                           R"({"key":"k","modifiers":["cmd"]})", R"({"key":1,"modifiers":[]})",
                           R"({"key":"k","modifiers":"command"})", R"(["k"])"}) {
-    EXPECT_THROW(appKeyBindingFromJson(nlohmann::json::parse(bad)), std::invalid_argument) << bad;
+    EXPECT_EQ(appKeyBindingFromJson(nlohmann::json::parse(bad)), std::nullopt) << bad;
   }
 }
 

@@ -6,15 +6,28 @@
 
 namespace wrenloft::platform {
 
+// Every subsystem whose failures are reported as an Error, in one list: code that tells failures
+// apart compares the domain and the code, never a description.
+enum class ErrorDomain {
+  posix,        // a failed system call; the code is its errno
+  json,         // JSON that cannot be encoded (code 1) or does not decode (code 2)
+  date,         // a moment outside the years its text form can hold
+  crypto,       // the system's cryptography library failed
+  text,         // bytes that are not the text they should be
+  print,        // printing or making a PDF
+  exports,      // an export that cannot be made
+  projectSave,  // saving a project file (409: it changed on disk since it was read)
+  savedCopy,    // restoring a saved copy of a project
+};
+
 // A failure the user or the log may see: which subsystem failed (`domain`), a code within it
 // and the exact sentence an alert shows (`description`, UTF-8).
 class Error : public std::runtime_error {
  public:
-  Error(std::string domain, std::int64_t code, std::string description)
-      : std::runtime_error(description), domain_(std::move(domain)), code_(code),
-        description_(std::move(description)) {}
+  Error(ErrorDomain domain, std::int64_t code, std::string description)
+      : std::runtime_error(description), domain_(domain), code_(code), description_(std::move(description)) {}
 
-  const std::string& domain() const { return domain_; }
+  ErrorDomain domain() const { return domain_; }
   std::int64_t code() const { return code_; }
   const std::string& description() const { return description_; }
 
@@ -23,13 +36,10 @@ class Error : public std::runtime_error {
   }
 
  private:
-  std::string domain_;
+  ErrorDomain domain_;
   std::int64_t code_;
   std::string description_;
 };
-
-// The domain of errors that carry an errno value as their code.
-inline constexpr const char* kPosixErrorDomain = "posix";
 
 // An Error for a failed system call: "<what>: <strerror(code)>".
 Error posixError(int code, const std::string& what);

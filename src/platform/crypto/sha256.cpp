@@ -2,8 +2,7 @@
 
 #include <openssl/evp.h>
 
-#include <stdexcept>
-
+#include "platform/core/error.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft::platform {
@@ -14,7 +13,7 @@ Sha256Digest sha256(std::string_view bytes) {
   if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1 ||
       length != digest.size()) {
     // Only a broken OpenSSL installation gets here; a wrong hash would be worse than stopping.
-    throw std::runtime_error("SHA-256 digest failed");
+    throw Error(ErrorDomain::crypto, 1, "SHA-256 digest failed");
   }
   return digest;
 }

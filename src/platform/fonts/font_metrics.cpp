@@ -2,8 +2,8 @@
 
 #include <QFontMetricsF>
 
-#include "platform/text/qt/qt_layout_backend.h"
-#include "platform/text/qt/qt_text.h"
+#include "platform/text/gui/qt_layout_backend.h"
+#include "platform/text/gui/qt_text.h"
 
 namespace wrenloft::platform {
 

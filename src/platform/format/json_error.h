@@ -6,14 +6,11 @@
 
 namespace wrenloft::platform {
 
-// The domain of both JSON errors.
-inline constexpr const char* kJsonErrorDomain = "json";
-
 // A value that cannot be written as JSON: a non-finite number, a date beyond the four-digit
 // years, or nesting deeper than any file of ours holds.
 class JsonEncodingError : public Error {
  public:
-  explicit JsonEncodingError(std::string description) : Error(kJsonErrorDomain, 1, std::move(description)) {}
+  explicit JsonEncodingError(std::string description) : Error(ErrorDomain::json, 1, std::move(description)) {}
 };
 
 // A JSON text that does not hold what the reader asked for. `path` names the offending value

@@ -6,7 +6,7 @@
 namespace wrenloft::platform {
 
 JsonDecodeError::JsonDecodeError(std::string path, std::string reason)
-    : Error(kJsonErrorDomain, 2, path.empty() ? reason : "\"" + path + "\": " + reason),
+    : Error(ErrorDomain::json, 2, path.empty() ? reason : "\"" + path + "\": " + reason),
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 

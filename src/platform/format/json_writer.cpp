@@ -180,7 +180,7 @@ namespace wrenloft::platform {
 nlohmann::json jsonDate(Timestamp time) {
   try {
     return iso8601Text(time);
-  } catch (const std::out_of_range&) {
+  } catch (const Error&) {
     throw JsonEncodingError("Cannot encode a date outside the years 0000 to 9999");
   }
 }

@@ -1,7 +1,8 @@
 #include "platform/format/timestamp.h"
 
 #include <cmath>
-#include <stdexcept>
+
+#include "platform/core/error.h"
 
 namespace wrenloft::platform {
 
@@ -74,7 +75,7 @@ std::string iso8601Text(Timestamp time) {
   auto dayTime = floor<days>(secondsTime);
   year_month_day date{dayTime};
   int y = static_cast<int>(date.year());
-  if (y < 0 || y > 9999) throw std::out_of_range("Date outside the years 0000 to 9999");
+  if (y < 0 || y > 9999) throw Error(ErrorDomain::date, 1, "Date outside the years 0000 to 9999");
   hh_mm_ss clock{secondsTime - dayTime};
   std::string out;
   out.reserve(20);

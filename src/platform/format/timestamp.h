@@ -19,8 +19,8 @@ inline Timestamp timestampFrom(std::chrono::system_clock::time_point time) {
   return std::chrono::floor<std::chrono::microseconds>(time);
 }
 
-// "YYYY-MM-DDTHH:MM:SSZ" in UTC; fractions of a second are dropped (rounded down). Throws
-// std::out_of_range for a moment outside the years 0000 to 9999, which the form cannot hold.
+// "YYYY-MM-DDTHH:MM:SSZ" in UTC; fractions of a second are dropped (rounded down). Throws an
+// Error (ErrorDomain::date) for a moment outside the years 0000 to 9999, which the form cannot hold.
 std::string iso8601Text(Timestamp time);
 
 // Reads "YYYY-MM-DDTHH:MM:SS" followed by "Z" or a "+hh:mm" / "-hh:mm" offset. Fractional

@@ -3,7 +3,8 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <system_error>
+
+#include "platform/core/error.h"
 
 namespace wrenloft::platform {
 
@@ -15,7 +16,7 @@ void fillRandom(std::uint8_t* data, std::size_t size) {
     ssize_t n = ::getrandom(data + filled, size - filled, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "getrandom");
+      throw posixError(errno, "Could not read random bytes");
     }
     filled += static_cast<std::size_t>(n);
   }

@@ -3,11 +3,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
+#include "platform/core/error.h"
 #include "platform/fs/file_path.h"
 
 namespace wrenloft::platform {
@@ -21,7 +22,7 @@ class TemporarySupportFolder {
     if (auto tmp = Env::value("TMPDIR"); tmp && isAbsolutePath(*tmp)) base = *tmp;
     std::string pattern = appendingPathComponent(base, "wrenloft-support-XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("could not create the temporary support folder in " + base);
+      throw posixError(errno, "Could not create the temporary support folder in \u201C" + base + "\u201D");
     }
     path_ = pattern;
   }

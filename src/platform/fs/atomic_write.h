@@ -24,8 +24,8 @@ struct AtomicWriteOptions {
 // contents or the new ones, never a mix: a temporary file in the same folder is created with the
 // target's final mode, written, synced and renamed over the target, then the folder is synced.
 // Temporaries an interrupted write of the same target left behind are removed first (see
-// temporary_files.h). A directory at `path` is refused. On failure the old file is untouched, no temporary file is left, and a
-// platform::Error (domain "posix", errno as code) is thrown.
+// temporary_files.h). A directory at `path` is refused. On failure the old file is untouched,
+// no temporary file is left, and a platform::Error (ErrorDomain::posix, errno as code) is thrown.
 void writeFileAtomically(const std::string& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
 

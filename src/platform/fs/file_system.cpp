@@ -117,6 +117,23 @@ FileKind LocalFileSystem::resolvedKind(const std::string& path) const {
   return kindOf(status.st_mode);
 }
 
+std::optional<FileKind> FileSystem::probe(const std::string& path, FollowLinks follow) const noexcept {
+  try {
+    return follow == FollowLinks::yes ? resolvedKind(path) : kind(path);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<FileKind> LocalFileSystem::probe(const std::string& path, FollowLinks follow) const noexcept {
+  struct stat status {};
+  const int result = follow == FollowLinks::yes ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  if (result == 0) return kindOf(status.st_mode);
+  // Only a missing entry is an answer; a refused search, a link loop or an I/O error is not.
+  if (errno == ENOENT || errno == ENOTDIR) return FileKind::none;
+  return std::nullopt;
+}
+
 std::vector<std::string> LocalFileSystem::list(const std::string& folder) const {
   DIR* stream = ::opendir(folder.c_str());
   if (stream == nullptr) fail(errno, "list", folder);
@@ -210,7 +227,7 @@ std::string LocalFileSystem::read(const std::string& path, std::uint64_t maxByte
   if (::fstat(file.get(), &status) != 0) fail(errno, "read", path);
   if (S_ISDIR(status.st_mode)) fail(EISDIR, "read", path);
   if (!S_ISREG(status.st_mode)) {
-    throw Error(kPosixErrorDomain, EINVAL, "Could not read " + quoted(path) + ": it is not a regular file");
+    throw Error(ErrorDomain::posix, EINVAL, "Could not read " + quoted(path) + ": it is not a regular file");
   }
   if (::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) fail(errno, "read", path);
   if (static_cast<std::uint64_t>(status.st_size) > maxBytes) fail(EFBIG, "read", path);

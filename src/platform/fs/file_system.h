@@ -14,10 +14,13 @@ namespace wrenloft::platform {
 
 enum class FileKind { none, regular, directory, symlink, other };
 
+// Whether a probe reports a final symlink itself or what it points to.
+enum class FollowLinks { no, yes };
+
 // Nanoseconds since 1970-01-01 00:00 UTC.
 using FileTimeNs = std::int64_t;
 
-// The file manager. Every failing call throws platform::Error (domain "posix", errno as code,
+// The file manager. Every failing call throws platform::Error (ErrorDomain::posix, errno as code,
 // a description naming the path). An interface so tests can inject failures.
 class FileSystem {
  public:
@@ -27,6 +30,12 @@ class FileSystem {
   virtual FileKind kind(const std::string& path) const = 0;
   // kind() after following symlinks; `none` for a dangling link.
   virtual FileKind resolvedKind(const std::string& path) const = 0;
+
+  // What is at `path` (`none` when nothing is), or nullopt when that cannot be found out: a
+  // folder on the way may not be searched, links loop, the disk fails. Never throws, so a check
+  // for which "cannot tell" is an answer of its own needs no try. This default answers through
+  // kind() and resolvedKind() and takes any failure of theirs as "cannot tell".
+  virtual std::optional<FileKind> probe(const std::string& path, FollowLinks follow = FollowLinks::no) const noexcept;
 
   // The names in a folder (no "." or ".."), sorted by bytes.
   virtual std::vector<std::string> list(const std::string& folder) const = 0;
@@ -80,6 +89,7 @@ class LocalFileSystem final : public FileSystem {
  public:
   FileKind kind(const std::string& path) const override;
   FileKind resolvedKind(const std::string& path) const override;
+  std::optional<FileKind> probe(const std::string& path, FollowLinks follow = FollowLinks::no) const noexcept override;
   std::vector<std::string> list(const std::string& folder) const override;
   void createDirectory(const std::string& path, bool intermediates = true) override;
   void createPrivateDirectory(const std::string& path) override;

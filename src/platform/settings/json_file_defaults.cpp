@@ -46,8 +46,8 @@ void JsonFileDefaults::load() {
   try {
     contents = fileSystem_.read(path_, kMaximumFileBytes);
   } catch (const Error& error) {
-    if (error.domain() == kPosixErrorDomain && error.code() == ENOENT) return;
-    if (error.domain() == kPosixErrorDomain && error.code() == EFBIG) {
+    if (error.domain() == ErrorDomain::posix && error.code() == ENOENT) return;
+    if (error.domain() == ErrorDomain::posix && error.code() == EFBIG) {
       keepDamagedFileAside("the file is too large");
       return;
     }

@@ -119,16 +119,4 @@ int64_t nextWordEnd(std::u16string_view text, int64_t offset) {
   return i;
 }
 
-Range16 paragraphRangeAt(std::u16string_view text, int64_t offset) {
-  const auto n = static_cast<int64_t>(text.size());
-  offset = std::clamp<int64_t>(offset, 0, n);
-  int64_t start = offset;
-  // A caret right after CR of a CRLF is still inside that terminator.
-  if (start > 0 && start < n && text[static_cast<size_t>(start)] == u'\n' && text[static_cast<size_t>(start - 1)] == u'\r')
-    --start;
-  while (start > 0 && !isParagraphTerminator(text[static_cast<size_t>(start - 1)])) --start;
-  size_t end = paragraphEnd(text, static_cast<size_t>(start));
-  return {start, static_cast<int64_t>(end) - start};
-}
-
 }  // namespace wrenloft::platform

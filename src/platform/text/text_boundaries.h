@@ -20,7 +20,4 @@ Range16 wordRangeAt(std::u16string_view text, int64_t offset);
 int64_t previousWordStart(std::u16string_view text, int64_t offset);
 int64_t nextWordEnd(std::u16string_view text, int64_t offset);
 
-// The paragraph holding `offset`, terminator included.
-Range16 paragraphRangeAt(std::u16string_view text, int64_t offset);
-
 }  // namespace wrenloft::platform

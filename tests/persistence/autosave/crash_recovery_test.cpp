@@ -43,7 +43,7 @@ struct SessionProcess {
     storeEnvironment.mainQueue = &queue;
     storeEnvironment.wallClock = &wallClock;
     storeEnvironment.defaults = &defaults;
-    storeEnvironment.persistence = persistence;
+    storeEnvironment.sessionAutosave = persistence;
     store = WrenloftStore::create(storeEnvironment, kSession);
     store->isLatencyRecordingEnabled.set(true);
   }
@@ -100,7 +100,7 @@ std::string wordFor(std::int64_t sequence) { return "w" + std::to_string(sequenc
     if (verb == "type") {
       std::int64_t sequence = 0;
       words >> sequence;
-      process.store->activeLatencySequence = sequence;
+      process.store->latency().activeLatencySequence = sequence;
       process.store->commitEditorBody(process.store->currentEditorBody() + platform::utf8ToUtf16Lossy(wordFor(sequence)),
                                       false, false);
     } else if (verb == "advance") {
@@ -111,7 +111,7 @@ std::string wordFor(std::int64_t sequence) { return "w" + std::to_string(sequenc
     } else if (verb == "sync") {
       std::int64_t sequence = 0;
       words >> sequence;
-      process.store->activeLatencySequence = sequence;
+      process.store->latency().activeLatencySequence = sequence;
       process.persistence->writeLocalAutosave(*process.store);
     } else if (verb == "settle") {
       process.persistence->waitForPendingWrites();

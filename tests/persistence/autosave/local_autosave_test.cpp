@@ -66,7 +66,7 @@ TEST_F(LocalAutosaveTest, LargeTextsAreStagedAndSavedByTheStagedDraftAutosave) {
 
   const std::u16string large(200'000, u'a');
   store->handleEditorTextChange(large);
-  EXPECT_EQ(store->localAutosaveWorkItem, nullptr) << "no local autosave is armed for a staged text";
+  EXPECT_FALSE(store->autosaveWork().localAutosaveWorkItem.isArmed()) << "no local autosave is armed for a staged text";
   harness.advance(4.99);
   EXPECT_EQ(harness.writes.pendingCount(), 0u);
   harness.advance(0.01);
@@ -80,7 +80,7 @@ TEST_F(LocalAutosaveTest, LargeTextsAreStagedAndSavedByTheStagedDraftAutosave) {
 
   // One unit less is committed and saved by the local autosave.
   store->handleEditorTextChange(std::u16string(199'999, u'b'));
-  EXPECT_NE(store->localAutosaveWorkItem, nullptr);
+  EXPECT_TRUE(store->autosaveWork().localAutosaveWorkItem.isArmed());
   EXPECT_EQ(store->document.peek().body.size(), 199'999u);
 }
 
@@ -118,8 +118,8 @@ TEST_F(LocalAutosaveTest, TheSynchronousWriteHoldsTheWholeLocalState) {
   store->handoffIgnoredRevisionIDs.set({revision});
   store->editorScrollFraction.set(0.75);
   harness.persistence->writeLocalAutosave(*store);
-  EXPECT_EQ(store->localAutosaveWorkItem, nullptr) << "the pending autosave is no longer needed";
-  EXPECT_EQ(store->scrollAutosaveWorkItem, nullptr);
+  EXPECT_FALSE(store->autosaveWork().localAutosaveWorkItem.isArmed()) << "the pending autosave is no longer needed";
+  EXPECT_FALSE(store->autosaveWork().scrollAutosaveWorkItem.isArmed());
 
   const WrenloftLocalStateFile local = readLocal(harness.localPath());
   EXPECT_EQ(local.document.body, u"body");
@@ -234,27 +234,29 @@ TEST_F(LocalAutosaveTest, TimingsAreRecordedOnlyWhileLatencyRecordingIsOn) {
   harness.persistence = std::make_shared<WrenloftPersistence>(environment);
   store = harness.make();
 
-  store->activeLatencySequence = 7;
+  store->latency().activeLatencySequence = 7;
   store->commitEditorBody(u"measured", false, false);
   harness.advance(2.5);
   harness.finishWrites();
-  EXPECT_TRUE(store->autosaveTimingBySequence.empty()) << "recording is off";
+  EXPECT_TRUE(store->autosaveWork().timings.autosaveTimingBySequence().empty()) << "recording is off";
   EXPECT_EQ(reported, 0);
 
   store->isLatencyRecordingEnabled.set(true);
-  store->autosaveQueuedAtBySequence[7] = harness.queue.clock().now();
+  store->autosaveWork().timings.noteQueued(7, harness.queue.clock().now());
   store->commitEditorBody(u"measured again", false, false);
   harness.advance(2.5);
   harness.finishWrites();
-  ASSERT_TRUE(store->autosaveTimingBySequence.contains(7));
-  EXPECT_FALSE(store->autosaveTimingBySequence[7].includeSnapshots);
-  EXPECT_FALSE(store->autosaveQueuedAtBySequence.contains(7));
+  const AutosaveTimings& timings = store->autosaveWork().timings;
+  ASSERT_TRUE(timings.autosaveTimingBySequence().contains(7));
+  EXPECT_FALSE(timings.autosaveTimingBySequence().at(7).includeSnapshots);
+  EXPECT_FALSE(timings.autosaveQueuedAtBySequence().contains(7));
   EXPECT_EQ(reported, 1);
 
-  // A map past 32 entries is emptied, not trimmed.
-  for (std::int64_t i = 100; i < 132; ++i) store->autosaveTimingBySequence[i] = {};
-  harness.persistence->writeLocalAutosave(*store);
-  EXPECT_TRUE(store->autosaveTimingBySequence.empty());
+  // A map past 32 entries is emptied, not trimmed: with 7 kept, the 32nd further run does it.
+  for (std::int64_t i = 100; i < 131; ++i) store->autosaveWork().timings.record(i, {});
+  EXPECT_EQ(timings.autosaveTimingBySequence().size(), 32u);
+  store->autosaveWork().timings.record(131, {});
+  EXPECT_TRUE(timings.autosaveTimingBySequence().empty());
 }
 
 TEST_F(LocalAutosaveTest, AStoreClosedDuringAWriteStillGetsItsFile) {

@@ -44,7 +44,7 @@ struct PersistenceHarness {
     environment.wallClock = &wallClock;
     environment.defaults = &defaults;
     environment.fileSystem = &fileSystem;
-    environment.persistence = persistence;
+    environment.sessionAutosave = persistence;
     return environment;
   }
 

@@ -6,7 +6,7 @@ namespace wrenloft {
 namespace {
 
 // Notes which of the calls that belong to project files and draft syncing arrive.
-class RecordingProjects final : public StorePersistence {
+class RecordingProjects final : public StoreProjectSync {
  public:
   void performProjectAutosave(WrenloftStore&, const std::string& path, std::int64_t) override {
     calls.push_back("projectAutosave " + path);
@@ -18,18 +18,18 @@ class RecordingProjects final : public StorePersistence {
     snapshot.body = u"kept";
     return {snapshot};
   }
-  void writeLocalAutosave(WrenloftStore&) override { calls.push_back("never: the session files are not theirs"); }
   std::vector<std::string> calls;
 };
 
+// The session autosave and the project service sit side by side in the store's environment:
+// each gets its own calls, and neither needs the other to do its work.
 TEST(WrenloftPersistenceTest, CallsForProjectsAndSyncingAreHandedOn) {
   testing::PersistenceHarness harness;
   auto projects = std::make_shared<RecordingProjects>();
-  PersistenceEnvironment environment = harness.persistence->environment();
-  environment.others = projects;
-  harness.persistence = std::make_shared<WrenloftPersistence>(environment);
+  StoreEnvironment environment = harness.environment();
+  environment.projectSync = projects;
 
-  auto store = harness.make();
+  auto store = WrenloftStore::create(environment, harness.sessionID);
   EXPECT_EQ(store->snapshots.peek().size(), 1u);
   const std::string project = harness.folder.child("Novel.wrenloft");
   store->documentURL.set(project);

@@ -149,17 +149,17 @@ TEST_F(FilesOnDiskTest, ThePrivateDocumentsSidecarAndLocalCopyArePrivate) {
 }
 
 TEST_F(FilesOnDiskTest, ASessionOfANameThatIsNotUtf8RestoresAndAutosavesTheSameFile) {
-  const platform::Uuid session = platform::Uuid::random();
+  const platform::Uuid sessionID = platform::Uuid::random();
   const std::string markdown = folder.child("Caf\xE9.md");
   const std::string project = folder.child("Caf\xE9.wrenloft");
   writeWholeFile(markdown, "First line.");
   {
-    auto store = openSession(session, markdown);
+    auto store = openSession(sessionID, markdown);
     store->handleEditorTextChange(u"First line. Second line.");
     advance(WrenloftStore::kLocalAutosaveDelay);
   }
   {
-    auto restored = openSession(session, std::nullopt);
+    auto restored = openSession(sessionID, std::nullopt);
     EXPECT_EQ(restored->documentURL.peek(), markdown);
     EXPECT_EQ(restored->currentEditorBody(), u"First line. Second line.");
 
@@ -167,13 +167,13 @@ TEST_F(FilesOnDiskTest, ASessionOfANameThatIsNotUtf8RestoresAndAutosavesTheSameF
     ASSERT_EQ(restored->documentURL.peek(), project);
     advance(WrenloftStore::kLocalAutosaveDelay);
   }
-  auto restored = openSession(session, std::nullopt);
+  auto restored = openSession(sessionID, std::nullopt);
   ASSERT_EQ(restored->documentURL.peek(), project);
   restored->handleEditorTextChange(u"First line. Second line. Third line.");
   advance(WrenloftStore::kProjectAutosaveDelay);
   EXPECT_EQ(decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(project)).document.body,
             u"First line. Second line. Third line.");
-  persistence->waitForPendingWrites();
+  session().waitForPendingWrites();
 
   // Nothing was written under a name with U+FFFD in place of the byte, and the view state is
   // kept under the very path.

@@ -1,5 +1,5 @@
-// A store made with the application's one persistence service: the session autosaves, the
-// project files behind them and the view state they share, reached through the store's own
+// A store made with the application's persistence services: the session autosaves, the
+// project files beside them and the view state they share, reached through the store's own
 // commands.
 
 #include "persistence/store_persistence_factory.h"
@@ -44,21 +44,21 @@ class StorePersistenceFactoryTest : public testing::StoreServiceFixture {
   std::shared_ptr<WrenloftStore> open(const std::string& path) { return openSession(platform::Uuid::random(), path); }
 
   WrenloftDocumentViewStateIndex viewStatesOnDisk() {
-    persistence->waitForPendingWrites();
+    session().waitForPendingWrites();
     return decodeWrenloftJSON<WrenloftDocumentViewStateIndex>(
         readWholeFile(platform::appendingPathComponent(supportFolder(), std::string(kDocumentViewStateFileName))));
   }
 };
 
 TEST_F(StorePersistenceFactoryTest, OneServiceAutosavesSavesTheProjectAndKeepsOneViewStateFile) {
-  EXPECT_EQ(projects().context().viewStates.get(), &persistence->documentViewStates());
+  EXPECT_EQ(projects().context().viewStates.get(), &session().documentViewStates());
 
   writeWholeFile(document("Draft.md"), "First line.");
   auto store = open(document("Draft.md"));
   store->handleEditorTextChange(u"First line. Second line.");
   store->editorSelection.set({6, 4});
   advance(WrenloftStore::kLocalAutosaveDelay);
-  const auto draft = decodeWrenloftJSON<WrenloftDraftStateFile>(readWholeFile(*persistence->draftAutosaveURL(*store)));
+  const auto draft = decodeWrenloftJSON<WrenloftDraftStateFile>(readWholeFile(*session().draftAutosaveURL(*store)));
   EXPECT_EQ(draft.document.body, u"First line. Second line.");
 
   store->saveProject(document("Draft.md"));
@@ -71,7 +71,7 @@ TEST_F(StorePersistenceFactoryTest, OneServiceAutosavesSavesTheProjectAndKeepsOn
   ASSERT_TRUE(saved.sync);
   EXPECT_EQ(saved.sync->deviceID, store->handoffDeviceID());
   // The save wrote the session's full state at once, through the session side of the service.
-  const auto local = decodeWrenloftJSON<WrenloftLocalStateFile>(readWholeFile(*persistence->localAutosaveURL(*store)));
+  const auto local = decodeWrenloftJSON<WrenloftLocalStateFile>(readWholeFile(*session().localAutosaveURL(*store)));
   EXPECT_EQ(local.documentURLPath, project);
   EXPECT_EQ(local.handoffLastSeenRevisionID, saved.sync->revisionID.text());
 
@@ -95,7 +95,7 @@ TEST_F(StorePersistenceFactoryTest, FlushingSavedCopiesAndSnapshotsReachTheProje
   store->commitEditorBody(u"Only this line is left.", false, false);
   store->flushPendingProjectAutosave();
   EXPECT_EQ(decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(project)).document.body, u"Only this line is left.");
-  EXPECT_FALSE(store->fernWickProjectAutosaveWorkItem);
+  EXPECT_FALSE(store->autosaveWork().fernWickProjectAutosaveWorkItem.isArmed());
   EXPECT_TRUE(store->hasSavedCopiesForCurrentProject());
 
   store->loadSavedCopiesForCurrentProject();

@@ -25,22 +25,23 @@ class StoreServiceFixture : public ::testing::Test {
  protected:
   StoreServiceFixture() {
     platform::localFileSystem().createPrivateDirectory(supportFolder());
-    persistence = makeStorePersistence(StorePersistenceSetup{
+    services = makeStorePersistence(StorePersistenceSetup{
         .projects = {.supportDirectory = supportFolder(), .dialogs = &dialogs, .utilityQueue = &utility},
         .writeQueue = &writes});
   }
-  ~StoreServiceFixture() override { persistence->waitForPendingWrites(); }
+  ~StoreServiceFixture() override { services.sessionAutosave->waitForPendingWrites(); }
 
   std::string supportFolder() const { return folder.child("Support"); }
-  ProjectPersistence& projects() { return dynamic_cast<ProjectPersistence&>(*persistence->environment().others); }
+  WrenloftPersistence& session() { return *services.sessionAutosave; }
+  ProjectPersistence& projects() { return *services.projectSync; }
 
-  std::shared_ptr<WrenloftStore> openSession(const platform::Uuid& session, std::optional<std::string> path) {
+  std::shared_ptr<WrenloftStore> openSession(const platform::Uuid& sessionID, std::optional<std::string> path) {
     StoreEnvironment environment;
     environment.mainQueue = &queue;
     environment.wallClock = &wallClock;
     environment.defaults = &defaults;
-    environment.persistence = persistence;
-    return WrenloftStore::create(environment, session, std::move(path));
+    services.addTo(environment);
+    return WrenloftStore::create(environment, sessionID, std::move(path));
   }
 
   // Moves both clocks, running what falls due, then lets every queued write finish.
@@ -63,7 +64,7 @@ class StoreServiceFixture : public ::testing::Test {
   platform::ManualExecutor writes;
   platform::ManualExecutor utility;
   platform::FakeDialogs dialogs;
-  std::shared_ptr<WrenloftPersistence> persistence;
+  StorePersistenceServices services;
 };
 
 }  // namespace wrenloft::testing

@@ -74,7 +74,7 @@ struct Machine {
     environment.wallClock = &world.wallClock;
     environment.defaults = &defaults;
     environment.fileSystem = fileSystem;
-    environment.persistence = persistence;
+    environment.projectSync = persistence;
     return environment;
   }
 

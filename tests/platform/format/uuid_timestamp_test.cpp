@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/error.h"
 #include "platform/format/timestamp.h"
 #include "platform/format/uuid.h"
 
@@ -58,7 +59,7 @@ TEST(Timestamp, WritesWholeSecondsInUtc) {
       {sys_days{9999y / 12 / 31}, "9999-12-31T00:00:00Z"},
   };
   for (const auto& c : cases) EXPECT_EQ(iso8601Text(c.time), c.text);
-  EXPECT_THROW(iso8601Text(sys_days{year{-1} / 12 / 31}), std::out_of_range);
+  EXPECT_THROW(iso8601Text(sys_days{year{-1} / 12 / 31}), Error);
 }
 
 TEST(Timestamp, ParsesZuluAndOffsetsAndRefusesEverythingElse) {

@@ -118,7 +118,7 @@ TEST_F(AtomicWriteTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     writeFileAtomically(path, std::string(4096, 'x'));
   } catch (const Error& error) {
     threw = true;
-    EXPECT_EQ(error.domain(), kPosixErrorDomain);
+    EXPECT_EQ(error.domain(), ErrorDomain::posix);
     EXPECT_EQ(error.code(), EFBIG);
   }
   ::setrlimit(RLIMIT_FSIZE, &previousLimit);

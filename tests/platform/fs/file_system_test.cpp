@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/error.h"
 #include "platform/fs/testing/failing_file_system.h"
@@ -152,6 +155,48 @@ TEST_F(FileSystemTest, FailingFileSystemInjectsErrorsByOperationAndPath) {
   EXPECT_EQ(failing.read(folder.child("open.json"), 10), "x");
   EXPECT_EQ(failing.calls(FileOperation::read), 2);
   EXPECT_FALSE(fs.exists(folder.child("blocked.json")));
+}
+
+TEST_F(FileSystemTest, ProbeTellsWhatIsThereOrThatItCannotTellWithoutThrowing) {
+  fs.createDirectory(folder.child("dir"));
+  writeWholeFile(folder.child("file"), "x");
+  ASSERT_EQ(::symlink("file", folder.child("link").c_str()), 0);
+  ASSERT_EQ(::symlink("missing", folder.child("dangling").c_str()), 0);
+  ASSERT_EQ(::symlink("loop", folder.child("loop").c_str()), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    FollowLinks follow;
+    std::optional<FileKind> expected;
+  };
+  std::vector<Case> cases = {
+      {"missing", folder.child("missing"), FollowLinks::no, FileKind::none},
+      {"regular file", folder.child("file"), FollowLinks::no, FileKind::regular},
+      {"folder", folder.child("dir"), FollowLinks::yes, FileKind::directory},
+      {"symlink itself", folder.child("link"), FollowLinks::no, FileKind::symlink},
+      {"symlink followed", folder.child("link"), FollowLinks::yes, FileKind::regular},
+      {"dangling link followed", folder.child("dangling"), FollowLinks::yes, FileKind::none},
+      {"below a regular file", folder.child("file/inside"), FollowLinks::no, FileKind::none},
+      {"below a link loop", folder.child("loop/inside"), FollowLinks::no, std::nullopt},
+  };
+  // The superuser searches every folder, so a refused search can only be shown to anyone else.
+  const bool searchCanBeRefused = ::geteuid() != 0;
+  if (searchCanBeRefused) {
+    fs.createDirectory(folder.child("locked"));
+    writeWholeFile(folder.child("locked/file"), "x");
+    ASSERT_EQ(::chmod(folder.child("locked").c_str(), 0), 0);
+    cases.push_back({"below a folder that may not be searched", folder.child("locked/file"), FollowLinks::no,
+                     std::nullopt});
+  }
+  for (const Case& c : cases) EXPECT_EQ(fs.probe(c.path, c.follow), c.expected) << c.name;
+  if (searchCanBeRefused) ::chmod(folder.child("locked").c_str(), 0700);
+
+  // The failing double answers "cannot tell" where inspecting is made to fail, and counts the call.
+  FailingFileSystem failing;
+  failing.fail(FileOperation::inspect, EACCES, "dir");
+  EXPECT_EQ(failing.probe(folder.child("dir")), std::nullopt);
+  EXPECT_EQ(failing.probe(folder.child("file")), FileKind::regular);
+  EXPECT_EQ(failing.calls(FileOperation::inspect), 2);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/text/fixed_metrics_backend.h"
+#include "platform/text/testing/fixed_metrics_backend.h"
 
 namespace wrenloft::platform {
 namespace {

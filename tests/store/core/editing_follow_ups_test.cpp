@@ -106,7 +106,7 @@ TEST_F(EditingTest, ABurstOfEditsRunsEachFollowUpOnceTimedFromTheLastEdit) {
       expectTimes(harness.log, name, {lastEdit + delay});
     }
     for (const auto& name : c.absent) EXPECT_EQ(harness.log.count(name), 0) << c.name << " " << name;
-    EXPECT_EQ(store->fernWickProjectAutosaveGeneration, 10) << c.name;
+    EXPECT_EQ(store->autosaveWork().fernWickProjectAutosaveGeneration.current(), 10) << c.name;
   }
 }
 
@@ -142,7 +142,7 @@ TEST_F(EditingTest, AnEqualPublishChangesAndSchedulesNothing) {
   EXPECT_EQ(harness.queue.pendingCount(), 0u);
   EXPECT_TRUE(recorder.changes().empty());
   EXPECT_EQ(store->document.peek(), before);
-  EXPECT_EQ(store->undoDepthTracker, 0);
+  EXPECT_EQ(store->latency().undoDepthTracker, 0);
 }
 
 TEST_F(EditingTest, CommittingAStagedTextWritesItIntoTheDocument) {
@@ -223,9 +223,9 @@ TEST_F(EditingTest, ProjectAutosaveAndSidecarsAreArmedOnlyWhereTheyApply) {
     EXPECT_EQ(harness.log.count("sidecarCheck"), c.sidecarCheck ? 1 : 0) << c.name;
     if (c.project) {
       // The autosave carries the location and the generation it was armed for.
-      ASSERT_EQ(harness.persistence->projectAutosaves.size(), 1u) << c.name;
-      EXPECT_EQ(harness.persistence->projectAutosaves[0].first, *c.path);
-      EXPECT_EQ(harness.persistence->projectAutosaves[0].second, store->fernWickProjectAutosaveGeneration);
+      ASSERT_EQ(harness.projects->projectAutosaves.size(), 1u) << c.name;
+      EXPECT_EQ(harness.projects->projectAutosaves[0].first, *c.path);
+      EXPECT_EQ(harness.projects->projectAutosaves[0].second, store->autosaveWork().fernWickProjectAutosaveGeneration.current());
     }
   }
 }
@@ -236,14 +236,14 @@ TEST_F(EditingTest, UndoCommitsThePreviousTextAndRegistersTheRedo) {
   store->commitEditorBody(u"First", false, false);
   store->commitEditorBody(u"First, then more", true, true);
   EXPECT_EQ(store->editorTextRevision.peek(), 1);
-  EXPECT_EQ(store->undoDepthTracker, 1);
+  EXPECT_EQ(store->latency().undoDepthTracker, 1);
   ASSERT_EQ(undo.actions.size(), 1u);
   EXPECT_EQ(undo.targets[0], store.get());
 
   undo.undo();
   EXPECT_EQ(store->document.peek().body, u"First");
   EXPECT_EQ(store->editorTextRevision.peek(), 2);
-  EXPECT_EQ(store->undoDepthTracker, 2);
+  EXPECT_EQ(store->latency().undoDepthTracker, 2);
   ASSERT_EQ(undo.actions.size(), 1u) << "undoing registers the redo";
   undo.undo();
   EXPECT_EQ(store->document.peek().body, u"First, then more");
@@ -251,10 +251,10 @@ TEST_F(EditingTest, UndoCommitsThePreviousTextAndRegistersTheRedo) {
 
 TEST_F(EditingTest, AnUndoStepWithoutAnUndoManagerStillCountsTheDepth) {
   store->commitEditorBody(u"Captured", true, false);
-  EXPECT_EQ(store->undoDepthTracker, 1);
+  EXPECT_EQ(store->latency().undoDepthTracker, 1);
   EXPECT_EQ(store->editorTextRevision.peek(), 0);
   store->commitEditorBody(u"Captured twice", false, true);
-  EXPECT_EQ(store->undoDepthTracker, 1);
+  EXPECT_EQ(store->latency().undoDepthTracker, 1);
   EXPECT_EQ(store->editorTextRevision.peek(), 1);
 }
 
@@ -394,17 +394,17 @@ TEST_F(EditingTest, ASelectionThatCameWithATextChangeSchedulesNoReview) {
   store->setSelectionFromTextChange(Range{900, 3});  // stored as reported, unclamped
   EXPECT_EQ(store->editorSelection.peek(), (Range{900, 3}));
   EXPECT_TRUE(harness.log.calls.empty());
-  EXPECT_FALSE(store->isApplyingEditorTextChangeSelection);
+  EXPECT_FALSE(store->isApplyingEditorTextChangeSelection());
 }
 
 TEST_F(EditingTest, AnUndoneEditRefreshesTheShownToolsAtOnce) {
   store->isShowingRepeatedLanguage.set(true);
   store->isShowingClunkerFixer.set(true);
-  store->lastClunkerReportSignature = u"signature";
+  store->reviewWork().lastClunkerReportSignature = u"signature";
   harness.log.clear();
   store->editorTextAndSelectionDidChange(u"Undone text", Range{50, 10});
   EXPECT_EQ(store->editorSelection.peek(), (Range{11, 0}));
-  EXPECT_EQ(store->lastClunkerReportSignature, std::nullopt);
+  EXPECT_EQ(store->reviewWork().lastClunkerReportSignature, std::nullopt);
   EXPECT_EQ(harness.log.count("refreshRepeats"), 1);
   EXPECT_EQ(harness.log.count("refreshProofreadForced"), 1);
   EXPECT_EQ(store->document.peek().body, u"Undone text");

@@ -46,17 +46,17 @@ constexpr long kTen = 10 * 3600;  // 10:00:00
 class RestoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness.persistence->localPath = folder.child("autosave.json");
-    harness.persistence->draftPath = folder.child("draft-autosave.json");
+    harness.session->localPath = folder.child("autosave.json");
+    harness.session->draftPath = folder.child("draft-autosave.json");
   }
 
   void writeLocal(const WrenloftLocalStateFile& file, long modified = kTen) {
-    writeWholeFile(*harness.persistence->localPath, encodeWrenloftJSON(file));
-    setModificationTime(*harness.persistence->localPath, modified);
+    writeWholeFile(*harness.session->localPath, encodeWrenloftJSON(file));
+    setModificationTime(*harness.session->localPath, modified);
   }
   void writeDraft(const WrenloftDraftStateFile& file, long modified = kTen) {
-    writeWholeFile(*harness.persistence->draftPath, encodeWrenloftJSON(file));
-    setModificationTime(*harness.persistence->draftPath, modified);
+    writeWholeFile(*harness.session->draftPath, encodeWrenloftJSON(file));
+    setModificationTime(*harness.session->draftPath, modified);
   }
 
   TemporaryFolder folder;
@@ -72,7 +72,7 @@ TEST_F(RestoreTest, WithoutSessionFilesTheStoreStartsBlankUnderItsPlaceholder) {
        }) {
     StoreHarness harness;
     auto store = harness.make(std::nullopt, placeholder);
-    EXPECT_EQ(store->untitledPlaceholderTitle, title);
+    EXPECT_EQ(store->untitledPlaceholderTitle(), title);
     EXPECT_EQ(store->document.peek().title, title);
     EXPECT_TRUE(store->document.peek().body.empty());
     EXPECT_TRUE(store->isAutomaticTitleEnabled);
@@ -116,7 +116,7 @@ TEST_F(RestoreTest, ALocalFileBringsBackItsLocationScrollSnapshotsAndSyncMemory)
                                .outlineReferenceURLPath = "/books/Outline.md",
                                .outlineReferenceKindRawValue = "markdown"};
   writeLocal(local);
-  harness.persistence->snapshotsOnDisk = {WrenloftDocumentSnapshot{}, WrenloftDocumentSnapshot{}};
+  harness.projects->snapshotsOnDisk = {WrenloftDocumentSnapshot{}, WrenloftDocumentSnapshot{}};
   auto store = harness.make();
 
   EXPECT_EQ(store->documentURL.peek(), "/books/Book.wrenloft");
@@ -126,7 +126,7 @@ TEST_F(RestoreTest, ALocalFileBringsBackItsLocationScrollSnapshotsAndSyncMemory)
   EXPECT_EQ(store->launchRestoreSource.peek(), u"scrollFraction");
   EXPECT_EQ(store->launchRestoreSelection.peek(), std::nullopt);
   EXPECT_TRUE(store->isWindowReadyForDisplay.peek());
-  EXPECT_EQ(harness.persistence->importedSnapshots.size(), 1u);
+  EXPECT_EQ(harness.projects->importedSnapshots.size(), 1u);
   EXPECT_EQ(store->snapshots.peek().size(), 2u) << "the list is read back from the history folder";
   EXPECT_EQ(harness.log.count("restoreHandoffMemory"), 1);
   EXPECT_TRUE(store->outlineReference.peek().has_value());
@@ -170,15 +170,15 @@ TEST_F(RestoreTest, ARestoredSelectionIsClampedAndHeldUntilTheEditorAppliesIt) {
   for (const auto& c : cases) {
     StoreHarness harness;
     TemporaryFolder folder;
-    harness.persistence->localPath = folder.child("autosave.json");
-    harness.persistence->draftPath = folder.child("draft-autosave.json");
+    harness.session->localPath = folder.child("autosave.json");
+    harness.session->draftPath = folder.child("draft-autosave.json");
     if (c.local) {
-      writeWholeFile(*harness.persistence->localPath, encodeWrenloftJSON(*c.local));
-      setModificationTime(*harness.persistence->localPath, kTen);
+      writeWholeFile(*harness.session->localPath, encodeWrenloftJSON(*c.local));
+      setModificationTime(*harness.session->localPath, kTen);
     }
     if (c.draft) {
-      writeWholeFile(*harness.persistence->draftPath, encodeWrenloftJSON(*c.draft));
-      setModificationTime(*harness.persistence->draftPath, kTen + 5);
+      writeWholeFile(*harness.session->draftPath, encodeWrenloftJSON(*c.draft));
+      setModificationTime(*harness.session->draftPath, kTen + 5);
     }
     auto store = harness.make();
     EXPECT_EQ(store->editorSelection.peek(), c.expected) << c.name;
@@ -209,18 +209,18 @@ TEST_F(RestoreTest, AFailureKeepsWhatWasRestoredBeforeIt) {
     StoreHarness harness;
     TemporaryFolder folder;
     platform::LogCapture logs;
-    harness.persistence->sessionFolderFails = c.folderFails;
-    harness.persistence->localPath = folder.child("autosave.json");
-    harness.persistence->draftPath = folder.child("draft-autosave.json");
+    harness.session->sessionFolderFails = c.folderFails;
+    harness.session->localPath = folder.child("autosave.json");
+    harness.session->draftPath = folder.child("draft-autosave.json");
     const std::string localBytes =
         encodeWrenloftJSON(WrenloftLocalStateFile{.document = documentWith(u"Local", u"Local body"),
                                                   .editorSelectionLocation = 2});
     const std::string draftBytes =
         encodeWrenloftJSON(WrenloftDraftStateFile{.document = documentWith(u"Draft", u"Draft body")});
-    writeWholeFile(*harness.persistence->localPath, c.localCorrupt ? localBytes.substr(0, 40) : localBytes);
-    writeWholeFile(*harness.persistence->draftPath, c.draftCorrupt ? std::string("{\"document\": 3}") : draftBytes);
-    setModificationTime(*harness.persistence->localPath, kTen);
-    setModificationTime(*harness.persistence->draftPath, kTen + 60);
+    writeWholeFile(*harness.session->localPath, c.localCorrupt ? localBytes.substr(0, 40) : localBytes);
+    writeWholeFile(*harness.session->draftPath, c.draftCorrupt ? std::string("{\"document\": 3}") : draftBytes);
+    setModificationTime(*harness.session->localPath, kTen);
+    setModificationTime(*harness.session->draftPath, kTen + 60);
 
     auto store = harness.make(std::nullopt, u"Placeholder");
     EXPECT_EQ(store->currentEditorBody(), c.body) << c.name;
@@ -253,8 +253,8 @@ TEST_F(RestoreTest, ARestoredDraftKeepsAutomaticTitlesOnlyWhileItsTitleIsStillAu
        }) {
     StoreHarness harness;
     TemporaryFolder folder;
-    harness.persistence->localPath = folder.child("autosave.json");
-    writeWholeFile(*harness.persistence->localPath,
+    harness.session->localPath = folder.child("autosave.json");
+    writeWholeFile(*harness.session->localPath,
                    encodeWrenloftJSON(WrenloftLocalStateFile{.document = documentWith(c.title, c.body),
                                                              .documentURLPath = c.location}));
     auto store = harness.make(std::nullopt, u"Harbour Draft");
@@ -310,7 +310,7 @@ TEST_F(OpenTest, AMarkdownFileBecomesTheDocumentNamedAfterIt) {
   EXPECT_EQ(document.body, u"It was a dark night.\r\nRain fell.");
   EXPECT_EQ(document.notes, u"");
   EXPECT_EQ(store->documentURL.peek(), path);
-  EXPECT_EQ(store->initialDocumentURL, path);
+  EXPECT_EQ(store->initialDocumentURL(), path);
   EXPECT_EQ(store->statusMessage.peek(), u"Opened Chapter 1.");
   EXPECT_FALSE(store->isAutomaticTitleEnabled);
   EXPECT_EQ(store->editorTextRevision.peek(), 1);
@@ -340,7 +340,7 @@ TEST_F(OpenTest, ProjectFilesAndPackagesAreToldApartByExtensionAndFolder) {
   auto packaged = harness.make(package);
   EXPECT_EQ(packaged->document.peek().body, u"Package body");
   EXPECT_EQ(packaged->documentURL.peek(), package);
-  EXPECT_EQ(harness.persistence->importedSnapshots.size(), 1u);
+  EXPECT_EQ(harness.projects->importedSnapshots.size(), 1u);
 }
 
 TEST_F(OpenTest, AFileThatCannotBeReadLeavesTheBlankDocument) {
@@ -374,7 +374,7 @@ TEST_F(OpenTest, AFileThatCannotBeReadLeavesTheBlankDocument) {
 
 TEST_F(OpenTest, TheInitialLocationIsStoredStandardized) {
   auto store = harness.make(folder.path() + "/drafts/../Notes.md");
-  EXPECT_EQ(store->initialDocumentURL, folder.path() + "/Notes.md");
+  EXPECT_EQ(store->initialDocumentURL(), folder.path() + "/Notes.md");
   EXPECT_EQ(store->statusMessage.peek(), u"Could not open Notes.md.");
 }
 

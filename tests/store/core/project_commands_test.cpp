@@ -58,14 +58,14 @@ TEST_F(ProjectCommandsTest, FlushingSavesAProjectFileAtOnceAndCancelsItsPendingA
     auto store = harness.make();
     showDocument(*store, c.url, documentWith(u"Book", u"Some text."));
     store->commitEditorBody(u"Some text, edited.", false, false);
-    harness.persistence->savedProjects.clear();
+    harness.projects->savedProjects.clear();
     harness.log.clear();
 
     store->flushPendingProjectAutosave();
-    EXPECT_EQ(harness.persistence->savedProjects,
+    EXPECT_EQ(harness.projects->savedProjects,
               c.saves ? std::vector<std::string>{*c.url} : std::vector<std::string>{})
         << label;
-    EXPECT_FALSE(store->fernWickProjectAutosaveWorkItem) << label;
+    EXPECT_FALSE(store->autosaveWork().fernWickProjectAutosaveWorkItem.isArmed()) << label;
     harness.advance(60);
     EXPECT_EQ(harness.log.count("projectAutosave"), 0) << label << ": the flushed autosave never runs";
   }
@@ -74,7 +74,7 @@ TEST_F(ProjectCommandsTest, FlushingSavesAProjectFileAtOnceAndCancelsItsPendingA
 TEST_F(ProjectCommandsTest, AFailedFlushThrowsTheSaveError) {
   auto store = harness.make();
   showDocument(*store, folder.child("Book.wrenloft"), documentWith(u"Book", u"Text."));
-  harness.persistence->saveFailure = platform::Error("WrenloftSave", 409, "This Wrenloft project changed on disk.");
+  harness.projects->saveFailure = platform::Error(platform::ErrorDomain::projectSave, 409, "This Wrenloft project changed on disk.");
   try {
     store->flushPendingProjectAutosave();
     FAIL() << "the flush reported success";
@@ -85,7 +85,7 @@ TEST_F(ProjectCommandsTest, AFailedFlushThrowsTheSaveError) {
 
 TEST_F(ProjectCommandsTest, WithoutAProjectServiceSavingFailsAndNothingChanges) {
   StoreEnvironment environment = harness.environment();
-  environment.persistence = std::make_shared<StorePersistence>();
+  environment.projectSync = std::make_shared<StoreProjectSync>();
   auto store = WrenloftStore::create(environment, platform::Uuid::random());
   showDocument(*store, folder.child("Draft.md"), documentWith(u"Draft", u"Text."));
   store->statusMessage.set(u"Before.");

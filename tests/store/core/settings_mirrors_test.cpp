@@ -1,14 +1,20 @@
 // The settings and pane mirrors: what a new store reads from the user defaults, what it writes
-// back, and what each later assignment writes.
+// back, and what each later assignment writes. The number and switch settings are checked
+// against their rows of the settings table: default, range, how a stored value is read and
+// what an assignment writes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include "platform/core/testing/change_recorder.h"
 #include "platform/unicode/utf.h"
 #include "store/store_keys.h"
+#include "store/store_settings_table.h"
 #include "store_test_support.h"
 
 namespace wrenloft {
@@ -21,114 +27,71 @@ using testing::StoreHarness;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// The kind of JSON value each kind of setting writes.
+bool isNumber(const std::optional<json>& value) { return value && value->is_number_float(); }
+bool isFlag(const std::optional<json>& value) { return value && value->is_boolean(); }
+bool isCount(const std::optional<json>& value) { return value && value->is_number_integer(); }
+
 TEST(SettingsMirrors, EmptyDefaultsGiveTheInitialValuesAndWriteEveryKeyBack) {
   StoreHarness harness;
   auto store = harness.make();
 
-  EXPECT_EQ(store->appearanceMode.peek(), AppAppearanceMode::system);
-  EXPECT_TRUE(store->usesWindowTransparency.peek());
-  EXPECT_EQ(store->windowOpacity.peek(), 0.88);
-  EXPECT_EQ(store->editorFontChoice.peek(), EditorFontChoice{});
-  EXPECT_EQ(store->editorFontSize.peek(), 18);
-  EXPECT_EQ(store->editorLineWidth.peek(), 760);
-  EXPECT_EQ(store->editorLineHeight.peek(), 5);
-  EXPECT_FALSE(store->editorUsesFullWidth.peek());
-  EXPECT_EQ(store->editorHorizontalPadding.peek(), 48);
-  EXPECT_EQ(store->editorVerticalPadding.peek(), 0);
-  EXPECT_EQ(store->editorBackgroundImagePath.peek(), std::nullopt);
-  EXPECT_EQ(store->editorBackgroundOpacity.peek(), 0.35);
-  EXPECT_EQ(store->editorBackgroundScale.peek(), 1);
-  EXPECT_EQ(store->editorBackgroundOffsetX.peek(), 0);
-  EXPECT_EQ(store->editorBackgroundOffsetY.peek(), 0);
-  EXPECT_FALSE(store->isCountdownEnabled.peek());
-  EXPECT_EQ(store->countdownDurationMinutes.peek(), 25);
-  EXPECT_EQ(store->countdownRemainingSeconds.peek(), 1500);
-  EXPECT_TRUE(store->isSpellCheckingEnabled.peek());
-  EXPECT_FALSE(store->isGrammarCheckingEnabled.peek());
-  EXPECT_FALSE(store->isAutomaticSpellingCorrectionEnabled.peek());
-  EXPECT_TRUE(store->isSmartInsertDeleteEnabled.peek());
-  EXPECT_FALSE(store->isAutomaticQuoteSubstitutionEnabled.peek());
-  EXPECT_FALSE(store->isAutomaticDashSubstitutionEnabled.peek());
-  EXPECT_FALSE(store->isAutomaticLinkDetectionEnabled.peek());
-  EXPECT_FALSE(store->isAutomaticDataDetectionEnabled.peek());
-  EXPECT_FALSE(store->isAutomaticTextReplacementEnabled.peek());
-  EXPECT_EQ(store->keyboardShortcuts.peek(), defaultKeyboardShortcuts());
-  EXPECT_EQ(store->automaticSnapshotIntervalMinutes.peek(), 5);
-  EXPECT_EQ(store->snapshotLocationOverridePath.peek(), std::nullopt);
-  EXPECT_EQ(store->proofreadRefreshDelaySeconds.peek(), 0.1);
-  EXPECT_EQ(store->lineEditRefreshDelaySeconds.peek(), 2.25);
-  EXPECT_FALSE(store->isAmbientFocusEnabled.peek());
-  EXPECT_FALSE(store->isShowingWhitespace.peek());
-  EXPECT_FALSE(store->isDebugDisableFullStylePassWhileTyping.peek());
-  EXPECT_FALSE(store->isDebugHardenedAutosave.peek());
-  EXPECT_FALSE(store->isPlainEditorMode.peek());
-  EXPECT_FALSE(store->showsNamesInRepeatedLanguage.peek());
-  EXPECT_FALSE(store->isSplitsToolTestingEnabled.peek());
-  EXPECT_EQ(store->writingReviewMode.peek(), WritingReviewMode::voicePreservation);
-  EXPECT_EQ(store->lastWritingReviewTool.peek(), WritingReviewTool::repeats);
-  EXPECT_FALSE(store->isShowingPreview.peek());
-  EXPECT_FALSE(store->isShowingNotes.peek());
-  EXPECT_EQ(store->notesFontSize.peek(), 15);
-  EXPECT_EQ(store->outlineReferencePaneWidth.peek(), 420);
-  EXPECT_EQ(store->notesPaneWidth.peek(), 400);
-  EXPECT_EQ(store->writingReviewPaneWidth.peek(), 400);
-  EXPECT_EQ(store->repeatedLanguagePaneWidth.peek(), 360);
-  EXPECT_EQ(store->sentenceStructurePaneWidth.peek(), 380);
-  EXPECT_EQ(store->clunkerFixerPaneWidth.peek(), 400);
-  EXPECT_EQ(store->webPaneWidth.peek(), 420);
-  EXPECT_FALSE(store->isLoadingSettings.peek());
-
-  // Every key of the settings table except the shortcuts, the snapshot folder and the
-  // background image, plus the pane flags and review keys; the widths are not written.
-  const json expected = {
+  // Every key a new store writes: the settings of their own kind, and each row of the table but
+  // the pane widths, which only their setters write.
+  json expected = {
       {"settings.appearanceMode", "system"},
-      {"settings.usesWindowTransparency", true},
-      {"settings.windowOpacity", 0.88},
       {"settings.editorFontChoice", "newYork"},
-      {"settings.editorFontSize", 18},
-      {"settings.editorLineWidth", 760},
-      {"settings.editorUsesFullWidth", false},
-      {"settings.editorHorizontalPadding", 48},
-      {"settings.editorVerticalPadding", 0},
-      {"settings.editorBackgroundOpacity", 0.35},
-      {"settings.editorBackgroundScale", 1},
-      {"settings.editorBackgroundOffsetX", 0},
-      {"settings.editorBackgroundOffsetY", 0},
-      {"settings.countdownEnabled", false},
-      {"settings.countdownDurationMinutes", 25},
-      {"settings.spellChecking", true},
-      {"settings.grammarChecking", false},
-      {"settings.automaticSpellingCorrection", false},
-      {"settings.smartInsertDelete", true},
-      {"settings.automaticQuoteSubstitution", false},
-      {"settings.automaticDashSubstitution", false},
-      {"settings.automaticLinkDetection", false},
-      {"settings.automaticDataDetection", false},
-      {"settings.automaticTextReplacement", false},
-      {"settings.snapshotIntervalMinutes", 5},
-      {"settings.writingReview.proofreadRefreshDelaySeconds", 0.1},
-      {"settings.writingReview.lineEditRefreshDelaySeconds", 2.25},
-      {"settings.ambientFocus", false},
-      {"settings.showWhitespace", false},
-      {"settings.debugDisableFullStylePassWhileTyping", false},
-      {"settings.debugHardenedAutosave", false},
-      {"settings.plainEditorMode", false},
-      {"settings.writingReview.repeats.showNames", false},
-      {"settings.writingReview.splitsTestingEnabled", false},
-      {"view.isShowingPreview", false},
-      {"view.isShowingNotes", false},
-      {"view.notesFontSize", 15},
       {"view.writingReviewTool", "repeats"},
       {"writing.reviewMode", "voicePreservation"},
   };
+  for (const NumberSetting& setting : numberSettings()) {
+    const StoreProperty<double>& property = (*store).*setting.property;
+    EXPECT_EQ(property.id(), setting.name);
+    EXPECT_EQ(property.peek(), setting.defaultValue) << setting.name;
+    EXPECT_GE(setting.defaultValue, setting.lowest) << setting.name;
+    EXPECT_LE(setting.defaultValue, setting.highest) << setting.name;
+    if (setting.write == SettingWrite::bySetter) {
+      EXPECT_FALSE(harness.defaults.contains(setting.key)) << setting.name;
+    } else {
+      EXPECT_TRUE(isNumber(harness.defaults.object(setting.key))) << setting.name;
+      expected[std::string(setting.key)] = setting.defaultValue;
+    }
+  }
+  for (const FlagSetting& setting : flagSettings()) {
+    const StoreProperty<bool>& property = (*store).*setting.property;
+    EXPECT_EQ(property.id(), setting.name);
+    EXPECT_EQ(property.peek(), setting.defaultValue) << setting.name;
+    EXPECT_TRUE(isFlag(harness.defaults.object(setting.key))) << setting.name;
+    expected[std::string(setting.key)] = setting.defaultValue;
+  }
+  for (const CountSetting& setting : countSettings()) {
+    const StoreProperty<std::int64_t>& property = (*store).*setting.property;
+    EXPECT_EQ(property.id(), setting.name);
+    EXPECT_EQ(property.peek(), setting.defaultValue) << setting.name;
+    EXPECT_TRUE(isCount(harness.defaults.object(setting.key))) << setting.name;
+    expected[std::string(setting.key)] = setting.defaultValue;
+  }
   EXPECT_EQ(harness.defaults.snapshot(), expected);
+
+  // The settings of their own kind, and the properties without a key.
+  EXPECT_EQ(store->appearanceMode.peek(), AppAppearanceMode::system);
+  EXPECT_EQ(store->editorFontChoice.peek(), EditorFontChoice{});
+  EXPECT_EQ(store->editorBackgroundImagePath.peek(), std::nullopt);
+  EXPECT_EQ(store->keyboardShortcuts.peek(), defaultKeyboardShortcuts());
+  EXPECT_EQ(store->snapshotLocationOverridePath.peek(), std::nullopt);
+  EXPECT_EQ(store->writingReviewMode.peek(), WritingReviewMode::voicePreservation);
+  EXPECT_EQ(store->lastWritingReviewTool.peek(), WritingReviewTool::repeats);
+  EXPECT_EQ(store->countdownRemainingSeconds.peek(), 1500);
+  EXPECT_EQ(store->editorLineHeight.peek(), 5);
+  EXPECT_EQ(store->webPaneWidth.peek(), 420);
+  EXPECT_FALSE(store->isLoadingSettings.peek());
   // A new store never changes the application's appearance.
   EXPECT_TRUE(harness.appliedAppearances.empty());
 }
 
 // A stored value, what the store reads from it and what the key holds afterwards.
 struct StoredValueCase {
-  const char* name;
+  std::string name;
   std::string_view key;
   json stored;
   std::function<json(const WrenloftStore&)> read;
@@ -136,86 +99,73 @@ struct StoredValueCase {
   json written;  // null: the key keeps the stored value
 };
 
-std::function<json(const WrenloftStore&)> number(const StoreProperty<double> WrenloftStore::*property) {
-  return [property](const WrenloftStore& store) { return json((store.*property).peek()); };
+template <class Row>
+std::function<json(const WrenloftStore&)> readerOf(const Row& setting) {
+  return [property = setting.property](const WrenloftStore& store) { return json((store.*property).peek()); };
+}
+
+// What every number row must do with a stored value, from its own range and rules: out of
+// range, zero, negative, text that is no number, and a number written as text.
+void addNumberCases(const NumberSetting& setting, std::vector<StoredValueCase>& cases) {
+  const bool positive = setting.read == SettingRead::positive;
+  const auto add = [&](std::string what, json stored, double expected) {
+    cases.push_back({std::string(setting.name) + ", " + what, setting.key, std::move(stored), readerOf(setting),
+                     expected, setting.write == SettingWrite::bySetter ? json() : json(expected)});
+  };
+  if (std::isfinite(setting.highest)) add("above its range", setting.highest + 1, setting.highest);
+  if (positive && setting.lowest > 0) add("above 0, below its range", setting.lowest / 2, setting.lowest);
+  if (!positive) add("below its range", setting.lowest - 1, setting.lowest);
+  add("zero", 0, positive ? setting.defaultValue : setting.intoRange(0));
+  add("negative", -5, positive ? setting.defaultValue : setting.intoRange(-5));
+  add("text that is no number", "wide", positive ? setting.defaultValue : setting.intoRange(0));
+  // The ceiling itself, or far above the floor where there is none.
+  const double within = std::isfinite(setting.highest) ? setting.highest : setting.lowest + 1000;
+  std::ostringstream text;
+  text << within;
+  add("a number written as text", text.str(), within);
 }
 
 TEST(SettingsMirrors, StoredValuesAreNormalisedWhenReadAndWrittenBack) {
+  std::vector<StoredValueCase> cases;
+  for (const NumberSetting& setting : numberSettings()) addNumberCases(setting, cases);
+  for (const FlagSetting& setting : flagSettings()) {
+    // A switch that never survives a restart starts at its default whatever was stored.
+    const bool expected = setting.survivesRestart ? !setting.defaultValue : setting.defaultValue;
+    cases.push_back({std::string(setting.name) + ", the other value", setting.key, !setting.defaultValue,
+                     readerOf(setting), expected, expected});
+    cases.push_back({std::string(setting.name) + ", as text", setting.key, setting.defaultValue ? "NO" : "YES",
+                     readerOf(setting), expected, expected});
+  }
+  for (const CountSetting& setting : countSettings()) {
+    const auto add = [&](std::string what, json stored, std::int64_t expected) {
+      cases.push_back({std::string(setting.name) + ", " + what, setting.key, std::move(stored), readerOf(setting),
+                       expected, expected});
+    };
+    add("zero", 0, setting.defaultValue);
+    add("negative", -5, setting.defaultValue);
+    add("at its floor", setting.lowest, setting.lowest);
+    add("at its ceiling", setting.highest, setting.highest);
+    add("over its ceiling", setting.highest + 1, setting.highest);
+    add("as text", std::to_string(setting.lowest + 1), setting.lowest + 1);
+  }
   using S = WrenloftStore;
-  const auto minutes = [](const S& store) { return json(store.countdownDurationMinutes.peek()); };
-  const auto flag = [](const StoreProperty<bool> S::*property) {
-    return [property](const S& store) { return json((store.*property).peek()); };
-  };
-  const std::vector<StoredValueCase> cases = {
-      {"window opacity below range", keys::kWindowOpacity, 0.5, number(&S::windowOpacity), 0.72, 0.72},
-      {"window opacity above range", keys::kWindowOpacity, 1.5, number(&S::windowOpacity), 1, 1},
-      {"window opacity zero", keys::kWindowOpacity, 0, number(&S::windowOpacity), 0.88, 0.88},
-      {"window opacity negative", keys::kWindowOpacity, -3, number(&S::windowOpacity), 0.88, 0.88},
-      {"font size too big", keys::kEditorFontSize, 100, number(&S::editorFontSize), 72, 72},
-      {"font size too small", keys::kEditorFontSize, 5, number(&S::editorFontSize), 12, 12},
-      {"font size zero", keys::kEditorFontSize, 0, number(&S::editorFontSize), 18, 18},
-      {"font size as numeric text", keys::kEditorFontSize, "20", number(&S::editorFontSize), 20, 20},
-      {"line width too wide", keys::kEditorLineWidth, 2000, number(&S::editorLineWidth), 1800, 1800},
-      {"padding negative", keys::kEditorHorizontalPadding, -5, number(&S::editorHorizontalPadding), 0, 0},
-      {"padding too wide", keys::kEditorHorizontalPadding, 500, number(&S::editorHorizontalPadding), 160, 160},
-      {"padding present but not a number", keys::kEditorHorizontalPadding, "wide",
-       number(&S::editorHorizontalPadding), 0, 0},
-      {"background opacity", keys::kEditorBackgroundOpacity, 3, number(&S::editorBackgroundOpacity), 1, 1},
-      {"background scale", keys::kEditorBackgroundScale, 0.02, number(&S::editorBackgroundScale), 0.1, 0.1},
-      {"background offset", keys::kEditorBackgroundOffsetX, -5000, number(&S::editorBackgroundOffsetX), -1000,
-       -1000},
-      {"countdown zero", keys::kCountdownDurationMinutes, 0, minutes, 25, 25},
-      {"countdown negative", keys::kCountdownDurationMinutes, -5, minutes, 25, 25},
-      {"countdown one", keys::kCountdownDurationMinutes, 1, minutes, 1, 1},
-      {"countdown at its ceiling", keys::kCountdownDurationMinutes, 240, minutes, 240, 240},
-      {"countdown over its ceiling", keys::kCountdownDurationMinutes, 241, minutes, 240, 240},
-      {"snapshot interval zero", keys::kSnapshotIntervalMinutes, 0, number(&S::automaticSnapshotIntervalMinutes),
-       5, 5},
-      {"snapshot interval has no ceiling", keys::kSnapshotIntervalMinutes, 1000,
-       number(&S::automaticSnapshotIntervalMinutes), 1000, 1000},
-      {"proofread delay too long", keys::kProofreadRefreshDelaySeconds, 10,
-       number(&S::proofreadRefreshDelaySeconds), 5, 5},
-      {"proofread delay zero", keys::kProofreadRefreshDelaySeconds, 0, number(&S::proofreadRefreshDelaySeconds),
-       0.1, 0.1},
-      {"splits delay too long", keys::kLineEditRefreshDelaySeconds, 10, number(&S::lineEditRefreshDelaySeconds),
-       5, 5},
-      {"notes font size", keys::kNotesFontSize, 40, number(&S::notesFontSize), 32, 32},
-      {"notes width zero", keys::kNotesPaneWidth, 0, number(&S::notesPaneWidth), 400, nullptr},
-      {"notes width negative", keys::kNotesPaneWidth, -50, number(&S::notesPaneWidth), 400, nullptr},
-      {"notes width narrow", keys::kNotesPaneWidth, 100, number(&S::notesPaneWidth), 320, nullptr},
-      {"notes width wide", keys::kNotesPaneWidth, 5000, number(&S::notesPaneWidth), 720, nullptr},
-      {"outline width", keys::kOutlineReferencePaneWidth, 900, number(&S::outlineReferencePaneWidth), 760,
-       nullptr},
-      {"Repeats width", keys::kRepeatedLanguagePaneWidth, 10, number(&S::repeatedLanguagePaneWidth), 300,
-       nullptr},
-      {"spelling off stays off", keys::kSpellChecking, false, flag(&S::isSpellCheckingEnabled), false, false},
-      {"smart insert off stays off", keys::kSmartInsertDelete, false, flag(&S::isSmartInsertDeleteEnabled), false,
-       false},
-      {"flag as text", keys::kGrammarChecking, "YES", flag(&S::isGrammarCheckingEnabled), true, true},
-      {"plain editor mode never survives", keys::kPlainEditorMode, true, flag(&S::isPlainEditorMode), false,
-       false},
-      {"hardened autosave never survives", keys::kDebugHardenedAutosave, true, flag(&S::isDebugHardenedAutosave),
-       false, false},
-      {"full style pass switch never survives", keys::kDebugDisableFullStylePassWhileTyping, true,
-       flag(&S::isDebugDisableFullStylePassWhileTyping), false, false},
-      {"unknown appearance", keys::kAppearanceMode, "purple",
-       [](const S& store) { return json(toRaw(store.appearanceMode.peek())); }, "system", "system"},
-      {"dark appearance", keys::kAppearanceMode, "dark",
-       [](const S& store) { return json(toRaw(store.appearanceMode.peek())); }, "dark", "dark"},
-      {"custom font without a name", keys::kEditorFontChoice, "custom:",
-       [](const S& store) { return json(platform::utf16ToUtf8(store.editorFontChoice.peek().text())); },
-       "newYork", "newYork"},
-      {"custom font", keys::kEditorFontChoice, "custom:Menlo-Regular",
-       [](const S& store) { return json(platform::utf16ToUtf8(store.editorFontChoice.peek().text())); },
-       "custom:Menlo-Regular", "custom:Menlo-Regular"},
-      {"review mode", keys::kWritingReviewMode, "strict",
-       [](const S& store) { return json(toRaw(store.writingReviewMode.peek())); }, "strict", "strict"},
-      {"unknown review mode", keys::kWritingReviewMode, "gentle",
-       [](const S& store) { return json(toRaw(store.writingReviewMode.peek())); }, "voicePreservation",
+  const auto appearance = [](const S& store) { return json(toRaw(store.appearanceMode.peek())); };
+  const auto font = [](const S& store) { return json(platform::utf16ToUtf8(store.editorFontChoice.peek().text())); };
+  const auto reviewMode = [](const S& store) { return json(toRaw(store.writingReviewMode.peek())); };
+  const std::vector<StoredValueCase> ownKinds = {
+      {"unknown appearance", keys::kAppearanceMode, "purple", appearance, "system", "system"},
+      {"dark appearance", keys::kAppearanceMode, "dark", appearance, "dark", "dark"},
+      {"custom font without a name", keys::kEditorFontChoice, "custom:", font, "newYork", "newYork"},
+      {"custom font", keys::kEditorFontChoice, "custom:Menlo-Regular", font, "custom:Menlo-Regular",
+       "custom:Menlo-Regular"},
+      {"review mode", keys::kWritingReviewMode, "strict", reviewMode, "strict", "strict"},
+      {"unknown review mode", keys::kWritingReviewMode, "gentle", reviewMode, "voicePreservation",
        "voicePreservation"},
       {"stored review tool is not applied", keys::kWritingReviewTool, "fix",
        [](const S& store) { return json(toRaw(store.lastWritingReviewTool.peek())); }, "repeats", "repeats"},
   };
+  cases.insert(cases.end(), ownKinds.begin(), ownKinds.end());
+
   for (const auto& c : cases) {
     StoreHarness harness;
     harness.defaults.setObject(c.key, c.stored);
@@ -293,75 +243,53 @@ TEST(SettingsMirrors, AnOutOfRangeAssignmentIsAnnouncedThenClampedAndNeverWritte
   EXPECT_EQ(store->editorBackgroundOpacity.peek(), 1);
   EXPECT_EQ(harness.defaults.writesOf(keys::kEditorBackgroundOpacity), std::vector<json>{1});
 
-  struct Case {
-    StoreProperty<double> WrenloftStore::*property;
-    std::string_view key;
-    double assigned;
-    double expected;
-  };
-  for (const Case& c : std::vector<Case>{
-           {&WrenloftStore::editorBackgroundScale, keys::kEditorBackgroundScale, 0.02, 0.1},
-           {&WrenloftStore::editorBackgroundOffsetY, keys::kEditorBackgroundOffsetY, -5000, -1000},
-           {&WrenloftStore::editorBackgroundOffsetX, keys::kEditorBackgroundOffsetX, 5000, 1000},
-           {&WrenloftStore::proofreadRefreshDelaySeconds, keys::kProofreadRefreshDelaySeconds, 0, 0.1},
-           {&WrenloftStore::lineEditRefreshDelaySeconds, keys::kLineEditRefreshDelaySeconds, 9, 5},
-       }) {
-    ((*store).*c.property).set(c.assigned);
-    EXPECT_EQ(((*store).*c.property).peek(), c.expected) << c.key;
-    EXPECT_EQ(harness.defaults.writesOf(c.key), std::vector<json>{c.expected}) << c.key;
+  // Every clamping setting, past either end of its range.
+  for (const NumberSetting& setting : numberSettings()) {
+    if (setting.write != SettingWrite::clamped) continue;
+    StoreProperty<double>& property = (*store).*setting.property;
+    for (const double assigned : {setting.highest + 1, setting.lowest - 1}) {
+      const double expected = assigned > setting.highest ? setting.highest : setting.lowest;
+      harness.defaults.writes.clear();
+      property.set(assigned);
+      EXPECT_EQ(property.peek(), expected) << setting.name << " " << assigned;
+      EXPECT_EQ(harness.defaults.writesOf(setting.key), std::vector<json>{expected}) << setting.name << " " << assigned;
+    }
   }
 }
 
 TEST(SettingsMirrors, UnclampedSettingsAcceptAnyNumberUntilTheNextStoreReadsThem) {
-  StoreHarness harness;
-  {
-    auto store = harness.make();
-    store->editorFontSize.set(100);
-    EXPECT_EQ(store->editorFontSize.peek(), 100);
-    EXPECT_EQ(harness.defaults.object(keys::kEditorFontSize), json(100));
-    store->notesFontSize.set(40);
-    EXPECT_EQ(harness.defaults.object(keys::kNotesFontSize), json(40));
+  for (const NumberSetting& setting : numberSettings()) {
+    if (setting.write != SettingWrite::asAssigned || !std::isfinite(setting.highest)) continue;
+    StoreHarness harness;
+    {
+      auto store = harness.make();
+      StoreProperty<double>& property = (*store).*setting.property;
+      property.set(setting.highest + 1);
+      EXPECT_EQ(property.peek(), setting.highest + 1) << setting.name;
+      EXPECT_EQ(harness.defaults.object(setting.key), json(setting.highest + 1)) << setting.name;
+    }
+    auto next = harness.make();
+    EXPECT_EQ(((*next).*setting.property).peek(), setting.highest) << setting.name;
   }
-  auto next = harness.make();
-  EXPECT_EQ(next->editorFontSize.peek(), 72);
-  EXPECT_EQ(next->notesFontSize.peek(), 32);
 }
 
-// Every Double setting with its key and default; a value that is not a finite number must never
-// reach the defaults file, whose writer refuses it (and every later settings write with it).
-struct DoubleSetting {
-  StoreProperty<double> WrenloftStore::*property;
-  std::string_view key;
-  double fallback;
-};
-
-const std::vector<DoubleSetting> kDoubleSettings = {
-    {&WrenloftStore::windowOpacity, keys::kWindowOpacity, 0.88},
-    {&WrenloftStore::editorFontSize, keys::kEditorFontSize, 18},
-    {&WrenloftStore::editorLineWidth, keys::kEditorLineWidth, 760},
-    {&WrenloftStore::editorHorizontalPadding, keys::kEditorHorizontalPadding, 48},
-    {&WrenloftStore::editorVerticalPadding, keys::kEditorVerticalPadding, 0},
-    {&WrenloftStore::editorBackgroundOpacity, keys::kEditorBackgroundOpacity, 0.35},
-    {&WrenloftStore::editorBackgroundScale, keys::kEditorBackgroundScale, 1},
-    {&WrenloftStore::editorBackgroundOffsetX, keys::kEditorBackgroundOffsetX, 0},
-    {&WrenloftStore::editorBackgroundOffsetY, keys::kEditorBackgroundOffsetY, 0},
-    {&WrenloftStore::automaticSnapshotIntervalMinutes, keys::kSnapshotIntervalMinutes, 5},
-    {&WrenloftStore::proofreadRefreshDelaySeconds, keys::kProofreadRefreshDelaySeconds, 0.1},
-    {&WrenloftStore::lineEditRefreshDelaySeconds, keys::kLineEditRefreshDelaySeconds, 2.25},
-    {&WrenloftStore::notesFontSize, keys::kNotesFontSize, 15},
-};
-
+// A value that is not a finite number must never reach the defaults file, whose writer refuses
+// it (and every later settings write with it).
 TEST(SettingsMirrors, ANaNSettingTakesItsDefaultAndLaterWritesStillLand) {
-  for (const auto& setting : kDoubleSettings) {
+  for (const NumberSetting& setting : numberSettings()) {
+    if (setting.write == SettingWrite::bySetter) continue;
     StoreHarness harness;
     auto store = harness.make();
     StoreProperty<double>& property = (*store).*setting.property;
-    property.set(setting.fallback == 0.35 ? 0.5 : setting.fallback + 1);  // away from the default first
+    // Away from the default first, inside the range.
+    property.set(setting.defaultValue < setting.highest ? std::min(setting.defaultValue + 0.05, setting.highest)
+                                                        : setting.defaultValue - 0.05);
+    ASSERT_NE(property.peek(), setting.defaultValue) << setting.name;
     harness.defaults.writes.clear();
 
     property.set(kNaN);  // must end, and store the default
-    EXPECT_EQ(property.peek(), setting.fallback) << setting.key;
-    EXPECT_EQ(harness.defaults.object(setting.key), json(setting.fallback)) << setting.key;
+    EXPECT_EQ(property.peek(), setting.defaultValue) << setting.key;
+    EXPECT_EQ(harness.defaults.object(setting.key), json(setting.defaultValue)) << setting.key;
     for (const auto& write : harness.defaults.writes) {
       ASSERT_TRUE(write.value.has_value());
       EXPECT_FALSE(write.value->is_number_float() && !std::isfinite(write.value->get<double>())) << setting.key;
@@ -375,13 +303,17 @@ TEST(SettingsMirrors, ANaNSettingTakesItsDefaultAndLaterWritesStillLand) {
 TEST(SettingsMirrors, AnInfinityIsClampedWhereARangeAppliesAndOtherwiseTakesTheDefault) {
   StoreHarness harness;
   auto store = harness.make();
-  store->editorBackgroundScale.set(kInfinity);
-  EXPECT_EQ(store->editorBackgroundScale.peek(), 4);
-  store->editorBackgroundOffsetX.set(-kInfinity);
-  EXPECT_EQ(store->editorBackgroundOffsetX.peek(), -1000);
-  store->editorLineWidth.set(kInfinity);
-  EXPECT_EQ(store->editorLineWidth.peek(), 760);
-  EXPECT_EQ(harness.defaults.object(keys::kEditorLineWidth), json(760));
+  for (const NumberSetting& setting : numberSettings()) {
+    if (setting.write == SettingWrite::bySetter) continue;
+    StoreProperty<double>& property = (*store).*setting.property;
+    const bool clamps = setting.write == SettingWrite::clamped;
+    for (const double infinity : {kInfinity, -kInfinity}) {
+      const double expected = !clamps ? setting.defaultValue : infinity > 0 ? setting.highest : setting.lowest;
+      property.set(infinity);
+      EXPECT_EQ(property.peek(), expected) << setting.name << " " << infinity;
+      EXPECT_EQ(harness.defaults.object(setting.key), json(expected)) << setting.name << " " << infinity;
+    }
+  }
 }
 
 TEST(SettingsMirrors, AppearanceIsAppliedOnlyOnceTheStoreIsBuilt) {
@@ -450,38 +382,39 @@ TEST(SettingsMirrors, EffectiveBackgroundOpacityFollowsWindowTransparency) {
 }
 
 TEST(PaneWidths, SettersClampStoreAndWriteEveryWidth) {
-  struct Case {
-    void (WrenloftStore::*setter)(double);
-    StoreProperty<double> WrenloftStore::*property;
-    std::string_view key;
-    double lowest, highest, fallback;
-  };
   using S = WrenloftStore;
-  const std::vector<Case> cases = {
-      {&S::setOutlineReferencePaneWidth, &S::outlineReferencePaneWidth, keys::kOutlineReferencePaneWidth, 280, 760,
-       420},
-      {&S::setNotesPaneWidth, &S::notesPaneWidth, keys::kNotesPaneWidth, 320, 720, 400},
-      {&S::setWritingReviewPaneWidth, &S::writingReviewPaneWidth, keys::kWritingReviewPaneWidth, 320, 720, 400},
-      {&S::setRepeatedLanguagePaneWidth, &S::repeatedLanguagePaneWidth, keys::kRepeatedLanguagePaneWidth, 300, 640,
-       360},
-      {&S::setSentenceStructurePaneWidth, &S::sentenceStructurePaneWidth, keys::kSentenceStructurePaneWidth, 320,
-       680, 380},
-      {&S::setClunkerFixerPaneWidth, &S::clunkerFixerPaneWidth, keys::kClunkerFixerPaneWidth, 320, 720, 400},
+  const std::vector<std::pair<StoreProperty<double> S::*, void (S::*)(double)>> setters = {
+      {&S::outlineReferencePaneWidth, &S::setOutlineReferencePaneWidth},
+      {&S::notesPaneWidth, &S::setNotesPaneWidth},
+      {&S::writingReviewPaneWidth, &S::setWritingReviewPaneWidth},
+      {&S::repeatedLanguagePaneWidth, &S::setRepeatedLanguagePaneWidth},
+      {&S::sentenceStructurePaneWidth, &S::setSentenceStructurePaneWidth},
+      {&S::clunkerFixerPaneWidth, &S::setClunkerFixerPaneWidth},
   };
-  for (const auto& c : cases) {
+  std::size_t widths = 0;
+  for (const NumberSetting& setting : numberSettings()) {
+    if (setting.write != SettingWrite::bySetter) continue;
+    ++widths;
+    const auto setter = std::find_if(setters.begin(), setters.end(),
+                                     [&](const auto& entry) { return entry.first == setting.property; });
+    ASSERT_NE(setter, setters.end()) << setting.name << " has no setter";
     StoreHarness harness;
     auto store = harness.make();
-    for (const auto& [width, expected] : std::vector<std::pair<double, double>>{
-             {c.lowest - 70, c.lowest}, {c.highest + 1, c.highest}, {c.lowest + 1, c.lowest + 1}, {kNaN, c.fallback}}) {
-      ((*store).*c.setter)(width);
-      EXPECT_EQ(((*store).*c.property).peek(), expected) << c.key << " " << width;
-      EXPECT_EQ(harness.defaults.object(c.key), json(expected)) << c.key << " " << width;
+    const StoreProperty<double>& property = (*store).*setting.property;
+    for (const auto& [width, expected] : std::vector<std::pair<double, double>>{{setting.lowest - 70, setting.lowest},
+                                                                                {setting.highest + 1, setting.highest},
+                                                                                {setting.lowest + 1, setting.lowest + 1},
+                                                                                {kNaN, setting.defaultValue}}) {
+      ((*store).*setter->second)(width);
+      EXPECT_EQ(property.peek(), expected) << setting.key << " " << width;
+      EXPECT_EQ(harness.defaults.object(setting.key), json(expected)) << setting.key << " " << width;
     }
     // An unchanged width is still written.
-    const auto writes = harness.defaults.writesOf(c.key).size();
-    ((*store).*c.setter)(c.fallback);
-    EXPECT_EQ(harness.defaults.writesOf(c.key).size(), writes + 1) << c.key;
+    const auto writes = harness.defaults.writesOf(setting.key).size();
+    ((*store).*setter->second)(setting.defaultValue);
+    EXPECT_EQ(harness.defaults.writesOf(setting.key).size(), writes + 1) << setting.key;
   }
+  EXPECT_EQ(widths, setters.size()) << "every setter has its row";
 }
 
 TEST(PaneWidths, TheBrowserWidthIsNeverPersistedAndANaNWidthAlwaysAnnounces) {

@@ -83,19 +83,40 @@ class CallLog {
   const platform::Clock& clock_;
 };
 
-class RecordingPersistence final : public StorePersistence {
+class RecordingSessionAutosave final : public StoreSessionAutosave {
  public:
-  explicit RecordingPersistence(CallLog& log) : log_(log) {}
+  explicit RecordingSessionAutosave(CallLog& log) : log_(log) {}
 
   void performLocalAutosave(WrenloftStore&) override { log_.add("localAutosave"); }
   void performStagedDraftAutosave(WrenloftStore&) override { log_.add("stagedDraftAutosave"); }
+  void writeLocalAutosave(WrenloftStore&) override { log_.add("writeLocalAutosave"); }
+  std::optional<std::string> localAutosaveURL(WrenloftStore&) override {
+    if (sessionFolderFails) throw platform::Error(platform::ErrorDomain::posix, 13, "Permission denied");
+    return localPath;
+  }
+  std::optional<std::string> draftAutosaveURL(WrenloftStore&) override {
+    if (sessionFolderFails) throw platform::Error(platform::ErrorDomain::posix, 13, "Permission denied");
+    return draftPath;
+  }
+
+  std::optional<std::string> localPath;
+  std::optional<std::string> draftPath;
+  bool sessionFolderFails = false;
+
+ private:
+  CallLog& log_;
+};
+
+class RecordingProjectSync final : public StoreProjectSync {
+ public:
+  explicit RecordingProjectSync(CallLog& log) : log_(log) {}
+
   void performProjectAutosave(WrenloftStore&, const std::string& path, std::int64_t generation) override {
     log_.add("projectAutosave");
     projectAutosaves.emplace_back(path, generation);
   }
   void writeHandoffSidecar(WrenloftStore&) override { log_.add("sidecarWrite"); }
   void checkHandoffSidecar(WrenloftStore&) override { log_.add("sidecarCheck"); }
-  void writeLocalAutosave(WrenloftStore&) override { log_.add("writeLocalAutosave"); }
   void saveProject(WrenloftStore&, const std::string& path) override {
     log_.add("saveProject");
     savedProjects.push_back(path);
@@ -114,18 +135,7 @@ class RecordingPersistence final : public StorePersistence {
     log_.add("loadSnapshotsFromDisk");
     return snapshotsOnDisk;
   }
-  std::optional<std::string> localAutosaveURL(WrenloftStore&) override {
-    if (sessionFolderFails) throw platform::Error("posix", 13, "Permission denied");
-    return localPath;
-  }
-  std::optional<std::string> draftAutosaveURL(WrenloftStore&) override {
-    if (sessionFolderFails) throw platform::Error("posix", 13, "Permission denied");
-    return draftPath;
-  }
 
-  std::optional<std::string> localPath;
-  std::optional<std::string> draftPath;
-  bool sessionFolderFails = false;
   std::vector<WrenloftDocumentSnapshot> snapshotsOnDisk;
   std::vector<WrenloftDocumentSnapshot> importedSnapshots;
   std::vector<std::pair<std::string, std::int64_t>> projectAutosaves;
@@ -227,7 +237,8 @@ struct StoreHarness {
   platform::ManualWallClock wallClock{harnessStartTime()};
   RecordingDefaults defaults;
   CallLog log{queue.clock()};
-  std::shared_ptr<RecordingPersistence> persistence = std::make_shared<RecordingPersistence>(log);
+  std::shared_ptr<RecordingSessionAutosave> session = std::make_shared<RecordingSessionAutosave>(log);
+  std::shared_ptr<RecordingProjectSync> projects = std::make_shared<RecordingProjectSync>(log);
   std::shared_ptr<RecordingOperations> operations = std::make_shared<RecordingOperations>(log);
   std::shared_ptr<RecordingReview> review = std::make_shared<RecordingReview>(log);
   std::vector<AppAppearanceMode> appliedAppearances;
@@ -238,7 +249,8 @@ struct StoreHarness {
     environment.mainQueue = &queue;
     environment.wallClock = &wallClock;
     environment.defaults = &defaults;
-    environment.persistence = persistence;
+    environment.sessionAutosave = session;
+    environment.projectSync = projects;
     environment.operations = operations;
     environment.review = review;
     environment.registerBundledFonts = [this] { ++fontRegistrations; };

@@ -30,15 +30,23 @@ int FailingFileSystem::calls(FileOperation operation) const {
   return found == calls_.end() ? 0 : found->second;
 }
 
-void FailingFileSystem::check(FileOperation operation, const std::string& path) const {
+std::optional<int> FailingFileSystem::injectedFailure(FileOperation operation, const std::string& path) const {
   std::lock_guard lock(mutex_);
   ++calls_[operation];
   auto found = failures_.find(operation);
-  if (found == failures_.end()) return;
-  if (!found->second.pathFragment.empty() && path.find(found->second.pathFragment) == std::string::npos) return;
+  if (found == failures_.end()) return std::nullopt;
+  if (!found->second.pathFragment.empty() && path.find(found->second.pathFragment) == std::string::npos) {
+    return std::nullopt;
+  }
   int code = found->second.errorCode;
   if (found->second.once) failures_.erase(found);
-  throw posixError(code, "Injected failure for \u201C" + path + "\u201D");
+  return code;
+}
+
+void FailingFileSystem::check(FileOperation operation, const std::string& path) const {
+  if (auto code = injectedFailure(operation, path)) {
+    throw posixError(*code, "Injected failure for \u201C" + path + "\u201D");
+  }
 }
 
 FileKind FailingFileSystem::kind(const std::string& path) const {
@@ -49,6 +57,11 @@ FileKind FailingFileSystem::kind(const std::string& path) const {
 FileKind FailingFileSystem::resolvedKind(const std::string& path) const {
   check(FileOperation::inspect, path);
   return base_.resolvedKind(path);
+}
+
+std::optional<FileKind> FailingFileSystem::probe(const std::string& path, FollowLinks follow) const noexcept {
+  if (injectedFailure(FileOperation::inspect, path)) return std::nullopt;
+  return base_.probe(path, follow);
 }
 
 std::vector<std::string> FailingFileSystem::list(const std::string& folder) const {

@@ -10,7 +10,7 @@ namespace wrenloft::platform {
 
 // The operations a FailingFileSystem can be told to fail.
 enum class FileOperation {
-  inspect,  // kind, resolvedKind, times, size
+  inspect,  // kind, resolvedKind, probe, times, size
   list,
   createDirectory,  // createDirectory and createPrivateDirectory
   copy,
@@ -24,7 +24,7 @@ enum class FileOperation {
 
 // The real file system with failures injected on demand: a chosen operation throws the chosen
 // errno (optionally only for paths containing a fragment) until the failure is cleared or, for
-// failOnce(), once.
+// failOnce(), once. A probe under an inspect failure answers "cannot tell" instead of throwing.
 class FailingFileSystem final : public FileSystem {
  public:
   explicit FailingFileSystem(FileSystem& base = localFileSystem()) : base_(base) {}
@@ -38,6 +38,7 @@ class FailingFileSystem final : public FileSystem {
 
   FileKind kind(const std::string& path) const override;
   FileKind resolvedKind(const std::string& path) const override;
+  std::optional<FileKind> probe(const std::string& path, FollowLinks follow = FollowLinks::no) const noexcept override;
   std::vector<std::string> list(const std::string& folder) const override;
   void createDirectory(const std::string& path, bool intermediates = true) override;
   void createPrivateDirectory(const std::string& path) override;
@@ -59,6 +60,8 @@ class FailingFileSystem final : public FileSystem {
     std::string pathFragment;
     bool once;
   };
+  // Counts the call and returns the errno of a failure that applies to `path`.
+  std::optional<int> injectedFailure(FileOperation operation, const std::string& path) const;
   // Counts the call and throws when a failure applies to `path`.
   void check(FileOperation operation, const std::string& path) const;
 

@@ -23,8 +23,6 @@ namespace wrenloft::platform {
 
 namespace {
 
-constexpr const char* kPrintErrorDomain = "Wrenloft.print";
-
 struct FontFace {
   QString family;
   QString style;
@@ -101,7 +99,7 @@ QTextBlockFormat blockFormat(const PrintParagraphStyle& style, double k) {
   return format;
 }
 
-Error printError(const std::string& description) { return Error(kPrintErrorDomain, 1, description); }
+Error printError(const std::string& description) { return Error(ErrorDomain::print, 1, description); }
 
 }  // namespace
 

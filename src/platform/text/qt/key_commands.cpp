@@ -5,68 +5,71 @@
 
 namespace wrenloft::platform {
 
-std::optional<std::string> commandForKeyEvent(const QKeyEvent& e) {
+std::optional<TextViewCommand> commandForKeyEvent(const QKeyEvent& e) {
+  using C = TextViewCommand;
   struct Standard {
     QKeySequence::StandardKey key;
-    const char* command;
+    TextViewCommand command;
   };
   static const Standard kStandard[] = {
-      {QKeySequence::Undo, "undo"},
-      {QKeySequence::Redo, "redo"},
-      {QKeySequence::Copy, "copy"},
-      {QKeySequence::Cut, "cut"},
-      {QKeySequence::Paste, "paste"},
-      {QKeySequence::SelectAll, "selectAll"},
-      {QKeySequence::DeleteStartOfWord, "deleteWordBackward"},
-      {QKeySequence::DeleteEndOfWord, "deleteWordForward"},
-      {QKeySequence::MoveToNextWord, "moveWordRight"},
-      {QKeySequence::MoveToPreviousWord, "moveWordLeft"},
-      {QKeySequence::SelectNextWord, "moveWordRightAndModifySelection"},
-      {QKeySequence::SelectPreviousWord, "moveWordLeftAndModifySelection"},
-      {QKeySequence::MoveToStartOfDocument, "moveToBeginningOfDocument"},
-      {QKeySequence::MoveToEndOfDocument, "moveToEndOfDocument"},
-      {QKeySequence::SelectStartOfDocument, "moveToBeginningOfDocumentAndModifySelection"},
-      {QKeySequence::SelectEndOfDocument, "moveToEndOfDocumentAndModifySelection"},
-      {QKeySequence::MoveToStartOfLine, "moveToBeginningOfLine"},
-      {QKeySequence::MoveToEndOfLine, "moveToEndOfLine"},
-      {QKeySequence::SelectStartOfLine, "moveToBeginningOfLineAndModifySelection"},
-      {QKeySequence::SelectEndOfLine, "moveToEndOfLineAndModifySelection"},
-      {QKeySequence::MoveToNextPage, "pageDown"},
-      {QKeySequence::MoveToPreviousPage, "pageUp"},
-      {QKeySequence::SelectNextPage, "pageDownAndModifySelection"},
-      {QKeySequence::SelectPreviousPage, "pageUpAndModifySelection"},
-      {QKeySequence::MoveToNextChar, "moveRight"},
-      {QKeySequence::MoveToPreviousChar, "moveLeft"},
-      {QKeySequence::SelectNextChar, "moveRightAndModifySelection"},
-      {QKeySequence::SelectPreviousChar, "moveLeftAndModifySelection"},
-      {QKeySequence::MoveToNextLine, "moveDown"},
-      {QKeySequence::MoveToPreviousLine, "moveUp"},
-      {QKeySequence::SelectNextLine, "moveDownAndModifySelection"},
-      {QKeySequence::SelectPreviousLine, "moveUpAndModifySelection"},
-      {QKeySequence::Delete, "deleteForward"},
+      {QKeySequence::Undo, C::undo},
+      {QKeySequence::Redo, C::redo},
+      {QKeySequence::Copy, C::copy},
+      {QKeySequence::Cut, C::cut},
+      {QKeySequence::Paste, C::paste},
+      {QKeySequence::SelectAll, C::selectAll},
+      {QKeySequence::DeleteStartOfWord, C::deleteWordBackward},
+      {QKeySequence::DeleteEndOfWord, C::deleteWordForward},
+      {QKeySequence::MoveToNextWord, C::moveWordRight},
+      {QKeySequence::MoveToPreviousWord, C::moveWordLeft},
+      {QKeySequence::SelectNextWord, C::moveWordRightAndModifySelection},
+      {QKeySequence::SelectPreviousWord, C::moveWordLeftAndModifySelection},
+      {QKeySequence::MoveToStartOfDocument, C::moveToBeginningOfDocument},
+      {QKeySequence::MoveToEndOfDocument, C::moveToEndOfDocument},
+      {QKeySequence::SelectStartOfDocument, C::moveToBeginningOfDocumentAndModifySelection},
+      {QKeySequence::SelectEndOfDocument, C::moveToEndOfDocumentAndModifySelection},
+      {QKeySequence::MoveToStartOfLine, C::moveToBeginningOfLine},
+      {QKeySequence::MoveToEndOfLine, C::moveToEndOfLine},
+      {QKeySequence::SelectStartOfLine, C::moveToBeginningOfLineAndModifySelection},
+      {QKeySequence::SelectEndOfLine, C::moveToEndOfLineAndModifySelection},
+      {QKeySequence::MoveToNextPage, C::pageDown},
+      {QKeySequence::MoveToPreviousPage, C::pageUp},
+      {QKeySequence::SelectNextPage, C::pageDownAndModifySelection},
+      {QKeySequence::SelectPreviousPage, C::pageUpAndModifySelection},
+      {QKeySequence::MoveToNextChar, C::moveRight},
+      {QKeySequence::MoveToPreviousChar, C::moveLeft},
+      {QKeySequence::SelectNextChar, C::moveRightAndModifySelection},
+      {QKeySequence::SelectPreviousChar, C::moveLeftAndModifySelection},
+      {QKeySequence::MoveToNextLine, C::moveDown},
+      {QKeySequence::MoveToPreviousLine, C::moveUp},
+      {QKeySequence::SelectNextLine, C::moveDownAndModifySelection},
+      {QKeySequence::SelectPreviousLine, C::moveUpAndModifySelection},
+      {QKeySequence::Delete, C::deleteForward},
   };
   const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
   // Paragraph moves (Ctrl+Up/Down) before the standard table, which has no binding for them here.
   if ((mods & Qt::ControlModifier) && (e.key() == Qt::Key_Up || e.key() == Qt::Key_Down)) {
-    std::string c = e.key() == Qt::Key_Up ? "moveToBeginningOfParagraph" : "moveToEndOfParagraph";
-    if (mods & Qt::ShiftModifier) c += "AndModifySelection";
-    return c;
+    const bool up = e.key() == Qt::Key_Up;
+    if (mods & Qt::ShiftModifier) {
+      return up ? C::moveToBeginningOfParagraphAndModifySelection : C::moveToEndOfParagraphAndModifySelection;
+    }
+    return up ? C::moveToBeginningOfParagraph : C::moveToEndOfParagraph;
   }
   for (const Standard& s : kStandard) {
-    if (e.matches(s.key)) return std::string(s.command);
+    if (e.matches(s.key)) return s.command;
   }
   switch (e.key()) {
-    case Qt::Key_Backtab: return std::string("insertBacktab");
+    case Qt::Key_Backtab: return C::insertBacktab;
     case Qt::Key_Tab:
-      if (mods == Qt::NoModifier) return std::string("insertTab");
-      if (mods == Qt::ShiftModifier) return std::string("insertBacktab");
+      if (mods == Qt::NoModifier) return C::insertTab;
+      if (mods == Qt::ShiftModifier) return C::insertBacktab;
       return std::nullopt;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return std::string("insertNewline");
+    case Qt::Key_Enter: return C::insertNewline;
     case Qt::Key_Backspace:
-      if (mods & Qt::ControlModifier) return std::string("deleteWordBackward");
-      return std::string("deleteBackward");
-    case Qt::Key_Delete: return std::string("deleteForward");
+      if (mods & Qt::ControlModifier) return C::deleteWordBackward;
+      return C::deleteBackward;
+    case Qt::Key_Delete: return C::deleteForward;
     default: return std::nullopt;
   }
 }

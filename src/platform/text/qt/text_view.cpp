@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/text/qt/qt_text.h"
+#include "platform/text/gui/qt_text.h"
 
 namespace wrenloft::platform {
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/layout_manager.h"
-#include "platform/text/qt/qt_layout_backend.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/text_view_delegate.h"
 #include "platform/text/text_storage.h"
+#include "platform/text/text_view_command.h"
 #include "platform/text/undo_manager.h"
 
 class QMenu;
@@ -97,8 +98,8 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   void selectAll();
   void undo();
   void redo();
-  // Runs a named command: the delegate first, then the view's own handling.
-  void doCommand(std::string_view command);
+  // Runs a command: the delegate first, then the view's own handling.
+  void doCommand(TextViewCommand command);
   // Ends the current typing step, so the next keystroke starts a new undo step.
   void breakUndoCoalescing();
 
@@ -132,7 +133,6 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   bool event(QEvent* event) override;
 
  private:
-  friend class TextViewEditing;
   enum class ChangeKind { discrete, typing, deleting };
   enum class Granularity { character, word, paragraph };
   struct UndoRecord;
@@ -143,7 +143,7 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
 
   void updateFrame();
   void setSelection(int64_t anchor, int64_t head, bool fromEdit = false);
-  void performCommand(std::string_view command);
+  void performCommand(TextViewCommand command);
   void moveTo(int64_t index, bool extend);
   void deleteRange(Range16 range, ChangeKind kind);
   // Puts an approved replacement over `range` in the typing attributes, places the caret after

@@ -2,8 +2,8 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "platform/text/text_view_command.h"
 #include "platform/unicode/range16.h"
 
 namespace wrenloft::platform {
@@ -21,9 +21,9 @@ class TextViewDelegate {
   virtual void textViewDidChangeText(TextView&) {}
   // Programmatic and user selection changes are told the same way.
   virtual void textViewDidChangeSelection(TextView&, Range16 /*oldSelection*/) {}
-  // A named command ("insertTab", "insertBacktab", "insertNewline", "deleteBackward", moves…);
-  // return true when handled, and the view does nothing more.
-  virtual bool textViewDoCommand(TextView&, std::string_view /*command*/) { return false; }
+  // A command (insertTab, insertBacktab, insertNewline, deleteBackward, moves…); return true
+  // when handled, and the view does nothing more.
+  virtual bool textViewDoCommand(TextView&, TextViewCommand /*command*/) { return false; }
   virtual void textViewDidEndEditing(TextView&) {}
 };
 

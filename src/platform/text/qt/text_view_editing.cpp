@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-#include "platform/text/qt/qt_text.h"
+#include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/text/text_boundaries.h"
+#include "platform/unicode/lines.h"
 
 namespace wrenloft::platform {
 
@@ -204,7 +205,7 @@ void TextView::redo() {
   if (undo_) undo_->redo();
 }
 
-void TextView::doCommand(std::string_view command) {
+void TextView::doCommand(TextViewCommand command) {
   if (delegate_ && delegate_->textViewDoCommand(*this, command)) return;
   performCommand(command);
 }
@@ -220,98 +221,101 @@ void TextView::moveTo(int64_t index, bool extend) {
   scrollRangeToVisible({head_, 0});
 }
 
-void TextView::performCommand(std::string_view command) {
+void TextView::performCommand(TextViewCommand command) {
+  using C = TextViewCommand;
   const std::u16string& text = storage_.string();
   const int64_t n = storage_.length();
   const Range16 sel = selectedRange();
-  constexpr std::string_view kExtend = "AndModifySelection";
-  bool extend = command.size() > kExtend.size() && command.substr(command.size() - kExtend.size()) == kExtend;
-  std::string_view base = extend ? command.substr(0, command.size() - kExtend.size()) : command;
+  const auto [move, extend] = textViewMove(command);
 
-  if (base == "insertNewline") return insertText(u"\n");
-  if (base == "insertTab") return insertText(u"\t");
-  if (base == "insertBacktab") return;
   // A delete command removes the selection when there is one, else what lies between the caret and `bound`.
   auto deleteTo = [&](int64_t (*bound)(std::u16string_view, int64_t), ChangeKind kind) {
     if (!sel.empty()) return deleteRange(sel, ChangeKind::discrete);
     int64_t to = bound(text, head_);
     return deleteRange(rangeFromBounds(std::min(head_, to), std::max(head_, to)), kind);
   };
-  if (base == "deleteBackward") return deleteTo(previousGraphemeBoundary, ChangeKind::deleting);
-  if (base == "deleteForward") return deleteTo(nextGraphemeBoundary, ChangeKind::deleting);
-  if (base == "deleteWordBackward") return deleteTo(previousWordStart, ChangeKind::discrete);
-  if (base == "deleteWordForward") return deleteTo(nextWordEnd, ChangeKind::discrete);
-  if (base == "moveLeft") {
-    if (!extend && !sel.empty()) return moveTo(sel.location, false);
-    return moveTo(previousGraphemeBoundary(text, head_), extend);
-  }
-  if (base == "moveRight") {
-    if (!extend && !sel.empty()) return moveTo(sel.end(), false);
-    return moveTo(nextGraphemeBoundary(text, head_), extend);
-  }
-  if (base == "moveWordLeft") return moveTo(previousWordStart(text, head_), extend);
-  if (base == "moveWordRight") return moveTo(nextWordEnd(text, head_), extend);
-  if (base == "moveUp" || base == "moveDown") {
-    int direction = base == "moveUp" ? -1 : 1;
+  auto moveVertically = [&](int direction) {
     double x = goalX_ ? *goalX_ : layout_->caretRectForIndex(head_).x();
     std::optional<int64_t> target = layout_->indexOnAdjacentLine(head_, direction, x);
     int64_t to = target ? *target : (direction < 0 ? 0 : n);
     moveTo(to, extend);
     goalX_ = x;
-    return;
-  }
-  if (base == "moveToBeginningOfLine") return moveTo(layout_->lineRangeForIndex(head_).location, extend);
-  if (base == "moveToEndOfLine") {
-    Range16 line = layout_->lineRangeForIndex(head_);
-    int64_t end = line.end();
-    while (end > line.location && end <= n && end > 0 &&
-           (text[static_cast<size_t>(end - 1)] == u'\n' || text[static_cast<size_t>(end - 1)] == u'\r' ||
-            text[static_cast<size_t>(end - 1)] == u'\u2029' || text[static_cast<size_t>(end - 1)] == u'\u0085'))
-      --end;
-    // A soft-wrapped line ends before the blank that wrapped it.
-    if (line.end() < n && end == line.end() && end > line.location && text[static_cast<size_t>(end - 1)] == u' ') --end;
-    return moveTo(end, extend);
-  }
-  if (base == "moveToBeginningOfParagraph") {
-    Range16 p = paragraphRangeAt(text, head_);
-    int64_t to = p.location;
-    if (to == head_ && head_ > 0) to = paragraphRangeAt(text, head_ - 1).location;
-    return moveTo(to, extend);
-  }
-  if (base == "moveToEndOfParagraph") {
-    Range16 p = paragraphRangeAt(text, head_);
-    int64_t end = p.end();
-    while (end > p.location && isBlank(text[static_cast<size_t>(end - 1)]) &&
-           (text[static_cast<size_t>(end - 1)] == u'\n' || text[static_cast<size_t>(end - 1)] == u'\r' ||
-            text[static_cast<size_t>(end - 1)] == u'\u2029' || text[static_cast<size_t>(end - 1)] == u'\u0085'))
-      --end;
-    if (end == head_ && p.end() < n) {
-      Range16 next = paragraphRangeAt(text, p.end());
-      end = next.end();
-      while (end > next.location && (text[static_cast<size_t>(end - 1)] == u'\n' || text[static_cast<size_t>(end - 1)] == u'\r'))
-        --end;
-    }
-    return moveTo(end, extend);
-  }
-  if (base == "moveToBeginningOfDocument") return moveTo(0, extend);
-  if (base == "moveToEndOfDocument") return moveTo(n, extend);
-  if (base == "pageUp" || base == "pageDown") {
-    double page = std::max(1.0, visibleDocumentRect().height() - 20);
+  };
+  auto movePage = [&](int direction) {
+    double page = direction * std::max(1.0, visibleDocumentRect().height() - 20);
     Rect caret = layout_->caretRectForIndex(head_);
-    double y = caret.y() + (base == "pageUp" ? -page : page);
-    int64_t to = layout_->insertionIndexForPoint({caret.x(), y});
+    int64_t to = layout_->insertionIndexForPoint({caret.x(), caret.y() + page});
     if (scrollView_) {
       ClipView& clip = scrollView_->clipView();
-      clip.scrollToPoint({clip.bounds().x(), clip.bounds().y() + (base == "pageUp" ? -page : page)});
+      clip.scrollToPoint({clip.bounds().x(), clip.bounds().y() + page});
     }
-    return moveTo(to, extend);
+    moveTo(to, extend);
+  };
+
+  switch (move) {
+    case C::insertNewline: return insertText(u"\n");
+    case C::insertTab: return insertText(u"\t");
+    case C::insertBacktab: return;
+    case C::deleteBackward: return deleteTo(previousGraphemeBoundary, ChangeKind::deleting);
+    case C::deleteForward: return deleteTo(nextGraphemeBoundary, ChangeKind::deleting);
+    case C::deleteWordBackward: return deleteTo(previousWordStart, ChangeKind::discrete);
+    case C::deleteWordForward: return deleteTo(nextWordEnd, ChangeKind::discrete);
+    case C::moveLeft:
+      if (!extend && !sel.empty()) return moveTo(sel.location, false);
+      return moveTo(previousGraphemeBoundary(text, head_), extend);
+    case C::moveRight:
+      if (!extend && !sel.empty()) return moveTo(sel.end(), false);
+      return moveTo(nextGraphemeBoundary(text, head_), extend);
+    case C::moveWordLeft: return moveTo(previousWordStart(text, head_), extend);
+    case C::moveWordRight: return moveTo(nextWordEnd(text, head_), extend);
+    case C::moveUp: return moveVertically(-1);
+    case C::moveDown: return moveVertically(1);
+    case C::moveToBeginningOfLine: return moveTo(layout_->lineRangeForIndex(head_).location, extend);
+    case C::moveToEndOfLine: {
+      const Range16 line = layout_->lineRangeForIndex(head_);
+      // The laid-out line ends before the line break that may close it.
+      int64_t end = std::clamp(lineBounds(text, line).contentsEnd, line.location, line.end());
+      // A soft-wrapped line ends before the blank that wrapped it.
+      if (line.end() < n && end == line.end() && end > line.location && text[static_cast<size_t>(end - 1)] == u' ') --end;
+      return moveTo(end, extend);
+    }
+    case C::moveToBeginningOfParagraph: {
+      int64_t to = paragraphBounds(text, {head_, 0}).start;
+      if (to == head_ && head_ > 0) to = paragraphBounds(text, {head_ - 1, 0}).start;
+      return moveTo(to, extend);
+    }
+    case C::moveToEndOfParagraph: {
+      const LineBounds paragraph = paragraphBounds(text, {head_, 0});
+      int64_t end = paragraph.contentsEnd;
+      if (end == head_ && paragraph.end < n) end = paragraphBounds(text, {paragraph.end, 0}).contentsEnd;
+      return moveTo(end, extend);
+    }
+    case C::moveToBeginningOfDocument: return moveTo(0, extend);
+    case C::moveToEndOfDocument: return moveTo(n, extend);
+    case C::pageUp: return movePage(-1);
+    case C::pageDown: return movePage(1);
+    case C::selectAll: return selectAll();
+    case C::copy: return copy();
+    case C::cut: return cut();
+    case C::paste: return paste();
+    case C::undo: return undo();
+    case C::redo: return redo();
+    // textViewMove() turned each of these into its move above.
+    case C::moveLeftAndModifySelection:
+    case C::moveRightAndModifySelection:
+    case C::moveWordLeftAndModifySelection:
+    case C::moveWordRightAndModifySelection:
+    case C::moveUpAndModifySelection:
+    case C::moveDownAndModifySelection:
+    case C::moveToBeginningOfLineAndModifySelection:
+    case C::moveToEndOfLineAndModifySelection:
+    case C::moveToBeginningOfParagraphAndModifySelection:
+    case C::moveToEndOfParagraphAndModifySelection:
+    case C::moveToBeginningOfDocumentAndModifySelection:
+    case C::moveToEndOfDocumentAndModifySelection:
+    case C::pageUpAndModifySelection:
+    case C::pageDownAndModifySelection: return;
   }
-  if (base == "selectAll") return selectAll();
-  if (base == "copy") return copy();
-  if (base == "cut") return cut();
-  if (base == "paste") return paste();
-  if (base == "undo") return undo();
-  if (base == "redo") return redo();
 }
 
 }  // namespace wrenloft::platform

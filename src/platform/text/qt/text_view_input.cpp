@@ -10,10 +10,11 @@
 
 #include <algorithm>
 
+#include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/key_commands.h"
-#include "platform/text/qt/qt_text.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/text/text_boundaries.h"
+#include "platform/unicode/lines.h"
 
 namespace wrenloft::platform {
 
@@ -41,7 +42,7 @@ bool TextView::event(QEvent* e) {
 void TextView::keyPressEvent(QKeyEvent* event) { keyDown(event); }
 
 void TextView::keyDown(QKeyEvent* event) {
-  if (std::optional<std::string> command = commandForKeyEvent(*event)) {
+  if (std::optional<TextViewCommand> command = commandForKeyEvent(*event)) {
     doCommand(*command);
     event->accept();
     return;
@@ -65,7 +66,7 @@ void TextView::keyDown(QKeyEvent* event) {
 Range16 TextView::rangeForGranularity(int64_t index, Granularity g) const {
   switch (g) {
     case Granularity::word: return wordRangeAt(storage_.string(), index);
-    case Granularity::paragraph: return paragraphRangeAt(storage_.string(), index);
+    case Granularity::paragraph: return paragraphRange(storage_.string(), {index, 0});
     default: return {index, 0};
   }
 }
@@ -150,11 +151,11 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
 QMenu* TextView::menuForEvent(QContextMenuEvent*) {
   auto* menu = new QMenu(this);
   bool hasSelection = !selectedRange().empty();
-  menu->addAction(tr("Cut"), this, [this] { doCommand("cut"); })->setEnabled(hasSelection && editable_);
-  menu->addAction(tr("Copy"), this, [this] { doCommand("copy"); })->setEnabled(hasSelection);
-  menu->addAction(tr("Paste"), this, [this] { doCommand("paste"); })->setEnabled(editable_);
+  menu->addAction(tr("Cut"), this, [this] { doCommand(TextViewCommand::cut); })->setEnabled(hasSelection && editable_);
+  menu->addAction(tr("Copy"), this, [this] { doCommand(TextViewCommand::copy); })->setEnabled(hasSelection);
+  menu->addAction(tr("Paste"), this, [this] { doCommand(TextViewCommand::paste); })->setEnabled(editable_);
   menu->addSeparator();
-  menu->addAction(tr("Select All"), this, [this] { doCommand("selectAll"); });
+  menu->addAction(tr("Select All"), this, [this] { doCommand(TextViewCommand::selectAll); });
   return menu;
 }
 
@@ -180,7 +181,7 @@ void TextView::inputMethodEvent(QInputMethodEvent* event) {
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
   auto* self = const_cast<TextView*>(this);
   const std::u16string& text = storage_.string();
-  Range16 paragraph = paragraphRangeAt(text, head_);
+  Range16 paragraph = paragraphRange(text, {head_, 0});
   switch (query) {
     case Qt::ImEnabled: return editable_;
     case Qt::ImHints: return static_cast<int>(Qt::ImhMultiLine);

@@ -9,19 +9,12 @@
 #include <QMouseEvent>
 
 #include "platform/core/testing/manual_queue.h"
-#include "platform/text/qt/qt_text.h"
+#include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
+#include "platform/text/qt/test_application.h"
 
 namespace wrenloft::platform {
 namespace {
-
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "wl_platform_text_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
-  return *instance;
-}
 
 struct Editor {
   Editor() : undo(&queue) {
@@ -45,7 +38,7 @@ struct Editor {
   }
   std::u16string text() const { return view->string(); }
 
-  bool appReady = (app(), true);
+  bool appReady = (testApplication(), true);
   ManualQueue queue;
   UndoManager undo;
   ScrollView scroll;
@@ -118,9 +111,9 @@ struct RecordingDelegate : TextViewDelegate {
   void textViewDidChangeSelection(TextView& v, Range16) override {
     events.push_back("selection " + std::to_string(v.selectedRange().location));
   }
-  bool textViewDoCommand(TextView&, std::string_view c) override {
-    events.push_back("command " + std::string(c));
-    return handleNewline && c == "insertNewline";
+  bool textViewDoCommand(TextView&, TextViewCommand c) override {
+    events.push_back("command " + std::string(toRaw(c)));
+    return handleNewline && c == TextViewCommand::insertNewline;
   }
 };
 
@@ -188,6 +181,31 @@ TEST(TextViewTest, KeyboardMovesByWordLineAndDocument) {
       continue;
     }
     EXPECT_EQ(got, s.expected) << s.key;
+  }
+}
+
+TEST(TextViewTest, LineAndParagraphEndsStopBeforeEveryKindOfBreak) {
+  struct Case {
+    const char* name;
+    std::u16string lineBreak;
+  };
+  const std::vector<Case> cases = {
+      {"LF", u"\n"}, {"CR", u"\r"}, {"CRLF", u"\r\n"}, {"U+2029", u"\u2029"}, {"U+0085", u"\u0085"},
+  };
+  for (const Case& c : cases) {
+    Editor e;
+    const std::u16string text = u"one" + c.lineBreak + u"two";
+    e.view->setString(text);
+    e.view->setSelectedRange({0, 0});
+    e.key(Qt::Key_End);
+    EXPECT_EQ(e.view->selectedRange(), (Range16{3, 0})) << c.name;
+    e.view->setSelectedRange({0, 0});
+    e.key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(e.view->selectedRange(), (Range16{3, 0})) << c.name;
+    e.key(Qt::Key_Down, Qt::ControlModifier);  // already at the end: on to the next paragraph's end
+    EXPECT_EQ(e.view->selectedRange(), (Range16{static_cast<int64_t>(text.size()), 0})) << c.name;
+    e.key(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(e.view->selectedRange(), (Range16{3 + static_cast<int64_t>(c.lineBreak.size()), 3})) << c.name;
   }
 }
 

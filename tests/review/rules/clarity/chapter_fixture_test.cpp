@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/unicode/utf.h"
-#include "review/rules/clarity_signal_engine.h"
-#include "review/rules/name_drift_text.h"
-#include "review/rules/proofread_notes.h"
-#include "review/rules/review_orderings.h"
+#include "review/rules/clarity/clarity_signal_engine.h"
+#include "review/rules/notes/name_drift_text.h"
+#include "review/rules/notes/proofread_notes.h"
+#include "review/rules/text/review_orderings.h"
 
 // One short chapter with known name spellings and known clarity problems, read from a fixture
 // file, run through the name counts, the proofread notes and the clarity signals as the review

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/clarity_lexicons.h"
-#include "review/rules/clarity_metrics.h"
+#include "review/rules/clarity/clarity_lexicons.h"
+#include "review/rules/clarity/clarity_metrics.h"
 
 namespace wrenloft::ClaritySignalEngine {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "review/rules/clarity_signal_engine.h"
+#include "review/rules/clarity/clarity_signal_engine.h"
 
 namespace wrenloft::ClaritySignalEngine {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/clarity_signal_engine.h"
+#include "review/rules/clarity/clarity_signal_engine.h"
 
 namespace wrenloft::ClaritySignalEngine {
 namespace {

@@ -1,4 +1,4 @@
-#include "review/rules/action_beat_rules.h"
+#include "review/rules/dialogue/action_beat_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "review/rules/asked_tag_rules.h"
+#include "review/rules/dialogue/asked_tag_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "review/rules/dialogue_comma_rules.h"
+#include "review/rules/dialogue/dialogue_comma_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "review/rules/direct_address_commas.h"
+#include "review/rules/dialogue/direct_address_commas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "review/rules/direct_question_rules.h"
+#include "review/rules/dialogue/direct_question_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "review/rules/missing_possessive_rule.h"
+#include "review/rules/dialogue/missing_possessive_rule.h"
 
 #include <gtest/gtest.h>
 

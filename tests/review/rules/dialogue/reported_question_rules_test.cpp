@@ -1,4 +1,4 @@
-#include "review/rules/reported_question_rules.h"
+#include "review/rules/dialogue/reported_question_rules.h"
 
 #include <gtest/gtest.h>
 

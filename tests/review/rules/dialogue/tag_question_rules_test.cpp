@@ -1,4 +1,4 @@
-#include "review/rules/tag_question_rules.h"
+#include "review/rules/dialogue/tag_question_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/dialogue_tag_commas.h"
-#include "review/rules/draft_speed_typos.h"
+#include "review/rules/dialogue/dialogue_tag_commas.h"
+#include "review/rules/pass/draft_speed_typos.h"
 #include "review/rules/pass/rule_case.h"
-#include "review/rules/quote_repair_rules.h"
-#include "review/rules/quoting_rules.h"
+#include "review/rules/quotes/quote_repair_rules.h"
+#include "review/rules/quotes/quoting_rules.h"
 
 namespace wrenloft {
 namespace {

@@ -1,4 +1,4 @@
-#include "review/rules/proofread_report_views.h"
+#include "review/rules/pass/proofread_report_views.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/review_suggestion.h"
+#include "review/rules/text/review_suggestion.h"
 
 namespace wrenloft {
 namespace {

@@ -1,13 +1,18 @@
-#include "review/rules/punctuation_pass.h"
+#include "review/rules/pass/punctuation_pass.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/unicode/utf.h"
+#include "review/rules/pass/example_passages.h"
+#include "review/rules/pass/punctuation_pass_rules.h"
+#include "review/rules/pass/quote_dialogue_rule_set.h"
 #include "review/rules/pass/random_prose.h"
-#include "review/rules/review_suggestion.h"
+#include "review/rules/text/review_suggestion.h"
 
 namespace wrenloft {
 namespace {
@@ -194,6 +199,42 @@ TEST(PunctuationPass, FinishingFiltersRangesAndSorts) {
   EXPECT_EQ(titles,
             (std::vector<std::u16string>{u"Apostrophe", u"Add small comma", u"Remove stray quote",
                                          u"Optional dialogue comma", u"Use question mark"}));
+}
+
+// The quote and dialogue set is the pass's order without the pass's own rules: the same rules in
+// the same order, whose cards turn up among the pass's candidates in the order the set gives them.
+TEST(PunctuationPass, QuoteAndDialogueSetRunsInThePassOrder) {
+  const auto passRules = ProofreadEngine::punctuationPassRules();
+  const auto setRules = ProofreadEngine::quoteAndDialogueRules();
+  std::set<std::string_view> names;
+  std::size_t next = 0;
+  for (const ProofreadEngine::PunctuationPassRule& step : passRules) {
+    EXPECT_TRUE(names.insert(step.rule.name).second) << "named twice: " << step.rule.name;
+    if (!step.quoteOrDialogue) continue;
+    ASSERT_LT(next, setRules.size()) << step.rule.name;
+    EXPECT_EQ(setRules[next].name, step.rule.name);
+    EXPECT_EQ(setRules[next].run, step.rule.run) << step.rule.name;
+    ++next;
+  }
+  EXPECT_EQ(next, setRules.size());
+  EXPECT_EQ(setRules.size(), 42u);
+  EXPECT_EQ(setRules.front().name, "closingQuoteAtEnd");
+  EXPECT_EQ(setRules.back().name, "optionalDialogueComma");
+
+  std::size_t setCards = 0;
+  for (const std::u16string_view text : testing::kExamplePassages) {
+    const std::vector<WritingReviewSuggestion> pass =
+        ProofreadEngine::punctuationCandidates(text, kBase, kStrict);
+    const ProofreadRuleScan scan(text, kBase);
+    auto from = pass.begin();
+    for (const WritingReviewSuggestion& card : ProofreadEngine::collectQuoteAndDialogueSuggestions(scan)) {
+      from = std::find(from, pass.end(), card);
+      ASSERT_NE(from, pass.end()) << platform::utf16ToUtf8(card.title) << " in " << platform::utf16ToUtf8(text);
+      ++from;
+      ++setCards;
+    }
+  }
+  EXPECT_GT(setCards, 20u);
 }
 
 TEST(PunctuationPass, RandomTextsGiveCardsInsideTheTextTwiceAlike) {

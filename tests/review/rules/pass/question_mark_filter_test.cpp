@@ -1,11 +1,11 @@
-#include "review/rules/question_mark_filter.h"
+#include "review/rules/pass/question_mark_filter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "review/rules/review_suggestion.h"
+#include "review/rules/text/review_suggestion.h"
 
 namespace wrenloft {
 namespace {

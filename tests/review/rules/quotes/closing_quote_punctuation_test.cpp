@@ -1,4 +1,4 @@
-#include "review/rules/closing_quote_punctuation.h"
+#include "review/rules/quotes/closing_quote_punctuation.h"
 
 #include <gtest/gtest.h>
 

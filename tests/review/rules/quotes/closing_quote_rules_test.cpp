@@ -1,4 +1,4 @@
-#include "review/rules/closing_quote_rules.h"
+#include "review/rules/quotes/closing_quote_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "review/rules/punctuation_post_filter.h"
+#include "review/rules/quotes/punctuation_post_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "review/rules/quotes/rule_card_tables.h"
-#include "review/rules/rule_frame.h"
-#include "review/rules/stray_quote_rules.h"
+#include "review/rules/quotes/stray_quote_rules.h"
+#include "review/rules/text/rule_frame.h"
 
 namespace wrenloft {
 namespace {

@@ -1,4 +1,4 @@
-#include "review/rules/question_mark_suppression.h"
+#include "review/rules/quotes/question_mark_suppression.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "review/rules/quote_context_guards.h"
+#include "review/rules/quotes/quote_context_guards.h"
 
 #include <gtest/gtest.h>
 

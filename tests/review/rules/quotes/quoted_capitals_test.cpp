@@ -1,4 +1,4 @@
-#include "review/rules/quoted_capitals.h"
+#include "review/rules/quotes/quoted_capitals.h"
 
 #include <gtest/gtest.h>
 

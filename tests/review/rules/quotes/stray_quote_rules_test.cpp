@@ -1,4 +1,4 @@
-#include "review/rules/stray_quote_rules.h"
+#include "review/rules/quotes/stray_quote_rules.h"
 
 #include <gtest/gtest.h>
 

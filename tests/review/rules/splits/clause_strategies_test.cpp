@@ -1,4 +1,4 @@
-#include "review/rules/clause_strategies.h"
+#include "review/rules/splits/clause_strategies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "review/rules/clunker_suggestions.h"
+#include "review/rules/splits/clunker_suggestions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "review/rules/line_edit_engine.h"
+#include "review/rules/splits/line_edit_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "review/rules/clause_strategies.h"
-#include "review/rules/line_edit_guards.h"
-#include "review/rules/line_edit_profile.h"
+#include "review/rules/splits/clause_strategies.h"
+#include "review/rules/splits/line_edit_guards.h"
+#include "review/rules/splits/line_edit_profile.h"
 
 namespace wrenloft::LineEditEngine {
 namespace {

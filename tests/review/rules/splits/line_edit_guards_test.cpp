@@ -1,4 +1,4 @@
-#include "review/rules/line_edit_guards.h"
+#include "review/rules/splits/line_edit_guards.h"
 
 #include <gtest/gtest.h>
 

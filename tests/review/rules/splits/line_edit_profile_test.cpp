@@ -1,8 +1,8 @@
-#include "review/rules/line_edit_profile.h"
+#include "review/rules/splits/line_edit_profile.h"
 
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/case_map.h"
-#include "review/rules/rule_patterns.h"
+#include "review/rules/text/rule_patterns.h"
 
 #include <gtest/gtest.h>
 

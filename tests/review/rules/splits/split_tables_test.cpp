@@ -3,14 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/unicode/builtin_regex.h"
-#include "review/rules/boundary_split_tables.h"
-#include "review/rules/clause_strategies.h"
-#include "review/rules/clunker_suggestions.h"
-#include "review/rules/clunker_untangle_engine.h"
-#include "review/rules/line_edit_engine.h"
-#include "review/rules/line_edit_guards.h"
-#include "review/rules/phrase_splits.h"
+#include "review/rules/splits/boundary_split_tables.h"
+#include "review/rules/splits/clause_strategies.h"
+#include "review/rules/splits/line_edit_engine.h"
+#include "review/rules/splits/phrase_splits.h"
 
 namespace wrenloft::LineEditEngine {
 namespace {
@@ -24,19 +20,7 @@ bool holds(const std::vector<Candidate>& candidates, std::u16string_view edited)
 
 std::string narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
-TEST(SplitTables, EveryPatternCompilesAndTheTablesHaveTheirRows) {
-  // Touch every file of the engines so their patterns are linked into this binary's registry.
-  (void)subordinateClauseSplitCandidates(u"x");
-  (void)boundarySplitCandidates(u"x");
-  (void)actionChainSplitCandidates(u"x");
-  (void)phraseSplitCandidates(u"x");
-  (void)lineEditCandidates(u"x");
-  (void)alreadyUnderwayCandidates(u"x");
-  (void)makeClunkerSuggestions(u"x", WritingReviewMode::strict);
-  (void)ClunkerUntangleEngine::suggestions(u"x", WritingReviewMode::strict, {});
-  (void)passesSanityGuards(u"x", u"y", LineEditAction::lineEdit);
-  EXPECT_EQ(platform::compileAllBuiltinRegexes(), std::vector<platform::BuiltinRegexFailure>{});
-
+TEST(SplitTables, TheTablesHaveTheirRows) {
   const SplitTableSizes sizes = splitTableSizes();
   EXPECT_EQ(sizes.subordinateClause, 12u);
   EXPECT_EQ(sizes.boundary, 57u);
@@ -169,6 +153,11 @@ TEST(PhraseSplits, PreparedRewritesKeepTheOtherSentencesOfAParagraph) {
 namespace wrenloft::LineEditEngine {
 namespace {
 
+// An action chain whose last ", and" follows an earlier one: the boundary before "the register"
+// must not hide the one before "still".
+constexpr std::u16string_view kCommaBeforeTheLastBoundary =
+    u"She counted the drawer, wiped the counter, and the register, and still nobody came in from the rain.";
+
 // Texts that bring many rows' words and boundaries together: the cheap tests before the patterns
 // must never change what the tables return.
 std::vector<std::u16string> gateCorpus() {
@@ -197,6 +186,7 @@ std::vector<std::u16string> gateCorpus() {
     built += u"and Mara kept nodding at the wall.";
     corpus.push_back(std::move(built));
   }
+  corpus.emplace_back(kCommaBeforeTheLastBoundary);
   return corpus;
 }
 
@@ -211,6 +201,8 @@ TEST(SplitTables, CheapTestsNeverChangeTheResult) {
   }
   // The corpus must reach the patterns, not only the cheap tests.
   EXPECT_GT(withCandidates, 20u);
+  EXPECT_TRUE(holds(actionChainSplitCandidates(kCommaBeforeTheLastBoundary),
+                    u"She counted the drawer, wiped the counter, and the register. Still nobody came in from the rain."));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/unicode/builtin_regex.h"
-#include "review/rules/clause_strategies.h"
-#include "review/rules/line_edit_engine.h"
-#include "review/rules/line_edit_guards.h"
+#include "review/rules/splits/clause_strategies.h"
+#include "review/rules/splits/line_edit_engine.h"
+#include "review/rules/splits/line_edit_guards.h"
 
 namespace wrenloft::LineEditEngine {
 namespace {

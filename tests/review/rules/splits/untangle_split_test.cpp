@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/clunker_untangle_engine.h"
+#include "review/rules/splits/clunker_untangle_engine.h"
 
 namespace wrenloft::ClunkerUntangleEngine {
 namespace {

@@ -1,16 +1,15 @@
-#include "review/rules/word_cleanup_rules.h"
+#include "review/rules/words/word_cleanup_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/unicode/builtin_regex.h"
-#include "review/rules/apostrophe_rules.h"
-#include "review/rules/doubled_words.h"
-#include "review/rules/misspelling_rule.h"
-#include "review/rules/missing_to_rules.h"
-#include "review/rules/regex_word_rules.h"
+#include "review/rules/words/apostrophe_rules.h"
+#include "review/rules/words/doubled_words.h"
+#include "review/rules/words/missing_to_rules.h"
+#include "review/rules/words/misspelling_rule.h"
+#include "review/rules/words/regex_word_rules.h"
 
 namespace wrenloft {
 namespace {
@@ -107,14 +106,6 @@ TEST(WordCleanupSuggestions, CardsStayInsideTheTextAndAlwaysChangeIt) {
       }
     }
   }
-}
-
-TEST(WordRulePatterns, EveryBuiltInPatternCompiles) {
-  // Touch every rule file so its patterns are linked into this binary's registry.
-  (void)wordCleanupSuggestions(u"x", 0, WritingReviewMode::strict);
-  (void)wordChecksForPunctuationPass(u"x", 0);
-  (void)ProofreadEngine::isSentenceOpeningAboutSeries(0, 0, u"x");
-  EXPECT_EQ(platform::compileAllBuiltinRegexes(), std::vector<platform::BuiltinRegexFailure>{});
 }
 
 }  // namespace

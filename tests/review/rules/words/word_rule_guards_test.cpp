@@ -1,4 +1,4 @@
-#include "review/rules/word_rule_guards.h"
+#include "review/rules/words/word_rule_guards.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>

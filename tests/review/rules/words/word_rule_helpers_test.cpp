@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/doubled_words.h"
-#include "review/rules/missing_to_rules.h"
-#include "review/rules/regex_word_rules.h"
-#include "review/rules/word_rule_cards.h"
+#include "review/rules/words/doubled_words.h"
+#include "review/rules/words/missing_to_rules.h"
+#include "review/rules/words/regex_word_rules.h"
+#include "review/rules/words/word_rule_cards.h"
 
 namespace wrenloft {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "review/rules/apostrophe_rules.h"
-#include "review/rules/doubled_words.h"
-#include "review/rules/misspelling_rule.h"
-#include "review/rules/missing_to_rules.h"
-#include "review/rules/regex_word_rules.h"
-#include "review/rules/review_excerpt.h"
+#include "review/rules/text/review_excerpt.h"
+#include "review/rules/words/apostrophe_rules.h"
+#include "review/rules/words/doubled_words.h"
+#include "review/rules/words/missing_to_rules.h"
+#include "review/rules/words/misspelling_rule.h"
+#include "review/rules/words/regex_word_rules.h"
 
 namespace wrenloft {
 namespace {

@@ -1,0 +1,539 @@
+#include "review/rules/patterns/proofread_pattern_windows.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "review/rules/text/review_text_units.h"
+
+namespace wrenloft::PatternWindows {
+namespace {
+
+using platform::Range16;
+using Occurrences = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+using review_text::isBlank;
+using review_text::isClosingDoubleQuote;
+using review_text::isDoubleQuote;
+using review_text::isLineTerminator;
+using review_text::isOpeningDoubleQuote;
+using review_text::isSentenceMark;
+
+// The letters a case-insensitive [A-Za-z] accepts: ASCII, the long s and the Kelvin sign.
+constexpr bool isCaselessLetter(char16_t unit) {
+  return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || unit == u'\u017F' ||
+         unit == u'\u212A';
+}
+
+std::int64_t size(const PrefilterText& text) {
+  return static_cast<std::int64_t>(text.text().size());
+}
+
+// True when some occurrence lies wholly inside [start, end).
+bool anyWithin(const Occurrences& occurrences, std::int64_t start, std::int64_t end) {
+  auto it = std::lower_bound(occurrences.begin(), occurrences.end(),
+                             std::pair<std::int64_t, std::int64_t>{start, LLONG_MIN});
+  for (; it != occurrences.end() && it->first < end; ++it) {
+    if (it->second <= end) return true;
+  }
+  return false;
+}
+
+// Back from just before `from` over units the test accepts; the unit that stops the walk is
+// where the window begins (a match never begins on it), or 0.
+template <typename Accepts>
+std::int64_t walkBack(std::u16string_view text, std::int64_t from, Accepts accepts) {
+  std::int64_t i = from - 1;
+  while (i >= 0 && accepts(text[i])) --i;
+  return std::max<std::int64_t>(i, 0);
+}
+
+template <typename Accepts>
+std::int64_t skipForward(std::u16string_view text, std::int64_t from, Accepts accepts) {
+  const auto n = static_cast<std::int64_t>(text.size());
+  while (from < n && accepts(text[from])) ++from;
+  return from;
+}
+
+// The end of the line holding `from`, then past the blank run after it and one unit more, so
+// that a look-ahead over white space sees what it would see in the whole text.
+std::int64_t lineEndWithFollowingBlanks(std::u16string_view text, std::int64_t from) {
+  const auto n = static_cast<std::int64_t>(text.size());
+  const std::size_t lineEnd = text.find(u'\n', static_cast<std::size_t>(from));
+  if (lineEnd == std::u16string_view::npos) return n;
+  const std::int64_t blanksEnd = skipForward(text, static_cast<std::int64_t>(lineEnd), isBlank);
+  return std::min(n, blanksEnd + 1);
+}
+
+Range16 window(std::int64_t start, std::int64_t end) {
+  return {start, std::max<std::int64_t>(0, end - start)};
+}
+
+// Opening quotes with a lead-in literal between the previous quote and this one, and a
+// follow-up literal before the next closing quote: the quote-delimited windows of the two
+// label and artifact rows.
+Windows quoteWindows(const PrefilterText& text, const Occurrences& before,
+                     const Occurrences& after) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (std::int64_t a = 0; a < n; ++a) {
+    if (!isOpeningDoubleQuote(units[a])) continue;
+    const std::int64_t start = walkBack(units, a, [](char16_t u) { return !isDoubleQuote(u); });
+    const std::int64_t close =
+        skipForward(units, a + 1, [](char16_t u) { return !isClosingDoubleQuote(u); });
+    const std::int64_t end = std::min(n, close + 1);
+    if (anyWithin(before, start, a) && anyWithin(after, a + 1, end))
+      windows.push_back(window(start, end));
+  }
+  return windows;
+}
+
+Windows objectWordLineWindows(const PrefilterText& text, const Occurrences& objects) {
+  const std::u16string_view units = text.text();
+  const Occurrences stopQuotes = text.occurrences([]() -> const LiteralScanner& {
+    static const LiteralScanner scanner{u".\u201D", u"!\u201D", u"?\u201D", u".\"", u"!\"", u"?\""};
+    return scanner;
+  }());
+  Windows windows;
+  for (const auto& [s, e] : objects) {
+    const std::int64_t start = walkBack(units, s, isCaselessLetter);
+    const std::int64_t end = lineEndWithFollowingBlanks(units, e);
+    if (anyWithin(stopQuotes, e, end)) windows.push_back(window(start, end));
+  }
+  return windows;
+}
+
+}  // namespace
+
+Windows merged(Windows windows) {
+  // Joining two stretches also searches the units between them, which finds nothing new: every
+  // match still lies in a stretch. Close stretches are joined to save a search each.
+  constexpr std::int64_t kJoinGap = 64;
+  std::sort(windows.begin(), windows.end(),
+            [](Range16 a, Range16 b) { return a.location < b.location; });
+  Windows joined;
+  for (const Range16 w : windows) {
+    if (!joined.empty() && w.location <= joined.back().end() + kJoinGap) {
+      const std::int64_t end = std::max(joined.back().end(), w.end());
+      joined.back().length = end - joined.back().location;
+    } else {
+      joined.push_back(w);
+    }
+  }
+  return joined;
+}
+
+Windows paragraphEndCloseQuote(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (std::int64_t q = 0; q < n; ++q) {
+    if (!isClosingDoubleQuote(units[q])) continue;
+    // A closing quote followed by nothing but blanks before a line end.
+    const std::int64_t j =
+        skipForward(units, q + 1, [](char16_t u) { return isBlank(u) && !isLineTerminator(u); });
+    if (j < n && !isLineTerminator(units[j])) continue;
+    // The narration before it holds no quote but one closing quote right before this one, and
+    // runs at most 182 units on the same line.
+    std::int64_t start = q - 1;
+    if (start >= 0 && isClosingDoubleQuote(units[start])) --start;
+    const std::int64_t floor = std::max<std::int64_t>(0, q - 185);
+    while (start > floor && !isDoubleQuote(units[start]) && units[start] != u'\n') --start;
+    // The blank run after the quote, and the unit after it for the line-end test.
+    const std::int64_t end = j >= n ? n : std::min(n, skipForward(units, j, isBlank) + 1);
+    windows.push_back(window(std::max<std::int64_t>(start, 0), end));
+  }
+  return windows;
+}
+
+Windows artifactQuoteBeforeBeat(const PrefilterText& text) {
+  return quoteWindows(text, text.occurrences([]() -> const LiteralScanner& {
+    static const LiteralScanner scanner{u"read",     u"said",    u"displayed", u"printed",
+                                        u"changed",  u"flashed", u"showed",    u"labeled",
+                                        u"labelled", u"titled",  u"marked",    u"called"};
+    return scanner;
+  }()),
+                      text.occurrences([]() -> const LiteralScanner& {
+                        static const LiteralScanner scanner{
+                            u"raised", u"looked",  u"checked", u"opened",  u"closed",  u"folded",
+                            u"took",   u"turned",  u"stepped", u"walked",  u"waited",  u"pointed",
+                            u"held",   u"pressed", u"pulled",  u"pushed",  u"reached", u"grabbed",
+                            u"sat",    u"stood",   u"moved",   u"stopped", u"started", u"leaned",
+                            u"backed", u"touched"};
+                        return scanner;
+                      }()));
+}
+
+Windows labelQuoteBeforeNarration(const PrefilterText& text) {
+  return quoteWindows(text, text.occurrences([]() -> const LiteralScanner& {
+    static const LiteralScanner scanner{u"display", u"screen", u"sign",   u"label",  u"sticker",
+                                        u"receipt", u"cover",  u"folder", u"file",   u"binder",
+                                        u"box",     u"plaque", u"note",   u"ticket", u"button",
+                                        u"warning", u"status"};
+    return scanner;
+  }()),
+                      text.occurrences([]() -> const LiteralScanner& {
+                        static const LiteralScanner scanner{
+                            u"raised", u"looked",  u"checked", u"opened",    u"closed",  u"folded",
+                            u"took",   u"turned",  u"stepped", u"walked",    u"waited",  u"pointed",
+                            u"held",   u"pressed", u"pulled",  u"pushed",    u"reached", u"grabbed",
+                            u"sat",    u"stood",   u"moved",   u"stopped",   u"started", u"leaned",
+                            u"backed", u"touched", u"clicked", u"copied",    u"read",    u"found",
+                            u"said",   u"flashed", u"showed",  u"displayed", u"printed"};
+                        return scanner;
+                      }()));
+}
+
+Windows saidUnquotedLine(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"said"};
+         return scanner;
+       }())) {
+    const std::int64_t start =
+        walkBack(units, s, [](char16_t u) { return isCaselessLetter(u) || isBlank(u); });
+    // The spoken words run at most 68 units past the blanks after "said", to a stop mark.
+    const std::int64_t words = skipForward(units, e, isBlank);
+    const std::int64_t limit = std::min(n, words + 80);
+    const std::int64_t stop = skipForward(units, words, [](char16_t u) {
+      return u != u'.' && u != u'?' && u != u'!' && u != u'\n' && u != u'\r';
+    });
+    windows.push_back(window(start, stop < limit ? stop + 1 : limit));
+  }
+  return windows;
+}
+
+Windows artifactExtraCloseQuote(const PrefilterText& text) {
+  return objectWordLineWindows(text, text.occurrences([]() -> const LiteralScanner& {
+    static const LiteralScanner scanner{u"receipt", u"sign",     u"display", u"screen", u"label",
+                                        u"button",  u"note",     u"plaque",  u"file",   u"folder",
+                                        u"binder",  u"terminal", u"sticker", u"box",    u"clock"};
+    return scanner;
+  }()));
+}
+
+Windows capsArtifactExtraCloseQuote(const PrefilterText& text) {
+  return objectWordLineWindows(text, text.occurrences([]() -> const LiteralScanner& {
+    static const LiteralScanner scanner{u"sign",     u"display", u"screen", u"label",  u"button",
+                                        u"note",     u"plaque",  u"file",   u"folder", u"binder",
+                                        u"terminal", u"sticker", u"box"};
+    return scanner;
+  }()));
+}
+
+Windows reportedQuestionMark(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  const Occurrences verbs = text.occurrences([]() -> const LiteralScanner& {
+    static const LiteralScanner scanner{
+        u"know",       u"wondered", u"asked",   u"knew",      u"decided", u"remembered", u"learned",
+        u"understood", u"realized", u"noticed", u"explained", u"decide",  u"confirm"};
+    return scanner;
+  }());
+  Windows windows;
+  for (std::int64_t a = 0; a < n; ++a) {
+    if (units[a] != u'?') continue;
+    const std::int64_t start =
+        walkBack(units, a, [](char16_t u) { return u != u'.' && u != u'?' && u != u'!'; });
+    if (anyWithin(verbs, start, a)) windows.push_back(window(start, a + 1));
+  }
+  return windows;
+}
+
+Windows unopenedWrittenText(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"wrote", u"marked", u"labeled", u"labelled", u"named",
+                                             u"says",  u"said",   u"texted",  u"cites"};
+         return scanner;
+       }())) {
+    const std::int64_t start = walkBack(units, s, isCaselessLetter);
+    const std::int64_t phrase =
+        skipForward(units, skipForward(units, e, isCaselessLetter), isBlank);
+    const std::int64_t quote =
+        skipForward(units, phrase,
+                    [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
+    if (quote >= n || units[quote] == u'\n') continue;
+    // The look-ahead reads blanks and one short word after the quote.
+    windows.push_back(window(start, std::min(n, skipForward(units, quote + 1, isBlank) + 8)));
+  }
+  return windows;
+}
+
+Windows askedCommaQuestion(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"asked,"};
+         return scanner;
+       }())) {
+    const std::int64_t start = walkBack(units, s, [](char16_t u) {
+      return isBlank(u) || isCaselessLetter(u) || u == u'\u2019' || u == u'\'' || u == u'-';
+    });
+    const std::int64_t opening = skipForward(units, e, isBlank);
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
+    const std::int64_t closing = skipForward(units, opening + 1, [](char16_t u) {
+      return !isClosingDoubleQuote(u) && u != u'\n' && u != u'?' && u != u'!';
+    });
+    if (closing >= n || !isClosingDoubleQuote(units[closing])) continue;
+    windows.push_back(window(start, std::min(n, skipForward(units, closing + 1, isBlank) + 9)));
+  }
+  return windows;
+}
+
+Windows unopenedTaggedLine(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u",\u201D", u",\""};
+         return scanner;
+       }())) {
+    const std::int64_t start =
+        walkBack(units, s, [](char16_t u) { return !isDoubleQuote(u) && u != u'\n'; });
+    std::int64_t p = skipForward(units, e, isBlank);
+    p = skipForward(units, p, isCaselessLetter);
+    p = skipForward(units, p, isBlank);
+    p = skipForward(units, p, isCaselessLetter);
+    windows.push_back(window(start, std::min(n, p + 1)));
+  }
+  return windows;
+}
+
+}  // namespace wrenloft::PatternWindows
+
+namespace wrenloft::PatternWindows {
+namespace {
+
+// The end of a window that must hold `budget` more non-blank units after `from` (blanks are free),
+// and one unit more for a look-ahead or word boundary.
+std::int64_t afterNonBlanks(std::u16string_view text, std::int64_t from, int budget) {
+  const auto n = static_cast<std::int64_t>(text.size());
+  std::int64_t i = from;
+  while (i < n && budget > 0) {
+    if (!isBlank(text[i])) --budget;
+    ++i;
+  }
+  return std::min(n, i + 1);
+}
+
+// Past blanks and a word, twice, and two units more: a short tag or word pair after `from`.
+std::int64_t afterTwoWords(std::u16string_view text, std::int64_t from) {
+  const auto n = static_cast<std::int64_t>(text.size());
+  std::int64_t p = from;
+  for (int word = 0; word < 2; ++word) {
+    p = skipForward(text, p, isBlank);
+    p = skipForward(text, p, isCaselessLetter);
+  }
+  return std::min(n, p + 2);
+}
+
+// Windows of the question rows that open at the start of the text, after an opening quote or
+// line break and blanks, or (when `afterStop`) after a sentence end and blanks: the keyword's
+// start mark begins the window, and `budget` non-blank units after the keyword end it. A keyword
+// with no start mark before its blanks cannot begin a match and gets no window.
+Windows startMarkedWindows(const PrefilterText& text, const LiteralScanner& keywords,
+                           bool afterStop, int budget) {
+  const std::u16string_view units = text.text();
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences(keywords)) {
+    std::int64_t i = s - 1;
+    bool lineBreak = false;
+    while (i >= 0 && isBlank(units[i])) {
+      lineBreak = lineBreak || units[i] == u'\n';
+      --i;
+    }
+    const bool marked = i < 0 || lineBreak || isOpeningDoubleQuote(units[i]) ||
+                        (afterStop && isSentenceMark(units[i]) && i < s - 1);
+    if (!marked) continue;
+    windows.push_back(window(std::max<std::int64_t>(i, 0), afterNonBlanks(units, e, budget)));
+  }
+  return windows;
+}
+
+}  // namespace
+
+Windows questionDidThe(const PrefilterText& text) {
+  static const LiteralScanner scanner{u"where", u"when", u"why", u"how", u"what"};
+  return startMarkedWindows(text, scanner, true, 14);
+}
+Windows questionAreThe(const PrefilterText& text) {
+  static const LiteralScanner scanner{u"where", u"why", u"when", u"how"};
+  return startMarkedWindows(text, scanner, true, 18);
+}
+Windows areTheMoving(const PrefilterText& text) {
+  static const LiteralScanner scanner{u"are", u"were"};
+  return startMarkedWindows(text, scanner, true, 12);
+}
+Windows didTheGo(const PrefilterText& text) {
+  static const LiteralScanner scanner{u"did"};
+  return startMarkedWindows(text, scanner, true, 18);
+}
+Windows modalTheSee(const PrefilterText& text) {
+  static const LiteralScanner scanner{u"can", u"could", u"will", u"would", u"should"};
+  return startMarkedWindows(text, scanner, true, 16);
+}
+Windows whatWasThe(const PrefilterText& text) {
+  static const LiteralScanner scanner{u"what"};
+  return startMarkedWindows(text, scanner, true, 8);
+}
+Windows whyDidThe(const PrefilterText& text) {
+  static const LiteralScanner scanner{u"why"};
+  return startMarkedWindows(text, scanner, true, 8);
+}
+
+Windows whQuestionPeriod(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"who", u"what", u"when", u"where", u"why", u"how"};
+         return scanner;
+       }())) {
+    // Back over "then", "but", quotes and blanks to the mark that may open the match.
+    const std::int64_t start = walkBack(units, s, [](char16_t u) {
+      return isBlank(u) || isCaselessLetter(u) || isOpeningDoubleQuote(u);
+    });
+    const std::int64_t stop =
+        skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
+    windows.push_back(window(start, std::min(n, std::min(stop, e + 82) + 1)));
+  }
+  return windows;
+}
+
+Windows yesNoQuestionPeriod(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"did",  u"do",    u"can", u"could", u"should",
+                                             u"will", u"would", u"was", u"were",  u"is",
+                                             u"are",  u"have",  u"has", u"had"};
+         return scanner;
+       }())) {
+    std::int64_t i = s - 1;
+    bool lineBreak = false;
+    while (i >= 0 && isBlank(units[i])) {
+      lineBreak = lineBreak || units[i] == u'\n';
+      --i;
+    }
+    if (!(i < 0 || lineBreak || isOpeningDoubleQuote(units[i]))) continue;
+    const std::int64_t stop =
+        skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
+    windows.push_back(
+        window(std::max<std::int64_t>(i, 0), std::min(n, std::min(stop, e + 82) + 1)));
+  }
+  return windows;
+}
+
+Windows tagQuestionPeriod(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{
+             u"didnt",   u"didn't",   u"dont",     u"don't",     u"cant",  u"can't",
+             u"isnt",    u"isn't",    u"arent",    u"aren't",    u"wasnt", u"wasn't",
+             u"couldnt", u"couldn't", u"shouldnt", u"shouldn't", u"wont",  u"won't"};
+         return scanner;
+       }())) {
+    // Back over blanks and an optional comma, to one unit before them.
+    std::int64_t i = s - 1;
+    while (i >= 0 && isBlank(units[i])) --i;
+    if (i >= 0 && units[i] == u',') --i;
+    windows.push_back(window(std::max<std::int64_t>(i, 0), afterNonBlanks(units, e, 6)));
+  }
+  return windows;
+}
+
+Windows titleQuote(const PrefilterText& text, const LiteralScanner& leads) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences(leads)) {
+    const std::int64_t start =
+        walkBack(units, s, [](char16_t u) { return isCaselessLetter(u) || isBlank(u); });
+    const std::int64_t opening =
+        skipForward(units, e, [](char16_t u) { return isCaselessLetter(u) || isBlank(u); });
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
+    const std::int64_t stop = skipForward(
+        units, opening + 1, [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
+    windows.push_back(window(start, afterTwoWords(units, stop)));
+  }
+  return windows;
+}
+
+Windows beatInsideQuote(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  const Occurrences verbs = text.occurrences(
+      {u"backed",  u"braced",  u"closed",  u"covered",  u"crossed", u"crouched", u"folded",
+       u"grabbed", u"held",    u"knelt",   u"laughed",  u"leaned",  u"looked",   u"nodded",
+       u"opened",  u"pointed", u"pressed", u"pulled",   u"pushed",  u"reached",  u"rested",
+       u"rubbed",  u"sat",     u"shoved",  u"shrugged", u"sighed",  u"slumped",  u"smiled",
+       u"stared",  u"stepped", u"stood",   u"touched",  u"turned"});
+  Windows windows;
+  for (std::int64_t a = 0; a < n; ++a) {
+    if (!isOpeningDoubleQuote(units[a])) continue;
+    const std::int64_t close =
+        skipForward(units, a + 1, [](char16_t u) { return !isClosingDoubleQuote(u); });
+    const std::int64_t end = std::min(n, close + 1);
+    if (anyWithin(verbs, a + 1, end)) windows.push_back(window(a, end));
+  }
+  return windows;
+}
+
+Windows tagInsideQuote(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  const Occurrences verbs = text.occurrences([]() -> const LiteralScanner& {
+    static const LiteralScanner scanner{u"said",     u"asked",    u"whispered", u"shouted",
+                                        u"yelled",   u"muttered", u"murmured",  u"replied",
+                                        u"answered", u"snapped",  u"hissed",    u"called"};
+    return scanner;
+  }());
+  Windows windows;
+  for (std::int64_t a = 0; a < n; ++a) {
+    if (!isOpeningDoubleQuote(units[a])) continue;
+    const std::int64_t stop =
+        skipForward(units, a + 1,
+                    [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
+    // Past a line break the tag may still follow: a subject, a verb, a mark and a quote.
+    const std::int64_t end = stop < n && units[stop] == u'\n'
+                                 ? std::min(n, afterTwoWords(units, stop) + 1)
+                                 : std::min(n, stop + 1);
+    if (anyWithin(verbs, a + 1, end)) windows.push_back(window(a, end));
+  }
+  return windows;
+}
+
+Windows tagCommaUnclosedQuote(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"said,",     u"asked,",     u"replied,",
+                                             u"answered,", u"whispered,", u"muttered,",
+                                             u"murmured,", u"called,"};
+         return scanner;
+       }())) {
+    const std::int64_t start = walkBack(units, s, isCaselessLetter);
+    const std::int64_t opening = skipForward(units, e, isBlank);
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
+    const std::int64_t stop = skipForward(
+        units, opening + 1, [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
+    const std::int64_t end =
+        stop < n && units[stop] == u'\n' ? afterTwoWords(units, stop) : std::min(n, stop + 1);
+    windows.push_back(window(start, end));
+  }
+  return windows;
+}
+
+}  // namespace wrenloft::PatternWindows

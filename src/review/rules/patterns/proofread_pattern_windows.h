@@ -1,0 +1,64 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "platform/unicode/range16.h"
+#include "review/rules/patterns/proofread_pattern_prefilter.h"
+
+// Where the costliest rows of the Proofread table can match, so that they search those
+// stretches instead of the whole text. Each finder gives stretches that hold every match of its
+// row whole, with the units around a match that its word boundaries and look-arounds read, and
+// that never begin where a match could begin; searching them finds exactly the matches of the
+// whole text. Finders need a folded text whose positions are the text's (`isOneToOne`).
+namespace wrenloft::PatternWindows {
+
+using Windows = std::vector<platform::Range16>;
+using Finder = Windows (*)(const PrefilterText& text);
+
+// Closing quotes at a line end, with the narration before them.
+Windows paragraphEndCloseQuote(const PrefilterText& text);
+// Opening quotes with a readout verb before them and a narration verb after them.
+Windows artifactQuoteBeforeBeat(const PrefilterText& text);
+Windows labelQuoteBeforeNarration(const PrefilterText& text);
+// "said" with the words before it and the line after it.
+Windows saidUnquotedLine(const PrefilterText& text);
+// Sign and label words to the end of their line.
+Windows artifactExtraCloseQuote(const PrefilterText& text);
+Windows capsArtifactExtraCloseQuote(const PrefilterText& text);
+// Question marks with their sentence.
+Windows reportedQuestionMark(const PrefilterText& text);
+// Writing verbs to the quote after the phrase they introduce.
+Windows unopenedWrittenText(const PrefilterText& text);
+// "asked," with its speaker and the quoted question after it.
+Windows askedCommaQuestion(const PrefilterText& text);
+// A comma and closing quote with the line before them and the tag after them.
+Windows unopenedTaggedLine(const PrefilterText& text);
+
+// Question words with the start mark before them and the few words after them, for the "the"
+// typo questions.
+Windows questionDidThe(const PrefilterText& text);
+Windows questionAreThe(const PrefilterText& text);
+Windows areTheMoving(const PrefilterText& text);
+Windows didTheGo(const PrefilterText& text);
+Windows modalTheSee(const PrefilterText& text);
+Windows whatWasThe(const PrefilterText& text);
+Windows whyDidThe(const PrefilterText& text);
+// Question words to the end of their clause.
+Windows whQuestionPeriod(const PrefilterText& text);
+Windows yesNoQuestionPeriod(const PrefilterText& text);
+// Negative contractions with the pronoun and period after them.
+Windows tagQuestionPeriod(const PrefilterText& text);
+// The lead words of the quoted-title rows to the word after the quoted title.
+Windows titleQuote(const PrefilterText& text, const LiteralScanner& leads);
+// Opening quotes to the next closing quote, when an action or speech verb stands between.
+Windows beatInsideQuote(const PrefilterText& text);
+Windows tagInsideQuote(const PrefilterText& text);
+// A speech verb and its comma to the narration after the quotation it opens.
+Windows tagCommaUnclosedQuote(const PrefilterText& text);
+
+// The stretches sorted, with overlapping, touching or close ones joined.
+Windows merged(Windows windows);
+
+}  // namespace wrenloft::PatternWindows

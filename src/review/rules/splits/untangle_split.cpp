@@ -1,0 +1,296 @@
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "platform/unicode/builtin_regex.h"
+#include "platform/unicode/case_map.h"
+#include "review/rules/splits/clunker_untangle_engine.h"
+#include "review/rules/splits/splits_text.h"
+#include "review/rules/text/ascii_words.h"
+#include "review/rules/text/review_text_units.h"
+#include "review/rules/text/review_word_lists.h"
+#include "review/rules/text/rule_patterns.h"
+
+namespace wrenloft::ClunkerUntangleEngine {
+namespace {
+
+using platform::Range16;
+
+const platform::BuiltinRegex kTokenPattern{uR"re([A-Za-z0-9][A-Za-z0-9'’]*)re"};
+const platform::BuiltinRegex kWhiteSpacePattern{uR"re(\s+)re"};
+const platform::BuiltinRegex kBlankFullStop{uR"re( \.)re"};
+const platform::BuiltinRegex kBlankComma{uR"re( ,)re"};
+
+const platform::BuiltinRegex kAndNow{uR"re((?i)\s+and\s+now\s+([a-z]))re"};
+const platform::BuiltinRegex kButEveryTime{uR"re((?i)\s+but\s+every\s+time\s+([A-Za-z]))re"};
+const platform::BuiltinRegex kAndSubject{
+    uR"re((?i)\s+and\s+(Ben|Brian|Caleb|Calvin|Claire|Dean|Erin|Felix|Jonah|June|Lina|Lora|Mara|Marcus|Margo|Miles|Nina|Nora|Owen|Priya|Sam|he|she|they|her\s+parents|his\s+parents|her\s+father|his\s+father|the\s+(?:basement\s+door|chair|closet|flowchart|fridge|hallway(?:\s+outside)?|light|lights|moon|rain|radio|reflection|sink|smell|vending\s+machine|wallpaper|maid|television))\s+)re"};
+const platform::BuiltinRegex kAndEveryone{
+    uR"re((?i)\s+and\s+(somebody|nobody|everyone|everything|every\s+light|the\s+sink|the\s+lights|the\s+moon|the\s+hallway(?:\s+outside)?)\s+)re"};
+const platform::BuiltinRegex kAndThen{uR"re((?i)\s+and\s+then\s+(everything|nobody|everyone|the\s+\w+)\s+)re"};
+const platform::BuiltinRegex kWhileSubject{
+    uR"re((?i)\s+while\s+(Ben|Brian|Caleb|Calvin|Claire|Dean|Erin|Felix|Jonah|June|Lina|Lora|Mara|Marcus|Margo|Miles|Nina|Nora|Owen|Priya|Sam|he|she|they|her\s+parents|his\s+parents|the\s+(?:basement\s+door|chair|closet|flowchart|fridge|hallway(?:\s+outside)?|light|moon|rain|radio|reflection|sink|smell|vending\s+machine|wallpaper|maid))\s+)re"};
+const platform::BuiltinRegex kButSubject{uR"re((?i)\s+but\s+(Claire|Brian|he|she|they|her\s+parents|his\s+parents)\s+)re"};
+
+// How a rule rewrites its captured word or phrase.
+enum class GroupForm { lowered, uppered, capitalized };
+
+struct BoundaryRule {
+  const platform::BuiltinRegex& pattern;
+  std::u16string_view prefix;  // before the group
+  GroupForm form;
+  std::u16string_view suffix;  // after the group
+  std::int64_t score;
+  bool allowsLight;
+};
+
+const std::array<BoundaryRule, 7> kBoundaryRules{{
+    {kAndNow, u". Now ", GroupForm::lowered, u"", 70, true},
+    {kButEveryTime, u". Every time ", GroupForm::uppered, u"", 92, true},
+    {kAndSubject, u". ", GroupForm::capitalized, u" ", 86, false},
+    {kAndEveryone, u". ", GroupForm::capitalized, u" ", 84, false},
+    {kAndThen, u". Then ", GroupForm::lowered, u" ", 70, false},
+    {kWhileSubject, u". ", GroupForm::capitalized, u" ", 82, false},
+    {kButSubject, u". ", GroupForm::capitalized, u" ", 80, true},
+}};
+
+constexpr std::array<std::u16string_view, 3> kSimiles{u" like cursed treasure", u" like the face of god",
+                                                     u" like somebody trying to defuse a bomb"};
+constexpr std::int64_t kSimileReach = 35;
+
+const ReviewWordSet& clauseOpeningWords() {
+  static const ReviewWordSet words{u"because", u"while", u"and", u"but", u"that", u"which", u"who"};
+  return words;
+}
+
+using review_text::isSentenceMark;
+
+std::u16string replacementFor(const BoundaryRule& rule, std::u16string_view captured) {
+  std::u16string out(rule.prefix);
+  switch (rule.form) {
+    case GroupForm::lowered: out += platform::lowercased(captured); break;
+    case GroupForm::uppered: out += platform::uppercased(captured); break;
+    case GroupForm::capitalized: out += splits_text::capitalized(captured); break;
+  }
+  out += rule.suffix;
+  return out;
+}
+
+// The simile test over an ASCII-lowered copy of the text (same offsets as the text).
+bool touchesSimileLowered(Range16 range, std::u16string_view lowered) {
+  const auto size = static_cast<std::int64_t>(lowered.size());
+  const std::int64_t location = std::clamp<std::int64_t>(range.location, 0, size);
+  const std::int64_t end = std::clamp<std::int64_t>(range.end(), location, size);
+  const std::u16string_view before = lowered.substr(0, static_cast<std::size_t>(location));
+  if (before.ends_with(u" like") || before.ends_with(u" like ")) return true;
+  if (lowered.substr(static_cast<std::size_t>(location)).starts_with(u" like ")) return true;
+  const std::int64_t windowStart = std::max<std::int64_t>(0, location - kSimileReach);
+  const std::int64_t windowEnd = std::min(size, end + kSimileReach);
+  const std::u16string_view window =
+      lowered.substr(static_cast<std::size_t>(windowStart), static_cast<std::size_t>(windowEnd - windowStart));
+  return std::any_of(kSimiles.begin(), kSimiles.end(),
+                     [&](std::u16string_view simile) { return splits_text::containsPlain(window, simile); });
+}
+
+// A piece may stand as a sentence of a split: blank (it is dropped), or at least four word
+// tokens of which the first does not open a clause. Reads only as far as the fourth token.
+bool isAcceptablePiece(std::u16string_view piece) {
+  if (review_text::trimmedBlanks(piece).empty()) return true;
+  int tokens = 0;
+  bool opensClause = false;
+  makeModelsRegularExpression(kTokenPattern)
+      .forEachMatch(piece, platform::kEntireText, [&](const platform::RegexMatch& match) {
+        if (tokens == 0) {
+          opensClause = clauseOpeningWords().contains(asciiLowercased(splits_text::slice(piece, match.range())));
+        }
+        return ++tokens < 4;
+      });
+  return tokens >= 4 && !opensClause;
+}
+
+// The pieces of the text as ranges between sentence marks (marks excluded), blank ones included.
+std::vector<Range16> pieceRanges(std::u16string_view text, std::vector<std::int64_t>& marks) {
+  marks.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (isSentenceMark(text[i])) marks.push_back(static_cast<std::int64_t>(i));
+  }
+  std::vector<Range16> pieces;
+  std::int64_t start = 0;
+  for (const std::int64_t mark : marks) {
+    pieces.push_back({start, mark - start});
+    start = mark + 1;
+  }
+  pieces.push_back({start, static_cast<std::int64_t>(text.size()) - start});
+  return pieces;
+}
+
+// Decides which boundaries keep every sentence of their split text acceptable. Only the piece the
+// boundary falls in changes, so the other pieces are judged once for all boundaries.
+class SplitValidator {
+ public:
+  explicit SplitValidator(std::u16string_view text) : text_(text) {
+    pieces_ = pieceRanges(text, marks_);
+    const std::size_t count = pieces_.size();
+    allBefore_.assign(count + 1, true);
+    allFrom_.assign(count + 2, true);
+    std::vector<bool> valid(count);
+    for (std::size_t i = 0; i < count; ++i) valid[i] = isAcceptablePiece(splits_text::slice(text, pieces_[i]));
+    for (std::size_t i = 0; i < count; ++i) allBefore_[i + 1] = allBefore_[i] && valid[i];
+    for (std::size_t i = count; i-- > 0;) allFrom_[i] = allFrom_[i + 1] && valid[i];
+  }
+
+  bool keepsPiecesAcceptable(Range16 range, std::u16string_view replacement) const {
+    const auto firstMark = std::find_if(replacement.begin(), replacement.end(), isSentenceMark);
+    const auto markAfter = std::lower_bound(marks_.begin(), marks_.end(), range.location);
+    const bool markInsideRange = markAfter != marks_.end() && *markAfter < range.end();
+    const bool oneMark = firstMark != replacement.end() &&
+                         std::find_if(firstMark + 1, replacement.end(), isSentenceMark) == replacement.end();
+    if (markInsideRange || !oneMark) return keepsPiecesAcceptableSlowly(range, replacement);
+
+    const auto piece = static_cast<std::size_t>(markAfter - marks_.begin());
+    const std::int64_t pieceStart = pieces_[piece].location;
+    const std::int64_t pieceEnd = pieces_[piece].end();
+    const auto markOffset = static_cast<std::size_t>(firstMark - replacement.begin());
+    std::u16string left(splits_text::slice(text_, {pieceStart, range.location - pieceStart}));
+    left += replacement.substr(0, markOffset);
+    std::u16string right(replacement.substr(markOffset + 1));
+    right += splits_text::slice(text_, {range.end(), pieceEnd - range.end()});
+    return allBefore_[piece] && allFrom_[piece + 1] && isAcceptablePiece(left) && isAcceptablePiece(right);
+  }
+
+ private:
+  bool keepsPiecesAcceptableSlowly(Range16 range, std::u16string_view replacement) const {
+    std::u16string tested(text_.substr(0, static_cast<std::size_t>(range.location)));
+    tested += replacement;
+    tested += text_.substr(static_cast<std::size_t>(range.end()));
+    const std::vector<std::u16string> pieces = sentencePieces(tested);
+    return !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), isAcceptablePiece);
+  }
+
+  std::u16string_view text_;
+  std::vector<std::int64_t> marks_;
+  std::vector<Range16> pieces_;
+  std::vector<bool> allBefore_;  // [i]: pieces 0..i-1 acceptable
+  std::vector<bool> allFrom_;    // [i]: pieces i..end acceptable
+};
+
+std::int64_t maximumSplits(Variant variant) { return static_cast<std::int64_t>(variant) + 1; }
+
+std::u16string tidied(std::u16string_view text) {
+  std::u16string out = makeModelsRegularExpression(kWhiteSpacePattern).replacingMatches(text, u" ");
+  out = splits_text::replacingAll(out, kBlankFullStop, u".");
+  out = splits_text::replacingAll(out, kBlankComma, u",");
+  return std::u16string(review_text::trimmedBlanks(out));
+}
+
+}  // namespace
+
+std::u16string_view variantName(Variant variant) {
+  switch (variant) {
+    case Variant::light: return u"light";
+    case Variant::clear: return u"clear";
+    case Variant::breathier: return u"breathier";
+  }
+  return u"";
+}
+
+std::vector<std::u16string> sentencePieces(std::u16string_view text) {
+  std::vector<std::int64_t> marks;
+  std::vector<std::u16string> out;
+  for (const Range16 range : pieceRanges(text, marks)) {
+    const std::u16string_view piece = review_text::trimmedBlanks(splits_text::slice(text, range));
+    if (!piece.empty()) out.emplace_back(piece);
+  }
+  return out;
+}
+
+std::vector<std::u16string> wordTokens(std::u16string_view text) {
+  std::vector<std::u16string> out;
+  for (const std::u16string_view token : splits_text::matchTexts(text, makeModelsRegularExpression(kTokenPattern))) {
+    out.push_back(asciiLowercased(token));
+  }
+  return out;
+}
+
+bool touchesSimile(Range16 range, std::u16string_view text) {
+  return touchesSimileLowered(range, asciiLowercased(text));
+}
+
+std::vector<Boundary> boundaries(std::u16string_view text) {
+  const std::u16string lowered = asciiLowercased(text);
+  const SplitValidator validator(text);
+  std::vector<Boundary> kept;
+  for (const BoundaryRule& rule : kBoundaryRules) {
+    makeModelsRegularExpression(rule.pattern)
+        .forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
+          Boundary boundary{match.range(), replacementFor(rule, splits_text::group(text, match, 1)), rule.score,
+                            rule.allowsLight};
+          if (!touchesSimileLowered(boundary.range, lowered) &&
+              validator.keepsPiecesAcceptable(boundary.range, boundary.replacement)) {
+            kept.push_back(std::move(boundary));
+          }
+          return true;
+        });
+  }
+  return kept;
+}
+
+std::optional<std::u16string> splitText(Variant variant, std::u16string_view text) {
+  return splitTexts(text)[static_cast<std::size_t>(variant)];
+}
+
+std::array<std::optional<std::u16string>, 3> splitTexts(std::u16string_view text) {
+  const auto best = [](const std::vector<Boundary>& found, bool lightOnly) -> const Boundary* {
+    const Boundary* chosen = nullptr;
+    for (const Boundary& boundary : found) {
+      if (lightOnly && !boundary.allowsLight) continue;
+      if (chosen == nullptr || boundary.score > chosen->score ||
+          (boundary.score == chosen->score && boundary.range.location < chosen->range.location)) {
+        chosen = &boundary;
+      }
+    }
+    return chosen;
+  };
+  const auto finished = [&](const std::u16string& current, std::int64_t applied) -> std::optional<std::u16string> {
+    if (applied == 0) return std::nullopt;
+    std::u16string result = tidied(current);
+    if (result == text) return std::nullopt;
+    return result;
+  };
+  const auto applying = [](std::u16string current, const Boundary& boundary) {
+    current.replace(static_cast<std::size_t>(boundary.range.location), static_cast<std::size_t>(boundary.range.length),
+                    boundary.replacement);
+    return current;
+  };
+
+  std::array<std::optional<std::u16string>, 3> results;
+  const std::vector<Boundary> first = boundaries(text);
+  if (const Boundary* light = best(first, true)) {
+    results[static_cast<std::size_t>(Variant::light)] = finished(applying(std::u16string(text), *light), 1);
+  }
+  // Clear and breathier take the same best boundaries in the same order; breathier goes one
+  // split further, so the two share every step up to the second split.
+  std::u16string current(text);
+  std::int64_t applied = 0;
+  std::vector<Boundary> found = first;
+  bool stale = false;
+  bool exhausted = false;
+  for (const Variant variant : {Variant::clear, Variant::breathier}) {
+    while (!exhausted && applied < maximumSplits(variant)) {
+      if (stale) found = boundaries(current);
+      stale = false;
+      const Boundary* chosen = best(found, false);
+      if (chosen == nullptr) {
+        exhausted = true;
+        break;
+      }
+      current = applying(std::move(current), *chosen);
+      stale = true;
+      ++applied;
+    }
+    results[static_cast<std::size_t>(variant)] = finished(current, applied);
+  }
+  return results;
+}
+
+}  // namespace wrenloft::ClunkerUntangleEngine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/unicode/range16.h"
+#include "store/store_types.h"
+#include "store/work_slot.h"
+
+namespace wrenloft {
+
+// The find, statistics and writing-timer work a store has pending: the store's own operations
+// (StoreOperations) schedule it and drop results an edit made stale.
+struct StoreOperationsWork {
+  WorkSlot searchWorkItem;
+  WorkGeneration searchGeneration;
+  WorkSlot writingTimer;
+  WorkSlot statsWorkItem;
+  WorkGeneration statsGeneration;
+};
+
+// What the writing-review coordination (StoreReviewCoordination) keeps for one store: its
+// debounced report refreshes and what it computed for the current text. An edit clears the two
+// caches.
+struct StoreReviewWork {
+  WorkSlot repeatedLanguageWorkItem;
+  WorkSlot sentenceStructureWorkItem;
+  WorkSlot clunkerReportWorkItem;
+  WorkSlot proofreadRefreshIndicatorWorkItem;
+  WorkSlot lineEditReportWorkItem;
+  WorkSlot lineEditRefreshIndicatorWorkItem;
+  std::optional<std::u16string> lastClunkerReportSignature;
+  std::optional<std::pair<ProtectedMarkdownCacheFingerprint, std::vector<platform::Range16>>>
+      writingToolsProtectedMarkdownCache;
+};
+
+}  // namespace wrenloft

@@ -1,0 +1,70 @@
+#include "exports/export_html_exporter.h"
+
+#include <gtest/gtest.h>
+
+#include "export_test_support.h"
+
+namespace wrenloft {
+namespace {
+
+using testing::u16;
+using testing::u8;
+
+std::string bodyOf(const std::u16string& page) {
+  const std::string html = u8(page);
+  const std::string open = "<main>\n";
+  const size_t start = html.find(open) + open.size();
+  return html.substr(start, html.find("</main>") - start);
+}
+
+TEST(HtmlExporter, FixturePageEqualsTheGoldenPage) {
+  const auto text = u16(testing::readBytes(testing::fixturePath("manuscript.md")));
+  const std::string page = u8(makeHTMLDocument(text, u"The <Lighthouse> & \"Keeper\""));
+  EXPECT_EQ(page, testing::readBytes(testing::fixturePath("manuscript.html")));
+  EXPECT_EQ(page, u8(makeHTMLDocument(text, u"The <Lighthouse> & \"Keeper\""))) << "exports are repeatable";
+}
+
+TEST(HtmlExporter, WritesBlocksByLineKind) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::string expectedBody;
+  };
+  const std::vector<Case> cases = {
+      {"blank document is one heading with the escaped title", u"\n \n", "<h1>A &lt;b&gt; &amp; \"c\"</h1>\n"},
+      {"level-6 heading", u"###### six", "<h6>six</h6>\n"},
+      {"quote", u"> q *i*", "<blockquote><p>q <em>i</em></p></blockquote>\n"},
+      {"numbered item", u"4) four", "<p class=\"list\">4. four</p>\n"},
+      {"bullet", u"- b", "<p class=\"list\">\u2022 b</p>\n"},
+      {"escaping in text and code", u"a < b & c > d\n```\n<x> & y\n```",
+       "<p>a &lt; b &amp; c &gt; d</p>\n<pre><code>&lt;x&gt; &amp; y</code></pre>\n"},
+      {"quotes and apostrophes in text stay", u"\"it's\"", "<p>\"it's\"</p>\n"},
+      {"link target escapes quotes", u"[l](a\"b&c)", "<p><a href=\"a&quot;b&amp;c\">l</a></p>\n"},
+      {"two fenced blocks separated by text", u"```\na\n```\nmid\n~~~\nb\n~~~",
+       "<pre><code>a</code></pre>\n<p>mid</p>\n<pre><code>b</code></pre>\n"},
+      {"an unclosed fence turns the rest into code", u"x\n```\n# not heading\n\n*y*",
+       "<p>x</p>\n<pre><code># not heading\n\n*y*</code></pre>\n"},
+      {"an empty fenced block leaves no trace", u"```\n```\nz", "<p>z</p>\n"},
+      {"indented code becomes a code block", u"para\n\tcode()", "<p>para</p>\n<pre><code>code()</code></pre>\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bodyOf(makeHTMLDocument(c.text, u"A <b> & \"c\"")), c.expectedBody) << c.name;
+  }
+}
+
+TEST(HtmlExporter, RendersRunsInnermostFirst) {
+  EXPECT_EQ(u8(HtmlExporter::renderRun(testing::codeRun(u"x<"))), "<code>x&lt;</code>");
+  EXPECT_EQ(u8(HtmlExporter::renderRun(testing::boldRun(u"b"))), "<strong>b</strong>");
+  EXPECT_EQ(u8(HtmlExporter::renderRun(testing::strikeRun(u"s"))), "<del>s</del>");
+  EXPECT_EQ(u8(HtmlExporter::renderRun(testing::linkRun(u"l", u"<\">"))), "<a href=\"&lt;&quot;&gt;\">l</a>");
+}
+
+TEST(HtmlExporter, TitleEscapesMarkupButNotQuotes) {
+  const std::string page = u8(makeHTMLDocument(u"x", u"a<b & \"q\""));
+  EXPECT_NE(page.find("<title>a&lt;b &amp; \"q\"</title>\n"), std::string::npos);
+  EXPECT_TRUE(page.starts_with("<!doctype html>\n<html lang=\"en\">\n<head>\n"));
+  EXPECT_TRUE(page.ends_with("<p>x</p>\n</main>\n</body>\n</html>"));
+}
+
+}  // namespace
+}  // namespace wrenloft
