@@ -8,8 +8,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/core/log.h"
 #include "persistence/sync_file_reader.h"
+#include "platform/core/log.h"
 #include "platform/core/testing/manual_clock.h"
 #include "platform/core/testing/manual_queue.h"
 #include "platform/fs/testing/temporary_folder.h"

@@ -60,7 +60,8 @@ WrenloftDocumentViewStateIndex fromJson<WrenloftDocumentViewStateIndex>(const pl
   WrenloftDocumentViewStateIndex index;
   for (const auto& [path, record] : states.json().items()) {
     index.statesByPath.emplace(
-        platform::pathFromStoredText(path), fromJson<WrenloftDocumentViewStateRecord>(platform::JsonValueReader(record, statesObject.childPath(path))));
+        platform::pathFromStoredText(path),
+        fromJson<WrenloftDocumentViewStateRecord>(platform::JsonValueReader(record, statesObject.childPath(path))));
   }
   return index;
 }

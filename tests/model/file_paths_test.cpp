@@ -27,7 +27,7 @@ void expectRoundTrip(const Record& record, const std::string& storedText) {
 TEST(FilePathsInFiles, SessionAndWorkspacePathsReadBackByteForByte) {
   WrenloftLocalStateFile local = sampleLocalState();
   local.documentURLPath = kLatin1Path;
-  local.outlineReferenceURLPath = "/home/writer/\xFF" "Outline.md";
+  local.outlineReferenceURLPath = "/home/writer/\xFFOutline.md";
   expectRoundTrip(local, kLatin1Stored);
   expectRoundTrip(local, R"("\u0000\/home\/writer\/%FFOutline.md")");
 

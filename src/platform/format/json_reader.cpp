@@ -100,8 +100,8 @@ nlohmann::json parseJson(std::string_view text, const JsonReadLimits& limits) {
     LimitedBuilder builder(root, limits);
     const bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
     if (builder.tooDeep()) {
-      throw JsonDecodeError({}, "The data is not valid JSON (it nests deeper than " +
-                                    std::to_string(kMaxJsonReadDepth) + " levels)");
+      throw JsonDecodeError(
+          {}, "The data is not valid JSON (it nests deeper than " + std::to_string(kMaxJsonReadDepth) + " levels)");
     }
     if (builder.tooMany()) {
       throw JsonTooLargeError("The data holds more than " + std::to_string(limits.maxValues) + " values");

@@ -63,7 +63,8 @@ std::optional<std::string_view> atomicStem(std::string_view name) {
   if (name.size() <= 1 + tail || name.front() != '.') return std::nullopt;
   if (name.substr(name.size() - tail, kAtomicMarker.size()) != kAtomicMarker) return std::nullopt;
   const std::string_view suffix = name.substr(name.size() - kAtomicSuffixLength);
-  if (!std::all_of(suffix.begin(), suffix.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); })) {
+  if (!std::all_of(suffix.begin(), suffix.end(),
+                   [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); })) {
     return std::nullopt;
   }
   return name.substr(1, name.size() - 1 - tail);

@@ -189,8 +189,8 @@ TEST_F(FilesOnDiskTest, ASessionOfANameThatIsNotUtf8RestoresAndAutosavesTheSameF
 TEST_F(FilesOnDiskTest, ASaveRemovesWhatAKilledSaveOfTheSameProjectLeft) {
   const std::string bytes = encodeWrenloftJSON(FernwickProjectFile{});
   // Short, long and cut names: the sweep must know every name the save gives its copies.
-  for (const std::string& name : {std::string("Novel.wrenloft"), std::string(40, 'm') + ".wrenloft",
-                                 std::string(230, 'n') + ".wrenloft"}) {
+  for (const std::string& name :
+       {std::string("Novel.wrenloft"), std::string(40, 'm') + ".wrenloft", std::string(230, 'n') + ".wrenloft"}) {
     SCOPED_TRACE(name.size());
     platform::TemporaryFolder local;
     const std::string target = local.child(name);

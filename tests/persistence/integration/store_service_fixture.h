@@ -46,8 +46,8 @@ class StoreServiceFixture : public ::testing::Test {
 
   // Moves both clocks, running what falls due, then lets every queued write finish.
   void advance(double seconds) {
-    wallClock.advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(seconds)));
+    wallClock.advance(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
     queue.advance(seconds);
     settle();
   }

@@ -125,8 +125,8 @@ TEST(TemporaryFileSweep, RemovesOnlyStaleRegularFilesOfOurs) {
   EXPECT_EQ(targetSweep, (TemporarySweep{3, 15}));
   for (const Entry& entry : entries) EXPECT_EQ(exists(folder.child(entry.name)), entry.leftByTargetSweep) << entry.name;
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0], "Wrenloft temporary file cleanup: removed 3 files (15 bytes) left by interrupted writes "
-                            "beside \u201C" + folder.child("doc.md") + "\u201D");
+  const std::string removed = "Wrenloft temporary file cleanup: removed 3 files (15 bytes) left by interrupted writes";
+  EXPECT_EQ(log.lines()[0], removed + " beside \u201C" + folder.child("doc.md") + "\u201D");
 
   EXPECT_EQ(removeStaleTemporariesIn(folder.path()), (TemporarySweep{1, 5}));
   for (const Entry& entry : entries) EXPECT_EQ(exists(folder.child(entry.name)), entry.leftByFolderSweep) << entry.name;
@@ -142,16 +142,18 @@ TEST(TemporaryFileSweep, RemovesOnlyStaleRegularFilesOfOurs) {
 TEST(TemporaryFileSweep, StartUpSweepsTheConfigurationAndSupportFoldersTwoLevelsDeep) {
   TemporaryFolder folder;
   LogCapture log;
-  const std::map<std::string, std::string> variables = {{"HOME", folder.path()},
-                                                        {"XDG_DATA_HOME", folder.child("data")},
-                                                        {"XDG_CONFIG_HOME", folder.child("config")}};
-  const AppPaths paths([&](std::string_view name) -> std::optional<std::string> {
-    auto found = variables.find(std::string(name));
-    return found == variables.end() ? std::nullopt : std::optional<std::string>(found->second);
-  }, false);
+  const std::map<std::string, std::string> variables = {
+      {"HOME", folder.path()}, {"XDG_DATA_HOME", folder.child("data")}, {"XDG_CONFIG_HOME", folder.child("config")}};
+  const AppPaths paths(
+      [&](std::string_view name) -> std::optional<std::string> {
+        auto found = variables.find(std::string(name));
+        return found == variables.end() ? std::nullopt : std::optional<std::string>(found->second);
+      },
+      false);
   const std::string support = paths.supportDirectory();
   const std::string session = support + "/Sessions/" + kUuid;
-  for (const std::string& path : {folder.child("config/Wrenloft"), session, support + "/a/b/c", folder.child("outside")}) {
+  for (const std::string& path :
+       {folder.child("config/Wrenloft"), session, support + "/a/b/c", folder.child("outside")}) {
     localFileSystem().createDirectory(path);
   }
   ASSERT_EQ(::symlink(folder.child("outside").c_str(), (support + "/linked").c_str()), 0);
@@ -172,8 +174,9 @@ TEST(TemporaryFileSweep, StartUpSweepsTheConfigurationAndSupportFoldersTwoLevels
   EXPECT_EQ(sweepApplicationFolders(paths).removedFiles, 3);
   for (const Entry& entry : entries) EXPECT_EQ(exists(entry.path), !entry.removed) << entry.path;
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0], "Wrenloft temporary file cleanup: removed 3 files (3 bytes) left by interrupted writes in "
-                            "the configuration and support folders");
+  EXPECT_EQ(log.lines()[0],
+            "Wrenloft temporary file cleanup: removed 3 files (3 bytes) left by interrupted writes in "
+            "the configuration and support folders");
 
   // Nothing left: nothing to say.
   EXPECT_EQ(sweepApplicationFolders(paths).removedFiles, 0);
