@@ -6,6 +6,8 @@
 
 #include "platform/core/qt/qt_main_queue.h"
 #include "platform/fonts/process_fonts.h"
+#include "platform/fs/app_paths.h"
+#include "platform/fs/temporary_files.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/text/undo_manager.h"
@@ -18,6 +20,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Wrenloft");
   registerResourceFonts(std::getenv("WRENLOFT_RESOURCES_DIR"));
+  // Before anything of ours is read or written: what interrupted writes of an earlier run left.
+  sweepApplicationFolders(AppPaths());
 
   QtMainQueue queue;
   UndoManager undo(&queue);

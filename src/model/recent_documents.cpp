@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/format/stored_path.h"
 #include "platform/fs/file_path.h"
 
 namespace wrenloft {
@@ -11,7 +12,7 @@ std::vector<std::string> recentDocumentURLs(const platform::Defaults& defaults) 
   if (!stored) return {};
   std::vector<std::string> paths;
   paths.reserve(stored->size());
-  for (const auto& path : *stored) paths.push_back(platform::standardizedPath(path));
+  for (const auto& path : *stored) paths.push_back(platform::standardizedPath(platform::pathFromStoredText(path)));
   return paths;
 }
 
@@ -24,6 +25,8 @@ void rememberRecentDocument(platform::Defaults& defaults, const std::string& pat
   std::erase(paths, standardized);
   paths.insert(paths.begin(), standardized);
   if (paths.size() > kMaxRecentDocuments) paths.resize(kMaxRecentDocuments);
+  // Stored like every path we keep, so a name that is not UTF-8 is kept too.
+  for (std::string& item : paths) item = platform::storedPathText(item);
   defaults.setStringArray(kRecentDocumentPathsKey, paths);
 }
 

@@ -51,9 +51,9 @@ std::optional<std::pair<std::string, OutlineReferenceKind>> WrenloftLocalStateFi
 
 nlohmann::json toJson(const WrenloftLocalStateFile& file) {
   nlohmann::json object = {{"document", toJson(file.document)}, {"snapshots", jsonArray(file.snapshots)}};
-  setIfPresent(object, "documentURLPath", file.documentURLPath);
+  setIfPresent(object, "documentURLPath", file.documentURLPath, jsonPath);
   setStateFilePosition(object, file);
-  setIfPresent(object, "outlineReferenceURLPath", file.outlineReferenceURLPath);
+  setIfPresent(object, "outlineReferenceURLPath", file.outlineReferenceURLPath, jsonPath);
   setIfPresent(object, "outlineReferenceKindRawValue", file.outlineReferenceKindRawValue);
   setIfPresent(object, "handoffLastSeenRevisionID", file.handoffLastSeenRevisionID);
   setIfPresent(object, "handoffLastSeenBodyHash", file.handoffLastSeenBodyHash);
@@ -67,10 +67,10 @@ WrenloftLocalStateFile fromJson<WrenloftLocalStateFile>(const platform::JsonValu
   const auto object = value.object();
   WrenloftLocalStateFile file;
   file.document = fromJson<WrenloftDocument>(object.required("document"));
-  file.documentURLPath = object.optionalString("documentURLPath");
+  file.documentURLPath = optionalPath(object, "documentURLPath");
   file.snapshots = object.requiredArray("snapshots", decodeElement<WrenloftDocumentSnapshot>);
   readStateFilePosition(object, file);
-  file.outlineReferenceURLPath = object.optionalString("outlineReferenceURLPath");
+  file.outlineReferenceURLPath = optionalPath(object, "outlineReferenceURLPath");
   file.outlineReferenceKindRawValue = object.optionalString("outlineReferenceKindRawValue");
   file.handoffLastSeenRevisionID = object.optionalString("handoffLastSeenRevisionID");
   file.handoffLastSeenBodyHash = object.optionalString("handoffLastSeenBodyHash");
@@ -81,7 +81,7 @@ WrenloftLocalStateFile fromJson<WrenloftLocalStateFile>(const platform::JsonValu
 
 nlohmann::json toJson(const WrenloftDraftStateFile& file) {
   nlohmann::json object = {{"document", toJson(file.document)}};
-  setIfPresent(object, "documentURLPath", file.documentURLPath);
+  setIfPresent(object, "documentURLPath", file.documentURLPath, jsonPath);
   setStateFilePosition(object, file);
   return object;
 }
@@ -91,7 +91,7 @@ WrenloftDraftStateFile fromJson<WrenloftDraftStateFile>(const platform::JsonValu
   const auto object = value.object();
   WrenloftDraftStateFile file;
   file.document = fromJson<WrenloftDocument>(object.required("document"));
-  file.documentURLPath = object.optionalString("documentURLPath");
+  file.documentURLPath = optionalPath(object, "documentURLPath");
   readStateFilePosition(object, file);
   return file;
 }

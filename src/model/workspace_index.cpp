@@ -34,7 +34,7 @@ nlohmann::json toJson(const WrenloftWindowSessionRecord& record) {
       {"createdAt", jsonDate(record.createdAt)},
       {"updatedAt", jsonDate(record.updatedAt)},
   };
-  setIfPresent(object, "documentURLPath", record.documentURLPath);
+  setIfPresent(object, "documentURLPath", record.documentURLPath, jsonPath);
   if (record.windowState) object["windowState"] = toJson(*record.windowState);
   return object;
 }
@@ -44,7 +44,7 @@ WrenloftWindowSessionRecord fromJson<WrenloftWindowSessionRecord>(const platform
   const auto object = value.object();
   WrenloftWindowSessionRecord record;
   record.id = object.requiredUuid("id");
-  record.documentURLPath = object.optionalString("documentURLPath");
+  record.documentURLPath = optionalPath(object, "documentURLPath");
   record.title = requiredText(object, "title");
   if (auto state = object.optional("windowState")) record.windowState = fromJson<WrenloftWindowState>(*state);
   record.createdAt = object.requiredDate("createdAt");

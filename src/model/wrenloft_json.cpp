@@ -1,5 +1,6 @@
 #include "model/wrenloft_json.h"
 
+#include "platform/format/stored_path.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft {
@@ -23,6 +24,13 @@ std::u16string requiredText(const platform::JsonObjectReader& object, std::strin
 
 std::optional<std::u16string> optionalText(const platform::JsonObjectReader& object, std::string_view key) {
   if (auto value = object.optional(key)) return textValue(*value);
+  return std::nullopt;
+}
+
+nlohmann::json jsonPath(std::string_view path) { return platform::storedPathText(path); }
+
+std::optional<std::string> optionalPath(const platform::JsonObjectReader& object, std::string_view key) {
+  if (auto text = object.optionalString(key)) return platform::pathFromStoredText(*text);
   return std::nullopt;
 }
 

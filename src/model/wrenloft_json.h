@@ -30,10 +30,11 @@ std::string encodeWrenloftJSON(const Record& record) {
 }
 
 // The record read from the bytes of its file, all or nothing. Throws platform::JsonDecodeError
-// for bytes that are not JSON or do not hold a valid record.
+// for bytes that are not JSON or do not hold a valid record (platform::JsonTooLargeError past
+// `limits`).
 template <typename Record>
-Record decodeWrenloftJSON(std::string_view bytes) {
-  const nlohmann::json json = platform::parseJson(bytes);
+Record decodeWrenloftJSON(std::string_view bytes, const platform::JsonReadLimits& limits = {}) {
+  const nlohmann::json json = platform::parseJson(bytes, limits);
   return fromJson<Record>(platform::JsonValueReader(json, {}));
 }
 
@@ -42,6 +43,11 @@ nlohmann::json jsonText(std::u16string_view text);
 std::u16string textValue(const platform::JsonValueReader& value);
 std::u16string requiredText(const platform::JsonObjectReader& object, std::string_view key);
 std::optional<std::u16string> optionalText(const platform::JsonObjectReader& object, std::string_view key);
+
+// File-system paths: bytes in the records; in the file a path that is not UTF-8 is escaped so
+// that it reads back byte for byte (platform/format/stored_path.h).
+nlohmann::json jsonPath(std::string_view path);
+std::optional<std::string> optionalPath(const platform::JsonObjectReader& object, std::string_view key);
 
 // Puts `value` under `key` only when present: absent optionals are left out, never null.
 template <typename T, typename Convert>

@@ -10,6 +10,7 @@
 #include "model/editor_position.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
+#include "platform/format/stored_path.h"
 #include "platform/fs/file_path.h"
 
 namespace wrenloft {
@@ -47,7 +48,7 @@ WrenloftDocumentViewStateRecord fromJson<WrenloftDocumentViewStateRecord>(const 
 
 nlohmann::json toJson(const WrenloftDocumentViewStateIndex& index) {
   nlohmann::json states = nlohmann::json::object();
-  for (const auto& [path, record] : index.statesByPath) states[path] = toJson(record);
+  for (const auto& [path, record] : index.statesByPath) states[platform::storedPathText(path)] = toJson(record);
   return {{"statesByPath", std::move(states)}};
 }
 
@@ -59,7 +60,8 @@ WrenloftDocumentViewStateIndex fromJson<WrenloftDocumentViewStateIndex>(const pl
   WrenloftDocumentViewStateIndex index;
   for (const auto& [path, record] : states.json().items()) {
     index.statesByPath.emplace(
-        path, fromJson<WrenloftDocumentViewStateRecord>(platform::JsonValueReader(record, statesObject.childPath(path))));
+        platform::pathFromStoredText(path),
+        fromJson<WrenloftDocumentViewStateRecord>(platform::JsonValueReader(record, statesObject.childPath(path))));
   }
   return index;
 }

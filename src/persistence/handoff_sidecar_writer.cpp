@@ -144,7 +144,8 @@ void ProjectPersistence::writeHandoffSidecar(WrenloftStore& store) {
   try {
     store.fileSystem().createDirectory(platform::deletingLastPathComponent(*sidecarPath));
     const std::string signature = signatureOf(*record);
-    store.fileSystem().writeAtomically(*sidecarPath, encodeWrenloftJSON(*record));
+    // The sidecar holds the document's text, so it is never readable by more people than the document.
+    store.fileSystem().writeAtomically(*sidecarPath, encodeWrenloftJSON(*record), {.modeNoBroaderThan = *url});
     markHandoffRevisionSeen(store, *record);
     store.lastWrittenHandoffSignature.set(signature);
   } catch (const std::exception& error) {

@@ -42,7 +42,7 @@ SyncFileRead<Record> readSyncFile(const platform::FileSystem& fileSystem, const 
     return result;
   }
   try {
-    Record record = decodeWrenloftJSON<Record>(*result.bytes);
+    Record record = decodeWrenloftJSON<Record>(*result.bytes, {.maxValues = kSyncFileValueLimit});
     if (std::string problem = validate(record); !problem.empty()) {
       result.status = SyncFileStatus::undecodable;
       result.failure = problem;
@@ -50,6 +50,10 @@ SyncFileRead<Record> readSyncFile(const platform::FileSystem& fileSystem, const 
     }
     result.record = std::move(record);
     result.status = SyncFileStatus::decoded;
+  } catch (const platform::JsonTooLargeError& error) {
+    result.status = SyncFileStatus::tooLarge;
+    result.failure = error.description();
+    result.bytes.reset();
   } catch (const std::exception& error) {
     result.status = SyncFileStatus::undecodable;
     result.failure = error.what();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,14 +16,19 @@
 // hexadecimal digits, a plain file name as the source document, well-formed feedback entries).
 namespace wrenloft {
 
-// Far above any draft the editor can hold; a file beyond it is never read into memory.
-inline constexpr std::uint64_t kSyncFileReadLimit = 256ull * 1024 * 1024;
+// These files are read on the main thread at every check, so the cap is what keeps a large
+// foreign file from freezing the window: about five times the text of the longest books (a few
+// megabytes), and a file beyond it is never read into memory.
+inline constexpr std::uint64_t kSyncFileReadLimit = 16ull * 1024 * 1024;
+// A record holds a few dozen values and eight per feedback entry; a file of many more tiny
+// values would cost seconds to parse, so it counts as too large, like a file past the cap.
+inline constexpr std::size_t kSyncFileValueLimit = 200'000;
 
 enum class SyncFileStatus {
   absent,       // nothing at the path
   decoded,      // a valid record
   undecodable,  // read, but not the record (damaged, foreign or malformed)
-  tooLarge,     // larger than kSyncFileReadLimit; not read
+  tooLarge,     // larger than kSyncFileReadLimit, or more values than kSyncFileValueLimit; not read
   unreadable,   // something is there but it could not be read (a folder, no permission…)
 };
 

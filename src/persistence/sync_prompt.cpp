@@ -112,12 +112,13 @@ void ProjectPersistence::saveHandoffLocalCopy(WrenloftStore& store) {
       platform::lastPathComponent(platform::deletingPathExtension(path)) + ".local-copy-" + platform::fileNameStamp(store.now());
   const std::string copyName = base + ".md";
   try {
+    // The copies hold the document's text: never readable by more people than the document.
     store.fileSystem().writeAtomically(platform::appendingPathComponent(folder, copyName),
-                                       platform::utf16ToUtf8(store.currentEditorBody()));
+                                       platform::utf16ToUtf8(store.currentEditorBody()), {.modeNoBroaderThan = path});
     const std::u16string& notes = store.document.peek().notes;
     if (!platform::isBlank(notes)) {
       store.fileSystem().writeAtomically(platform::appendingPathComponent(folder, base + "-notes.txt"),
-                                         platform::utf16ToUtf8(notes));
+                                         platform::utf16ToUtf8(notes), {.modeNoBroaderThan = path});
     }
   } catch (const platform::Error& error) {
     showAlert(kLocalCopyAlertTitle, error.description());

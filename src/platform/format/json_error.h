@@ -28,4 +28,11 @@ class JsonDecodeError : public Error {
   std::string reason_;
 };
 
+// A JSON text refused for holding more values than its reader allows (JsonReadLimits). It may
+// well be valid, so a reader treats it like a file too large to read, not a damaged one.
+class JsonTooLargeError : public JsonDecodeError {
+ public:
+  explicit JsonTooLargeError(std::string reason) : JsonDecodeError({}, std::move(reason)) {}
+};
+
 }  // namespace wrenloft::platform

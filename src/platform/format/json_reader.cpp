@@ -35,11 +35,79 @@ std::string quoted(const std::string& text) {
   return "\"" + text.substr(0, cut) + "...\"";
 }
 
+// The library's own document builder, stopped as soon as a value opens one level too many or
+// goes past the limits, so a hostile file costs a few bytes of work instead of a stack or a
+// heap of nested values.
+class LimitedBuilder {
+ public:
+  LimitedBuilder(nlohmann::json& root, const JsonReadLimits& limits) : builder_(root), limits_(limits) {}
+
+  bool tooDeep() const { return tooDeep_; }
+  bool tooMany() const { return tooMany_; }
+
+  bool null() { return count() && builder_.null(); }
+  bool boolean(bool value) { return count() && builder_.boolean(value); }
+  bool number_integer(nlohmann::json::number_integer_t value) { return count() && builder_.number_integer(value); }
+  bool number_unsigned(nlohmann::json::number_unsigned_t value) { return count() && builder_.number_unsigned(value); }
+  bool number_float(nlohmann::json::number_float_t value, const std::string& text) {
+    return count() && builder_.number_float(value, text);
+  }
+  bool string(std::string& value) { return count() && builder_.string(value); }
+  bool binary(nlohmann::json::binary_t& value) { return count() && builder_.binary(value); }
+  bool key(std::string& value) { return builder_.key(value); }
+  bool start_object(std::size_t size) { return count() && enter() && builder_.start_object(size); }
+  bool end_object() {
+    --depth_;
+    return builder_.end_object();
+  }
+  bool start_array(std::size_t size) { return count() && enter() && builder_.start_array(size); }
+  bool end_array() {
+    --depth_;
+    return builder_.end_array();
+  }
+  // The builder throws the error as its own type (parse_error, out_of_range), which the caller
+  // tells apart.
+  template <typename Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return builder_.parse_error(position, token, error);
+  }
+
+ private:
+  bool enter() {
+    if (++depth_ <= kMaxJsonReadDepth) return true;
+    tooDeep_ = true;
+    return false;
+  }
+  bool count() {
+    if (++values_ <= limits_.maxValues) return true;
+    tooMany_ = true;
+    return false;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder_;
+  const JsonReadLimits& limits_;
+  int depth_ = 0;
+  std::size_t values_ = 0;
+  bool tooDeep_ = false;
+  bool tooMany_ = false;
+};
+
 }  // namespace
 
-nlohmann::json parseJson(std::string_view text) {
+nlohmann::json parseJson(std::string_view text, const JsonReadLimits& limits) {
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
+    nlohmann::json root;
+    LimitedBuilder builder(root, limits);
+    const bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    if (builder.tooDeep()) {
+      throw JsonDecodeError(
+          {}, "The data is not valid JSON (it nests deeper than " + std::to_string(kMaxJsonReadDepth) + " levels)");
+    }
+    if (builder.tooMany()) {
+      throw JsonTooLargeError("The data holds more than " + std::to_string(limits.maxValues) + " values");
+    }
+    if (!parsed) throw JsonDecodeError({}, "The data is not valid JSON");
+    return root;
   } catch (const nlohmann::json::parse_error& error) {
     // nlohmann's own message quotes the bytes it last read, which may be document text.
     throw JsonDecodeError({}, "The data is not valid JSON (at byte " + std::to_string(error.byte) + ")");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +18,22 @@
 
 namespace wrenloft::platform {
 
+// No file we read nests anywhere near this deep (ours keep to a handful of levels).
+inline constexpr int kMaxJsonReadDepth = 64;
+
+// What a reader of outside files allows beyond the size it reads, so that a file of the size cap
+// built of tiny values cannot cost seconds of parsing.
+struct JsonReadLimits {
+  // Every array, object, string, number, boolean and null counts once (member names do not).
+  std::size_t maxValues = std::numeric_limits<std::size_t>::max();
+};
+
 // Parses one complete JSON text (a UTF-8 byte order mark is allowed). Anything else, including
-// trailing bytes, invalid UTF-8, lone surrogate escapes and numbers too large for a double,
-// throws JsonDecodeError. The message gives the byte offset, never the text around it.
-nlohmann::json parseJson(std::string_view text);
+// trailing bytes, invalid UTF-8, lone surrogate escapes, numbers too large for a double and
+// arrays or objects nested more than kMaxJsonReadDepth deep, throws JsonDecodeError. The message
+// gives the byte offset, never the text around it. A text with more values than `limits` allow
+// throws JsonTooLargeError as soon as it is seen.
+nlohmann::json parseJson(std::string_view text, const JsonReadLimits& limits = {});
 
 class JsonObjectReader;
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/format/utf8_sequence.h"
+
 namespace wrenloft::platform {
 
 namespace {
@@ -16,42 +18,6 @@ namespace {
 constexpr int kMaxDepth = 512;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-// Length of the well-formed UTF-8 sequence at `i`, or 0 when it is not one. Follows the
-// well-formed byte sequences of the Unicode standard (no overlongs, surrogates or values past
-// U+10FFFF); on failure `*consumed` is the maximal ill-formed subpart to replace with one U+FFFD.
-std::size_t utf8SequenceLength(std::string_view s, std::size_t i, std::size_t* consumed) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char lead = byte(i);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    *consumed = 1;
-    return 0;
-  }
-  std::size_t k = 1;
-  for (; k < length; ++k) {
-    if (i + k >= s.size()) break;
-    unsigned char c = byte(i + k);
-    unsigned char lo = k == 1 ? low : 0x80;
-    unsigned char hi = k == 1 ? high : 0xBF;
-    if (c < lo || c > hi) break;
-  }
-  if (k == length) return length;
-  *consumed = k;
-  return 0;
-}
 
 void appendEscapedString(std::string& out, std::string_view s, bool escapeSlashes) {
   static constexpr char kHex[] = "0123456789abcdef";

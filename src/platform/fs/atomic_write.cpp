@@ -10,13 +10,11 @@
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/fs/file_path.h"
+#include "platform/fs/temporary_files.h"
 
 namespace wrenloft::platform {
 
 namespace {
-
-// Keeps the temporary name well under NAME_MAX whatever the target's name is.
-constexpr std::size_t kMaximumNameStemBytes = 64;
 
 std::string randomSuffix() {
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -24,14 +22,6 @@ std::string randomSuffix() {
   std::string suffix(12, 'x');
   for (char& c : suffix) c = kAlphabet[generator() % (sizeof kAlphabet - 1)];
   return suffix;
-}
-
-// A prefix of `name` of at most `limit` bytes that does not split a UTF-8 sequence.
-std::string_view nameStem(std::string_view name, std::size_t limit) {
-  if (name.size() <= limit) return name;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-  return name.substr(0, end);
 }
 
 std::string quoted(const std::string& path) { return "\u201C" + path + "\u201D"; }
@@ -47,25 +37,46 @@ void writeAll(int fd, std::string_view bytes, const std::string& path) {
   }
 }
 
+// The permission bits of the file at `path`; none when it cannot be examined.
+std::optional<mode_t> permissionBits(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status.st_mode & 07777;
+}
+
+// A temporary file beside the target, created with the mode the target will have, so its
+// contents are never readable by more people than the target's, not even for a moment.
 class TemporaryFile {
  public:
-  TemporaryFile(const std::string& folder, const std::string& targetName, const std::string& target) {
-    std::string stem(nameStem(targetName, kMaximumNameStemBytes));
+  // `exactMode`: the mode to end with; none lets the umask decide from `createMode`.
+  TemporaryFile(const std::string& folder, const std::string& targetName, const std::string& target,
+                std::optional<mode_t> exactMode, mode_t createMode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = appendingPathComponent(folder, "." + stem + ".wltmp-" + randomSuffix());
-      // 0666 lets the umask decide the mode of a new file, as a plain create would.
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd_ >= 0) return;
-      if (errno != EEXIST) break;
+      path_ = appendingPathComponent(folder, atomicWriteTemporaryName(targetName, randomSuffix()));
+      // The umask can only narrow the mode asked for here; fchmod then sets the exact mode
+      // before the first byte is written.
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   (exactMode ? *exactMode : createMode) & 0777);
+      if (fd_ < 0) {
+        if (errno == EEXIST) continue;
+        break;
+      }
+      if (exactMode && ::fchmod(fd_, *exactMode) != 0) {
+        int error = errno;
+        discard();
+        throw posixError(error, "Could not set the permissions of " + quoted(target));
+      }
+      // The lock outlives the writing descriptor (on a duplicate) until the rename is done.
+      lockFd_ = ::dup(fd_);
+      if (lockFd_ >= 0 && holdTemporaryFile(lockFd_)) return;
+      // A sweep took the file in the moment between creating and locking it.
+      discard();
     }
     int error = errno;
     path_.clear();
     throw posixError(error, "Could not create a temporary file beside " + quoted(target));
   }
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
+  ~TemporaryFile() { discard(); }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
@@ -78,11 +89,23 @@ class TemporaryFile {
     if (::close(fd) != 0 && errno != EINTR) throw posixError(errno, "Could not write " + quoted(target));
   }
   // After a successful rename there is nothing left to clean up.
-  void release() { path_.clear(); }
+  void release() {
+    path_.clear();
+    discard();
+  }
 
  private:
+  void discard() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
+    if (lockFd_ >= 0) ::close(lockFd_);
+    fd_ = -1;
+    lockFd_ = -1;
+  }
+
   std::string path_;
   int fd_ = -1;
+  int lockFd_ = -1;
 };
 
 }  // namespace
@@ -104,12 +127,18 @@ void writeFileAtomically(const std::string& path, std::string_view bytes, const 
     throw posixError(errno, "Could not write " + quoted(path));
   }
 
-  TemporaryFile temporary(folder, name, path);
-  writeAll(temporary.fd(), bytes, path);
   std::optional<mode_t> mode = options.mode ? options.mode : existingMode;
-  if (mode && ::fchmod(temporary.fd(), *mode) != 0) {
-    throw posixError(errno, "Could not set the permissions of " + quoted(path));
+  mode_t createMode = 0666;
+  if (options.modeNoBroaderThan) {
+    // A companion file that cannot see its original's mode stays private.
+    const mode_t limit = permissionBits(*options.modeNoBroaderThan).value_or(0600) & 0666;
+    if (mode) *mode &= limit;
+    createMode &= limit;
   }
+
+  removeStaleTemporariesOf(path);
+  TemporaryFile temporary(folder, name, path, mode, createMode);
+  writeAll(temporary.fd(), bytes, path);
   if (::fsync(temporary.fd()) != 0) throw posixError(errno, "Could not write " + quoted(path));
   temporary.close(path);
 

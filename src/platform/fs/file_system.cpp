@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/error.h"
+#include "platform/fs/file_descriptor.h"
 #include "platform/fs/file_path.h"
 
 namespace wrenloft::platform {
@@ -39,27 +40,6 @@ struct stat statOrFail(const std::string& path, const std::string& action) {
 FileTimeNs nanoseconds(const timespec& time) {
   return static_cast<FileTimeNs>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now and reports a failed close (which can carry a deferred write error).
-  int close() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 // Writes everything or returns the errno of the failing write.
 int writeAll(int fd, std::string_view bytes) {
@@ -239,11 +219,17 @@ std::uint64_t LocalFileSystem::fileSize(const std::string& path) const {
 }
 
 std::string LocalFileSystem::read(const std::string& path, std::uint64_t maxBytes) const {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opening without blocking, so a FIFO (or a device) named like a file is refused here instead
+  // of waiting forever for a writer.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.valid()) fail(errno, "read", path);
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) fail(errno, "read", path);
   if (S_ISDIR(status.st_mode)) fail(EISDIR, "read", path);
+  if (!S_ISREG(status.st_mode)) {
+    throw Error(ErrorDomain::posix, EINVAL, "Could not read " + quoted(path) + ": it is not a regular file");
+  }
+  if (::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) fail(errno, "read", path);
   if (static_cast<std::uint64_t>(status.st_size) > maxBytes) fail(EFBIG, "read", path);
   std::string contents;
   contents.reserve(static_cast<std::size_t>(status.st_size));

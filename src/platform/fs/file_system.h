@@ -65,7 +65,8 @@ class FileSystem {
   virtual FileTimeNs creationTime(const std::string& path) const = 0;
   virtual std::uint64_t fileSize(const std::string& path) const = 0;
 
-  // The whole file, refused with EFBIG when it holds more than `maxBytes`.
+  // The whole file, refused with EFBIG when it holds more than `maxBytes`, and with EINVAL,
+  // without waiting, when it is not a regular file (a FIFO, a device).
   virtual std::string read(const std::string& path, std::uint64_t maxBytes) const = 0;
 
   // writeFileAtomically() through this file system.

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
+#include "platform/format/json_reader.h"
+#include "platform/format/utf8_sequence.h"
 #include "platform/settings/base64.h"
 
 namespace wrenloft::platform {
@@ -55,16 +59,6 @@ std::int64_t clampToInteger(double value) {
   return static_cast<std::int64_t>(std::trunc(value));
 }
 
-bool hasNonFinite(const nlohmann::json& value) {
-  if (value.is_number_float()) return !std::isfinite(value.get<double>());
-  if (value.is_structured()) {
-    for (const auto& element : value) {
-      if (hasNonFinite(element)) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 bool toBool(const nlohmann::json& value) {
@@ -109,11 +103,26 @@ double toDouble(const nlohmann::json& value) {
 }
 
 std::string refusalReason(const nlohmann::json& value) {
-  if (hasNonFinite(value)) return "a non-finite number cannot be stored";
-  try {
-    (void)value.dump();
-  } catch (const nlohmann::json::type_error&) {
-    return "text that is not valid UTF-8 cannot be stored";
+  // A loop, not recursion: a value from outside must not be able to exhaust the stack.
+  std::vector<std::pair<const nlohmann::json*, int>> pending{{&value, 0}};
+  while (!pending.empty()) {
+    const auto [item, depth] = pending.back();
+    pending.pop_back();
+    if (item->is_number_float() && !std::isfinite(item->get<double>())) return "a non-finite number cannot be stored";
+    if (item->is_string() && !isWellFormedUtf8(item->get_ref<const std::string&>())) {
+      return "text that is not valid UTF-8 cannot be stored";
+    }
+    if (!item->is_structured()) continue;
+    // Inside the file's own object the value must still read back.
+    if (depth + 2 > kMaxJsonReadDepth) return "a value nested this deeply cannot be stored";
+    if (item->is_object()) {
+      for (auto it = item->begin(); it != item->end(); ++it) {
+        if (!isWellFormedUtf8(it.key())) return "text that is not valid UTF-8 cannot be stored";
+        pending.emplace_back(&it.value(), depth + 1);
+      }
+    } else {
+      for (const auto& element : *item) pending.emplace_back(&element, depth + 1);
+    }
   }
   return {};
 }

@@ -32,8 +32,8 @@ class Defaults {
   virtual std::optional<nlohmann::json> object(std::string_view key) const = 0;
 
   // Stores `value` under `key`. A value holding a non-finite number or a string that is not
-  // valid UTF-8 is refused: nothing is stored, the key keeps its old value, a log line says so
-  // and the result is false.
+  // valid UTF-8, or nesting too deeply for the defaults file to read it back, is refused:
+  // nothing is stored, the key keeps its old value, a log line says so and the result is false.
   virtual bool setObject(std::string_view key, nlohmann::json value) = 0;
 
   virtual void remove(std::string_view key) = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/log.h"
+#include "platform/format/json_reader.h"
 #include "platform/fs/file_dates.h"
 #include "platform/fs/file_path.h"
 
@@ -58,9 +59,10 @@ void JsonFileDefaults::load() {
 
   nlohmann::json parsed;
   try {
-    parsed = nlohmann::json::parse(contents);
-  } catch (const nlohmann::json::exception& error) {
-    keepDamagedFileAside(error.what());
+    parsed = parseJson(contents);
+  } catch (const JsonDecodeError& error) {
+    // The reason gives a byte offset only: the file's own bytes never reach the log.
+    keepDamagedFileAside(error.description());
     return;
   }
   if (!parsed.is_object()) {

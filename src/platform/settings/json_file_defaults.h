@@ -21,8 +21,8 @@ namespace wrenloft::platform {
 class JsonFileDefaults final : public MemoryDefaults {
  public:
   static constexpr Seconds kFlushDelay = 0.5;
-  // Larger files are not user defaults; they are treated as damaged.
-  static constexpr std::uint64_t kMaximumFileBytes = 32 * 1024 * 1024;
+  // Larger files are not user defaults (ours hold a few kilobytes); they are treated as damaged.
+  static constexpr std::uint64_t kMaximumFileBytes = 4 * 1024 * 1024;
 
   JsonFileDefaults(std::string path, MainQueue& queue, FileSystem& fileSystem = localFileSystem(),
                    std::shared_ptr<const WallClock> wallClock = nullptr);

@@ -12,6 +12,7 @@
 #include "model/project_file.h"
 #include "model/session_state_files.h"
 #include "persistence/content_hash.h"
+#include "persistence/integration/store_service_fixture.h"
 #include "persistence/project_persistence.h"
 #include "persistence/version_snapshots.h"
 #include "platform/core/testing/manual_clock.h"
@@ -37,57 +38,16 @@ std::u16string words(int count) {
   return text;
 }
 
-class StorePersistenceFactoryTest : public ::testing::Test {
+class StorePersistenceFactoryTest : public testing::StoreServiceFixture {
  protected:
-  StorePersistenceFactoryTest() {
-    platform::localFileSystem().createPrivateDirectory(supportFolder());
-    services = makeStorePersistence(StorePersistenceSetup{
-        .projects = {.supportDirectory = supportFolder(), .dialogs = &dialogs, .utilityQueue = &utility},
-        .writeQueue = &writes});
-  }
-  ~StorePersistenceFactoryTest() override { services.sessionAutosave->waitForPendingWrites(); }
-
-  std::string supportFolder() const { return folder.child("Support"); }
-  WrenloftPersistence& session() { return *services.sessionAutosave; }
-  ProjectPersistence& projects() { return *services.projectSync; }
   std::string document(const std::string& name) const { return folder.child(name); }
-
-  std::shared_ptr<WrenloftStore> open(const std::string& path) {
-    StoreEnvironment environment;
-    environment.mainQueue = &queue;
-    environment.wallClock = &wallClock;
-    environment.defaults = &defaults;
-    services.addTo(environment);
-    return WrenloftStore::create(environment, platform::Uuid::random(), path);
-  }
-
-  // Moves both clocks, running what falls due, then lets every queued write finish.
-  void advance(double seconds) {
-    wallClock.advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(seconds)));
-    queue.advance(seconds);
-    settle();
-  }
-  void settle() {
-    while (writes.runAll() > 0 || utility.runAll() > 0 || queue.runUntilIdle() > 0) {
-    }
-  }
+  std::shared_ptr<WrenloftStore> open(const std::string& path) { return openSession(platform::Uuid::random(), path); }
 
   WrenloftDocumentViewStateIndex viewStatesOnDisk() {
     session().waitForPendingWrites();
     return decodeWrenloftJSON<WrenloftDocumentViewStateIndex>(
         readWholeFile(platform::appendingPathComponent(supportFolder(), std::string(kDocumentViewStateFileName))));
   }
-
-  platform::TemporaryFolder folder;
-  platform::ManualQueue queue;
-  // 2026-03-01T10:00:00Z.
-  platform::ManualWallClock wallClock{std::chrono::sys_days{std::chrono::year{2026} / 3 / 1} + std::chrono::hours{10}};
-  platform::MemoryDefaults defaults;
-  platform::ManualExecutor writes;
-  platform::ManualExecutor utility;
-  platform::FakeDialogs dialogs;
-  StorePersistenceServices services;
 };
 
 TEST_F(StorePersistenceFactoryTest, OneServiceAutosavesSavesTheProjectAndKeepsOneViewStateFile) {

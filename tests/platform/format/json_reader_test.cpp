@@ -35,6 +35,53 @@ TEST(JsonReader, ParseRefusesEverythingButOneWellFormedValue) {
   EXPECT_EQ(parseJson("\xEF\xBB\xBF{\"a\":1}"), nlohmann::json({{"a", 1}})) << "a byte order mark is allowed";
 }
 
+TEST(JsonReader, NestingIsRefusedPastTheLimitAndOnlyOutsideStrings) {
+  const auto nested = [](int depth, char open, char close) {
+    return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
+  };
+  const std::string deepestObject = [] {
+    std::string text;
+    for (int i = 0; i < kMaxJsonReadDepth; ++i) text += "{\"a\":";
+    return text + "1" + std::string(kMaxJsonReadDepth, '}');
+  }();
+  EXPECT_NO_THROW(parseJson(nested(kMaxJsonReadDepth, '[', ']')));
+  EXPECT_NO_THROW(parseJson(deepestObject));
+  EXPECT_EQ(parseJson("[\"" + std::string(1000, '[') + "\"]"), nlohmann::json::array({std::string(1000, '[')}))
+      << "brackets inside a string are text";
+  const std::vector<std::pair<const char*, std::string>> deep = {
+      {"one level too many", nested(kMaxJsonReadDepth + 1, '[', ']')},
+      {"an object one level too deep", "[" + deepestObject + "]"},
+      {"a million levels, never closed", std::string(1'000'000, '[')},
+      {"deep inside a valid member", R"({"title": "t", "extra": )" + nested(100'000, '[', ']') + "}"},
+  };
+  for (const auto& [name, text] : deep) {
+    auto error = decodeError([&] { parseJson(text); });
+    EXPECT_EQ(error.description(), "The data is not valid JSON (it nests deeper than 64 levels)") << name;
+  }
+}
+
+TEST(JsonReader, AValueLimitRefusesTheTextAsTooLarge) {
+  const std::string text = R"({"a": [1, 2.5, "three", null, true, {}]})";
+  EXPECT_EQ(parseJson(text, {.maxValues = 8}), parseJson(text));
+  try {
+    parseJson(text, {.maxValues = 7});
+    ADD_FAILURE() << "expected a JsonTooLargeError";
+  } catch (const JsonTooLargeError& error) {
+    EXPECT_EQ(error.description(), "The data holds more than 7 values");
+  }
+}
+
+TEST(JsonReader, SyntaxErrorsGiveTheirByteOffset) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"a": tru})", "The data is not valid JSON (at byte 10)"},
+      {"[\"caf\xE9\"]", "The data is not valid JSON (at byte 7)"},
+      {"[1e400]", "The data is not valid JSON (a number is out of range)"},
+  };
+  for (const auto& [text, description] : cases) {
+    EXPECT_EQ(decodeError([&] { parseJson(text); }).description(), description);
+  }
+}
+
 TEST(JsonReader, ParseErrorNeverQuotesTheDocumentText) {
   auto error = decodeError([] { parseJson(R"({"body": "my secret chapter)"); });
   EXPECT_EQ(error.description().find("secret"), std::string::npos) << error.description();

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
+#include <vector>
 
 #include "platform/core/error.h"
 #include "platform/fs/testing/temporary_folder.h"
@@ -42,6 +44,46 @@ TEST_F(AtomicWriteTest, ExplicitModeWinsOverTheReplacedFile) {
   ::chmod(path.c_str(), 0644);
   writeFileAtomically(path, "{}", {.mode = 0600});
   EXPECT_EQ(permissionBits(path), 0600u);
+}
+
+TEST_F(AtomicWriteTest, AFileKeptBesideADocumentIsNeverBroaderThanTheDocument) {
+  struct Case {
+    const char* name;
+    std::optional<mode_t> documentMode;  // none: no document there
+    std::optional<mode_t> existingMode;  // none: a new file
+    AtomicWriteOptions options;
+    unsigned expected;
+  };
+  const std::vector<Case> cases = {
+      {"new beside a private document", 0600, std::nullopt, {}, 0600},
+      {"an older, wider file beside a private document", 0600, 0644, {}, 0600},
+      {"new beside a group-readable document", 0640, std::nullopt, {}, 0640},
+      {"new beside a shared document", 0644, std::nullopt, {}, 0644},
+      {"an explicit mode narrowed too", 0600, std::nullopt, {.mode = 0644}, 0600},
+      {"never executable", 0755, std::nullopt, {.mode = 0755}, 0644},
+      {"no document to ask: private", std::nullopt, std::nullopt, {}, 0600},
+  };
+  const mode_t previous = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string document = folder.child("Private.md");
+    const std::string sidecar = folder.child(".Private.wrenloft-sync.json");
+    ::unlink(document.c_str());
+    ::unlink(sidecar.c_str());
+    if (c.documentMode) {
+      writeWholeFile(document, "text");
+      ::chmod(document.c_str(), *c.documentMode);
+    }
+    if (c.existingMode) {
+      writeWholeFile(sidecar, "old");
+      ::chmod(sidecar.c_str(), *c.existingMode);
+    }
+    AtomicWriteOptions options = c.options;
+    options.modeNoBroaderThan = document;
+    writeFileAtomically(sidecar, "{}", options);
+    EXPECT_EQ(permissionBits(sidecar), c.expected);
+  }
+  ::umask(previous);
 }
 
 TEST_F(AtomicWriteTest, DirectoryTargetIsRefusedAndLeftAlone) {

@@ -100,6 +100,26 @@ TEST_F(FileSystemTest, BoundedReadRefusesLargerFiles) {
   EXPECT_EQ(fs.fileSize(folder.child("f")), 10u);
 }
 
+TEST_F(FileSystemTest, ReadRefusesWhatIsNotARegularFileWithoutWaiting) {
+  // Nobody ever writes to the FIFO: a read that waited for a writer would never return.
+  ASSERT_EQ(::mkfifo(folder.child("Chapter.md").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(folder.child("Chapter.md").c_str(), folder.child("link.md").c_str()), 0);
+  writeWholeFile(folder.child("real.md"), "text");
+  ASSERT_EQ(::symlink(folder.child("real.md").c_str(), folder.child("real-link.md").c_str()), 0);
+  for (const std::string& path : {folder.child("Chapter.md"), folder.child("link.md"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    try {
+      fs.read(path, 100);
+      ADD_FAILURE() << "read a non-regular file";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.code(), EINVAL);
+      EXPECT_NE(error.description().find("not a regular file"), std::string::npos) << error.description();
+    }
+  }
+  // A link to a regular file is still followed, as a document chosen by the user may be one.
+  EXPECT_EQ(fs.read(folder.child("real-link.md"), 100), "text");
+}
+
 TEST_F(FileSystemTest, ExclusiveCreateNeverReplacesOrFollowsLinks) {
   fs.createExclusively(folder.child("new"), "first", 0600);
   EXPECT_EQ(permissionBits(folder.child("new")), 0600u);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/testing/log_capture.h"
+#include "platform/format/json_reader.h"
 #include "platform/settings/memory_defaults.h"
 
 namespace wrenloft::platform {
@@ -119,6 +120,28 @@ TEST(Defaults, NonFiniteNumbersAndInvalidUtf8AreRefusedAndKeepTheOldValue) {
   ASSERT_EQ(log.lines().size(), 4u);
   EXPECT_TRUE(log.contains("Wrenloft defaults write failed: a non-finite number"));
   EXPECT_TRUE(log.contains("opacity"));
+}
+
+// Arrays nested `levels` deep around one number.
+json nestedArrays(int levels) {
+  json value = 1;
+  for (int i = 0; i < levels; ++i) value = json::array({std::move(value)});
+  return value;
+}
+
+TEST(Defaults, ValuesTooDeepForTheFileToReadBackAreRefusedWithoutRecursion) {
+  MemoryDefaults defaults;
+  LogCapture log;
+  // The file's own object is one more level around every value.
+  EXPECT_TRUE(defaults.setObject("deepest", nestedArrays(kMaxJsonReadDepth - 1)));
+  EXPECT_FALSE(defaults.setObject("deeper", nestedArrays(kMaxJsonReadDepth)));
+  EXPECT_FALSE(defaults.setObject("hostile", nestedArrays(100'000)));
+  EXPECT_FALSE(defaults.setObject("hostile", json{{"k", nestedArrays(100'000)}}));
+  EXPECT_EQ(defaults.keys(), std::vector<std::string>{"deepest"});
+  ASSERT_EQ(log.lines().size(), 3u);
+  EXPECT_EQ(log.lines()[0], "Wrenloft defaults write failed: a value nested this deeply cannot be stored (key deeper)");
+  // A bad key is as bad as a bad value.
+  EXPECT_FALSE(defaults.setObject("keys", json{{std::string("bad \xC3\x28 key"), 1}}));
 }
 
 }  // namespace

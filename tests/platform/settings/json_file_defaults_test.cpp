@@ -1,6 +1,7 @@
 #include "platform/settings/json_file_defaults.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/core/testing/log_capture.h"
 #include "platform/core/testing/manual_clock.h"
@@ -101,6 +102,53 @@ TEST_F(JsonFileDefaultsTest, DamagedFileIsKeptAsideAndNeverOverwritten) {
     EXPECT_EQ(readWholeFile(file + ".damaged-20240305-060708"), contents);
     EXPECT_EQ(readWholeFile(file), "{\n  \"fresh\": \"value\"\n}\n");
   }
+}
+
+TEST_F(JsonFileDefaultsTest, HostileFilesAreMovedAsideWithNothingOfTheirBytesInTheLog) {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::string neverLogged;
+  };
+  const std::vector<Case> cases = {
+      {"100,000 nested arrays", deep, "[["},
+      {"deeply nested in a value", "{\"settings.zen\": " + deep + "}", "settings.zen"},
+      {"truncated private text", "{\"draft\": \"my secret chapter", "secret"},
+      {"invalid UTF-8", "{\"a\": \"caf\xE9 secret\"}", "secret"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder local;
+    const std::string file = local.child("defaults.json");
+    writeWholeFile(file, c.contents);
+    LogCapture log;
+    {
+      JsonFileDefaults defaults(file, queue, fileSystem, wallClock);
+      EXPECT_TRUE(defaults.keys().empty());
+      EXPECT_EQ(defaults.damagedFileCopy(), file + ".damaged-20240305-060708");
+      EXPECT_TRUE(defaults.isPersisting());
+    }
+    EXPECT_EQ(readWholeFile(file + ".damaged-20240305-060708"), c.contents);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with(
+        "Wrenloft defaults load failed: damaged file kept as defaults.json.damaged-20240305-060708 (The data is not "
+        "valid JSON ("))
+        << log.lines()[0];
+    EXPECT_EQ(log.lines()[0].find(c.neverLogged), std::string::npos) << log.lines()[0];
+  }
+}
+
+TEST_F(JsonFileDefaultsTest, AFifoInPlaceOfTheFileIsRefusedAtOnceAndLeftAlone) {
+  localFileSystem().createDirectory(folder.child("Wrenloft"));
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  LogCapture log;
+  auto defaults = open();
+  EXPECT_TRUE(defaults->keys().empty());
+  EXPECT_FALSE(defaults->isPersisting());
+  EXPECT_EQ(localFileSystem().kind(path), FileKind::other);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Wrenloft defaults load failed: Could not read \u201C" + path +
+                                                  "\u201D: it is not a regular file"});
 }
 
 TEST_F(JsonFileDefaultsTest, SecondDamagedFileInTheSameSecondGetsItsOwnName) {
