@@ -2,17 +2,14 @@
 // a local copy beside the document, show the details of the incoming draft.
 
 #include <exception>
-#include <memory>
-
-#include <unicode/datefmt.h>
-#include <unicode/numfmt.h>
-#include <unicode/unistr.h>
 
 #include "persistence/content_hash.h"
 #include "persistence/handoff_sidecar_writer.h"
 #include "persistence/persistence_utilities.h"
 #include "persistence/project_persistence.h"
 #include "persistence/saved_copy_content.h"
+#include "platform/format/date_text.h"
+#include "platform/format/number_text.h"
 #include "platform/fs/file_dates.h"
 #include "platform/fs/file_path.h"
 #include "platform/unicode/trim.h"
@@ -24,30 +21,6 @@ namespace {
 constexpr const char* kLoadDraftAlertTitle = "Could Not Load Newer Draft";
 constexpr const char* kLocalCopyAlertTitle = "Could Not Save Local Copy";
 constexpr std::u16string_view kKeptDraftStatus = u"Kept this Mac’s draft.";
-
-std::u16string fromIcu(const icu::UnicodeString& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()), static_cast<std::size_t>(text.length()));
-}
-
-// The date with the medium date style and the medium time style of the current locale.
-std::u16string formattedDateTime(platform::Timestamp time) {
-  std::unique_ptr<icu::DateFormat> format(
-      icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kMedium));
-  if (!format) return platform::asciiToUtf16(platform::iso8601Text(time));
-  icu::UnicodeString text;
-  format->format(static_cast<UDate>(platform::unixSeconds(time) * 1000.0), text);
-  return fromIcu(text);
-}
-
-// A count with the locale's digit grouping.
-std::u16string groupedNumber(std::int64_t value) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(status));
-  if (U_FAILURE(status) || !format) return platform::asciiToUtf16(std::to_string(value));
-  icu::UnicodeString text;
-  format->format(static_cast<int64_t>(value), text);
-  return fromIcu(text);
-}
 
 }  // namespace
 
@@ -136,11 +109,11 @@ void ProjectPersistence::showHandoffDetails(WrenloftStore& store) {
   const WrenloftHandoffSidecarFile& incoming = prompt->sidecar;
   const std::size_t feedbackCount = incoming.writingToolsFeedbackEntries ? incoming.writingToolsFeedbackEntries->size() : 0;
   const std::u16string text = u"From: " + incoming.deviceLabel() + u"\nDevice ID: " + incoming.deviceID.text16() +
-                              u"\nUpdated: " + formattedDateTime(incoming.updatedAt) + u"\nFile: " +
+                              u"\nUpdated: " + platform::formattedDateTime(incoming.updatedAt) + u"\nFile: " +
                               platform::utf8ToUtf16Lossy(prompt->sidecarURL) + u"\n\nIncoming draft: " +
-                              groupedNumber(wordCount(incoming.body)) + u" words\nIncoming notes: " +
-                              groupedNumber(wordCount(incoming.notes)) + u" words\nIncoming feedback: " +
-                              groupedNumber(static_cast<std::int64_t>(feedbackCount)) + u" item(s)";
+                              platform::groupedNumber(wordCount(incoming.body)) + u" words\nIncoming notes: " +
+                              platform::groupedNumber(wordCount(incoming.notes)) + u" words\nIncoming feedback: " +
+                              platform::groupedNumber(static_cast<std::int64_t>(feedbackCount)) + u" item(s)";
   platform::AlertRequest request;
   request.style = platform::AlertStyle::informational;
   request.message = prompt->isConflict ? "Draft Syncing Conflict" : "Draft Syncing Update";

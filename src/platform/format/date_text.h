@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/format/timestamp.h"
+
+namespace wrenloft::platform {
+
+// Dates as the writer reads them, in the default locale and the local time zone. Text that is
+// stored or parsed again uses iso8601Text instead, whatever the locale.
+
+// The medium date style with the medium time style ("Mar 1, 2026, 10:00:00 AM" in en_US).
+std::u16string formattedDateTime(Timestamp time);
+// The medium date style with the short time style ("Mar 1, 2026, 10:00 AM" in en_US).
+std::u16string formattedDateShortTime(Timestamp time);
+// The time of day alone in the medium time style ("10:00:00 AM" in en_US).
+std::u16string formattedTimeOfDay(Timestamp time);
+
+}  // namespace wrenloft::platform

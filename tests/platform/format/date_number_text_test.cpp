@@ -1,0 +1,91 @@
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include "platform/format/date_text.h"
+#include "platform/format/number_text.h"
+#include "platform/format/timestamp.h"
+
+namespace wrenloft::platform {
+namespace {
+
+using namespace std::chrono;
+
+// 2026-03-01T10:00:05Z: seconds that are not zero tell the medium time style from the short one.
+constexpr Timestamp kMorning{seconds{1'772'359'205}};
+
+// Puts back ICU's default locale and time zone, which the program's environment chose.
+class IcuDefaultsGuard {
+ public:
+  IcuDefaultsGuard() : locale_(icu::Locale::getDefault()), zone_(icu::TimeZone::createDefault()) {}
+  ~IcuDefaultsGuard() {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(locale_, status);
+    icu::TimeZone::adoptDefault(zone_.release());
+  }
+
+ private:
+  icu::Locale locale_;
+  std::unique_ptr<icu::TimeZone> zone_;
+};
+
+void setDefaultLocale(const char* name) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale(name), status);
+  ASSERT_TRUE(U_SUCCESS(status)) << name;
+}
+
+TEST(DateText, EachPresentationInTheSealedLocaleAndZone) {
+  ASSERT_EQ(iso8601Text(kMorning), "2026-03-01T10:00:05Z");
+  struct Case {
+    const char* name;
+    std::u16string (*format)(Timestamp);
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"medium date, medium time", formattedDateTime, u"Mar 1, 2026, 10:00:05\u202fAM"},
+      {"medium date, short time", formattedDateShortTime, u"Mar 1, 2026, 10:00\u202fAM"},
+      {"time of day alone", formattedTimeOfDay, u"10:00:05\u202fAM"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.format(kMorning), c.expected) << c.name;
+}
+
+TEST(DateText, FollowsTheDefaultLocaleAndTimeZone) {
+  IcuDefaultsGuard guard;
+  setDefaultLocale("de_DE");
+  EXPECT_EQ(formattedDateTime(kMorning), u"01.03.2026, 10:00:05");
+  setDefaultLocale("en_US");
+  icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("America/New_York"));
+  EXPECT_EQ(formattedDateShortTime(kMorning), u"Mar 1, 2026, 5:00\u202fAM");
+}
+
+TEST(NumberText, GroupsWholeNumbersInTheSealedLocale) {
+  struct Case {
+    std::int64_t value;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {0, u"0"},
+      {999, u"999"},
+      {1'000, u"1,000"},
+      {12'345, u"12,345"},
+      {-1'234'567, u"-1,234,567"},
+      // Beyond a double's 53 bits: the count must not pass through floating point.
+      {std::numeric_limits<std::int64_t>::max(), u"9,223,372,036,854,775,807"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(groupedNumber(c.value), c.expected) << c.value;
+}
+
+TEST(NumberText, FollowsTheDefaultLocale) {
+  IcuDefaultsGuard guard;
+  setDefaultLocale("de_DE");
+  EXPECT_EQ(groupedNumber(12'345), u"12.345");
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
