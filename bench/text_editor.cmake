@@ -1,5 +1,5 @@
 if(TARGET wl_platform_text_qt)
   wrenloft_benchmark(wl_text_editor_bench
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_editor_bench.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_editor_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/text_editor_harness.cpp
     DEPS wl_platform_text_qt wl_platform_text_gui wl_platform_core_testing Qt6::Widgets)
 endif()
