@@ -91,6 +91,8 @@ struct ClunkerReplacementCommand {
   bool operator==(const ClunkerReplacementCommand&) const = default;
 };
 
+struct WritingReviewApplyResult;
+
 // The guarded replacement behind a review card's fix.
 struct WritingReviewEditCommand {
   platform::Range16 targetRange;
@@ -101,6 +103,14 @@ struct WritingReviewEditCommand {
   std::optional<platform::Range16> preservedSelectionRange;
   std::optional<platform::Range16> reportRange;
   ClunkerReportSource reportSource = ClunkerReportSource::none;
+
+  // Checks the command against `text` (the editor's current text) and, when everything it was
+  // computed for still stands there, gives the text with `targetRange` replaced and the selection
+  // to show. The card may be stale, so any difference refuses: the range must lie inside the
+  // text, hold `expectedText`, sit right after `expectedPrefix` and right before `expectedSuffix`
+  // (texts compare by canonical equivalence), and an insertion must not already have been made.
+  // Nothing is searched for elsewhere and out-of-bounds ranges refuse rather than clamp. Pure.
+  WritingReviewApplyResult apply(std::u16string_view text) const;
 
   bool operator==(const WritingReviewEditCommand&) const = default;
 };
