@@ -1,6 +1,7 @@
 #include "platform/format/stored_path.h"
 
 #include "platform/format/utf8_sequence.h"
+#include "platform/unicode/utf.h"
 
 namespace wrenloft::platform {
 
@@ -26,7 +27,7 @@ void appendEscapedByte(std::string& out, unsigned char byte) {
 }  // namespace
 
 std::string storedPathText(std::string_view path) {
-  if (isWellFormedUtf8(path) && (path.empty() || path.front() != kEscapedMark)) return std::string(path);
+  if (isValidUtf8(path) && (path.empty() || path.front() != kEscapedMark)) return std::string(path);
   std::string out(1, kEscapedMark);
   out.reserve(path.size() + 16);
   std::size_t i = 0;

@@ -35,19 +35,5 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i, std::size_t* c
   return 0;
 }
 
-bool isWellFormedUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t consumed = 0;
-    const std::size_t length = utf8SequenceLength(s, i, &consumed);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
 
 }  // namespace wrenloft::platform

@@ -11,7 +11,4 @@ namespace wrenloft::platform {
 // replaces with one U+FFFD.
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i, std::size_t* consumed);
 
-// True when every byte of `s` belongs to a well-formed UTF-8 sequence.
-bool isWellFormedUtf8(std::string_view s);
-
 }  // namespace wrenloft::platform

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/format/json_reader.h"
-#include "platform/format/utf8_sequence.h"
+#include "platform/unicode/utf.h"
 #include "platform/settings/base64.h"
 
 namespace wrenloft::platform {
@@ -109,7 +109,7 @@ std::string refusalReason(const nlohmann::json& value) {
     const auto [item, depth] = pending.back();
     pending.pop_back();
     if (item->is_number_float() && !std::isfinite(item->get<double>())) return "a non-finite number cannot be stored";
-    if (item->is_string() && !isWellFormedUtf8(item->get_ref<const std::string&>())) {
+    if (item->is_string() && !isValidUtf8(item->get_ref<const std::string&>())) {
       return "text that is not valid UTF-8 cannot be stored";
     }
     if (!item->is_structured()) continue;
@@ -117,7 +117,7 @@ std::string refusalReason(const nlohmann::json& value) {
     if (depth + 2 > kMaxJsonReadDepth) return "a value nested this deeply cannot be stored";
     if (item->is_object()) {
       for (auto it = item->begin(); it != item->end(); ++it) {
-        if (!isWellFormedUtf8(it.key())) return "text that is not valid UTF-8 cannot be stored";
+        if (!isValidUtf8(it.key())) return "text that is not valid UTF-8 cannot be stored";
         pending.emplace_back(&it.value(), depth + 1);
       }
     } else {

@@ -20,7 +20,6 @@
 #include "persistence/sync_file_reader.h"
 #include "platform/core/testing/log_capture.h"
 #include "platform/core/testing/manual_clock.h"
-#include "platform/format/utf8_sequence.h"
 #include "platform/fs/temporary_files.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/settings/json_file_defaults.h"
@@ -121,7 +120,7 @@ TEST_F(FilesOnDiskTest, HostileFilesGiveAClearErrorWithoutBlocking) {
     for (const std::string& line : log.lines()) {
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
       EXPECT_EQ(line.find("[["), std::string::npos) << line;
-      EXPECT_TRUE(platform::isWellFormedUtf8(line)) << line;
+      EXPECT_TRUE(platform::isValidUtf8(line)) << line;
     }
   }
 }
