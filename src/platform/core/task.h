@@ -31,6 +31,9 @@
 // Every await first tests the task's token and tests it again when the task resumes, so a cancelled
 // task stops with `CancellationError` at its next await and drops whatever that await produced.
 // After every await that suspends, the task continues on its own executor.
+//
+// GCC 12 destroys a braced temporary twice when it is an argument inside an await expression
+// (`co_await fetch({.url = u})`): build such arguments as named locals first.
 namespace wrenloft::platform {
 
 template <class T = void>
