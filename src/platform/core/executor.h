@@ -16,7 +16,8 @@ namespace wrenloft::platform {
 class Executor {
  public:
   virtual ~Executor() = default;
-  // Runs `job` later, never inside the caller.
+  // Runs `job` later, never inside the caller. Every job must run: a task whose next step is
+  // dropped never finishes, and its state is never freed.
   virtual void enqueue(std::function<void()> job) = 0;
 };
 

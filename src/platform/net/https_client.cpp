@@ -67,7 +67,9 @@ HttpsResponse HttpsClient::fetch(const HttpsRequest& request, const RedirectPoli
     }
     if (redirects == kMaxRedirects) throw NetError(NetFailure::tooManyRedirects, "too many redirects");
     const RedirectStep step{request.url, current.url, response.status, *response.location, redirects + 1};
-    if (!policy || !policy(step)) throw badStatusError(response.status);
+    // A target that could never be requested is refused like one the policy refuses: the redirect
+    // itself is the answer.
+    if (!isSendableUrl(step.location) || !policy || !policy(step)) throw badStatusError(response.status);
     current.url = step.location;
     std::erase_if(current.headers, [](const HttpHeader& header) {
       return equalsIgnoringCase(header.name, "Cookie") || equalsIgnoringCase(header.name, "Authorization");

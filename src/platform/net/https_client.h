@@ -28,9 +28,9 @@ using RedirectPolicy = std::function<bool(const RedirectStep&)>;
 inline constexpr int kMaxRedirects = 16;
 
 // HTTPS GETs over a transport. Addresses that are not https, or that carry a user name or password,
-// are refused before anything is sent. Redirects are the caller's: each one is put to its policy;
-// an accepted one is requested with the same headers less "Cookie" and "Authorization", a refused
-// one ends the request as a bad status. Copies share the transport.
+// are refused before anything is sent. Redirects are the caller's: each one to a sendable address
+// is put to its policy; an accepted one is requested with the same headers less "Cookie" and
+// "Authorization", a refused one ends the request as a bad status. Copies share the transport.
 class HttpsClient {
  public:
   explicit HttpsClient(std::shared_ptr<HttpTransport> transport) : transport_(std::move(transport)) {}

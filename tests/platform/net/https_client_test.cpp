@@ -135,7 +135,8 @@ TEST_F(FakeClient, WhatEndsWithoutA200Fails) {
       {"no policy follows nothing", "https://release.test/no-location", nullptr, NetFailure::badStatus, 302},
       {"a redirect without a target", "https://release.test/bare", acceptAll, NetFailure::badStatus, 302},
       {"a success other than 200", "https://release.test/created", acceptAll, NetFailure::badStatus, 201},
-      {"an accepted redirect to plain http", "https://release.test/unsendable", acceptAll, NetFailure::refusedUrl, 0},
+      {"a redirect to plain http, whatever the policy", "https://release.test/unsendable", acceptAll,
+       NetFailure::badStatus, 302},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A loopback HTTPS server for the client's tests (standard library only).
 
-Usage: https_test_server.py CERT KEY. Listens on 127.0.0.1 on a free port and writes one JSON object
+Usage: https_test_server.py CERT KEY. Runs until its standard input closes. Listens on 127.0.0.1 on a free port and writes one JSON object
 per line on standard output: first {"event": "listening", "port": N}, then "connect" for every accepted
 connection, "request" with the path and the headers (names in lower case) for every request, and
 "stalled" when a response stops sending on purpose. The path decides the answer:
@@ -14,7 +14,7 @@ connection, "request" with the path and the headers (names in lower case) for ev
   anything else                 200 "ok"
 """
 import json
-import socket
+import os
 import ssl
 import sys
 import threading
@@ -120,6 +120,8 @@ class Server(ThreadingHTTPServer):
 
 
 def main():
+    # The test holds standard input open; when it ends, however it ends, so does the server.
+    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(sys.argv[1], sys.argv[2])
     server = Server(context)

@@ -2,7 +2,6 @@
 // a certificate authority made for the run, reached under made-up host names with CURLOPT_CONNECT_TO.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,11 +30,16 @@ using nlohmann::json;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-// Starts `arguments`, with its standard output into `outputFd` (or /dev/null when -1); returns its pid.
-pid_t startProgram(const std::vector<std::string>& arguments, int outputFd) {
+// Starts `arguments` with its standard output into `outputFd` and its input from `inputFd` (/dev/null
+// when -1); returns its pid.
+pid_t startProgram(const std::vector<std::string>& arguments, int outputFd, int inputFd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (inputFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
   if (outputFd >= 0) {
     posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
   } else {
@@ -95,22 +99,23 @@ class LoopbackHttps : public ::testing::Test {
     runProgram({"openssl", "x509", "-req", "-in", csr, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-out",
                 folder_->child("server.pem"), "-days", "2", "-extfile", extensions});
 
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    int output[2];
+    int input[2];
+    if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     serverPid_ = startProgram({"python3", std::string(WRENLOFT_TEST_DATA_DIR) + "/https_test_server.py",
                                folder_->child("server.pem"), folder_->child("server.key")},
-                              pipeFds[1]);
-    ::close(pipeFds[1]);
-    serverOutput_ = ::fdopen(pipeFds[0], "r");
+                              output[1], input[0]);
+    ::close(output[1]);
+    ::close(input[0]);
+    serverInput_ = input[1];  // the server stops when this closes, even if this program crashes
+    serverOutput_ = ::fdopen(output[0], "r");
     const json listening = nextEvent();
     port_ = listening.at("port").get<int>();
   }
 
   static void TearDownTestSuite() {
-    if (serverPid_ > 0) {
-      ::kill(serverPid_, SIGTERM);
-      ::waitpid(serverPid_, nullptr, 0);
-    }
+    if (serverInput_ >= 0) ::close(serverInput_);
+    if (serverPid_ > 0) ::waitpid(serverPid_, nullptr, 0);
     if (serverOutput_ != nullptr) std::fclose(serverOutput_);
     delete folder_;
   }
@@ -160,6 +165,7 @@ class LoopbackHttps : public ::testing::Test {
 
   static inline TemporaryFolder* folder_ = nullptr;
   static inline pid_t serverPid_ = 0;
+  static inline int serverInput_ = -1;
   static inline FILE* serverOutput_ = nullptr;
   static inline int port_ = 0;
   static inline int sentinels_ = 0;
