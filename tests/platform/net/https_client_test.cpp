@@ -8,6 +8,7 @@
 #include "platform/core/task.h"
 #include "platform/core/testing/manual_executor.h"
 #include "platform/net/https_client.h"
+#include "platform/net/net_test_support.h"
 #include "platform/net/testing/fake_http_transport.h"
 
 namespace wrenloft::platform {
@@ -29,18 +30,6 @@ Reply ok(std::string body) {
   Reply reply;
   reply.body = std::move(body);
   return reply;
-}
-
-bool acceptAll(const RedirectStep&) { return true; }
-
-NetFailure failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const NetError& error) {
-    return error.failure();
-  }
-  ADD_FAILURE() << "no NetError";
-  return NetFailure::transport;
 }
 
 struct FakeClient : ::testing::Test {

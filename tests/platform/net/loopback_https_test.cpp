@@ -20,6 +20,7 @@
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/net/curl_transport.h"
 #include "platform/net/https_client.h"
+#include "platform/net/net_test_support.h"
 
 extern char** environ;
 
@@ -62,18 +63,6 @@ void runProgram(const std::vector<std::string>& arguments) {
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(arguments[0] + " " + arguments[1] + " failed");
 }
-
-NetFailure failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const NetError& error) {
-    return error.failure();
-  }
-  ADD_FAILURE() << "no NetError";
-  return NetFailure::transport;
-}
-
-bool acceptAll(const RedirectStep&) { return true; }
 
 class LoopbackHttps : public ::testing::Test {
  protected:
