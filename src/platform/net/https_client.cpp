@@ -52,7 +52,9 @@ bool refuseRedirects(const RedirectStep&) { return false; }
 HttpsResponse HttpsClient::send(const HttpsRequest& request, const CancelToken& cancel) const {
   if (!isSendableUrl(request.url)) throw refusedUrlError();
   cancel.throwIfCancelled();
-  return transport_->exchange(request, cancel);
+  HttpsResponse response = transport_->exchange(request, cancel);
+  response.url = request.url;
+  return response;
 }
 
 HttpsResponse HttpsClient::fetch(const HttpsRequest& request, const RedirectPolicy& policy,

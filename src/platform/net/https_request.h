@@ -36,6 +36,7 @@ struct HttpsRequest {
 // What one exchange produced. Redirects are never followed by the transport: a redirect comes back
 // as its status with `location`, and the caller decides.
 struct HttpsResponse {
+  std::string url;  // the address that answered (the last accepted redirect's target, after fetch)
   int status = 0;
   std::vector<HttpHeader> headers;  // names in lower case, in the order received
   std::optional<std::string> location;  // the redirect target made absolute, when the server sent one

@@ -81,6 +81,7 @@ TEST_F(FakeClient, EachRedirectIsPutToThePolicyAndFollowedWithoutCookieOrAuthori
     return true;
   });
   EXPECT_EQ(response.body, "package");
+  EXPECT_EQ(response.url, kAsset);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].originalUrl, kStart);
   EXPECT_EQ(asked[0].fromUrl, kStart);
