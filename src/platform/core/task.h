@@ -31,7 +31,9 @@
 // token of its own: the spawner's cancellation does not reach it, only the handle's `cancel()` does.
 // Every await first tests the task's token and tests it again when the task resumes, so a cancelled
 // task stops with `CancellationError` at its next await and drops whatever that await produced.
-// After every await that suspends, the task continues on its own executor.
+// After every await that suspends, the task continues on its own executor. An awaited Task runs on
+// the awaiting task's executor: to run work on another one (an actor's), spawn it there and await
+// the handle.
 //
 // GCC 12 destroys a braced temporary twice when it is an argument inside an await expression
 // (`co_await fetch({.url = u})`): build such arguments as named locals first.
