@@ -99,6 +99,8 @@ class RecordingSessionAutosave final : public StoreSessionAutosave {
     return draftPath;
   }
 
+  void restoreRecoveryState(WrenloftStore&, const std::string&) override { log_.add("restoreRecoveryState"); }
+
   std::optional<std::string> localPath;
   std::optional<std::string> draftPath;
   bool sessionFolderFails = false;
@@ -123,7 +125,6 @@ class RecordingProjectSync final : public StoreProjectSync {
     if (saveFailure) throw *saveFailure;
   }
   void importLegacySyncData(WrenloftStore&, const std::string&) override { log_.add("importLegacySyncData"); }
-  void restoreRecoveryState(WrenloftStore&, const std::string&) override { log_.add("restoreRecoveryState"); }
   void restoreHandoffMemory(WrenloftStore&, const WrenloftLocalStateFile&) override {
     log_.add("restoreHandoffMemory");
   }
