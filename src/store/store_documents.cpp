@@ -44,13 +44,16 @@ void WrenloftStore::persistBeforeClose() {
     return;
   }
   const auto& url = documentURL.peek();
-  if (url && isProjectFilePath(*url)) {
+  // A project whose file already holds the document is not written again: every deactivation
+  // persists, and each write would leave another saved copy and sync revision behind.
+  if (url && isProjectFilePath(*url) && differsFromSavedProjectFile()) {
     try {
       flushPendingProjectAutosave();
     } catch (const std::exception&) {
       // The window closes regardless; the local state written below still holds the text.
     }
   }
+  autosaveWork_.fernWickProjectAutosaveWorkItem.cancel();
   projectSync().writeHandoffSidecar(*this);
   sessionAutosave().writeLocalAutosave(*this);
 }
@@ -65,7 +68,7 @@ void WrenloftStore::sessionSwitchAutosave() {
   autosaveWork_.scrollAutosaveWorkItem.cancel();
   autosaveWork_.fernWickProjectAutosaveWorkItem.cancel();
   const auto url = documentURL.peek();
-  if (url && isProjectFilePath(*url)) {
+  if (url && isProjectFilePath(*url) && differsFromSavedProjectFile()) {
     try {
       saveProject(*url);
     } catch (const std::exception&) {
