@@ -288,3 +288,65 @@ TEST(WorkspaceLaunchTest, WindowsLendTheirFrameOnceAndFullScreenKeepsTheWindowed
 
 }  // namespace
 }  // namespace wrenloft
+
+namespace wrenloft {
+namespace {
+
+// A browser session that keeps what the workspace gave it.
+class RecordingBrowserSession final : public WorkspaceBrowserSession {
+ public:
+  void setRequestShowInApp(std::function<bool()> handler) override { requestShowInApp = std::move(handler); }
+  void attachHostWindow(const platform::WeakWindowHandle& window) override { hostWindow = window; }
+  std::function<bool()> requestShowInApp;
+  platform::WeakWindowHandle hostWindow;
+};
+
+class RecordingBrowserFactory final : public WorkspaceBrowserSessionFactory {
+ public:
+  std::unique_ptr<WorkspaceBrowserSession> makeBrowserSession(platform::Defaults&) override {
+    auto session = std::make_unique<RecordingBrowserSession>();
+    made = session.get();
+    return session;
+  }
+  RecordingBrowserSession* made = nullptr;
+};
+
+TEST(WorkspaceLaunchTest, TheBrowserAndTheShortcutObserverHoldTheWorkspaceOnlyWeakly) {
+  Launch launch;
+  platform::NotificationBus notifications(launch.queue);
+  auto factory = std::make_shared<RecordingBrowserFactory>();
+  int hotKeyRegistrations = 0;
+  std::vector<bool> activeStates;
+  WorkspaceEnvironment environment = launch.environment();
+  environment.browserSessions = factory;
+  environment.notifications = &notifications;
+  environment.keyboardShortcutsChanged = [&] { ++hotKeyRegistrations; };
+  environment.isApplicationActive = [] { return false; };
+  environment.showBrowserInApp = [&](WrenloftStore* store, const platform::WeakWindowHandle& window, bool active) {
+    activeStates.push_back(active);
+    return store != nullptr && !window.expired();
+  };
+  auto workspace = std::make_unique<WrenloftWorkspace>(environment, true);
+  RecordingBrowserSession* browser = factory->made;
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(browser->requestShowInApp);
+
+  EXPECT_FALSE(browser->requestShowInApp()) << "no window attached yet";
+  auto window = std::make_shared<platform::FakeWindow>();
+  workspace->attachWindow(window, *workspace->focusedSessionID.peek());
+  EXPECT_EQ(browser->hostWindow.lock(), window);
+  EXPECT_TRUE(browser->requestShowInApp());
+  EXPECT_EQ(activeStates, (std::vector<bool>{false, false}));
+
+  notifications.post(std::string(kKeyboardShortcutsChangedNotification));
+  EXPECT_EQ(hotKeyRegistrations, 1);
+
+  const auto requestShowInApp = browser->requestShowInApp;
+  workspace.reset();
+  EXPECT_FALSE(requestShowInApp()) << "a gone workspace answers false";
+  notifications.post(std::string(kKeyboardShortcutsChangedNotification));
+  EXPECT_EQ(hotKeyRegistrations, 1);
+}
+
+}  // namespace
+}  // namespace wrenloft
