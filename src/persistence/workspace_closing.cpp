@@ -12,12 +12,6 @@
 namespace wrenloft {
 namespace {
 
-constexpr std::string_view kCouldNotSaveProjectTitle = "Could Not Save Project";
-
-std::string errorDescription(const std::exception& error) {
-  if (const auto* domainError = dynamic_cast<const platform::Error*>(&error)) return domainError->description();
-  return error.what();
-}
 
 }  // namespace
 
@@ -101,7 +95,7 @@ bool WrenloftWorkspace::terminationReplyNow() {
     try {
       store.flushPendingProjectAutosave();
     } catch (const std::exception& error) {
-      if (dialogs()) dialogs()->showAlert(std::string(kCouldNotSaveProjectTitle), errorDescription(error));
+      if (dialogs()) dialogs()->showAlert(std::string(kCouldNotSaveProjectTitle), error.what());
       return false;
     }
   }

@@ -16,12 +16,6 @@
 namespace wrenloft {
 namespace {
 
-constexpr std::string_view kCouldNotSaveProjectTitle = "Could Not Save Project";
-
-std::string errorDescription(const std::exception& error) {
-  if (const auto* domainError = dynamic_cast<const platform::Error*>(&error)) return domainError->description();
-  return error.what();
-}
 
 std::u16string fileTitle(const std::string& path) {
   return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(path)));
@@ -62,14 +56,20 @@ void WrenloftWorkspace::openDocumentNow(const std::string& path) {
     return;
   }
 
+  std::optional<platform::Uuid> known;
   for (const auto& record : recentSessionRecords.peek()) {
     const auto store = stores_.find(record.id);
-    const bool matches = (store != stores_.end() && isSamePath(store->second->documentURL.peek(), target)) ||
-                         isSamePath(record.documentURLPath, target);
-    if (!matches) continue;
+    if ((store != stores_.end() && isSamePath(store->second->documentURL.peek(), target)) ||
+        isSamePath(record.documentURLPath, target)) {
+      known = record.id;
+      break;
+    }
+  }
+  if (known) {
+    // A session that knows the file already comes back instead of a new one; asked once.
     if (confirmReplacingFocusedSession()) {
       rememberRecentDocument(defaults(), target, fileSystem());
-      switchToSessionNow(record.id, true);
+      switchToSessionNow(*known, true);
     }
     return;
   }
@@ -139,7 +139,7 @@ bool WrenloftWorkspace::confirmReplacingFocusedSession() {
       try {
         store->flushPendingProjectAutosave();
       } catch (const std::exception& error) {
-        if (dialogs()) dialogs()->showAlert(std::string(kCouldNotSaveProjectTitle), errorDescription(error));
+        if (dialogs()) dialogs()->showAlert(std::string(kCouldNotSaveProjectTitle), error.what());
         return false;
       }
       return true;

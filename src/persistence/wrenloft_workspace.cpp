@@ -65,11 +65,6 @@ void WrenloftWorkspace::releaseStore(const platform::Uuid& sessionID) {
   }
 }
 
-WrenloftWindowSessionRecord* WrenloftWorkspace::openRecord(const platform::Uuid& id) {
-  // Read-only lookup into the property; edits go through editOpenRecord().
-  return const_cast<WrenloftWindowSessionRecord*>(std::as_const(*this).openRecord(id));
-}
-
 const WrenloftWindowSessionRecord* WrenloftWorkspace::openRecord(const platform::Uuid& id) const {
   for (const auto& record : sessionRecords.peek()) {
     if (record.id == id) return &record;

@@ -23,6 +23,9 @@ namespace wrenloft {
 class WrenloftPersistence;
 
 inline constexpr std::string_view kKeyboardShortcutsChangedNotification = "wrenLoftKeyboardShortcutsChanged";
+// The alert of a project file that could not be written before its session was replaced or the
+// application quit.
+inline constexpr std::string_view kCouldNotSaveProjectTitle = "Could Not Save Project";
 
 // What the workspace is made with.
 struct WorkspaceEnvironment {
@@ -140,7 +143,7 @@ class WrenloftWorkspace {
   void request(std::function<void()> body);
   std::shared_ptr<WrenloftStore> makeStore(const platform::Uuid& id, const std::optional<std::string>& path,
                                            std::optional<std::u16string> placeholder);
-  WrenloftWindowSessionRecord* openRecord(const platform::Uuid& id);
+  // The open record with the id, or null; read only (edits go through editOpenRecord()).
   const WrenloftWindowSessionRecord* openRecord(const platform::Uuid& id) const;
   void editOpenRecord(const platform::Uuid& id, const std::function<void(WrenloftWindowSessionRecord&)>& edit);
   WrenloftWindowSessionRecord newUntitledRecord() const;

@@ -77,11 +77,6 @@ void setAsideDamagedStateFile(platform::FileSystem& fileSystem, const std::strin
   }
 }
 
-std::string errorDescription(const std::exception& error) {
-  if (const auto* domainError = dynamic_cast<const platform::Error*>(&error)) return domainError->description();
-  return error.what();
-}
-
 std::u16string fileTitle(const std::string& path) {
   return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(path)));
 }
@@ -172,7 +167,7 @@ void WrenloftStore::openDocument(const std::string& path) {
   try {
     loadDocumentAt(path);
   } catch (const std::exception& error) {
-    if (environment_.dialogs) environment_.dialogs->showAlert(std::string(kCouldNotOpenDocumentTitle), errorDescription(error));
+    if (environment_.dialogs) environment_.dialogs->showAlert(std::string(kCouldNotOpenDocumentTitle), error.what());
     platform::log::failure(kOpenFailedLogPrefix, error);
     return;
   }

@@ -23,11 +23,6 @@ constexpr std::u16string_view kClosedStatus = u"Outline Reference closed.";
 // A reference is read whole; a text past this is no outline a pane can show.
 constexpr std::uint64_t kReferenceReadLimit = 256ull * 1024 * 1024;
 
-std::string errorDescription(const std::exception& error) {
-  if (const auto* domainError = dynamic_cast<const platform::Error*>(&error)) return domainError->description();
-  return error.what();
-}
-
 // The kind the extension gives, whatever kind a saved session named.
 OutlineReferenceKind referenceKindOf(const std::string& path) {
   const std::string extension = platform::lowercasedPathExtension(path);
@@ -75,7 +70,7 @@ void WrenloftStore::openOutlineReference(const std::string& path) {
   } catch (const std::exception& error) {
     outlineReference.set(std::nullopt);
     if (environment_.dialogs) {
-      environment_.dialogs->showAlert(std::string(kCouldNotOpenOutlineReferenceTitle), errorDescription(error));
+      environment_.dialogs->showAlert(std::string(kCouldNotOpenOutlineReferenceTitle), error.what());
     }
     return;
   }
@@ -115,7 +110,7 @@ void WrenloftStore::restoreOutlineReference(const std::optional<std::string>& pa
   } catch (const std::exception& error) {
     // The notes keep the side (and their setting) when the reference is gone.
     outlineReference.set(std::nullopt);
-    platform::log::failure(kRestoreFailedLogPrefix, errorDescription(error));
+    platform::log::failure(kRestoreFailedLogPrefix, error.what());
     return;
   }
   if (isShowingNotes.peek()) {

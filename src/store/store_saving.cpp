@@ -32,11 +32,6 @@ constexpr std::u16string_view kSavedCopyNameSuffix = u"-saved-copy";
 constexpr std::string_view kHistoryFolderName = "History";
 constexpr std::string_view kOverrideHistoryFolderName = "Wrenloft History";
 
-std::string errorDescription(const std::exception& error) {
-  if (const auto* domainError = dynamic_cast<const platform::Error*>(&error)) return domainError->description();
-  return error.what();
-}
-
 platform::FileTypeFilter projectTypeFilter() {
   const DeclaredDocumentType& type = wrenloftProject();
   return platform::FileTypeFilter{type.description, type.extensions};
@@ -119,7 +114,7 @@ void WrenloftStore::saveDocumentAs() {
     saveProject(target);
   } catch (const std::exception& error) {
     platform::log::failure(kSaveFailedLogPrefix, error);
-    dialogs->showAlert(std::string(kCouldNotSaveDocumentTitle), errorDescription(error));
+    dialogs->showAlert(std::string(kCouldNotSaveDocumentTitle), error.what());
   }
 }
 
@@ -134,7 +129,7 @@ void WrenloftStore::saveDocument() {
     saveProject(*url);
   } catch (const std::exception& error) {
     platform::log::failure(kSaveFailedLogPrefix, error);
-    if (environment_.dialogs) environment_.dialogs->showAlert(std::string(kCouldNotSaveDocumentTitle), errorDescription(error));
+    if (environment_.dialogs) environment_.dialogs->showAlert(std::string(kCouldNotSaveDocumentTitle), error.what());
   }
 }
 
@@ -164,7 +159,7 @@ void WrenloftStore::saveCopyAs(const FernwickSavedCopySummary& summary) {
     } catch (const std::exception&) {
     }
     platform::log::failure(kSaveFailedLogPrefix, error);
-    dialogs->showAlert(std::string(kCouldNotSaveCopyTitle), errorDescription(error));
+    dialogs->showAlert(std::string(kCouldNotSaveCopyTitle), error.what());
     return;
   }
   statusMessage.set(std::u16string(kSavedCopyAsStatusPrefix) +
@@ -176,7 +171,7 @@ void WrenloftStore::restoreSavedCopyFromSheet(const FernwickSavedCopySummary& su
     restoreSavedCopy(summary);
   } catch (const std::exception& error) {
     if (environment_.dialogs) {
-      environment_.dialogs->showAlert(std::string(kCouldNotRestoreSavedCopyTitle), errorDescription(error));
+      environment_.dialogs->showAlert(std::string(kCouldNotRestoreSavedCopyTitle), error.what());
     }
     return;
   }

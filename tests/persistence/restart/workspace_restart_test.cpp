@@ -17,6 +17,7 @@
 #include "platform/dialogs/testing/fake_dialogs.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/media/qt/qt_pdf_probe.h"
+#include "platform/media/testing/minimal_pdf.h"
 #include "platform/settings/json_file_defaults.h"
 #include "platform/unicode/utf.h"
 
@@ -25,29 +26,6 @@ namespace {
 
 using platform::readWholeFile;
 using platform::writeWholeFile;
-
-// A one-page PDF with a correct cross-reference table.
-std::string onePagePdf() {
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
-  };
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 4\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    const std::string digits = std::to_string(offset);
-    pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
-  }
-  pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
 
 struct Folders {
   std::string root;
@@ -129,7 +107,7 @@ TEST(WorkspaceRestartTest, ASecondProcessFindsTheSessionAsTheFirstLeftIt) {
   const Folders folders{folder.path()};
   writeWholeFile(folders.other(), "Another file");
   writeWholeFile(folders.chapter(), "# Chapter\n\nIt was a dark night.");
-  writeWholeFile(folders.outline(), onePagePdf());
+  writeWholeFile(folders.outline(), platform::onePagePdf());
 
   const int first = inChildProcess([&] {
     Process process(folders);

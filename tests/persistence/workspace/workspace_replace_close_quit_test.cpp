@@ -109,6 +109,28 @@ TEST_F(WorkspaceReplaceTest, TheOpenFileUnderAnotherSpellingReloadsInPlace) {
   EXPECT_EQ(workspace->focusedStore()->statusMessage.peek(), u"Opened Chapter.");
 }
 
+TEST_F(WorkspaceReplaceTest, OpeningAFileARecentSessionKnowsAsksOnceAndBringsThatSessionBack) {
+  writeWholeFile(document("Chapter.md"), "From disk");
+  workspace->openDocument(document("Chapter.md"));
+  const platform::Uuid chapterSession = focusedID();
+  workspace->promptsForDestructiveNavigation.set(false);
+  workspace->newSession();
+  workspace->promptsForDestructiveNavigation.set(true);
+  const platform::Uuid draft = focusedID();
+  workspace->focusedStore()->commitEditorBody(u"Unsaved draft", false, false);
+  workspace->focusedStore()->persistBeforeClose();
+  settle();
+
+  dialogs.chooseButton(kDontSave);
+  workspace->openDocument(document("drafts/../Chapter.md"));
+  EXPECT_EQ(alertTitles(), std::vector<std::string>{kSavePrompt});
+  EXPECT_EQ(focusedID(), chapterSession);
+  EXPECT_EQ(workspace->focusedStore()->currentEditorBody(), u"From disk");
+  EXPECT_FALSE(sessionFolderExists(draft));
+  EXPECT_FALSE(mentions(workspace->recentSessionRecords.peek(), draft));
+  EXPECT_FALSE(mentions(workspace->recoverableSessionRecords.peek(), draft));
+}
+
 TEST_F(WorkspaceReplaceTest, SaveAsNotesTxtWritesAProjectAndReplacesOneOnlyOnceConfirmed) {
   const platform::Uuid draft = focusedID();
   workspace->focusedStore()->commitEditorBody(u"Draft text", false, false);

@@ -378,6 +378,33 @@ TEST_F(OpenTest, AFileThatCannotBeReadLeavesTheBlankDocument) {
   }
 }
 
+TEST_F(OpenTest, OpeningIntoARunningSessionReplacesTheDocumentOrKeepsItWithAnAlert) {
+  const std::string chapter = folder.child("Chapter 2.md");
+  writeWholeFile(chapter, "Second chapter");
+  const std::string notUtf8 = folder.child("Broken.md");
+  writeWholeFile(notUtf8, "caf\xe9");
+  auto store = harness.make();
+  store->commitEditorBody(u"Draft", false, false);
+  store->outlineReference.set(OutlineReference{"/ref.md", OutlineReferenceKind::markdown, u"ref", u""});
+  harness.log.clear();
+
+  store->openDocument(notUtf8);
+  ASSERT_EQ(harness.dialogs.alerts().size(), 1u);
+  EXPECT_EQ(harness.dialogs.alerts()[0].message, "Could Not Open Document");
+  EXPECT_EQ(harness.dialogs.alerts()[0].informativeText, "The file is not UTF-8 text.");
+  EXPECT_EQ(store->currentEditorBody(), u"Draft");
+  EXPECT_EQ(store->outlineReference.peek(), std::nullopt) << "cleared before the load";
+
+  store->openDocument(chapter);
+  EXPECT_EQ(store->currentEditorBody(), u"Second chapter");
+  EXPECT_EQ(store->documentURL.peek(), chapter);
+  EXPECT_EQ(store->statusMessage.peek(), u"Opened Chapter 2.");
+  EXPECT_EQ(store->editorTextRevision.peek(), 1);
+  for (const char* call : {"importLegacySyncData", "restoreRecoveryState", "writeLocalAutosave", "sidecarCheck"}) {
+    EXPECT_EQ(harness.log.count(call), 1) << call;
+  }
+}
+
 TEST_F(OpenTest, TheInitialLocationIsStoredStandardized) {
   auto store = harness.make(folder.path() + "/drafts/../Notes.md");
   EXPECT_EQ(store->initialDocumentURL(), folder.path() + "/Notes.md");

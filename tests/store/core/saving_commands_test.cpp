@@ -63,6 +63,14 @@ class SavingCommandsTest : public ::testing::Test {
     ::mkdir(base.c_str(), 0700);
   }
   std::string child(const std::string& name) const { return base + "/" + name; }
+  // An older package document: a folder holding "document.json".
+  std::string package(const std::string& name) {
+    const std::string path = child(name);
+    ::mkdir(path.c_str(), 0700);
+    writeWholeFile(path + "/document.json",
+                   encodeWrenloftJSON(WrenloftProjectFile{.document = documentWith(u"Old", u"Package text")}));
+    return path;
+  }
   std::string project(const std::string& name, std::u16string body, std::u16string notes = u"") {
     const std::string path = child(name);
     writeWholeFile(path, encodeWrenloftJSON(FernwickProjectFile{.schemaVersion = 1,
@@ -101,13 +109,7 @@ TEST_F(SavingCommandsTest, ClosingAsksOnlyForDraftsAndSavesOnlyProjectsThatLagBe
        },
        ProjectCloseAction::promptToSave},
       {"an older package",
-       [](SavingCommandsTest& t) {
-         const std::string package = t.child("Old.wrenloft");
-         ::mkdir(package.c_str(), 0700);
-         writeWholeFile(package + "/document.json",
-                        encodeWrenloftJSON(WrenloftProjectFile{.document = documentWith(u"Old", u"Package text")}));
-         return t.make(package);
-       },
+       [](SavingCommandsTest& t) { return t.make(t.package("Old.wrenloft")); },
        ProjectCloseAction::promptToSave},
       {"a project equal to its file", [](SavingCommandsTest& t) { return t.make(t.project("Book.wrenloft", u"Saved")); },
        ProjectCloseAction::none},
@@ -224,13 +226,7 @@ TEST_F(SavingCommandsTest, SaveWritesProjectFilesInPlaceAndSendsEverythingElseTo
       {"an older project keeps its extension",
        [](SavingCommandsTest& t) { return std::optional(t.project("Book.fernwick", u"x")); }, true},
       {"an older package",
-       [](SavingCommandsTest& t) {
-         const std::string package = t.child("Old.wrenloft");
-         ::mkdir(package.c_str(), 0700);
-         writeWholeFile(package + "/document.json",
-                        encodeWrenloftJSON(WrenloftProjectFile{.document = documentWith(u"Old", u"Package text")}));
-         return std::optional<std::string>(package);
-       },
+       [](SavingCommandsTest& t) { return std::optional(t.package("Old.wrenloft")); },
        false},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
