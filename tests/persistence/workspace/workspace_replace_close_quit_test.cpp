@@ -157,6 +157,31 @@ TEST_F(WorkspaceReplaceTest, SaveAsNotesTxtWritesAProjectAndReplacesOneOnlyOnceC
   EXPECT_EQ(dialogs.pendingAnswers(), 0u);
 }
 
+TEST_F(WorkspaceReplaceTest, QuitAsksOnlyAboutDraftsThatHoldSomething) {
+  struct Case {
+    const char* name;
+    std::u16string body;
+    std::u16string notes;
+    std::optional<std::string> answer;  // the prompt's answer, when one is expected
+    bool quits;
+  };
+  const std::vector<Case> cases = {
+      {"a blank draft quits without a prompt", u" \n", u"\t", std::nullopt, true},
+      {"a draft of notes alone asks, and Cancel stays", u"", u"A note", "Cancel", false},
+      {"Don’t Save quits", u"Text", u"", kDontSave, true},
+  };
+  for (const auto& c : cases) {
+    dialogs = platform::FakeDialogs();
+    workspace = launch();
+    workspace->focusedStore()->commitEditorBody(c.body, false, false);
+    workspace->focusedStore()->updateNotes(c.notes);
+    if (c.answer) dialogs.chooseButton(*c.answer);
+    EXPECT_EQ(workspace->terminationReply(), c.quits) << c.name;
+    EXPECT_EQ(alertTitles(), c.answer ? std::vector<std::string>{kSavePrompt} : std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(workspace->isTerminating.peek(), c.quits) << c.name;
+  }
+}
+
 TEST_F(WorkspaceReplaceTest, CancelAtQuitStopsAtTheFirstDraftAndLeavesTheSecondUntouched) {
   const auto first = record(u"First");
   const auto second = record(u"Second");
