@@ -199,7 +199,8 @@ class WrenloftStore {
   // row the pointer left never clears a newer row's highlight.
   void clearWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> matching = std::nullopt);
 
-  // ---- Opening into a running session, closing and saving (store_documents.cpp, store_saving.cpp) ----
+  // ---- Opening into a running session, closing and saving (store_opening.cpp, store_documents.cpp,
+  // store_saving.cpp) ----
   // Loads a file into this store as the workspace does when the writer opens it here: failures
   // show "Could Not Open Document" and keep the document.
   void openDocument(const std::string& path);
