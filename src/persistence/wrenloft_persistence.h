@@ -62,6 +62,10 @@ class WrenloftPersistence : public StoreSessionAutosave, public std::enable_shar
   std::optional<std::string> localAutosaveURL(WrenloftStore& store) override;
   std::optional<std::string> draftAutosaveURL(WrenloftStore& store) override;
 
+  // Brings back, for the Markdown or text file just read into the store, what this session's
+  // recovery files and the view state kept for that same file (session_recovery.cpp).
+  void restoreRecoveryState(WrenloftStore& store, const std::string& path) override;
+
   // Records the store's scroll fraction and clamped selection for `documentPath`, or for its
   // document's file when none is given; nothing for a document without a file.
   void recordDocumentViewState(WrenloftStore& store, std::optional<std::string> documentPath = std::nullopt);

@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "model/appearance_mode.h"
 #include "platform/core/clock.h"
 #include "platform/core/main_queue.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/media/pdf_probe.h"
 #include "platform/fs/file_system.h"
 #include "platform/settings/defaults.h"
 #include "store/store_services.h"
@@ -32,6 +35,14 @@ struct StoreEnvironment {
 
   // Sets the application's appearance (light, dark or following the system).
   std::function<void(AppAppearanceMode)> applyAppearance;
+
+  // The alerts and panels of the writer's commands; none: every panel counts as cancelled, every
+  // question as "Cancel", and failures reach only the log.
+  platform::Dialogs* dialogs = nullptr;
+  // Whether a chosen outline reference opens as a PDF; none: no PDF opens.
+  std::shared_ptr<const platform::PdfProbe> pdfProbe;
+  // The application-support folder (the snapshot history lives in it); empty: the working folder.
+  std::string supportDirectory;
 };
 
 }  // namespace wrenloft

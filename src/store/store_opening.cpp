@@ -24,6 +24,8 @@ constexpr std::string_view kOpenFailedLogPrefix = "Wrenloft initial document ope
 constexpr std::string_view kRestoreFailedLogPrefix = "Wrenloft local autosave restore failed: ";
 constexpr std::u16string_view kOpenedStatusPrefix = u"Opened ";
 constexpr std::u16string_view kCouldNotOpenStatusPrefix = u"Could not open ";
+constexpr std::string_view kCouldNotOpenDocumentTitle = "Could Not Open Document";
+constexpr std::string_view kDamagedLocalStateSuffix = ".damaged";
 
 enum class DocumentForm { projectFile, package, textFile };
 
@@ -65,6 +67,16 @@ std::optional<Record> readStateFile(const platform::FileSystem& fileSystem, cons
   }
 }
 
+// Renames a state file that cannot be read to "<name>.damaged", replacing an older one, so no
+// later write takes its place unseen. A failed rename is logged; the file then stays.
+void setAsideDamagedStateFile(platform::FileSystem& fileSystem, const std::string& path) {
+  try {
+    fileSystem.move(path, path + std::string(kDamagedLocalStateSuffix));
+  } catch (const std::exception& error) {
+    platform::log::failure(kRestoreFailedLogPrefix, error);
+  }
+}
+
 std::u16string fileTitle(const std::string& path) {
   return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(path)));
 }
@@ -95,42 +107,36 @@ void WrenloftStore::replaceDocumentFromRecovery(WrenloftDocument recovered) {
   document.set(std::move(recovered));
 }
 
-void WrenloftStore::openInitialDocument(const std::string& path) {
-  try {
-    switch (documentForm(path, fileSystem())) {
-      case DocumentForm::textFile: {
-        auto body = platform::utf8ToUtf16(readWholeFile(fileSystem(), path));
-        if (!body) throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
-        const platform::Timestamp opened = now();
-        replaceDocumentFromFile(
-            WrenloftDocument{platform::Uuid::random(), fileTitle(path), std::move(*body), u"", opened, opened});
-        documentURL.set(path);
-        projectSync().importLegacySyncData(*this, path);
-        projectSync().restoreRecoveryState(*this, path);
-        break;
-      }
-      case DocumentForm::package: {
-        const std::string documentPath =
-            platform::appendingPathComponent(path, std::string(kPackageDocumentFileName));
-        auto package = decodeWrenloftJSON<WrenloftProjectFile>(readWholeFile(fileSystem(), documentPath));
-        replaceDocumentFromFile(std::move(package.document));
-        projectSync().importSnapshots(*this, package.snapshots);
-        documentURL.set(path);
-        break;
-      }
-      case DocumentForm::projectFile: {
-        const auto project = decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(fileSystem(), path));
-        projectSync().applyFernwickProjectFile(*this, project, path);
-        break;
-      }
+void WrenloftStore::loadDocumentAt(const std::string& path) {
+  switch (documentForm(path, fileSystem())) {
+    case DocumentForm::textFile: {
+      auto body = platform::utf8ToUtf16(readWholeFile(fileSystem(), path));
+      if (!body) throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
+      const platform::Timestamp opened = now();
+      replaceDocumentFromFile(
+          WrenloftDocument{platform::Uuid::random(), fileTitle(path), std::move(*body), u"", opened, opened});
+      documentURL.set(path);
+      projectSync().importLegacySyncData(*this, path);
+      sessionAutosave().restoreRecoveryState(*this, path);
+      break;
     }
-  } catch (const std::exception& error) {
-    statusMessage.set(std::u16string(kCouldNotOpenStatusPrefix) +
-                      platform::utf8ToUtf16Lossy(platform::lastPathComponent(path)) + u".");
-    platform::log::failure(kOpenFailedLogPrefix, error);
-    return;
+    case DocumentForm::package: {
+      const std::string documentPath = platform::appendingPathComponent(path, std::string(kPackageDocumentFileName));
+      auto package = decodeWrenloftJSON<WrenloftProjectFile>(readWholeFile(fileSystem(), documentPath));
+      replaceDocumentFromFile(std::move(package.document));
+      projectSync().importSnapshots(*this, package.snapshots);
+      documentURL.set(path);
+      break;
+    }
+    case DocumentForm::projectFile: {
+      const auto project = decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(fileSystem(), path));
+      projectSync().applyFernwickProjectFile(*this, project, path);
+      break;
+    }
   }
+}
 
+void WrenloftStore::finishOpeningDocument() {
   isAutomaticTitleEnabled = false;
   editorTextRevision.set(editorTextRevision.peek() + 1);
   // The opened text counts as already snapshotted.
@@ -140,6 +146,32 @@ void WrenloftStore::openInitialDocument(const std::string& path) {
   statusMessage.set(std::u16string(kOpenedStatusPrefix) + displayTitle() + u".");
   sessionAutosave().writeLocalAutosave(*this);
   projectSync().checkHandoffSidecar(*this);
+}
+
+void WrenloftStore::openInitialDocument(const std::string& path) {
+  try {
+    loadDocumentAt(path);
+  } catch (const std::exception& error) {
+    statusMessage.set(std::u16string(kCouldNotOpenStatusPrefix) +
+                      platform::utf8ToUtf16Lossy(platform::lastPathComponent(path)) + u".");
+    platform::log::failure(kOpenFailedLogPrefix, error);
+    return;
+  }
+  finishOpeningDocument();
+}
+
+void WrenloftStore::openDocument(const std::string& path) {
+  // The find bar's search state belongs to the text being replaced.
+  outlineReference.set(std::nullopt);
+  resetStartupTiming();
+  try {
+    loadDocumentAt(path);
+  } catch (const std::exception& error) {
+    if (environment_.dialogs) environment_.dialogs->showAlert(std::string(kCouldNotOpenDocumentTitle), error.what());
+    platform::log::failure(kOpenFailedLogPrefix, error);
+    return;
+  }
+  finishOpeningDocument();
 }
 
 bool WrenloftStore::differsFromSavedProjectFile() const {
@@ -174,10 +206,14 @@ bool WrenloftStore::restoreSessionState() {
     editorLiveViewportProgress.set(editorScrollFraction.peek());
   };
 
+  std::optional<WrenloftLocalStateFile> local;
   if (localPath && fileSystem().exists(*localPath)) {
-    auto local = readStateFile<WrenloftLocalStateFile>(fileSystem(), *localPath);
-    // A damaged local file ends the restore; the draft beside it is not trusted on its own.
-    if (!local) return false;
+    local = readStateFile<WrenloftLocalStateFile>(fileSystem(), *localPath);
+    // A damaged local file must not hide the draft beside it, whose text the next autosave
+    // would otherwise bury: its bytes are put aside and the draft is read as if it stood alone.
+    if (!local) setAsideDamagedStateFile(fileSystem(), *localPath);
+  }
+  if (local) {
     replaceDocumentFromFile(std::move(local->document));
     documentURL.set(local->documentURLPath);
     projectSync().restoreHandoffMemory(*this, *local);

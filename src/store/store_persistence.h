@@ -35,6 +35,10 @@ class StoreSessionAutosave {
   // folder when missing; throws when it cannot. None: this store keeps no session files.
   virtual std::optional<std::string> localAutosaveURL(WrenloftStore&) { return std::nullopt; }
   virtual std::optional<std::string> draftAutosaveURL(WrenloftStore&) { return std::nullopt; }
+
+  // After a Markdown or text file was read into the store: brings back what this session's
+  // recovery files and the view state kept for that same file. Nothing by default.
+  virtual void restoreRecoveryState(WrenloftStore&, const std::string& /*path*/) {}
 };
 
 // Project files, their saved copies and version snapshots, and draft syncing between machines.
@@ -56,7 +60,6 @@ class StoreProjectSync {
   // restores the editor position, the sync memory and the feedback entries.
   virtual void applyFernwickProjectFile(WrenloftStore&, const FernwickProjectFile&, const std::string& path);
   virtual void importLegacySyncData(WrenloftStore&, const std::string& /*path*/) {}
-  virtual void restoreRecoveryState(WrenloftStore&, const std::string& /*path*/) {}
 
   // Project files. Saves the document as a project at `path` (after the extension rule) and
   // makes it the document's file; throws what failed. By default nothing can be saved: throws.

@@ -31,8 +31,9 @@ class StoreOperations {
   virtual void autoStartWritingTimer(WrenloftStore&) {}
   // Runs after every assignment of `searchText`, with the previous text.
   virtual void searchTextDidChange(WrenloftStore&, const std::u16string& /*old*/) {}
-  virtual void restoreOutlineReference(WrenloftStore&, const std::optional<std::string>& /*path*/,
-                                       const std::optional<std::string>& /*kindRawValue*/) {}
+  // By default the store's own restore (store_outline_reference.cpp).
+  virtual void restoreOutlineReference(WrenloftStore& store, const std::optional<std::string>& path,
+                                       const std::optional<std::string>& kindRawValue);
 };
 
 // The writing-review coordination: building reports and their debounced refreshes.

@@ -29,6 +29,7 @@
 #include "platform/unicode/range16.h"
 #include "store/fernwick_saved_copy_summary.h"
 #include "store/store_autosave_state.h"
+#include "store/store_document_types.h"
 #include "store/store_environment.h"
 #include "store/store_keys.h"
 #include "store/store_latency_state.h"
@@ -198,6 +199,37 @@ class WrenloftStore {
   // row the pointer left never clears a newer row's highlight.
   void clearWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> matching = std::nullopt);
 
+  // ---- Opening into a running session, closing and saving (store_opening.cpp, store_documents.cpp,
+  // store_saving.cpp) ----
+  // Loads a file into this store as the workspace does when the writer opens it here: failures
+  // show "Could Not Open Document" and keep the document.
+  void openDocument(const std::string& path);
+  // Whether the session holds anything worth a recovery file: text, notes or snapshots.
+  bool hasRecoverableContent() const;
+  // Cancels the pending autosaves and deletes the session's two recovery files.
+  void discardLocalRecovery();
+  // What a closing window writes (or throws away after "Don’t Save").
+  void persistBeforeClose();
+  // What a session replaced by another writes before it is let go.
+  void sessionSwitchAutosave();
+  ProjectCloseAction needsSaveProjectPrompt() const;
+  // Asks whether to save the draft as a project; true when closing may go on.
+  bool confirmSaveProjectBeforeClosing();
+  void saveDocumentAs();
+  void saveDocument();
+  void saveCopyAs(const FernwickSavedCopySummary& summary);
+  void restoreSavedCopyFromSheet(const FernwickSavedCopySummary& summary);
+  // The folder of the document's version snapshots (not created here).
+  std::string historyFolderURL() const;
+
+  // ---- Outline reference (store_outline_reference.cpp) ----
+  void chooseOutlineReference();
+  void openOutlineReference(const std::string& path);
+  void closeOutlineReference();
+  void restoreOutlineReference(const std::optional<std::string>& path, const std::optional<std::string>& kindRawValue);
+  // Reads a reference; throws OutlineReferenceError, or the error of reading the file.
+  OutlineReference loadOutlineReference(const std::string& path) const;
+
   void resetStartupTiming();
   // Keeps the newest 120 main-thread stalls.
   void recordMainThreadStall(Seconds startedAt, Seconds endedAt, double durationMS);
@@ -270,6 +302,13 @@ class WrenloftStore {
  private:
   void construct(platform::Uuid id, std::optional<std::string> initialPath, std::optional<std::u16string> placeholder);
   void readSettings(bool& restoreWritingReview);
+  // Reads the file at `path` into the store by its form (project file, package or text file);
+  // throws what failed, having changed nothing of the document.
+  void loadDocumentAt(const std::string& path);
+  // What every successful open does after the load.
+  void finishOpeningDocument();
+  // Cancels every pending autosave, project autosave and snapshot of this session.
+  void cancelPendingAutosaves();
 
   StoreSessionAutosave& sessionAutosave() const;
   StoreProjectSync& projectSync() const;

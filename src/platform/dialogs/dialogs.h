@@ -55,6 +55,8 @@ struct SavePanelRequest {
 
 struct OpenPanelRequest {
   std::string title;
+  // A line telling the writer what to choose; empty: none.
+  std::string message;
   std::string directory;
   std::vector<FileTypeFilter> allowedTypes;  // empty means any file
   bool canChooseFiles = true;
@@ -62,6 +64,9 @@ struct OpenPanelRequest {
   bool allowsMultipleSelection = false;
   // When set, only items for which it answers true can be chosen.
   std::function<bool(const std::string& path)> isEnabled;
+  // Extensions (no dot) of folders chosen as files rather than entered: older documents that
+  // are folders on disk.
+  std::vector<std::string> packageExtensions;
 };
 
 // The modal dialogs of the application. The store and the persistence code ask through this

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "platform/fs/testing/temporary_folder.h"
 
 namespace wrenloft::platform {
@@ -103,6 +105,40 @@ TEST_F(QtDialogsTest, SavePanelIsNonNativeAndLeavesOverwritingToTheCaller) {
 
   whenShown<QFileDialog>([](QFileDialog* shown) { shown->reject(); });
   EXPECT_EQ(dialogs.runSavePanel(request), std::nullopt);
+}
+
+TEST_F(QtDialogsTest, OpenPanelShowsItsMessageAndTakesAPackageFolderAsAFile) {
+  TemporaryFolder folder;
+  const std::string package = folder.child("Old Draft.wrenloft");
+  const std::string plainFolder = folder.child("Chapters");
+  ASSERT_EQ(::mkdir(package.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(plainFolder.c_str(), 0700), 0);
+  OpenPanelRequest request;
+  request.message = "Choose a <b>Markdown</b> file.";
+  request.packageExtensions = {"wrenloft"};
+
+  auto panel = QtDialogs::makeOpenPanel(request, folder.path(), nullptr);
+  auto* message = panel->findChild<QLabel*>(QStringLiteral("wrenloftPanelMessage"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text(), QStringLiteral("Choose a <b>Markdown</b> file."));
+  EXPECT_EQ(message->textFormat(), Qt::PlainText);
+
+  QtDialogs dialogs;
+  whenShown<QFileDialog>([&](QFileDialog* shown) {
+    // An ordinary folder is entered; the package folder is chosen.
+    Q_EMIT shown->directoryEntered(QString::fromStdString(plainFolder));
+    EXPECT_TRUE(shown->isVisible());
+    Q_EMIT shown->directoryEntered(QString::fromStdString(package));
+  });
+  EXPECT_EQ(dialogs.runOpenPanel(request), std::vector<std::string>{package});
+
+  request.packageExtensions.clear();
+  whenShown<QFileDialog>([&](QFileDialog* shown) {
+    Q_EMIT shown->directoryEntered(QString::fromStdString(package));
+    EXPECT_TRUE(shown->isVisible()) << "without package extensions every folder is entered";
+    shown->reject();
+  });
+  EXPECT_TRUE(dialogs.runOpenPanel(request).empty());
 }
 
 }  // namespace

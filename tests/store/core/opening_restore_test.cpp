@@ -202,7 +202,8 @@ TEST_F(RestoreTest, AFailureKeepsWhatWasRestoredBeforeIt) {
   };
   const std::vector<Case> cases = {
       {"session folder cannot be made", true, false, false, u"", false},
-      {"corrupt local beside a newer draft", false, true, false, u"", false},
+      // The draft is the only copy of its text: the next autosave would bury it.
+      {"corrupt local beside a newer draft restores the draft", false, true, false, u"Draft body", true},
       {"corrupt draft keeps the local file", false, false, true, u"Local body", false},
   };
   for (const auto& c : cases) {
@@ -226,8 +227,13 @@ TEST_F(RestoreTest, AFailureKeepsWhatWasRestoredBeforeIt) {
     EXPECT_EQ(store->currentEditorBody(), c.body) << c.name;
     EXPECT_TRUE(logs.contains(std::string(kRestoreFailed))) << c.name;
     EXPECT_EQ(harness.log.count("loadSnapshotsFromDisk"), c.launchFieldsSet ? 1 : 0) << c.name;
-    EXPECT_EQ(store->launchRestoreSource.peek(), u"fallback") << c.name;
+    EXPECT_EQ(store->launchRestoreSource.peek(), c.launchFieldsSet ? u"scrollFraction" : u"fallback") << c.name;
     EXPECT_EQ(store->editorSelection.peek(), (Range{0, 0})) << c.name;
+    if (c.localCorrupt) {
+      // The damaged bytes are put aside where no autosave writes.
+      EXPECT_FALSE(platform::localFileSystem().exists(*harness.session->localPath)) << c.name;
+      EXPECT_EQ(platform::readWholeFile(*harness.session->localPath + ".damaged"), localBytes.substr(0, 40)) << c.name;
+    }
     if (c.body.empty()) {
       EXPECT_EQ(store->document.peek().title, u"Placeholder") << c.name;
       EXPECT_TRUE(store->isAutomaticTitleEnabled) << c.name;
@@ -369,6 +375,33 @@ TEST_F(OpenTest, AFileThatCannotBeReadLeavesTheBlankDocument) {
     EXPECT_EQ(store->documentURL.peek(), std::nullopt) << path;
     EXPECT_TRUE(store->isAutomaticTitleEnabled) << path;
     EXPECT_EQ(store->editorTextRevision.peek(), 0) << path;
+  }
+}
+
+TEST_F(OpenTest, OpeningIntoARunningSessionReplacesTheDocumentOrKeepsItWithAnAlert) {
+  const std::string chapter = folder.child("Chapter 2.md");
+  writeWholeFile(chapter, "Second chapter");
+  const std::string notUtf8 = folder.child("Broken.md");
+  writeWholeFile(notUtf8, "caf\xe9");
+  auto store = harness.make();
+  store->commitEditorBody(u"Draft", false, false);
+  store->outlineReference.set(OutlineReference{"/ref.md", OutlineReferenceKind::markdown, u"ref", u""});
+  harness.log.clear();
+
+  store->openDocument(notUtf8);
+  ASSERT_EQ(harness.dialogs.alerts().size(), 1u);
+  EXPECT_EQ(harness.dialogs.alerts()[0].message, "Could Not Open Document");
+  EXPECT_EQ(harness.dialogs.alerts()[0].informativeText, "The file is not UTF-8 text.");
+  EXPECT_EQ(store->currentEditorBody(), u"Draft");
+  EXPECT_EQ(store->outlineReference.peek(), std::nullopt) << "cleared before the load";
+
+  store->openDocument(chapter);
+  EXPECT_EQ(store->currentEditorBody(), u"Second chapter");
+  EXPECT_EQ(store->documentURL.peek(), chapter);
+  EXPECT_EQ(store->statusMessage.peek(), u"Opened Chapter 2.");
+  EXPECT_EQ(store->editorTextRevision.peek(), 1);
+  for (const char* call : {"importLegacySyncData", "restoreRecoveryState", "writeLocalAutosave", "sidecarCheck"}) {
+    EXPECT_EQ(harness.log.count(call), 1) << call;
   }
 }
 

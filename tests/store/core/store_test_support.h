@@ -13,6 +13,8 @@
 #include "platform/core/error.h"
 #include "platform/core/testing/manual_clock.h"
 #include "platform/core/testing/manual_queue.h"
+#include "platform/dialogs/testing/fake_dialogs.h"
+#include "platform/media/testing/fake_pdf_probe.h"
 #include "platform/settings/memory_defaults.h"
 #include "store/wrenloft_store.h"
 
@@ -99,6 +101,8 @@ class RecordingSessionAutosave final : public StoreSessionAutosave {
     return draftPath;
   }
 
+  void restoreRecoveryState(WrenloftStore&, const std::string&) override { log_.add("restoreRecoveryState"); }
+
   std::optional<std::string> localPath;
   std::optional<std::string> draftPath;
   bool sessionFolderFails = false;
@@ -123,7 +127,6 @@ class RecordingProjectSync final : public StoreProjectSync {
     if (saveFailure) throw *saveFailure;
   }
   void importLegacySyncData(WrenloftStore&, const std::string&) override { log_.add("importLegacySyncData"); }
-  void restoreRecoveryState(WrenloftStore&, const std::string&) override { log_.add("restoreRecoveryState"); }
   void restoreHandoffMemory(WrenloftStore&, const WrenloftLocalStateFile&) override {
     log_.add("restoreHandoffMemory");
   }
@@ -243,6 +246,8 @@ struct StoreHarness {
   std::shared_ptr<RecordingReview> review = std::make_shared<RecordingReview>(log);
   std::vector<AppAppearanceMode> appliedAppearances;
   int fontRegistrations = 0;
+  platform::FakeDialogs dialogs;
+  std::shared_ptr<platform::FakePdfProbe> pdfProbe = std::make_shared<platform::FakePdfProbe>();
 
   StoreEnvironment environment() {
     StoreEnvironment environment;
@@ -255,6 +260,8 @@ struct StoreHarness {
     environment.review = review;
     environment.registerBundledFonts = [this] { ++fontRegistrations; };
     environment.applyAppearance = [this](AppAppearanceMode mode) { appliedAppearances.push_back(mode); };
+    environment.dialogs = &dialogs;
+    environment.pdfProbe = pdfProbe;
     return environment;
   }
 

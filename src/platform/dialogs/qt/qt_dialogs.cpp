@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +17,7 @@ namespace wrenloft::platform {
 namespace {
 
 constexpr const char* kButtonIndexProperty = "wrenloftButtonIndex";
+constexpr const char* kChosenPackageProperty = "wrenloftChosenPackage";
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -157,6 +159,29 @@ std::unique_ptr<QFileDialog> QtDialogs::makeOpenPanel(const OpenPanelRequest& re
   if (!request.allowedTypes.empty()) panel->setNameFilters(nameFilters(request.allowedTypes));
   if (request.isEnabled) panel->setProxyModel(new EnabledItemsProxy(request.isEnabled, panel.get()));
   panel->setDirectory(qs(directory));
+  if (!request.message.empty()) {
+    auto* message = new QLabel(qs(request.message), panel.get());
+    message->setObjectName(QStringLiteral("wrenloftPanelMessage"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(panel->layout())) {
+      grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+  }
+  if (!request.packageExtensions.empty()) {
+    // A package folder is a document: entering it chooses it, as a file would be chosen.
+    QFileDialog* dialog = panel.get();
+    QObject::connect(dialog, &QFileDialog::directoryEntered, dialog,
+                     [dialog, extensions = request.packageExtensions](const QString& entered) {
+                       const std::string path = entered.toStdString();
+                       for (const auto& extension : extensions) {
+                         if (!hasPathExtension(path, extension)) continue;
+                         dialog->setProperty(kChosenPackageProperty, entered);
+                         QMetaObject::invokeMethod(dialog, "done", Qt::DirectConnection, Q_ARG(int, QDialog::Accepted));
+                         return;
+                       }
+                     });
+  }
   return panel;
 }
 
@@ -173,6 +198,11 @@ std::optional<std::string> QtDialogs::runSavePanel(const SavePanelRequest& reque
 std::vector<std::string> QtDialogs::runOpenPanel(const OpenPanelRequest& request) {
   auto panel = makeOpenPanel(request, startDirectory(request.directory), parentWidget());
   if (panel->exec() != QDialog::Accepted) return {};
+  if (const QVariant package = panel->property(kChosenPackageProperty); package.isValid()) {
+    std::string path = package.toString().toStdString();
+    lastDirectory_ = deletingLastPathComponent(path);
+    return {std::move(path)};
+  }
   std::vector<std::string> paths;
   for (const QString& file : panel->selectedFiles()) {
     std::string path = file.toStdString();
