@@ -10,8 +10,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QPen>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <optional>
 #include <utility>
@@ -76,6 +78,19 @@ class FontCache {
   std::vector<std::pair<PrintFont, QFont>> fonts_;
 };
 
+// Outline faces with emoji and symbols, tried for characters the text face lacks: a colour bitmap
+// emoji face would embed in the PDF as nothing.
+const QStringList& emojiFamilies() {
+  static const QStringList families = [] {
+    QStringList installed;
+    for (const char* family : {"Symbola", "Unifont Upper"}) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(family))) installed << QString::fromLatin1(family);
+    }
+    return installed;
+  }();
+  return families;
+}
+
 QTextCharFormat charFormat(const PrintRun& run, FontCache& fonts) {
   QTextCharFormat format;
   format.setFont(fonts.font(run.font), QTextCharFormat::FontPropertiesAll);
@@ -139,6 +154,10 @@ QFont QtPrintRenderer::resolveFont(const PrintFont& request) {
     font.setStyleName({});
     font.setItalic(true);
   }
+  // Unshaped text keeps one glyph per character: ligatures would leave the PDF's text layer
+  // without their letters (or with presentation forms in their place).
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  if (!emojiFamilies().isEmpty()) font.setFamilies(QStringList{font.family()} + emojiFamilies());
   return font;
 }
 
@@ -170,6 +189,55 @@ std::unique_ptr<PrintTextDocument> QtPrintRenderer::makeTextDocument(const Print
   return text;
 }
 
+std::vector<PrintLinePlacement> QtPrintRenderer::paginate(const QTextDocument& text,
+                                                          const PrintDocument& document, double pageHeight) {
+  struct Line {
+    int block = 0;
+    int line = 0;
+    double top = 0;
+    double bottom = 0;
+  };
+  std::vector<Line> lines;
+  for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    if (layout == nullptr) continue;
+    const double origin = layout->position().y();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      lines.push_back({block.blockNumber(), i, origin + line.y(), origin + line.y() + line.height()});
+    }
+  }
+
+  const auto keepsWithNext = [&](int block) {
+    return block >= 0 && static_cast<size_t>(block) < document.paragraphs.size() &&
+           document.paragraphs[static_cast<size_t>(block)].style.keepWithNext;
+  };
+
+  std::vector<PrintLinePlacement> placements;
+  placements.reserve(lines.size());
+  int page = 0;
+  double pageTop = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& line = lines[i];
+    const bool pageHasLines = line.top - pageTop > 0 && !placements.empty() && placements.back().page == page;
+    // A line that would cross the page's bottom edge starts the next page, whole.
+    bool breakHere = pageHasLines && line.bottom - pageTop > pageHeight;
+    // A heading keeps its lines and the first line of the paragraph after it on one page.
+    if (!breakHere && pageHasLines && keepsWithNext(line.block) && (i == 0 || lines[i - 1].block != line.block)) {
+      size_t last = i;
+      while (last + 1 < lines.size() && lines[last + 1].block == line.block) ++last;
+      const double needed = last + 1 < lines.size() ? lines[last + 1].bottom : lines[last].bottom;
+      breakHere = needed - pageTop > pageHeight;
+    }
+    if (breakHere) {
+      ++page;
+      pageTop = line.top;
+    }
+    placements.push_back({line.block, line.line, page, line.top - pageTop});
+  }
+  return placements;
+}
+
 bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup) {
   if (setup.paper) {
     printer.setPageSize(QPageSize(QSizeF(setup.paper->width, setup.paper->height), QPageSize::Point, QString(),
@@ -178,6 +246,7 @@ bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, co
   printer.setFullPage(false);
   printer.setPageMargins(QMarginsF(setup.leftMargin, setup.topMargin, setup.rightMargin, setup.bottomMargin),
                          QPageLayout::Point);
+  printer.setDocName(QString::fromStdU16String(document.title));
 
   const QPageLayout layout = printer.pageLayout();
   const QRectF full = layout.fullRect(QPageLayout::Point);
@@ -188,28 +257,46 @@ bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, co
 
   const double k = layoutUnitsPerPoint();
   auto text = makeTextDocument(document, k);
+  text->setTextWidth(textWidth * k);
+  text->documentLayout()->documentSize();  // lays the whole text out once
   const double pageHeight = printable.height() / fit * k;
-  text->setPageSize(QSizeF(textWidth * k, pageHeight));
-  const int pages = std::max(1, text->pageCount());
+  const std::vector<PrintLinePlacement> placements = paginate(*text, document, pageHeight);
 
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const double deviceScale = printer.resolution() / 72.0 / k * fit;
-  QAbstractTextDocumentLayout::PaintContext context;
-  for (int page = 0; page < pages; ++page) {
-    if (page > 0 && !printer.newPage()) {
-      painter.end();
-      return false;
+  int page = 0;
+  painter.save();
+  painter.scale(deviceScale, deviceScale);
+  QTextBlock block = text->begin();
+  for (const PrintLinePlacement& placement : placements) {
+    if (placement.page != page) {
+      painter.restore();
+      if (!printer.newPage()) {
+        painter.end();
+        return false;
+      }
+      page = placement.page;
+      painter.save();
+      painter.scale(deviceScale, deviceScale);
     }
-    painter.save();
-    painter.scale(deviceScale, deviceScale);
-    const QRectF view(0, page * pageHeight, textWidth * k, pageHeight);
-    painter.translate(0, -view.top());
-    painter.setClipRect(view);
-    context.clip = view;
-    text->documentLayout()->draw(&painter, context);
-    painter.restore();
+    while (block.isValid() && block.blockNumber() < placement.block) block = block.next();
+    if (!block.isValid()) break;
+    const QTextLayout* blockLayout = block.layout();
+    const QTextLine line = blockLayout->lineAt(placement.line);
+    const QPointF origin(blockLayout->position().x(), placement.top - line.y());
+    const auto paragraph = static_cast<size_t>(placement.block);
+    if (paragraph < document.paragraphs.size() && document.paragraphs[paragraph].isRule) {
+      // A scene break: a short rule centred across the text column.
+      const double middle = placement.top + line.height() / 2;
+      const double half = textWidth * k / 8;
+      painter.setPen(QPen(QColor(153, 153, 153), 0.75 * k));
+      painter.drawLine(QPointF(textWidth * k / 2 - half, middle), QPointF(textWidth * k / 2 + half, middle));
+    } else {
+      line.draw(&painter, origin);
+    }
   }
+  painter.restore();
   return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
