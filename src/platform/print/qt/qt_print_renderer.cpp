@@ -157,7 +157,9 @@ QFont QtPrintRenderer::resolveFont(const PrintFont& request) {
   // Unshaped text keeps one glyph per character: ligatures would leave the PDF's text layer
   // without their letters (or with presentation forms in their place).
   font.setStyleStrategy(QFont::PreferNoShaping);
-  if (!emojiFamilies().isEmpty()) font.setFamilies(QStringList{font.family()} + emojiFamilies());
+  // The face actually matched goes first: a generic family such as the monospaced system font's
+  // would lose its meaning inside a list.
+  if (!emojiFamilies().isEmpty()) font.setFamilies(QStringList{QFontInfo(font).family()} + emojiFamilies());
   return font;
 }
 
