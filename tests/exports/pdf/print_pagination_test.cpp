@@ -4,8 +4,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include <map>
-
 #include "platform/print/qt/qt_print_renderer.h"
 
 namespace wrenloft::platform {
