@@ -141,7 +141,10 @@ const std::string& DocxWriter::fontTableXML() {
   static const std::string xml = joinLines({
       kXmlDeclaration,
       R"(<w:fonts xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)",
-      R"(<w:font w:name="SFMono-Regular"><w:altName w:val="Courier New"/><w:family w:val="modern"/><w:pitch w:val="fixed"/></w:font>)",
+      // A PANOSE proportion of 9 says monospaced, which is what a word processor matches a
+      // stand-in by.
+      R"(<w:font w:name="SFMono-Regular"><w:altName w:val="Courier New"/><w:panose1 w:val="020B0509030404040204"/>)"
+      R"(<w:charset w:val="00"/><w:family w:val="modern"/><w:pitch w:val="fixed"/></w:font>)",
       "</w:fonts>",
   });
   return xml;

@@ -31,6 +31,16 @@ TEST(DocxWriter, TemplatesHaveTheirFixedLengths) {
   EXPECT_EQ(DocxWriter::stylesXML().size(), 1541u);
 }
 
+// Where the code face is not installed, a word processor still sets code in a monospaced stand-in.
+TEST(DocxWriter, DeclaresTheCodeFaceFixedPitch) {
+  const std::string& fonts = DocxWriter::fontTableXML();
+  const std::regex codeFace(R"(<w:font w:name="SFMono-Regular">.*<w:family w:val="modern"/><w:pitch w:val="fixed"/></w:font>)");
+  EXPECT_TRUE(std::regex_search(fonts, codeFace)) << fonts;
+  EXPECT_NE(DocxWriter::contentTypesXML().find(R"(<Override PartName="/word/fontTable.xml")"), std::string::npos);
+  EXPECT_NE(DocxWriter::runProperties(testing::codeRun(u"x"), DocxParagraphFormat{}).find(R"(w:ascii="SFMono-Regular")"),
+            std::string::npos);
+}
+
 TEST(DocxWriter, WritesTheDocumentPartAroundItsParagraphs) {
   EXPECT_EQ(DocxWriter::documentXML(u"Hi"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
