@@ -1,5 +1,6 @@
 #include "exports/export_inline_run.h"
 
+#include "exports/export_preparation.h"
 #include "platform/print/print_inline_markdown.h"
 
 namespace wrenloft {
@@ -11,20 +12,6 @@ bool isBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 bool endsMarker(std::u16string_view text, size_t i) { return i >= text.size() || isBlankOrTab(text[i]); }
 
 bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-bool isThematicBreak(std::u16string_view text) {
-  const char16_t mark = text.front();
-  if (mark != u'*' && mark != u'-' && mark != u'_') return false;
-  int marks = 0;
-  for (char16_t c : text) {
-    if (c == mark) {
-      ++marks;
-    } else if (!isBlankOrTab(c)) {
-      return false;
-    }
-  }
-  return marks >= 3;
-}
 
 // "[label]:" at the start, which CommonMark would take as a link definition and print nothing of.
 bool looksLikeLinkDefinition(std::u16string_view text) {
@@ -55,7 +42,7 @@ std::u16string inlineOnly(std::u16string_view text) {
   } else if (first == u'>') {
     escapeFirst = true;
   } else if (first == u'-' || first == u'+' || first == u'*' || first == u'_') {
-    escapeFirst = (first != u'_' && endsMarker(text, 1)) || isThematicBreak(text);
+    escapeFirst = (first != u'_' && endsMarker(text, 1)) || isExportThematicBreakLine(text);
   } else if (text.starts_with(u"```") || text.starts_with(u"~~~")) {
     escapeFirst = true;
   } else if (looksLikeLinkDefinition(text)) {

@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include "platform/print/qt/qt_print_renderer.h"
+#include "qt_application.h"
 
 namespace wrenloft::platform {
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_exports_pdf_tests";
-  static char* argv[] = {name, nullptr};
-  static auto* instance = new QApplication(argc, argv);
-  return *instance;
-}
 
 PrintParagraph paragraph(std::u16string text, bool keepWithNext = false) {
   PrintParagraph p;
@@ -33,7 +25,7 @@ struct Laid {
 };
 
 Laid layOut(const PrintDocument& document, double width) {
-  application();
+  wrenloft::testing::qtApplication();
   Laid laid{QtPrintRenderer::makeTextDocument(document, 1), {}};
   laid.text->setTextWidth(width);
   laid.text->documentLayout();

@@ -3,7 +3,6 @@
 // must show the writer's words, every one of them once and in order, markers aside.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QString>
 
 #include <array>
@@ -11,6 +10,7 @@
 #include <regex>
 
 #include "export_test_support.h"
+#include "qt_application.h"
 #include "exports/export_commands.h"
 #include "exports/export_docx_writer.h"
 #include "exports/export_html_exporter.h"
@@ -18,14 +18,6 @@
 
 namespace wrenloft {
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_exports_pdf_tests";
-  static char* argv[] = {name, nullptr};
-  static auto* instance = new QApplication(argc, argv);
-  return *instance;
-}
 
 bool isWideCharacter(char32_t c) { return c >= 0x2E80; }
 
@@ -96,7 +88,7 @@ class RenderedExports : public ::testing::Test {
   }
 
   std::filesystem::path renderPdf(platform::PaperSize paper, std::u16string fontChoice = u"charter") {
-    application();
+    testing::qtApplication();
     ExportDocument document = document_;
     document.editorFontChoice = std::move(fontChoice);
     platform::PrintPageSetup setup;
