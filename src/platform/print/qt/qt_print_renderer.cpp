@@ -292,8 +292,10 @@ bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, co
       // A scene break: a short rule centred across the text column.
       const double middle = placement.top + line.height() / 2;
       const double half = textWidth * k / 8;
+      painter.save();
       painter.setPen(QPen(QColor(153, 153, 153), 0.75 * k));
       painter.drawLine(QPointF(textWidth * k / 2 - half, middle), QPointF(textWidth * k / 2 + half, middle));
+      painter.restore();
     } else {
       line.draw(&painter, origin);
     }
