@@ -124,13 +124,7 @@ TEST_F(RenderedExports, ThePdfTextLayerHoldsEveryWordOnceInOrder) {
   const auto text = testing::runTool("pdftotext " + testing::quoted(pdf) + " -");
   ASSERT_EQ(text.exitCode, 0) << text.output;
   const auto words = wordsOf(text.output);
-  // Qt's PDF writer maps glyphs back to characters of the Basic Multilingual Plane only, so the
-  // emoji, drawn (see below), are missing from the text layer.
-  std::vector<std::string> expected;
-  for (const auto& word : expected_) {
-    if (QString::fromStdString(word).toUcs4().front() < 0x10000) expected.push_back(word);
-  }
-  EXPECT_EQ(words, expected) << firstDifference(expected, words);
+  EXPECT_EQ(words, expected_) << firstDifference(expected_, words);
 }
 
 TEST_F(RenderedExports, ThePdfKeepsLigatureLettersWithEveryBuiltInFont) {
@@ -149,14 +143,13 @@ TEST_F(RenderedExports, ThePdfNamesItsTitleAndDrawsItsEmoji) {
   const auto info = testing::runTool("pdfinfo " + testing::quoted(pdf));
   EXPECT_TRUE(std::regex_search(info.output, std::regex("Title: +The Salt Archive\n"))) << info.output;
 
-  // The emoji sit between the words "drew" and "beside" (pdftotext's word boxes); the render of
-  // that stretch of the line must have ink.
+  // The emoji extract as a word of their own (pdftotext's word boxes); the render of that box must
+  // have ink.
   const auto boxes = testing::runTool("pdftotext -bbox " + testing::quoted(pdf) + " -").output;
   const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   int page = 0;
-  std::vector<std::string> previous;  // the last word's box and text
-  std::optional<std::array<double, 4>> gap;
-  for (size_t at = 0; at < boxes.size() && !gap;) {
+  std::optional<std::array<double, 4>> box;
+  for (size_t at = 0; at < boxes.size() && !box;) {
     const size_t nextPage = boxes.find("<page ", at);
     const size_t nextWord = boxes.find("<word ", at);
     if (nextWord == std::string::npos) break;
@@ -170,17 +163,16 @@ TEST_F(RenderedExports, ThePdfNamesItsTitleAndDrawsItsEmoji) {
     at = end;
     std::smatch match;
     if (!std::regex_match(entry, match, word)) continue;
-    if (match[5].str() == "beside" && !previous.empty() && previous[4] == "drew") {
-      gap = std::array<double, 4>{std::stod(previous[2]), std::stod(match[2].str()), std::stod(match[1].str()),
+    if (match[5].str().find("\U0001F30A\U0001F9C2") != std::string::npos) {
+      box = std::array<double, 4>{std::stod(match[1].str()), std::stod(match[2].str()), std::stod(match[3].str()),
                                   std::stod(match[4].str())};
     }
-    previous = {match[1].str(), match[2].str(), match[3].str(), match[4].str(), match[5].str()};
   }
-  ASSERT_TRUE(gap.has_value()) << boxes;
-  const int x = static_cast<int>((*gap)[0]) + 2;
-  const int y = static_cast<int>((*gap)[1]);
-  const int w = static_cast<int>((*gap)[2]) - x - 2;
-  const int h = static_cast<int>((*gap)[3]) - y;
+  ASSERT_TRUE(box.has_value()) << boxes;
+  const int x = static_cast<int>((*box)[0]);
+  const int y = static_cast<int>((*box)[1]);
+  const int w = static_cast<int>((*box)[2]) - x;
+  const int h = static_cast<int>((*box)[3]) - y;
   ASSERT_GT(w, 10) << "room for two emoji";
   const auto prefix = folder_.path() / "emoji";
   const auto render = testing::runTool("pdftoppm -gray -singlefile -r 72 -f " + std::to_string(page) + " -l " +
@@ -194,7 +186,7 @@ TEST_F(RenderedExports, ThePdfNamesItsTitleAndDrawsItsEmoji) {
   ASSERT_GE(image.size(), pixels);
   size_t ink = 0;
   for (size_t i = image.size() - pixels; i < image.size(); ++i) ink += static_cast<unsigned char>(image[i]) < 128;
-  EXPECT_GT(ink, pixels / 20) << "the emoji between \"drew\" and \"beside\" are blank";
+  EXPECT_GT(ink, pixels / 20) << "the emoji are blank";
 }
 
 TEST_F(RenderedExports, LibreOfficeReadsEveryWordOfTheDocx) {

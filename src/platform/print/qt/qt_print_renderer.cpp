@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QMap>
+#include <QRawFont>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/error.h"
+#include "platform/print/qt/pdf_unicode_map.h"
 
 namespace wrenloft::platform {
 
@@ -115,6 +119,96 @@ QTextBlockFormat blockFormat(const PrintParagraphStyle& style, double k) {
 }
 
 Error printError(const std::string& description) { return Error(ErrorDomain::print, 1, description); }
+
+bool hasSupplementaryCharacters(const PrintDocument& document) {
+  for (const auto& paragraph : document.paragraphs) {
+    for (const auto& run : paragraph.runs) {
+      for (char16_t c : run.text) {
+        if (c >= 0xD800 && c <= 0xDBFF) return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string postScriptName(const QRawFont& font) {
+  std::string name;
+  FcPattern* pattern = FcPatternCreate();
+  const QByteArray family = font.familyName().toUtf8();
+  const QByteArray style = font.styleName().toUtf8();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+  FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.constData()));
+  FcObjectSet* objects = FcObjectSetBuild(FC_POSTSCRIPT_NAME, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcChar8* value = nullptr;
+  if (fonts != nullptr && fonts->nfont > 0 &&
+      FcPatternGetString(fonts->fonts[0], FC_POSTSCRIPT_NAME, 0, &value) == FcResultMatch) {
+    name = reinterpret_cast<const char*>(value);
+  }
+  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return name;
+}
+
+// The glyphs each face draws, in the order the PDF writer first meets them (which numbers them in
+// the embedded subset, .notdef first), and which supplementary character each of those glyphs
+// shows.
+class SupplementaryCharacters {
+ public:
+  void addLine(const QTextLine& line, const QString& blockText) {
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    for (const QGlyphRun& run : runs) {
+      Face& face = faceOf(run.rawFont());
+      for (quint32 glyph : run.glyphIndexes()) {
+        if (!face.glyphs.contains(glyph)) face.glyphs.append(glyph);
+      }
+    }
+    const QString text = blockText.mid(line.textStart(), line.textLength());
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+      if (!text[i].isHighSurrogate() || !text[i + 1].isLowSurrogate()) continue;
+      const QString character = text.mid(i, 2);
+      for (const QGlyphRun& run : runs) {
+        const QList<quint32> glyphs = run.rawFont().glyphIndexesForString(character);
+        if (glyphs.size() == 1 && glyphs.front() != 0 && run.glyphIndexes().contains(glyphs.front())) {
+          faceOf(run.rawFont()).characters.insert(glyphs.front(), QChar::surrogateToUcs4(text[i], text[i + 1]));
+          break;
+        }
+      }
+      ++i;
+    }
+  }
+
+  std::vector<PdfFontCharacters> fonts() const {
+    std::vector<PdfFontCharacters> result;
+    for (const Face& face : faces_) {
+      if (face.characters.isEmpty()) continue;
+      PdfFontCharacters font{postScriptName(face.font), static_cast<size_t>(face.glyphs.size()), {}};
+      for (auto it = face.characters.begin(); it != face.characters.end(); ++it) {
+        font.characters.emplace_back(static_cast<uint16_t>(face.glyphs.indexOf(it.key())), it.value());
+      }
+      if (!font.postScriptName.empty()) result.push_back(std::move(font));
+    }
+    return result;
+  }
+
+ private:
+  struct Face {
+    QRawFont font;
+    QList<quint32> glyphs{0};
+    QMap<quint32, char32_t> characters;
+  };
+
+  Face& faceOf(const QRawFont& font) {
+    for (Face& face : faces_) {
+      if (face.font.familyName() == font.familyName() && face.font.styleName() == font.styleName()) return face;
+    }
+    faces_.push_back(Face{font, {0}, {}});
+    return faces_.back();
+  }
+
+  std::vector<Face> faces_;
+};
 
 }  // namespace
 
@@ -240,7 +334,8 @@ std::vector<PrintLinePlacement> QtPrintRenderer::paginate(const QTextDocument& t
   return placements;
 }
 
-bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup) {
+bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup,
+                            std::vector<PdfFontCharacters>* supplementary) {
   if (setup.paper) {
     printer.setPageSize(QPageSize(QSizeF(setup.paper->width, setup.paper->height), QPageSize::Point, QString(),
                                   QPageSize::ExactMatch));
@@ -271,6 +366,8 @@ bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, co
   painter.save();
   painter.scale(deviceScale, deviceScale);
   QTextBlock block = text->begin();
+  std::optional<SupplementaryCharacters> characters;
+  if (supplementary != nullptr && hasSupplementaryCharacters(document)) characters.emplace();
   for (const PrintLinePlacement& placement : placements) {
     if (placement.page != page) {
       painter.restore();
@@ -298,9 +395,11 @@ bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, co
       painter.restore();
     } else {
       line.draw(&painter, origin);
+      if (characters) characters->addLine(line, block.text());
     }
   }
   painter.restore();
+  if (characters) *supplementary = characters->fonts();
   return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
@@ -312,13 +411,14 @@ std::string QtPrintRenderer::renderPdf(const PrintDocument& document, const Prin
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
-  if (!paint(printer, document, setup)) throw printError("The PDF could not be created.");
+  std::vector<PdfFontCharacters> supplementary;
+  if (!paint(printer, document, setup, &supplementary)) throw printError("The PDF could not be created.");
 
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw printError("The PDF could not be read back.");
   const QByteArray bytes = file.readAll();
   if (bytes.isEmpty()) throw printError("The PDF could not be created.");
-  return bytes.toStdString();
+  return addPdfUnicodeMappings(bytes.toStdString(), supplementary);
 }
 
 bool QtPrintRenderer::print(const PrintDocument& document, const PrintPageSetup& setup) {

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "platform/print/print_renderer.h"
+#include "platform/print/qt/pdf_unicode_map.h"
 
 class QPrinter;
 class QWidget;
@@ -53,8 +54,11 @@ class QtPrintRenderer final : public PrintRenderer {
   // page (unless it already starts one).
   static std::vector<PrintLinePlacement> paginate(const QTextDocument& text, const PrintDocument& document,
                                                   double pageHeight);
-  // Applies the page set-up and paints every page; false when the printer fails.
-  static bool paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup);
+  // Applies the page set-up and paints every page; false when the printer fails. With
+  // `supplementary`, it also tells which glyphs show characters beyond the Basic Multilingual
+  // Plane, for the PDF's text layer.
+  static bool paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup,
+                    std::vector<PdfFontCharacters>* supplementary = nullptr);
 
  private:
   std::function<QWidget*()> parent_;
