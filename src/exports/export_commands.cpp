@@ -6,6 +6,7 @@
 #include "exports/export_html_exporter.h"
 #include "exports/export_preparation.h"
 #include "exports/export_print_layout.h"
+#include "exports/export_text_encoding.h"
 #include "model/document_types.h"
 #include "platform/core/error.h"
 #include "platform/fs/file_path.h"
@@ -70,9 +71,11 @@ std::string ExportCommands::writeEditorText(const std::string& path, std::string
 }
 
 platform::PrintDocument ExportCommands::printDocument(const ExportDocument& document) {
-  return renderMarkdownForPrint(prepareExportMarkdown(document.text, document.title),
-                                exportPrintBaseSize(document.editorFontSize),
-                                exportPrintFontFamilies(document.editorFontChoice));
+  platform::PrintDocument print = renderMarkdownForPrint(prepareExportMarkdown(document.text, document.title),
+                                                         exportPrintBaseSize(document.editorFontSize),
+                                                         exportPrintFontFamilies(document.editorFontChoice));
+  print.title = removingXmlForbiddenCharacters(document.title);
+  return print;
 }
 
 void ExportCommands::run(ExportFormat format) {

@@ -22,10 +22,11 @@ std::string joinLines(std::initializer_list<std::string_view> lines) {
 }
 
 constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
-constexpr std::string_view kCodeRunProperties = R"(<w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular"/><w:sz w:val="22"/>)";
+constexpr std::string_view kOfficeRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // Word renders text; the XML must stay well formed whatever the writer typed. Characters XML 1.0
-// forbids are dropped, and the markup characters are escaped.
+// forbids are dropped, and the markup characters are escaped (the same in attribute values).
 std::string escapedRunText(std::u16string_view text) {
   std::u16string clean = removingXmlForbiddenCharacters(text);
   std::string utf8 = platform::utf16ToUtf8(clean);
@@ -44,9 +45,43 @@ std::string escapedRunText(std::u16string_view text) {
   return escaped;
 }
 
-std::string headingStyle(int level) { return "Heading" + std::to_string(std::min(level, 3)); }
+std::string headingSize(int level) {
+  switch (level) {
+    case 1: return "44";
+    case 2: return "34";
+    default: return "28";
+  }
+}
+
+// The text of a run: tabs become tab elements, the pieces between them text elements.
+std::string runContentXML(std::u16string_view text) {
+  std::string xml;
+  size_t start = 0;
+  while (true) {
+    const size_t tab = text.find(u'\t', start);
+    const std::u16string_view piece = text.substr(start, tab == std::u16string_view::npos ? tab : tab - start);
+    if (!piece.empty() || (start == 0 && tab == std::u16string_view::npos)) {
+      xml += "<w:t";
+      if (DocxWriter::needsPreservedSpace(piece)) xml += " xml:space=\"preserve\"";
+      xml += ">";
+      xml += escapedRunText(piece);
+      xml += "</w:t>";
+    }
+    if (tab == std::u16string_view::npos) break;
+    xml += "<w:tab/>";
+    start = tab + 1;
+  }
+  return xml;
+}
 
 }  // namespace
+
+std::string DocxHyperlinks::idFor(const std::u16string& target) {
+  size_t index = 0;
+  while (index < targets_.size() && targets_[index] != target) ++index;
+  if (index == targets_.size()) targets_.push_back(target);
+  return "rId" + std::to_string(index + 3);
+}
 
 const std::string& DocxWriter::contentTypesXML() {
   static const std::string xml = joinLines({
@@ -56,6 +91,7 @@ const std::string& DocxWriter::contentTypesXML() {
       R"(<Default Extension="xml" ContentType="application/xml"/>)",
       R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)",
       R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)",
+      R"(<Override PartName="/word/fontTable.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml"/>)",
       "</Types>",
   });
   return xml;
@@ -71,13 +107,18 @@ const std::string& DocxWriter::packageRelationshipsXML() {
   return xml;
 }
 
-const std::string& DocxWriter::documentRelationshipsXML() {
-  static const std::string xml = joinLines({
+std::string DocxWriter::documentRelationshipsXML(const DocxHyperlinks& hyperlinks) {
+  std::string xml = joinLines({
       kXmlDeclaration,
       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)",
       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)",
-      "</Relationships>",
+      R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable" Target="fontTable.xml"/>)",
   });
+  for (size_t i = 0; i < hyperlinks.targets().size(); ++i) {
+    xml += "\n<Relationship Id=\"rId" + std::to_string(i + 3) + "\" Type=\"" + std::string(kOfficeRelationshipsNamespace) +
+           "/hyperlink\" Target=\"" + escapedRunText(hyperlinks.targets()[i]) + "\" TargetMode=\"External\"/>";
+  }
+  xml += "\n</Relationships>";
   return xml;
 }
 
@@ -86,44 +127,81 @@ const std::string& DocxWriter::stylesXML() {
       kXmlDeclaration,
       R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)",
       R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:rPr><w:sz w:val="24"/></w:rPr></w:style>)",
-      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:before="0" w:after="280"/></w:pPr><w:rPr><w:b/><w:sz w:val="44"/></w:rPr></w:style>)",
-      R"(<w:style w:type="paragraph" w:styleId="Heading2"><w:name w:val="heading 2"/><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:before="240" w:after="200"/></w:pPr><w:rPr><w:b/><w:sz w:val="34"/></w:rPr></w:style>)",
-      R"(<w:style w:type="paragraph" w:styleId="Heading3"><w:name w:val="heading 3"/><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:before="200" w:after="160"/></w:pPr><w:rPr><w:b/><w:sz w:val="28"/></w:rPr></w:style>)",
-      R"(<w:style w:type="paragraph" w:styleId="Quote"><w:name w:val="Quote"/><w:basedOn w:val="Normal"/><w:pPr><w:ind w:left="360"/><w:spacing w:after="160"/></w:pPr><w:rPr><w:i/><w:color w:val="555555"/></w:rPr></w:style>)",
-      R"(<w:style w:type="paragraph" w:styleId="ListParagraph"><w:name w:val="List Paragraph"/><w:basedOn w:val="Normal"/><w:pPr><w:ind w:left="360" w:hanging="360"/><w:spacing w:after="80"/></w:pPr></w:style>)",
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/><w:pPr><w:keepNext/><w:spacing w:before="0" w:after="280"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:b/><w:sz w:val="44"/></w:rPr></w:style>)",
+      R"(<w:style w:type="paragraph" w:styleId="Heading2"><w:name w:val="heading 2"/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/><w:pPr><w:keepNext/><w:spacing w:before="240" w:after="200"/><w:outlineLvl w:val="1"/></w:pPr><w:rPr><w:b/><w:sz w:val="34"/></w:rPr></w:style>)",
+      R"(<w:style w:type="paragraph" w:styleId="Heading3"><w:name w:val="heading 3"/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/><w:pPr><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="2"/></w:pPr><w:rPr><w:b/><w:sz w:val="28"/></w:rPr></w:style>)",
+      R"(<w:style w:type="paragraph" w:styleId="Quote"><w:name w:val="Quote"/><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:after="160"/><w:ind w:left="360"/></w:pPr><w:rPr><w:i/><w:color w:val="555555"/></w:rPr></w:style>)",
+      R"(<w:style w:type="paragraph" w:styleId="ListParagraph"><w:name w:val="List Paragraph"/><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:after="80"/><w:ind w:left="360" w:hanging="360"/></w:pPr></w:style>)",
       "</w:styles>",
   });
   return xml;
 }
 
-std::string DocxWriter::paragraphProperties(const std::optional<std::string>& style, bool isCode) {
-  if (isCode) return R"(<w:pPr><w:spacing w:after="40"/><w:shd w:val="clear" w:color="auto" w:fill="F4F4F4"/></w:pPr>)";
-  if (!style) return R"(<w:pPr><w:spacing w:after="160"/></w:pPr>)";
-  std::string properties = "<w:pPr><w:pStyle w:val=\"" + *style + "\"/>";
-  if (*style == "Heading1") {
-    properties += R"(<w:keepNext/><w:spacing w:before="0" w:after="280"/>)";
-  } else if (*style == "Heading2") {
-    properties += R"(<w:keepNext/><w:spacing w:before="240" w:after="200"/>)";
-  } else if (*style == "Heading3") {
-    properties += R"(<w:keepNext/><w:spacing w:before="200" w:after="160"/>)";
-  } else if (*style == "Quote") {
-    properties += R"(<w:ind w:left="360"/><w:spacing w:before="80" w:after="160"/>)";
-    properties += R"(<w:pBdr><w:left w:val="single" w:sz="8" w:space="8" w:color="999999"/></w:pBdr>)";
-  } else if (*style == "ListParagraph") {
-    properties += R"(<w:ind w:left="420" w:hanging="300"/><w:spacing w:after="80"/>)";
-  }
-  properties += "</w:pPr>";
-  return properties;
+const std::string& DocxWriter::fontTableXML() {
+  static const std::string xml = joinLines({
+      kXmlDeclaration,
+      R"(<w:fonts xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)",
+      // A PANOSE proportion of 9 says monospaced, which is what a word processor matches a
+      // stand-in by.
+      R"(<w:font w:name="SFMono-Regular"><w:altName w:val="Courier New"/><w:panose1 w:val="020B0509030404040204"/>)"
+      R"(<w:charset w:val="00"/><w:family w:val="modern"/><w:pitch w:val="fixed"/></w:font>)",
+      "</w:fonts>",
+  });
+  return xml;
 }
 
-std::string DocxWriter::styleRunProperties(const std::optional<std::string>& style, bool isCode) {
-  if (isCode) return std::string(kCodeRunProperties);
-  if (!style) return {};
-  if (*style == "Heading1") return "<w:b/><w:sz w:val=\"44\"/>";
-  if (*style == "Heading2") return "<w:b/><w:sz w:val=\"34\"/>";
-  if (*style == "Heading3") return "<w:b/><w:sz w:val=\"28\"/>";
-  if (*style == "Quote") return "<w:i/><w:color w:val=\"555555\"/>";
+std::string DocxWriter::paragraphProperties(const DocxParagraphFormat& format) {
+  using Kind = DocxParagraphFormat::Kind;
+  switch (format.kind) {
+    case Kind::plain: return R"(<w:pPr><w:spacing w:after="160"/></w:pPr>)";
+    case Kind::heading: {
+      const int level = std::clamp(format.headingLevel, 1, 3);
+      static constexpr std::string_view kSpacing[] = {R"(<w:spacing w:before="0" w:after="280"/>)",
+                                                      R"(<w:spacing w:before="240" w:after="200"/>)",
+                                                      R"(<w:spacing w:before="200" w:after="160"/>)"};
+      return "<w:pPr><w:pStyle w:val=\"Heading" + std::to_string(level) + "\"/><w:keepNext/>" +
+             std::string(kSpacing[level - 1]) + "<w:outlineLvl w:val=\"" + std::to_string(level - 1) + "\"/></w:pPr>";
+    }
+    case Kind::quote:
+      return R"(<w:pPr><w:pStyle w:val="Quote"/><w:pBdr><w:left w:val="single" w:sz="8" w:space="8" w:color="999999"/></w:pBdr>)"
+             R"(<w:spacing w:before="80" w:after="160"/><w:ind w:left="360"/></w:pPr>)";
+    case Kind::listItem:
+      return R"(<w:pPr><w:pStyle w:val="ListParagraph"/><w:spacing w:after="80"/><w:ind w:left=")" +
+             std::to_string(420 + 360 * std::max(0, format.listLevel)) + R"(" w:hanging="300"/></w:pPr>)";
+    case Kind::listContinuation:
+      return R"(<w:pPr><w:spacing w:after="80"/><w:ind w:left=")" +
+             std::to_string(420 + 360 * std::max(0, format.listLevel - 1)) + R"("/></w:pPr>)";
+    case Kind::code:
+      return R"(<w:pPr><w:shd w:val="clear" w:color="auto" w:fill="F4F4F4"/><w:spacing w:after="40"/></w:pPr>)";
+    case Kind::sceneBreak:
+      return R"(<w:pPr><w:pBdr><w:bottom w:val="single" w:sz="6" w:space="1" w:color="999999"/></w:pBdr>)"
+             R"(<w:spacing w:before="120" w:after="240"/><w:ind w:left="3600" w:right="3600"/><w:jc w:val="center"/></w:pPr>)";
+  }
   return {};
+}
+
+std::string DocxWriter::runProperties(const ExportInlineRun& run, const DocxParagraphFormat& format) {
+  using Kind = DocxParagraphFormat::Kind;
+  const bool heading = format.kind == Kind::heading;
+  const bool quote = format.kind == Kind::quote;
+  const bool code = format.kind == Kind::code || run.isCode;
+  std::string properties;
+  if (code) properties += R"(<w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular" w:cs="SFMono-Regular"/>)";
+  if (heading || run.isBold) properties += "<w:b/>";
+  if (quote || run.isItalic) properties += "<w:i/>";
+  if (run.isStrikethrough) properties += "<w:strike/>";
+  if (run.link) {
+    properties += R"(<w:color w:val="0645AD"/>)";
+  } else if (quote) {
+    properties += R"(<w:color w:val="555555"/>)";
+  }
+  if (heading) {
+    properties += "<w:sz w:val=\"" + headingSize(format.headingLevel) + "\"/>";
+  } else if (code) {
+    properties += R"(<w:sz w:val="22"/>)";
+  }
+  if (run.link) properties += R"(<w:u w:val="single"/>)";
+  return properties;
 }
 
 bool DocxWriter::needsPreservedSpace(std::u16string_view text) {
@@ -132,58 +210,74 @@ bool DocxWriter::needsPreservedSpace(std::u16string_view text) {
          text.find(u"  ") != std::u16string_view::npos;
 }
 
-std::string DocxWriter::runXML(const ExportInlineRun& run, bool isCodeParagraph,
-                               std::string_view impliedRunProperties) {
-  std::string properties(impliedRunProperties);
-  if (run.isBold) properties += "<w:b/>";
-  if (run.isItalic) properties += "<w:i/>";
-  if (run.isStrikethrough) properties += "<w:strike/>";
-  if (run.link) properties += R"(<w:color w:val="0645AD"/><w:u w:val="single"/>)";
-  if (isCodeParagraph || run.isCode) properties += kCodeRunProperties;
-
+std::string DocxWriter::runXML(const ExportInlineRun& run, const DocxParagraphFormat& format) {
+  const std::string properties = runProperties(run, format);
   std::string xml = "<w:r>";
   if (!properties.empty()) xml += "<w:rPr>" + properties + "</w:rPr>";
-  xml += "<w:t";
-  if (needsPreservedSpace(run.text)) xml += " xml:space=\"preserve\"";
-  xml += ">";
-  xml += escapedRunText(run.text);
-  xml += "</w:t></w:r>";
+  xml += runContentXML(run.text);
+  xml += "</w:r>";
   return xml;
 }
 
-std::string DocxWriter::paragraphXML(const std::vector<ExportInlineRun>& runs,
-                                     const std::optional<std::string>& style, bool isCode) {
-  const std::string implied = styleRunProperties(style, isCode);
-  std::string xml = "<w:p>" + paragraphProperties(style, isCode);
-  for (const auto& run : runs) xml += runXML(run, isCode, implied);
+std::string DocxWriter::paragraphXML(const std::vector<ExportInlineRun>& runs, const DocxParagraphFormat& format,
+                                     DocxHyperlinks& hyperlinks) {
+  std::string xml = "<w:p>" + paragraphProperties(format);
+  for (const auto& run : runs) {
+    if (run.link && !run.link->empty()) {
+      xml += "<w:hyperlink r:id=\"" + hyperlinks.idFor(*run.link) + "\"";
+      if (run.linkTitle) xml += " w:tooltip=\"" + escapedRunText(*run.linkTitle) + "\"";
+      xml += ">" + runXML(run, format) + "</w:hyperlink>";
+    } else {
+      xml += runXML(run, format);
+    }
+  }
   xml += "</w:p>";
   return xml;
 }
 
 std::string DocxWriter::documentXML(std::u16string_view preparedText) {
+  DocxHyperlinks hyperlinks;
+  return documentXML(preparedText, hyperlinks);
+}
+
+std::string DocxWriter::documentXML(std::u16string_view preparedText, DocxHyperlinks& hyperlinks) {
   std::string xml = joinLines({
       kXmlDeclaration,
-      R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)",
+      R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)",
       "<w:body>",
   });
   xml += '\n';
   xml.reserve(preparedText.size() * 2 + 512);
 
   using Kind = ExportBlock::Kind;
+  using Format = DocxParagraphFormat;
   for (const ExportBlock& block : readExportBlocks(preparedText)) {
     switch (block.kind) {
       case Kind::fenceOpen:
       case Kind::fenceClose: break;
-      case Kind::code: xml += paragraphXML(parseExportInlineRuns(block.line), std::nullopt, true); break;
+      case Kind::code: {
+        // Code is written as typed: no Markdown is read inside it.
+        ExportInlineRun run;
+        run.text = std::u16string(block.line);
+        xml += paragraphXML({run}, Format{Format::Kind::code}, hyperlinks);
+        break;
+      }
       case Kind::blank: xml += "<w:p/>"; break;
+      case Kind::thematicBreak: xml += "<w:p>" + paragraphProperties(Format{Format::Kind::sceneBreak}) + "</w:p>"; break;
       case Kind::heading:
-        xml += paragraphXML(parseExportInlineRuns(block.text), headingStyle(block.headingLevel), false);
+        xml += paragraphXML(parseExportInlineRuns(block.text),
+                            Format{Format::Kind::heading, std::min(block.headingLevel, 3)}, hyperlinks);
         break;
-      case Kind::quote: xml += paragraphXML(parseExportInlineRuns(block.text), std::string("Quote"), false); break;
+      case Kind::quote: xml += paragraphXML(parseExportInlineRuns(block.text), Format{Format::Kind::quote}, hyperlinks); break;
       case Kind::listItem:
-        xml += paragraphXML(parseExportInlineRuns(block.text), std::string("ListParagraph"), false);
+        xml += paragraphXML(parseExportInlineRuns(block.text), Format{Format::Kind::listItem, 1, block.listLevel},
+                            hyperlinks);
         break;
-      case Kind::paragraph: xml += paragraphXML(parseExportInlineRuns(block.line), std::nullopt, false); break;
+      case Kind::listContinuation:
+        xml += paragraphXML(parseExportInlineRuns(block.text),
+                            Format{Format::Kind::listContinuation, 1, block.listLevel}, hyperlinks);
+        break;
+      case Kind::paragraph: xml += paragraphXML(parseExportInlineRuns(block.line), Format{}, hyperlinks); break;
     }
   }
 
@@ -200,12 +294,15 @@ std::string DocxWriter::documentXML(std::u16string_view preparedText) {
 }
 
 std::vector<StoredZipEntry> DocxWriter::packageEntries(std::u16string_view preparedText) {
+  DocxHyperlinks hyperlinks;
+  std::string document = documentXML(preparedText, hyperlinks);
   return {
       {std::string(kContentTypesName), contentTypesXML()},
       {std::string(kPackageRelationshipsName), packageRelationshipsXML()},
-      {std::string(kDocumentName), documentXML(preparedText)},
-      {std::string(kDocumentRelationshipsName), documentRelationshipsXML()},
+      {std::string(kDocumentName), std::move(document)},
+      {std::string(kDocumentRelationshipsName), documentRelationshipsXML(hyperlinks)},
       {std::string(kStylesName), stylesXML()},
+      {std::string(kFontTableName), fontTableXML()},
   };
 }
 

@@ -10,32 +10,59 @@
 
 namespace wrenloft {
 
-// Writes the editor's text as a minimal WordprocessingML package: five parts generated as text
-// and packed into a stored ZIP archive. The XML is written by hand, byte for byte.
+// How one paragraph of the document part is set.
+struct DocxParagraphFormat {
+  enum class Kind { plain, heading, quote, listItem, listContinuation, code, sceneBreak };
+  Kind kind = Kind::plain;
+  int headingLevel = 1;  // 1 to 3
+  int listLevel = 0;     // a list item's nesting; a continuation's level is its item's plus one
+
+  bool operator==(const DocxParagraphFormat&) const = default;
+};
+
+// The external link targets of one document part, each written once as a relationship of its own.
+class DocxHyperlinks {
+ public:
+  // The relationship id of `target` ("rId3" onwards; the styles and the font table come first).
+  std::string idFor(const std::u16string& target);
+  const std::vector<std::u16string>& targets() const { return targets_; }
+
+ private:
+  std::vector<std::u16string> targets_;
+};
+
+// Writes the editor's text as a minimal WordprocessingML package: its parts generated as text
+// and packed into a stored ZIP archive. The XML is written by hand, byte for byte, with the
+// elements of paragraph and run properties in the order the schema gives them.
 struct DocxWriter {
   static constexpr std::string_view kContentTypesName = "[Content_Types].xml";
   static constexpr std::string_view kPackageRelationshipsName = "_rels/.rels";
   static constexpr std::string_view kDocumentName = "word/document.xml";
   static constexpr std::string_view kDocumentRelationshipsName = "word/_rels/document.xml.rels";
   static constexpr std::string_view kStylesName = "word/styles.xml";
+  // Declares the code face a fixed-pitch modern one, so a word processor without it still sets
+  // code monospaced.
+  static constexpr std::string_view kFontTableName = "word/fontTable.xml";
 
   static const std::string& contentTypesXML();
   static const std::string& packageRelationshipsXML();
-  static const std::string& documentRelationshipsXML();
+  static std::string documentRelationshipsXML(const DocxHyperlinks& hyperlinks);
   static const std::string& stylesXML();
+  static const std::string& fontTableXML();
 
-  // The text of "word/document.xml" for an already prepared text (UTF-8).
+  // The text of "word/document.xml" for an already prepared text (UTF-8); its links are added to
+  // `hyperlinks`.
+  static std::string documentXML(std::u16string_view preparedText, DocxHyperlinks& hyperlinks);
   static std::string documentXML(std::u16string_view preparedText);
 
-  static std::string paragraphXML(const std::vector<ExportInlineRun>& runs,
-                                  const std::optional<std::string>& style, bool isCode);
-  static std::string runXML(const ExportInlineRun& run, bool isCodeParagraph,
-                            std::string_view impliedRunProperties);
-  static std::string paragraphProperties(const std::optional<std::string>& style, bool isCode);
-  static std::string styleRunProperties(const std::optional<std::string>& style, bool isCode);
+  static std::string paragraphXML(const std::vector<ExportInlineRun>& runs, const DocxParagraphFormat& format,
+                                  DocxHyperlinks& hyperlinks);
+  static std::string runXML(const ExportInlineRun& run, const DocxParagraphFormat& format);
+  static std::string paragraphProperties(const DocxParagraphFormat& format);
+  static std::string runProperties(const ExportInlineRun& run, const DocxParagraphFormat& format);
   static bool needsPreservedSpace(std::u16string_view text);
 
-  // The five parts in the order the package writes them.
+  // The parts in the order the package writes them.
   static std::vector<StoredZipEntry> packageEntries(std::u16string_view preparedText);
 
   // The archive bytes of the given entries (see packageStoredZip).

@@ -1,6 +1,9 @@
 #include "exports/export_html_exporter.h"
 
+#include <string>
+
 #include "exports/export_preparation.h"
+#include "exports/export_text_encoding.h"
 
 namespace wrenloft {
 
@@ -83,6 +86,17 @@ void appendEscaped(std::u16string& out, std::u16string_view text, bool escapeQuo
 
 std::u16string headingLevelText(int level) { return std::u16string(1, static_cast<char16_t>(u'0' + level)); }
 
+// A nested list level or a list continuation is indented by the hanging indent of each level.
+std::u16string listIndentAttribute(int levels) {
+  if (levels <= 0) return {};
+  std::u16string value;
+  for (char c : std::to_string(levels * 14)) value += static_cast<char16_t>(c);
+  // Tenths of an em, written as a decimal.
+  std::u16string em = value.size() > 1 ? value.substr(0, value.size() - 1) + u"." + value.substr(value.size() - 1)
+                                       : u"0." + value;
+  return u" style=\"margin-left: " + em + u"em\"";
+}
+
 }  // namespace
 
 std::u16string HtmlExporter::escapeText(std::u16string_view text) {
@@ -99,9 +113,15 @@ std::u16string HtmlExporter::renderRun(const ExportInlineRun& run) {
   if (run.isItalic) html = u"<em>" + html + u"</em>";
   if (run.isStrikethrough) html = u"<del>" + html + u"</del>";
   if (run.link) {
-    std::u16string target;
-    appendEscaped(target, *run.link, true);
-    html = u"<a href=\"" + target + u"\">" + html + u"</a>";
+    std::u16string anchor = u"<a href=\"";
+    appendEscaped(anchor, *run.link, true);
+    anchor += u'"';
+    if (run.linkTitle) {
+      anchor += u" title=\"";
+      appendEscaped(anchor, *run.linkTitle, true);
+      anchor += u'"';
+    }
+    html = anchor + u">" + html + u"</a>";
   }
   return html;
 }
@@ -130,7 +150,7 @@ std::u16string makeHTMLDocument(std::u16string_view editorText, std::u16string_v
   page.reserve(prepared.size() * 5 / 4 + 2048);
   page += kPageHead;
   page += u"<title>";
-  page += HtmlExporter::escapeText(title);
+  page += HtmlExporter::escapeText(removingXmlForbiddenCharacters(title));
   page += u"</title>\n";
   page += kPageStyle;
 
@@ -148,7 +168,15 @@ std::u16string makeHTMLDocument(std::u16string_view editorText, std::u16string_v
         break;
       }
       case Kind::quote: page += u"<blockquote><p>" + HtmlExporter::renderInline(block.text) + u"</p></blockquote>\n"; break;
-      case Kind::listItem: page += u"<p class=\"list\">" + HtmlExporter::renderInline(block.text) + u"</p>\n"; break;
+      case Kind::listItem:
+        page += u"<p class=\"list\"" + listIndentAttribute(block.listLevel) + u">" +
+                HtmlExporter::renderInline(block.text) + u"</p>\n";
+        break;
+      case Kind::listContinuation:
+        page += u"<p" + listIndentAttribute(block.listLevel) + u">" + HtmlExporter::renderInline(block.text) +
+                u"</p>\n";
+        break;
+      case Kind::thematicBreak: page += u"<hr>\n"; break;
       case Kind::paragraph: page += u"<p>" + HtmlExporter::renderInline(block.line) + u"</p>\n"; break;
     }
   }

@@ -1,123 +1,119 @@
 #include "exports/export_inline_run.h"
 
+#include "exports/export_preparation.h"
+#include "platform/print/print_inline_markdown.h"
+
 namespace wrenloft {
 
 namespace {
 
-enum class RunKind { plain, bold, italic, code, strikethrough, link };
+bool isBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 
-bool sameKind(const ExportInlineRun& run, RunKind kind, const std::optional<std::u16string>& link) {
-  const bool anyFlag = run.isBold || run.isItalic || run.isCode || run.isStrikethrough;
-  switch (kind) {
-    case RunKind::plain: return !anyFlag && !run.link;
-    case RunKind::bold: return run.isBold && !run.link;
-    case RunKind::italic: return run.isItalic && !run.link;
-    case RunKind::code: return run.isCode && !run.link;
-    case RunKind::strikethrough: return run.isStrikethrough && !run.link;
-    case RunKind::link: return !anyFlag && run.link == link;
+bool endsMarker(std::u16string_view text, size_t i) { return i >= text.size() || isBlankOrTab(text[i]); }
+
+bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// "[label]:" at the start, which CommonMark would take as a link definition and print nothing of.
+bool looksLikeLinkDefinition(std::u16string_view text) {
+  if (!text.starts_with(u'[')) return false;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == u'\\') {
+      ++i;
+    } else if (text[i] == u']') {
+      return i + 1 < text.size() && text[i + 1] == u':';
+    }
   }
   return false;
 }
 
-class RunCollector {
- public:
-  void add(RunKind kind, std::u16string_view text, std::optional<std::u16string> link = std::nullopt) {
-    if (text.empty()) return;
-    if (!runs_.empty() && sameKind(runs_.back(), kind, link)) {
-      runs_.back().text += text;
+// The text with a backslash before whatever would open a block at its start (a heading, quote,
+// list item, scene break, fence or link definition), so that a Markdown reader sees inline text
+// only. The backslash escapes ASCII punctuation, so it never shows itself.
+std::u16string inlineOnly(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size() + 1);
+  if (text.empty()) return out;
+  const char16_t first = text.front();
+  bool escapeFirst = false;
+  if (first == u'#') {
+    size_t marks = 0;
+    while (marks < text.size() && text[marks] == u'#') ++marks;
+    escapeFirst = marks <= 6 && endsMarker(text, marks);
+  } else if (first == u'>') {
+    escapeFirst = true;
+  } else if (first == u'-' || first == u'+' || first == u'*' || first == u'_') {
+    escapeFirst = (first != u'_' && endsMarker(text, 1)) || isExportThematicBreakLine(text);
+  } else if (text.starts_with(u"```") || text.starts_with(u"~~~")) {
+    escapeFirst = true;
+  } else if (looksLikeLinkDefinition(text)) {
+    escapeFirst = true;
+  } else if (isAsciiDigit(first)) {
+    size_t digits = 0;
+    while (digits < text.size() && isAsciiDigit(text[digits])) ++digits;
+    if (digits <= 9 && digits < text.size() && (text[digits] == u'.' || text[digits] == u')') &&
+        endsMarker(text, digits + 1)) {
+      out.append(text.substr(0, digits));
+      out += u'\\';
+      out.append(text.substr(digits));
+      return out;
+    }
+  }
+  if (escapeFirst) out += u'\\';
+  out.append(text);
+  return out;
+}
+
+void appendRun(std::vector<ExportInlineRun>& runs, ExportInlineRun run) {
+  if (run.text.empty()) return;
+  if (!runs.empty()) {
+    ExportInlineRun& last = runs.back();
+    if (last.isBold == run.isBold && last.isItalic == run.isItalic && last.isCode == run.isCode &&
+        last.isStrikethrough == run.isStrikethrough && last.link == run.link && last.linkTitle == run.linkTitle) {
+      last.text += run.text;
       return;
     }
-    ExportInlineRun run;
-    run.text = std::u16string(text);
-    run.isBold = kind == RunKind::bold;
-    run.isItalic = kind == RunKind::italic;
-    run.isCode = kind == RunKind::code;
-    run.isStrikethrough = kind == RunKind::strikethrough;
-    if (kind == RunKind::link) run.link = std::move(link);
-    runs_.push_back(std::move(run));
   }
+  runs.push_back(std::move(run));
+}
 
-  std::vector<ExportInlineRun> take(std::u16string_view wholeLine) {
-    if (runs_.empty()) {
-      ExportInlineRun run;
-      run.text = std::u16string(wholeLine);
-      runs_.push_back(std::move(run));
-    }
-    return std::move(runs_);
-  }
-
- private:
-  std::vector<ExportInlineRun> runs_;
-};
-
-// The first occurrence of one marker at or after a position, remembered between calls: the scan
-// only moves forward, so a line full of unclosed markers costs linear time, not quadratic.
-class ForwardFinder {
- public:
-  ForwardFinder(std::u16string_view text, std::u16string_view marker) : text_(text), marker_(marker) {}
-
-  size_t find(size_t from) {
-    if (!searched_ || from < from_ || (result_ != std::u16string_view::npos && from > result_)) {
-      result_ = text_.find(marker_, from);
-      from_ = from;
-      searched_ = true;
-    }
-    return result_;
-  }
-
- private:
-  std::u16string_view text_;
-  std::u16string_view marker_;
-  size_t from_ = 0;
-  size_t result_ = std::u16string_view::npos;
-  bool searched_ = false;
-};
+ExportInlineRun plainRun(std::u16string_view text) {
+  ExportInlineRun run;
+  run.text = std::u16string(text);
+  return run;
+}
 
 }  // namespace
 
 std::vector<ExportInlineRun> parseExportInlineRuns(std::u16string_view line) {
-  constexpr auto npos = std::u16string_view::npos;
-  RunCollector runs;
-  size_t i = 0;
-  const size_t n = line.size();
+  size_t start = 0;
+  size_t end = line.size();
+  while (start < end && isBlankOrTab(line[start])) ++start;
+  while (end > start && isBlankOrTab(line[end - 1])) --end;
+  const std::u16string_view core = line.substr(start, end - start);
 
-  ForwardFinder backtick(line, u"`"), tildes(line, u"~~"), asterisks(line, u"**"), underscores(line, u"__"),
-      asterisk(line, u"*"), underscore(line, u"_"), closeBracket(line, u"]"), closeParen(line, u")");
-
-  // A span opened by `marker` at `i` and closed by its first later occurrence.
-  auto pairedSpan = [&](std::u16string_view marker, ForwardFinder& finder, RunKind kind) {
-    if (line.substr(i, marker.size()) != marker) return false;
-    size_t close = finder.find(i + marker.size());
-    if (close == npos) return false;
-    runs.add(kind, line.substr(i + marker.size(), close - i - marker.size()));
-    i = close + marker.size();
-    return true;
-  };
-
-  while (i < n) {
-    if (pairedSpan(u"`", backtick, RunKind::code)) continue;
-    if (pairedSpan(u"~~", tildes, RunKind::strikethrough)) continue;
-    if (pairedSpan(u"**", asterisks, RunKind::bold)) continue;
-    if (pairedSpan(u"__", underscores, RunKind::bold)) continue;
-    if (line[i] == u'[') {
-      size_t closeLabel = closeBracket.find(i + 1);
-      if (closeLabel != npos && closeLabel + 1 < n && line[closeLabel + 1] == u'(') {
-        size_t closeTarget = closeParen.find(closeLabel + 2);
-        if (closeTarget != npos) {
-          std::u16string_view label = line.substr(i + 1, closeLabel - i - 1);
-          std::u16string target(line.substr(closeLabel + 2, closeTarget - closeLabel - 2));
-          runs.add(RunKind::link, label, std::move(target));
-          i = closeTarget + 1;
-          continue;
-        }
-      }
-    }
-    if (pairedSpan(u"*", asterisk, RunKind::italic)) continue;
-    if (pairedSpan(u"_", underscore, RunKind::italic)) continue;
-    runs.add(RunKind::plain, line.substr(i, 1));
-    ++i;
+  const auto spans = core.empty() ? std::nullopt : platform::parseInlineMarkdown(inlineOnly(core));
+  bool coreShowsText = false;
+  if (spans) {
+    for (const auto& span : *spans) coreShowsText = coreShowsText || !span.text.empty();
   }
-  return runs.take(line);
+  // Nothing visible (an empty link, a failed parse): the line stays as written.
+  if (!coreShowsText) return {plainRun(line)};
+
+  std::vector<ExportInlineRun> runs;
+  appendRun(runs, plainRun(line.substr(0, start)));
+  for (const auto& span : *spans) {
+    ExportInlineRun run;
+    run.text = span.text;
+    run.isBold = span.strong;
+    run.isItalic = span.emphasis;
+    run.isCode = span.code;
+    run.isStrikethrough = span.strikethrough;
+    run.link = span.link;
+    run.linkTitle = span.linkTitle;
+    appendRun(runs, std::move(run));
+  }
+  appendRun(runs, plainRun(line.substr(end)));
+  return runs;
 }
 
 }  // namespace wrenloft

@@ -1,5 +1,6 @@
 #include "exports/export_preparation.h"
 
+#include "exports/export_text_encoding.h"
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/char_class.h"
 
@@ -56,6 +57,7 @@ std::vector<std::u16string_view> splitExportLines(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (isExportNewline(text[i])) {
       lines.push_back(text.substr(start, i - start));
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
       start = i + 1;
     }
   }
@@ -69,6 +71,36 @@ bool isExportFenceLine(std::u16string_view line) {
 }
 
 bool isExportBlankLine(std::u16string_view line) { return trimBlanks(line).empty(); }
+
+bool isExportThematicBreakLine(std::u16string_view line) {
+  size_t i = 0;
+  while (i < line.size() && i < 3 && line[i] == u' ') ++i;
+  if (i >= line.size() || (line[i] != u'*' && line[i] != u'-' && line[i] != u'_')) return false;
+  const char16_t mark = line[i];
+  int marks = 0;
+  for (; i < line.size(); ++i) {
+    if (line[i] == mark) {
+      ++marks;
+    } else if (line[i] != u' ' && line[i] != u'\t') {
+      return false;
+    }
+  }
+  return marks >= 3;
+}
+
+size_t exportIndentColumns(std::u16string_view line) {
+  size_t columns = 0;
+  for (char16_t c : line) {
+    if (c == u' ') {
+      ++columns;
+    } else if (c == u'\t') {
+      columns += 4 - columns % 4;
+    } else {
+      break;
+    }
+  }
+  return columns;
+}
 
 std::u16string normalizeHeadingMarkerSpacing(std::u16string_view line) {
   if (line.empty() || line.front() != u'#') return std::u16string(line);
@@ -92,6 +124,16 @@ void flushIndentedCodeBlock(std::vector<std::u16string>& buffer, std::vector<std
   buffer.clear();
 }
 
+namespace {
+
+bool isListItemLine(std::u16string_view line) {
+  return !isExportThematicBreakLine(line) && parseListItemLine(line).has_value();
+}
+
+bool startsIndented(std::u16string_view line) { return line.starts_with(u'\t') || line.starts_with(u"    "); }
+
+}  // namespace
+
 std::u16string prepareExportMarkdown(std::u16string_view text, std::u16string_view title) {
   bool blank = true;
   for (char16_t c : text) {
@@ -100,17 +142,41 @@ std::u16string prepareExportMarkdown(std::u16string_view text, std::u16string_vi
       break;
     }
   }
-  if (blank) return u"# " + std::u16string(title);
+  if (blank) return u"# " + removingXmlForbiddenCharacters(title);
 
   std::vector<std::u16string> output;
   std::vector<std::u16string> buffer;
-  for (std::u16string_view line : splitExportLines(text)) {
-    if (line.starts_with(u'\t')) {
-      buffer.emplace_back(line.substr(1));
-    } else if (line.starts_with(u"    ")) {
-      buffer.emplace_back(line.substr(4));
-    } else {
+  bool inFence = false;
+  // Set from a list item on through the blank and indented lines after it: an indented line there
+  // belongs to the item, as a nested item or a continuation, and never opens code.
+  bool inList = false;
+  for (std::u16string_view rawLine : splitExportLines(text)) {
+    const std::u16string clean = removingXmlForbiddenCharacters(rawLine);
+    const std::u16string_view line = clean;
+    if (inFence) {
+      if (isExportFenceLine(line)) inFence = false;
+      output.emplace_back(line);
+      continue;
+    }
+    if (!inList && startsIndented(line)) {
+      buffer.emplace_back(line.substr(line.starts_with(u'\t') ? 1 : 4));
+      continue;
+    }
+    if (isExportBlankLine(line)) {
       flushIndentedCodeBlock(buffer, output);
+      output.emplace_back(line);
+      continue;
+    }
+    flushIndentedCodeBlock(buffer, output);
+    if (isListItemLine(line)) {
+      inList = true;
+    } else if (exportIndentColumns(line) == 0) {
+      inList = false;
+    }
+    if (isExportFenceLine(line)) {
+      inFence = true;
+      output.emplace_back(line);
+    } else {
       output.push_back(normalizeHeadingMarkerSpacing(line));
     }
   }
@@ -163,26 +229,46 @@ std::vector<ExportBlock> readExportBlocks(std::u16string_view prepared, ListNumb
   using Kind = ExportBlock::Kind;
   std::vector<ExportBlock> blocks;
   bool inCode = false;
+  // The indent columns of the list items open at this line, outermost first: an item indented
+  // deeper than the last one nests in it, one indented as deep as an earlier one is its sibling.
+  std::vector<size_t> openItems;
   for (std::u16string_view line : splitExportLines(prepared)) {
     ExportBlock& block = blocks.emplace_back();
     block.line = line;
+    const size_t indent = exportIndentColumns(line);
     if (isExportFenceLine(line)) {
       block.kind = inCode ? Kind::fenceClose : Kind::fenceOpen;
       inCode = !inCode;
+      openItems.clear();
     } else if (inCode) {
       block.kind = Kind::code;
     } else if (isExportBlankLine(line)) {
       block.kind = Kind::blank;
+    } else if (isExportThematicBreakLine(line)) {
+      block.kind = Kind::thematicBreak;
+      openItems.clear();
     } else if (auto heading = parseMarkdownHeadingLine(line)) {
       block.kind = Kind::heading;
       block.text = std::move(heading->text);
       block.headingLevel = heading->level;
+      openItems.clear();
     } else if (auto quote = parseBlockquoteLine(line)) {
       block.kind = Kind::quote;
       block.text = std::move(*quote);
+      openItems.clear();
     } else if (auto item = parseListItemLine(line, point)) {
       block.kind = Kind::listItem;
       block.text = std::move(*item);
+      while (!openItems.empty() && openItems.back() >= indent) openItems.pop_back();
+      block.listLevel = static_cast<int>(openItems.size());
+      openItems.push_back(indent);
+    } else if (!openItems.empty() && indent > 0) {
+      block.kind = Kind::listContinuation;
+      block.text = std::u16string(line.substr(skipBlanksAndTabs(line, 0)));
+      while (openItems.size() > 1 && openItems.back() >= indent) openItems.pop_back();
+      block.listLevel = static_cast<int>(openItems.size());
+    } else {
+      openItems.clear();
     }
   }
   return blocks;

@@ -6,7 +6,7 @@
 
 #include "exports/export_preparation.h"
 #include "model/editor_font_choice.h"
-#include "platform/print/print_inline_markdown.h"
+#include "exports/export_inline_run.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft {
@@ -68,34 +68,33 @@ PrintParagraph paragraphWithText(const BlockStyle& style, std::u16string text) {
   return paragraph;
 }
 
-// The run of one parsed span over the block's style.
-PrintRun styledRun(const platform::InlineMarkdownSpan& span, const BlockStyle& block) {
+// The run of one inline run over the block's style.
+PrintRun styledRun(const ExportInlineRun& inline_, const BlockStyle& block) {
   PrintRun run;
-  run.text = span.text;
+  run.text = inline_.text;
   run.font = block.font;
   run.color = block.color;
-  if (span.strong) run.font.bold = true;
-  if (span.emphasis) run.font.italic = true;
-  if (span.code) {
+  if (inline_.isBold) run.font.bold = true;
+  if (inline_.isItalic) run.font.italic = true;
+  if (inline_.isCode) {
     run.font = codeFont(block.font.pointSize);
     run.color = kPrintCodeColor;
   }
-  if (span.strikethrough) run.strikethrough = true;
-  if (span.link) {
-    run.link = span.link;
+  if (inline_.isStrikethrough) run.strikethrough = true;
+  if (inline_.link) {
+    run.link = inline_.link;
     run.underline = true;
     run.color = kPrintLinkColor;
   }
   return run;
 }
 
-PrintParagraph inlineParagraph(std::u16string_view markdown, const BlockStyle& style) {
-  std::optional<std::vector<platform::InlineMarkdownSpan>> spans = platform::parseInlineMarkdown(markdown);
-  if (!spans) return paragraphWithText(style, std::u16string(markdown));
+// The block's text read as inline Markdown, the way the DOCX and HTML writers read it.
+PrintParagraph inlineParagraph(std::u16string_view text, const BlockStyle& style) {
   PrintParagraph paragraph;
   paragraph.style = style.paragraph;
-  for (const auto& span : *spans) {
-    if (!span.text.empty()) paragraph.runs.push_back(styledRun(span, style));
+  for (const auto& run : parseExportInlineRuns(text)) {
+    if (!run.text.empty()) paragraph.runs.push_back(styledRun(run, style));
   }
   // An empty paragraph still carries its block font, which sets its line height.
   if (paragraph.runs.empty()) return paragraphWithText(style, u"");
@@ -134,25 +133,47 @@ PrintDocument renderMarkdownForPrint(std::u16string_view preparedText, double ba
   quote.font.italic = true;
   const BlockStyle listItem{body, kPrintTextColor, {0, 4, 22, 0, 2}};
   const BlockStyle paragraph{body, kPrintTextColor, {0, 8, 0, 0, 2}};
+  const BlockStyle sceneBreak{body, kPrintTextColor, {6, 14, 0, 0, 2}};
 
   PrintDocument document;
   using Kind = ExportBlock::Kind;
-  for (const ExportBlock& block : readExportBlocks(preparedText, ListNumberPoint::markdownEscaped)) {
+  for (const ExportBlock& block : readExportBlocks(preparedText)) {
     switch (block.kind) {
       case Kind::fenceOpen:
       case Kind::fenceClose: break;
       case Kind::code: document.paragraphs.push_back(paragraphWithText(codeLine, std::u16string(block.line))); break;
       case Kind::blank: document.paragraphs.push_back(paragraphWithText(blankLine, u"")); break;
+      case Kind::thematicBreak: {
+        PrintParagraph rule = paragraphWithText(sceneBreak, u"");
+        rule.isRule = true;
+        document.paragraphs.push_back(std::move(rule));
+        break;
+      }
       case Kind::heading: {
         const int level = block.headingLevel;
         BlockStyle style{exportPrintFont(bodyFamilies, headingScale(level) * baseSize, PrintFontWeight::semibold),
                          kPrintTextColor,
-                         {level == 1 ? 0.0 : 12.0, level == 1 ? 14.0 : 10.0, 0, 0, 2}};
+                         {level == 1 ? 0.0 : 12.0, level == 1 ? 14.0 : 10.0, 0, 0, 2, true}};
+        // Headings read bold, as in the DOCX and HTML, whichever face the writer chose.
+        style.font.bold = true;
         document.paragraphs.push_back(inlineParagraph(block.text, style));
         break;
       }
       case Kind::quote: document.paragraphs.push_back(inlineParagraph(block.text, quote)); break;
-      case Kind::listItem: document.paragraphs.push_back(inlineParagraph(block.text, listItem)); break;
+      case Kind::listItem: {
+        BlockStyle item = listItem;
+        item.paragraph.firstLineHeadIndent = kPrintListIndent * block.listLevel;
+        item.paragraph.headIndent = kPrintListIndent * (block.listLevel + 1);
+        document.paragraphs.push_back(inlineParagraph(block.text, item));
+        break;
+      }
+      case Kind::listContinuation: {
+        BlockStyle continuation = listItem;
+        continuation.paragraph.firstLineHeadIndent = kPrintListIndent * block.listLevel;
+        continuation.paragraph.headIndent = kPrintListIndent * block.listLevel;
+        document.paragraphs.push_back(inlineParagraph(block.text, continuation));
+        break;
+      }
       case Kind::paragraph: document.paragraphs.push_back(inlineParagraph(block.line, paragraph)); break;
     }
   }

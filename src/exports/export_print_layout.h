@@ -9,12 +9,14 @@
 namespace wrenloft {
 
 // How print and PDF style the editor's Markdown: one paragraph per line of the prepared text,
-// block fonts and spacing by line kind, inline emphasis, code, strikethrough and links read with
-// a Markdown parser. The page is always white and the text black or grey, links blue.
+// block fonts and spacing by line kind, inline emphasis, code, strikethrough and links read as
+// the DOCX and HTML writers read them. The page is always white and the text black or grey, links blue.
 
 inline constexpr double kPrintMinimumBaseSize = 11;
 inline constexpr double kPrintMaximumBaseSize = 18;
 inline constexpr double kPrintMinimumCodeSize = 10;
+// The indent of one list level, in points.
+inline constexpr double kPrintListIndent = 22;
 
 inline constexpr platform::PrintColor kPrintTextColor{0, 0, 0};
 // Calibrated whites 0.28 and 0.18, converted to sRGB once.

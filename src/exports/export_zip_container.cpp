@@ -15,6 +15,10 @@ constexpr uint16_t kVersion20 = 20;
 constexpr uint64_t kLocalHeaderBytes = 30;
 constexpr uint64_t kCentralHeaderBytes = 46;
 constexpr uint64_t kEndRecordBytes = 22;
+// Every entry carries the earliest DOS date, 1980-01-01 00:00: a zero date is no valid day, and a
+// fixed one keeps two exports of the same text byte-identical.
+constexpr uint16_t kDosTime = 0;
+constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 
 // The fields a local and a central header share, from "version needed to extract" to the extra
 // field length.
@@ -23,8 +27,8 @@ void appendSharedHeaderFields(std::string& out, const StoredZipEntry& entry, uin
   appendLittleEndianUInt16(out, kVersion20);  // version needed to extract
   appendLittleEndianUInt16(out, 0);           // flags
   appendLittleEndianUInt16(out, 0);           // method: stored
-  appendLittleEndianUInt16(out, 0);           // time
-  appendLittleEndianUInt16(out, 0);           // date
+  appendLittleEndianUInt16(out, kDosTime);
+  appendLittleEndianUInt16(out, kDosDate);
   appendLittleEndianUInt32(out, crc);
   appendLittleEndianUInt32(out, size);
   appendLittleEndianUInt32(out, size);

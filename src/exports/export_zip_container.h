@@ -28,8 +28,8 @@ inline constexpr uint64_t kStoredZipMaxField32 = 0xFFFFFFFE;
 // format: too many entries, a name too long, or an entry, offset, directory or archive of 4 GiB.
 void validateStoredZipShape(const std::vector<StoredZipEntryShape>& entries);
 
-// The archive bytes: every entry stored uncompressed, without timestamps, extra fields, comments
-// or data descriptors, then the central directory and its end record. Throws ExportError when the
+// The archive bytes: every entry stored uncompressed and dated 1980-01-01 00:00, without extra
+// fields, comments or data descriptors, then the central directory and its end record. Throws ExportError when the
 // entries do not fit the format (see validateStoredZipShape); otherwise a pure function.
 std::string packageStoredZip(const std::vector<StoredZipEntry>& entries);
 

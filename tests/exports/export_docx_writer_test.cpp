@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+
 #include "export_test_support.h"
 #include "exports/export_preparation.h"
 
@@ -22,16 +25,27 @@ std::string bodyFor(std::u16string_view text, std::u16string_view title = u"Titl
 }
 
 TEST(DocxWriter, TemplatesHaveTheirFixedLengths) {
-  EXPECT_EQ(DocxWriter::contentTypesXML().size(), 562u);
+  EXPECT_EQ(DocxWriter::contentTypesXML().size(), 696u);
   EXPECT_EQ(DocxWriter::packageRelationshipsXML().size(), 300u);
-  EXPECT_EQ(DocxWriter::documentRelationshipsXML().size(), 285u);
-  EXPECT_EQ(DocxWriter::stylesXML().size(), 1319u);
+  EXPECT_EQ(DocxWriter::documentRelationshipsXML(DocxHyperlinks{}).size(), 419u);
+  EXPECT_EQ(DocxWriter::stylesXML().size(), 1541u);
+}
+
+// Where the code face is not installed, a word processor still sets code in a monospaced stand-in.
+TEST(DocxWriter, DeclaresTheCodeFaceFixedPitch) {
+  const std::string& fonts = DocxWriter::fontTableXML();
+  const std::regex codeFace(R"(<w:font w:name="SFMono-Regular">.*<w:family w:val="modern"/><w:pitch w:val="fixed"/></w:font>)");
+  EXPECT_TRUE(std::regex_search(fonts, codeFace)) << fonts;
+  EXPECT_NE(DocxWriter::contentTypesXML().find(R"(<Override PartName="/word/fontTable.xml")"), std::string::npos);
+  EXPECT_NE(DocxWriter::runProperties(testing::codeRun(u"x"), DocxParagraphFormat{}).find(R"(w:ascii="SFMono-Regular")"),
+            std::string::npos);
 }
 
 TEST(DocxWriter, WritesTheDocumentPartAroundItsParagraphs) {
   EXPECT_EQ(DocxWriter::documentXML(u"Hi"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">\n"
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">\n"
             "<w:body>\n"
             "<w:p><w:pPr><w:spacing w:after=\"160\"/></w:pPr><w:r><w:t>Hi</w:t></w:r></w:p>\n"
             "<w:sectPr>\n"
@@ -43,6 +57,16 @@ TEST(DocxWriter, WritesTheDocumentPartAroundItsParagraphs) {
             "</w:document>");
 }
 
+constexpr const char* kCodePPr = R"(<w:pPr><w:shd w:val="clear" w:color="auto" w:fill="F4F4F4"/><w:spacing w:after="40"/></w:pPr>)";
+constexpr const char* kCodeRPr =
+    R"(<w:rPr><w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular" w:cs="SFMono-Regular"/><w:sz w:val="22"/></w:rPr>)";
+constexpr const char* kPlainPPr = R"(<w:pPr><w:spacing w:after="160"/></w:pPr>)";
+
+std::string codeParagraph(const std::string& textXml) {
+  return std::string("<w:p>") + kCodePPr + "<w:r>" + kCodeRPr + textXml + "</w:r></w:p>";
+}
+std::string plainParagraph(const std::string& runsXml) { return std::string("<w:p>") + kPlainPPr + runsXml + "</w:p>"; }
+
 TEST(DocxWriter, WritesParagraphsByLineKind) {
   struct Case {
     const char* name;
@@ -51,45 +75,79 @@ TEST(DocxWriter, WritesParagraphsByLineKind) {
   };
   const std::vector<Case> cases = {
       {"blank document is a level-1 heading with the title", u"  \n",
-       R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:keepNext/><w:spacing w:before="0" w:after="280"/></w:pPr>)"
+       R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:keepNext/><w:spacing w:before="0" w:after="280"/><w:outlineLvl w:val="0"/></w:pPr>)"
        R"(<w:r><w:rPr><w:b/><w:sz w:val="44"/></w:rPr><w:t>Title</w:t></w:r></w:p>)"},
-      {"level-5 heading uses Heading3", u"##### Five",
-       R"(<w:p><w:pPr><w:pStyle w:val="Heading3"/><w:keepNext/><w:spacing w:before="200" w:after="160"/></w:pPr>)"
+      {"level-5 heading uses Heading3 at outline level 3", u"##### Five",
+       R"(<w:p><w:pPr><w:pStyle w:val="Heading3"/><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="2"/></w:pPr>)"
        R"(<w:r><w:rPr><w:b/><w:sz w:val="28"/></w:rPr><w:t>Five</w:t></w:r></w:p>)"},
-      {"bold inside a level-1 heading carries b twice", u"# A **B**",
-       R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:keepNext/><w:spacing w:before="0" w:after="280"/></w:pPr>)"
+      {"bold inside a level-1 heading carries b once", u"# A **B**",
+       R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:keepNext/><w:spacing w:before="0" w:after="280"/><w:outlineLvl w:val="0"/></w:pPr>)"
        R"(<w:r><w:rPr><w:b/><w:sz w:val="44"/></w:rPr><w:t xml:space="preserve">A </w:t></w:r>)"
-       R"(<w:r><w:rPr><w:b/><w:sz w:val="44"/><w:b/></w:rPr><w:t>B</w:t></w:r></w:p>)"},
-      {"quote", u"> Said",
-       R"(<w:p><w:pPr><w:pStyle w:val="Quote"/><w:ind w:left="360"/><w:spacing w:before="80" w:after="160"/>)"
-       R"(<w:pBdr><w:left w:val="single" w:sz="8" w:space="8" w:color="999999"/></w:pBdr></w:pPr>)"
-       R"(<w:r><w:rPr><w:i/><w:color w:val="555555"/></w:rPr><w:t>Said</w:t></w:r></w:p>)"},
+       R"(<w:r><w:rPr><w:b/><w:sz w:val="44"/></w:rPr><w:t>B</w:t></w:r></w:p>)"},
+      {"a numbered heading keeps its number", u"## 1. Arrival",
+       R"(<w:p><w:pPr><w:pStyle w:val="Heading2"/><w:keepNext/><w:spacing w:before="240" w:after="200"/><w:outlineLvl w:val="1"/></w:pPr>)"
+       R"(<w:r><w:rPr><w:b/><w:sz w:val="34"/></w:rPr><w:t>1. Arrival</w:t></w:r></w:p>)"},
+      {"quote keeps a leading dash", u"> - Pack the lamp",
+       R"(<w:p><w:pPr><w:pStyle w:val="Quote"/><w:pBdr><w:left w:val="single" w:sz="8" w:space="8" w:color="999999"/></w:pBdr>)"
+       R"(<w:spacing w:before="80" w:after="160"/><w:ind w:left="360"/></w:pPr>)"
+       R"(<w:r><w:rPr><w:i/><w:color w:val="555555"/></w:rPr><w:t>- Pack the lamp</w:t></w:r></w:p>)"},
       {"numbered item keeps its number and point", u"2) Two",
-       R"(<w:p><w:pPr><w:pStyle w:val="ListParagraph"/><w:ind w:left="420" w:hanging="300"/>)"
-       R"(<w:spacing w:after="80"/></w:pPr><w:r><w:t>2. Two</w:t></w:r></w:p>)"},
-      {"blank line is an empty paragraph", u"a\n\nb",
-       R"(<w:p><w:pPr><w:spacing w:after="160"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p><w:p/>)"
-       R"(<w:p><w:pPr><w:spacing w:after="160"/></w:pPr><w:r><w:t>b</w:t></w:r></w:p>)"},
-      {"code lines are shaded, doubled font, fence lines vanish, markers still read", u"```\n*x*\n\n```",
-       R"(<w:p><w:pPr><w:spacing w:after="40"/><w:shd w:val="clear" w:color="auto" w:fill="F4F4F4"/></w:pPr>)"
-       R"(<w:r><w:rPr><w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular"/><w:sz w:val="22"/><w:i/>)"
-       R"(<w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular"/><w:sz w:val="22"/></w:rPr><w:t>x</w:t></w:r></w:p>)"
-       R"(<w:p><w:pPr><w:spacing w:after="40"/><w:shd w:val="clear" w:color="auto" w:fill="F4F4F4"/></w:pPr>)"
-       R"(<w:r><w:rPr><w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular"/><w:sz w:val="22"/>)"
-       R"(<w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular"/><w:sz w:val="22"/></w:rPr><w:t></w:t></w:r></w:p>)"},
-      {"link is blue and underlined, its target not written", u"[go](http://x)",
-       R"(<w:p><w:pPr><w:spacing w:after="160"/></w:pPr><w:r><w:rPr><w:color w:val="0645AD"/><w:u w:val="single"/>)"
-       R"(</w:rPr><w:t>go</w:t></w:r></w:p>)"},
+       R"(<w:p><w:pPr><w:pStyle w:val="ListParagraph"/><w:spacing w:after="80"/><w:ind w:left="420" w:hanging="300"/></w:pPr>)"
+       R"(<w:r><w:t>2. Two</w:t></w:r></w:p>)"},
+      {"a nested item is indented one level, its continuation with it", u"- a\n  - b\n    more",
+       R"(<w:p><w:pPr><w:pStyle w:val="ListParagraph"/><w:spacing w:after="80"/><w:ind w:left="420" w:hanging="300"/></w:pPr>)"
+       R"(<w:r><w:t>• a</w:t></w:r></w:p>)"
+       R"(<w:p><w:pPr><w:pStyle w:val="ListParagraph"/><w:spacing w:after="80"/><w:ind w:left="780" w:hanging="300"/></w:pPr>)"
+       R"(<w:r><w:t>• b</w:t></w:r></w:p>)"
+       R"(<w:p><w:pPr><w:spacing w:after="80"/><w:ind w:left="780"/></w:pPr><w:r><w:t>more</w:t></w:r></w:p>)"},
+      {"blank line is an empty paragraph", u"a\n\nb", plainParagraph("<w:r><w:t>a</w:t></w:r>") + "<w:p/>" +
+                                                       plainParagraph("<w:r><w:t>b</w:t></w:r>")},
+      {"code lines are written as typed, fence lines vanish", u"```\nx = a * b * c\ndef __init__(self):\n\n```",
+       codeParagraph("<w:t>x = a * b * c</w:t>") + codeParagraph("<w:t>def __init__(self):</w:t>") +
+           codeParagraph("<w:t></w:t>")},
+      {"indented lines in a fence stay in it", u"```\nif tide:\n    walk()\n```",
+       codeParagraph("<w:t>if tide:</w:t>") + codeParagraph(R"(<w:t xml:space="preserve">    walk()</w:t>)")},
+      {"a shebang in a fence keeps its mark", u"```\n#!/bin/sh\n#include <x>\n```",
+       codeParagraph("<w:t>#!/bin/sh</w:t>") + codeParagraph("<w:t>#include &lt;x&gt;</w:t>")},
+      {"tabs are tab elements", u"a\tb\t", plainParagraph("<w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:tab/></w:r>")},
+      {"a scene break is a centred bordered empty paragraph", u"* * *",
+       R"(<w:p><w:pPr><w:pBdr><w:bottom w:val="single" w:sz="6" w:space="1" w:color="999999"/></w:pBdr>)"
+       R"(<w:spacing w:before="120" w:after="240"/><w:ind w:left="3600" w:right="3600"/><w:jc w:val="center"/></w:pPr></w:p>)"},
+      {"CR LF is one line end", u"One.\r\nTwo.\r\n",
+       plainParagraph("<w:r><w:t>One.</w:t></w:r>") + plainParagraph("<w:r><w:t>Two.</w:t></w:r>") + "<w:p/>"},
+      {"bold italic in one run", u"A ***salt*** ribbon",
+       plainParagraph(R"(<w:r><w:t xml:space="preserve">A </w:t></w:r><w:r><w:rPr><w:b/><w:i/></w:rPr><w:t>salt</w:t></w:r>)"
+                      R"(<w:r><w:t xml:space="preserve"> ribbon</w:t></w:r>)")},
+      {"an escaped marker is printed without its backslash", u"3 \\* 4", plainParagraph("<w:r><w:t>3 * 4</w:t></w:r>")},
+      {"a link is a hyperlink with its title as tooltip", u"[office](https://e.org/h \"Harbour Office\")",
+       plainParagraph(R"(<w:hyperlink r:id="rId3" w:tooltip="Harbour Office"><w:r><w:rPr><w:color w:val="0645AD"/>)"
+                      R"(<w:u w:val="single"/></w:rPr><w:t>office</w:t></w:r></w:hyperlink>)")},
   };
   for (const auto& c : cases) EXPECT_EQ(bodyFor(c.text), c.expectedBody) << c.name;
 }
 
+TEST(DocxWriter, WritesEachLinkTargetOnceAsAnExternalRelationship) {
+  DocxHyperlinks links;
+  const std::string xml = DocxWriter::documentXML(
+      prepareExportMarkdown(u"[a](https://e.org/a?x=1&y=2) [b](https://e.org/b) [c](https://e.org/a?x=1&y=2)", u"T"),
+      links);
+  EXPECT_NE(xml.find(R"(<w:hyperlink r:id="rId3"><w:r>)"), std::string::npos);
+  EXPECT_NE(xml.find(R"(<w:hyperlink r:id="rId4"><w:r>)"), std::string::npos);
+  EXPECT_EQ(xml.find("rId5"), std::string::npos) << "an equal target shares its relationship";
+  const std::string rels = DocxWriter::documentRelationshipsXML(links);
+  EXPECT_NE(rels.find(R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="https://e.org/a?x=1&amp;y=2" TargetMode="External"/>)"),
+            std::string::npos)
+      << rels;
+  EXPECT_NE(rels.find(R"(Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable")"),
+            std::string::npos);
+}
+
 TEST(DocxWriter, EscapesMarkupAndDropsCharactersXmlForbids) {
-  const ExportInlineRun run = testing::plainRun(u16("a<b & 'c' \"d\">\x01\x1F\t") + u"\uFFFE\uFFFF\U0001F600");
-  EXPECT_EQ(DocxWriter::runXML(run, false, ""),
-            "<w:r><w:t>a&lt;b &amp; &apos;c&apos; &quot;d&quot;&gt;\t\xF0\x9F\x98\x80</w:t></w:r>");
+  const ExportInlineRun run = testing::plainRun(u16("a<b & 'c' \"d\">\x01\x1F") + u"\uFFFE\uFFFF\U0001F600");
+  EXPECT_EQ(DocxWriter::runXML(run, DocxParagraphFormat{}),
+            "<w:r><w:t>a&lt;b &amp; &apos;c&apos; &quot;d&quot;&gt;\xF0\x9F\x98\x80</w:t></w:r>");
   const ExportInlineRun lone = testing::plainRun(u"x\xD800y");
-  EXPECT_EQ(DocxWriter::runXML(lone, false, ""), "<w:r><w:t>x\xEF\xBF\xBDy</w:t></w:r>");
+  EXPECT_EQ(DocxWriter::runXML(lone, DocxParagraphFormat{}), "<w:r><w:t>x\xEF\xBF\xBDy</w:t></w:r>");
 }
 
 TEST(DocxWriter, PreservesSpaceOnlyWhereWordWouldLoseIt) {
@@ -126,12 +184,21 @@ TEST_F(DocxPackageOfFixture, PassesAStandardZipReaderInPartOrder) {
 
   const auto list = testing::runTool("unzip -Z1 " + testing::quoted(docx_));
   EXPECT_EQ(list.output,
-            "[Content_Types].xml\n_rels/.rels\nword/document.xml\nword/_rels/document.xml.rels\nword/styles.xml\n");
+            "[Content_Types].xml\n_rels/.rels\nword/document.xml\nword/_rels/document.xml.rels\nword/styles.xml\n"
+            "word/fontTable.xml\n");
 
   const auto sizes = testing::runTool("unzip -Zl " + testing::quoted(docx_));
-  for (const char* line : {"562", "300", "285", "1319"}) {
+  for (const char* line : {"696", "300", "1541"}) {
     EXPECT_NE(sizes.output.find(line), std::string::npos) << line << " in\n" << sizes.output;
   }
+  // Every entry is dated 1980-01-01 00:00, the earliest valid DOS date.
+  const auto verbose = testing::runTool("unzip -Zv " + testing::quoted(docx_));
+  size_t dated = 0;
+  for (size_t at = verbose.output.find("1980 Jan 1 00:00:00"); at != std::string::npos;
+       at = verbose.output.find("1980 Jan 1 00:00:00", at + 1)) {
+    ++dated;
+  }
+  EXPECT_EQ(dated, 6u) << verbose.output;
 }
 
 TEST_F(DocxPackageOfFixture, EveryPartIsWellFormedXml) {
@@ -139,7 +206,7 @@ TEST_F(DocxPackageOfFixture, EveryPartIsWellFormedXml) {
   const auto unzip = testing::runTool("unzip -q " + testing::quoted(docx_) + " -d " + testing::quoted(extracted));
   ASSERT_EQ(unzip.exitCode, 0) << unzip.output;
   for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
-                           "word/_rels/document.xml.rels", "word/styles.xml"}) {
+                           "word/_rels/document.xml.rels", "word/styles.xml", "word/fontTable.xml"}) {
     const auto lint = testing::runTool("xmllint --noout " + testing::quoted(extracted / part));
     EXPECT_EQ(lint.exitCode, 0) << part << ": " << lint.output;
   }
@@ -150,6 +217,40 @@ TEST_F(DocxPackageOfFixture, EveryPartIsWellFormedXml) {
 
 TEST_F(DocxPackageOfFixture, TwoExportsOfTheSameTextAreIdentical) {
   EXPECT_EQ(testing::readBytes(docx_), makeDOCXPackage(text_, u"The Lighthouse Keeper"));
+}
+
+// Word processors read paragraph and run properties in the order the schema gives them; an
+// element out of order or twice may be dropped. Checked over every paragraph and run written.
+TEST_F(DocxPackageOfFixture, PropertiesFollowTheSchemaOrder) {
+  const std::vector<std::string> paragraphOrder = {"pStyle", "keepNext", "keepLines", "pageBreakBefore", "widowControl",
+                                                   "numPr",  "pBdr",     "shd",       "tabs",            "spacing",
+                                                   "ind",    "jc",       "outlineLvl"};
+  const std::vector<std::string> runOrder = {"rStyle", "rFonts", "b", "i", "strike", "color", "sz", "u"};
+  const auto check = [](const std::string& xml, const std::string& element, const std::vector<std::string>& order) {
+    const std::regex block("<w:" + element + ">(.*?)</w:" + element + ">");
+    const std::regex child("<w:([A-Za-z]+)[ />]");
+    int blocks = 0;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), block), end; it != end; ++it, ++blocks) {
+      const std::string inner = (*it)[1].str();
+      int last = -1;
+      std::string lastName;
+      for (std::sregex_iterator c(inner.begin(), inner.end(), child); c != std::sregex_iterator(); ++c) {
+        const std::string name = (*c)[1].str();
+        const auto at = std::find(order.begin(), order.end(), name);
+        if (at == order.end()) continue;  // a child's own children (a border's sides)
+        const int index = static_cast<int>(at - order.begin());
+        EXPECT_GT(index, last) << "<w:" << name << "> after <w:" << lastName << "> in " << inner;
+        last = index;
+        lastName = name;
+      }
+    }
+    return blocks;
+  };
+  const std::string document = testing::runTool("unzip -p " + testing::quoted(docx_) + " word/document.xml").output;
+  EXPECT_GT(check(document, "pPr", paragraphOrder), 10);
+  EXPECT_GT(check(document, "rPr", runOrder), 5);
+  const std::string styles = DocxWriter::stylesXML();
+  EXPECT_GT(check(styles, "pPr", paragraphOrder), 3);
 }
 
 }  // namespace

@@ -46,6 +46,24 @@ TEST(HtmlExporter, WritesBlocksByLineKind) {
        "<p>x</p>\n<pre><code># not heading\n\n*y*</code></pre>\n"},
       {"an empty fenced block leaves no trace", u"```\n```\nz", "<p>z</p>\n"},
       {"indented code becomes a code block", u"para\n\tcode()", "<p>para</p>\n<pre><code>code()</code></pre>\n"},
+      {"fenced lines stay as typed", u"```\nif tide:\n    walk()\n#!/bin/sh\n```",
+       "<pre><code>if tide:\n    walk()\n#!/bin/sh</code></pre>\n"},
+      {"scene breaks are rules", u"a\n\n* * *\n\n---\n___",
+       "<p>a</p>\n<hr>\n<hr>\n<hr>\n"},
+      {"nested items and continuations are indented", u"- a\n  - b\n    more",
+       "<p class=\"list\">\u2022 a</p>\n<p class=\"list\" style=\"margin-left: 1.4em\">\u2022 b</p>\n"
+       "<p style=\"margin-left: 2.8em\">more</p>\n"},
+      {"a link title is an attribute of its own", u"[office](https://e.org/h \"Harbour Office\")",
+       "<p><a href=\"https://e.org/h\" title=\"Harbour Office\">office</a></p>\n"},
+      {"balanced parentheses stay in the target", u"[Quay (fire)](https://e.org/Quay_(fire))",
+       "<p><a href=\"https://e.org/Quay_(fire)\">Quay (fire)</a></p>\n"},
+      {"an autolink without its brackets", u"<https://e.org/tides>",
+       "<p><a href=\"https://e.org/tides\">https://e.org/tides</a></p>\n"},
+      {"an image is its description and loads nothing", u"![map](m.png)", "<p>map</p>\n"},
+      {"bold italic and emphasis inside bold", u"***x*** **He *once***",
+       "<p><em><strong>x</strong></em> <strong>He </strong><em><strong>once</strong></em></p>\n"},
+      {"CR LF is one line end", u"One.\r\nTwo.\r\n", "<p>One.</p>\n<p>Two.</p>\n"},
+      {"characters HTML forbids are dropped", u"a\u0001b\u001Fc\uFFFF", "<p>abc</p>\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bodyOf(makeHTMLDocument(c.text, u"A <b> & \"c\"")), c.expectedBody) << c.name;

@@ -32,11 +32,24 @@ TEST(ExportPreparation, PreparesTextAsTheWritersExpect) {
       {"a blank line ends indented code, so two blocks follow", u"\ta\n\n\tb", u"T",
        u"```\na\n```\n\n\n```\nb\n```\n"},
       {"consecutive indented lines share one block", u"\ta\n    b\nafter", u"T", u"```\na\nb\n```\n\nafter"},
-      {"CR LF ends a line and adds an empty one", u"a\r\nb", u"T", u"a\n\nb"},
+      {"CR LF is one line end", u"One.\r\nTwo.\r\n", u"T", u"One.\nTwo.\n"},
+      {"a lone CR still ends a line", u"a\rb\r\r\nc", u"T", u"a\nb\n\nc"},
       {"every platform newline splits", u"a\u2028b\u2029c\u0085d\rE\u000Bf\u000Cg", u"T", u"a\nb\nc\nd\nE\nf\ng"},
       {"heading marks gain a blank", u"#Title\n###Sub", u"T", u"# Title\n### Sub"},
       {"seven marks stay as they are", u"#######x", u"T", u"#######x"},
       {"heading marks are only normalised at the very start", u" #x", u"T", u" #x"},
+      {"indented lines inside a fence stay in it", u"```\nif tide:\n    walk()\n\treturn\n```", u"T",
+       u"```\nif tide:\n    walk()\n\treturn\n```"},
+      {"heading marks inside a fence keep their spacing", u"~~~\n#!/bin/sh\n#include <x>\n~~~\n#x", u"T",
+       u"~~~\n#!/bin/sh\n#include <x>\n~~~\n# x"},
+      {"an unclosed fence keeps every following line", u"```\n    deep\n#x", u"T", u"```\n    deep\n#x"},
+      {"a line indented under a list item nests in it", u"- item\n  - nested\n    more\n\tdeeper", u"T",
+       u"- item\n  - nested\n    more\n\tdeeper"},
+      {"the list goes on across a blank line", u"1. one\n\n    continued", u"T", u"1. one\n\n    continued"},
+      {"a paragraph ends the list, so indented code follows", u"- item\npara\n    code", u"T",
+       u"- item\npara\n\n```\ncode\n```\n"},
+      {"characters XML forbids are dropped", u"a\u0001b\u001Fc\uFFFEd\uFFFF\te", u"T", u"abcd\te"},
+      {"a forbidden character in the title is dropped", u"", u"T\u0007itle", u"# Title"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(u8(prepareExportMarkdown(c.text, c.title)), u8(c.expected)) << c.name;
@@ -126,15 +139,50 @@ TEST(ExportLineParsing, RecognisesListItems) {
 }
 
 TEST(ExportLineParsing, ParsersAgreeAfterPreparation) {
-  // Indentation of four blanks turns into code first, so only one to three blanks reach the parsers.
-  const std::u16string prepared = prepareExportMarkdown(u"   > q\n  - b\n 7) n\n    - code", u"T");
+  // Outside a list, indentation of four blanks turns into code first, so only one to three blanks
+  // reach the parsers.
+  const std::u16string prepared = prepareExportMarkdown(u"   > q\n  - b\n 7) n\npara\n    - code", u"T");
   const auto lines = splitExportLines(prepared);
-  ASSERT_GE(lines.size(), 6u);
+  ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(parseBlockquoteLine(lines[0]), u"q");
   EXPECT_EQ(parseListItemLine(lines[1]), u"• b");
   EXPECT_EQ(parseListItemLine(lines[2]), u"7. n");
-  EXPECT_TRUE(isExportFenceLine(lines[4]));
-  EXPECT_EQ(lines[5], u"- code");
+  EXPECT_TRUE(isExportFenceLine(lines[5]));
+  EXPECT_EQ(lines[6], u"- code");
+}
+
+TEST(ExportLineParsing, RecognisesSceneBreaks) {
+  for (const auto* line : {u"---", u"***", u"___", u"* * *", u"   - - -", u"*****", u"_ _ _\t"}) {
+    EXPECT_TRUE(isExportThematicBreakLine(line)) << u8(line);
+  }
+  for (const auto* line : {u"--", u"*-*", u"    ---", u"--- x", u"", u"**x**"}) {
+    EXPECT_FALSE(isExportThematicBreakLine(line)) << u8(line);
+  }
+}
+
+TEST(ExportLineParsing, NestsListItemsByIndent) {
+  using Kind = ExportBlock::Kind;
+  struct Expected {
+    Kind kind;
+    int level;
+    std::u16string text;
+  };
+  const std::u16string prepared = u"- a\n  - b\n    - c\n    more of c\n  - d\n  back in a\n\n* * *\n- e\n\t- f\ntext";
+  const std::vector<Expected> expected = {
+      {Kind::listItem, 0, u"• a"},         {Kind::listItem, 1, u"• b"},
+      {Kind::listItem, 2, u"• c"},         {Kind::listContinuation, 2, u"more of c"},
+      {Kind::listItem, 1, u"• d"},         {Kind::listContinuation, 1, u"back in a"},
+      {Kind::blank, 0, u""},               {Kind::thematicBreak, 0, u""},
+      {Kind::listItem, 0, u"• e"},         {Kind::listItem, 1, u"• f"},
+      {Kind::paragraph, 0, u""},
+  };
+  const std::vector<ExportBlock> blocks = readExportBlocks(prepared);
+  ASSERT_EQ(blocks.size(), expected.size());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(blocks[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(blocks[i].listLevel, expected[i].level) << i;
+    EXPECT_EQ(u8(blocks[i].text), u8(expected[i].text)) << i;
+  }
 }
 
 TEST(ExportLineParsing, RecognisesFenceLines) {

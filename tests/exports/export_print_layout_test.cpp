@@ -61,10 +61,10 @@ TEST(ExportPrintLayout, StylesEachLineKind) {
     PrintParagraphStyle style;
   };
   const std::vector<Expected> expected = {
-      {u"One", 14 * 1.8, {0, 14, 0, 0, 2}},
-      {u"Two", 14 * 1.45, {12, 10, 0, 0, 2}},
-      {u"Three", 14 * 1.25, {12, 10, 0, 0, 2}},
-      {u"Four", 14 * 1.08, {12, 10, 0, 0, 2}},
+      {u"One", 14 * 1.8, {0, 14, 0, 0, 2, true}},
+      {u"Two", 14 * 1.45, {12, 10, 0, 0, 2, true}},
+      {u"Three", 14 * 1.25, {12, 10, 0, 0, 2, true}},
+      {u"Four", 14 * 1.08, {12, 10, 0, 0, 2, true}},
       {u"quoted", 14, {0, 8, 18, 18, 2}},
       {u"\u2022 item", 14, {0, 4, 22, 0, 2}},
       {u"2. second", 14, {0, 4, 22, 0, 2}},
@@ -116,6 +116,54 @@ TEST(ExportPrintLayout, BlankDocumentPrintsItsTitleAndFencesNeverPrint) {
   ASSERT_EQ(unclosed.paragraphs.size(), 3u) << "an unclosed fence makes every following line code";
   for (const auto& paragraph : unclosed.paragraphs) EXPECT_TRUE(paragraph.runs[0].font.monospaced);
   EXPECT_EQ(u8(textOf(unclosed.paragraphs[0])), "# not a heading");
+}
+
+// The PDF prints exactly the text the DOCX and HTML show: block marks inside heading and quote
+// text are text, and lines inside a fence are printed as typed.
+TEST(ExportPrintLayout, PrintsTheTextTheOtherFormatsShow) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::vector<std::u16string> paragraphs;
+  };
+  const std::vector<Case> cases = {
+      {"a numbered heading", u"## 1. Arrival", {u"1. Arrival"}},
+      {"a quoted list mark", u"> - Pack the lamp", {u"- Pack the lamp"}},
+      {"a link definition", u"[1]: https://e.org/notes", {u"[1]: https://e.org/notes"}},
+      {"fenced lines as typed", u"```\nif tide:\n    walk()\n#!/bin/sh\n```", {u"if tide:", u"    walk()", u"#!/bin/sh"}},
+      {"escapes and unpaired markers", u"3 \\* 4 and Friday** and salt_archive_notes",
+       {u"3 * 4 and Friday** and salt_archive_notes"}},
+      {"CR LF lines", u"One.\r\nTwo.", {u"One.", u"Two."}},
+      {"forbidden characters dropped", u"a\u0001b\uFFFF", {u"ab"}},
+      {"an image shows its description", u"![map](m.png)", {u"map"}},
+  };
+  for (const auto& c : cases) {
+    const PrintDocument document = render(c.text);
+    std::vector<std::u16string> texts;
+    for (const auto& paragraph : document.paragraphs) texts.push_back(textOf(paragraph));
+    EXPECT_EQ(texts, c.paragraphs) << c.name;
+  }
+}
+
+TEST(ExportPrintLayout, SetsHeadingsBoldKeptWithTheNextParagraph) {
+  const PrintDocument document = render(u"### Heading\nbody");
+  EXPECT_TRUE(document.paragraphs[0].runs[0].font.bold);
+  EXPECT_TRUE(document.paragraphs[0].style.keepWithNext);
+  EXPECT_FALSE(document.paragraphs[1].style.keepWithNext);
+}
+
+TEST(ExportPrintLayout, DrawsSceneBreaksAndIndentsNestedItems) {
+  const PrintDocument document = render(u"a\n\n* * *\n\n- top\n  - nested\n    more");
+  ASSERT_EQ(document.paragraphs.size(), 7u);
+  EXPECT_TRUE(document.paragraphs[2].isRule);
+  EXPECT_TRUE(textOf(document.paragraphs[2]).empty());
+  EXPECT_EQ(document.paragraphs[4].style.firstLineHeadIndent, 0);
+  EXPECT_EQ(document.paragraphs[4].style.headIndent, kPrintListIndent);
+  EXPECT_EQ(u8(textOf(document.paragraphs[5])), "\u2022 nested");
+  EXPECT_EQ(document.paragraphs[5].style.firstLineHeadIndent, kPrintListIndent);
+  EXPECT_EQ(document.paragraphs[5].style.headIndent, 2 * kPrintListIndent);
+  EXPECT_EQ(u8(textOf(document.paragraphs[6])), "more");
+  EXPECT_EQ(document.paragraphs[6].style.firstLineHeadIndent, 2 * kPrintListIndent);
 }
 
 }  // namespace

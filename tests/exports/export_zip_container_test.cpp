@@ -44,7 +44,8 @@ TEST(StoredZip, LaysOutHeadersDirectoryAndEndRecord) {
     EXPECT_EQ(readUInt32(archive, offset), 0x04034B50u);
     EXPECT_EQ(readUInt16(archive, offset + 4), 20);
     EXPECT_EQ(readUInt16(archive, offset + 8), 0) << "stored";
-    EXPECT_EQ(readUInt32(archive, offset + 10), 0u) << "no timestamp";
+    EXPECT_EQ(readUInt16(archive, offset + 10), 0) << "time 00:00";
+    EXPECT_EQ(readUInt16(archive, offset + 12), 0x0021) << "date 1980-01-01, the earliest valid DOS date";
     EXPECT_EQ(readUInt32(archive, offset + 14), crc32OfData(entry.bytes));
     EXPECT_EQ(readUInt32(archive, offset + 18), entry.bytes.size());
     EXPECT_EQ(readUInt32(archive, offset + 22), entry.bytes.size());
@@ -60,6 +61,7 @@ TEST(StoredZip, LaysOutHeadersDirectoryAndEndRecord) {
   for (size_t i = 0; i < entries.size(); ++i) {
     EXPECT_EQ(readUInt32(archive, offset), 0x02014B50u);
     EXPECT_EQ(readUInt16(archive, offset + 4), 20);
+    EXPECT_EQ(readUInt32(archive, offset + 12), 0x00210000u) << "dated 1980-01-01 00:00, as the local header";
     EXPECT_EQ(readUInt32(archive, offset + 16), crc32OfData(entries[i].bytes));
     EXPECT_EQ(readUInt32(archive, offset + 42), localOffsets[i]);
     EXPECT_EQ(archive.substr(offset + 46, entries[i].name.size()), entries[i].name);

@@ -14,7 +14,8 @@ enum class PrintFontWeight { regular, semibold };
 
 // A font request. The first installed family among `families` wins; when none is installed (or
 // the list is empty) the system font of `weight` is used. `bold` and `italic` are traits added
-// to whichever face is found; `monospaced` asks for the monospaced system font instead.
+// to whichever face is found; `monospaced` asks for the monospaced system font instead. Characters
+// the face lacks (emoji, other scripts) come from outline faces that embed in a PDF.
 struct PrintFont {
   std::vector<std::string> families;
   double pointSize = 12;
@@ -53,20 +54,25 @@ struct PrintParagraphStyle {
   double headIndent = 0;
   double firstLineHeadIndent = 0;
   double lineSpacing = 2;
+  // Never the last paragraph on a page: it moves to the next page with the paragraph after it.
+  bool keepWithNext = false;
 
   bool operator==(const PrintParagraphStyle&) const = default;
 };
 
-// One paragraph; its text is the concatenation of its runs (no line break at the end).
+// One paragraph; its text is the concatenation of its runs (no line break at the end). A rule is
+// an empty paragraph with a short centred line across it.
 struct PrintParagraph {
   PrintParagraphStyle style;
   std::vector<PrintRun> runs;
+  bool isRule = false;
 
   bool operator==(const PrintParagraph&) const = default;
 };
 
 struct PrintDocument {
   std::vector<PrintParagraph> paragraphs;
+  std::u16string title;  // the PDF's title
 
   bool operator==(const PrintDocument&) const = default;
 };

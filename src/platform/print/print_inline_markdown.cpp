@@ -37,7 +37,10 @@ class SpanBuilder {
       case CMARK_NODE_EMPH: ++emphasis_; break;
       case CMARK_NODE_LINK: {
         const char* url = cmark_node_get_url(node);
-        links_.push_back(utf8ToUtf16Lossy(url != nullptr ? url : ""));
+        const char* title = cmark_node_get_title(node);
+        Link link{utf8ToUtf16Lossy(url != nullptr ? url : ""), std::nullopt};
+        if (title != nullptr && *title != '\0') link.title = utf8ToUtf16Lossy(title);
+        links_.push_back(std::move(link));
         break;
       }
       default:
@@ -59,9 +62,14 @@ class SpanBuilder {
     const char* literal = cmark_node_get_literal(node);
     switch (cmark_node_get_type(node)) {
       case CMARK_NODE_TEXT:
-      case CMARK_NODE_HTML_INLINE:
-      case CMARK_NODE_HTML_BLOCK: add(literal, false); break;
+      case CMARK_NODE_HTML_INLINE: add(literal, false); break;
       case CMARK_NODE_CODE: add(literal, true); break;
+      case CMARK_NODE_HTML_BLOCK: {
+        std::string html = literal != nullptr ? literal : "";
+        if (html.ends_with('\n')) html.pop_back();
+        add(html.c_str(), false);
+        break;
+      }
       case CMARK_NODE_CODE_BLOCK: {
         std::string code = literal != nullptr ? literal : "";
         if (code.ends_with('\n')) code.pop_back();
@@ -85,11 +93,14 @@ class SpanBuilder {
     span.emphasis = emphasis_ > 0;
     span.code = code;
     span.strikethrough = strikethrough_ > 0;
-    if (!links_.empty()) span.link = links_.back();
+    if (!links_.empty()) {
+      span.link = links_.back().url;
+      span.linkTitle = links_.back().title;
+    }
     if (!spans_.empty()) {
       InlineMarkdownSpan& last = spans_.back();
       if (last.strong == span.strong && last.emphasis == span.emphasis && last.code == span.code &&
-          last.strikethrough == span.strikethrough && last.link == span.link) {
+          last.strikethrough == span.strikethrough && last.link == span.link && last.linkTitle == span.linkTitle) {
         last.text += span.text;
         return;
       }
@@ -97,10 +108,15 @@ class SpanBuilder {
     spans_.push_back(std::move(span));
   }
 
+  struct Link {
+    std::u16string url;
+    std::optional<std::u16string> title;
+  };
+
   int strong_ = 0;
   int emphasis_ = 0;
   int strikethrough_ = 0;
-  std::vector<std::u16string> links_;
+  std::vector<Link> links_;
   std::vector<InlineMarkdownSpan> spans_;
 };
 
@@ -110,7 +126,7 @@ std::optional<std::vector<InlineMarkdownSpan>> parseInlineMarkdown(std::u16strin
   static std::once_flag registered;
   std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
 
-  std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT));
+  std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
   if (!parser) return std::nullopt;
   if (cmark_syntax_extension* strikethrough = cmark_find_syntax_extension("strikethrough")) {
     cmark_parser_attach_syntax_extension(parser.get(), strikethrough);

@@ -1,23 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 
 #include <regex>
 
 #include "export_test_support.h"
+#include "qt_application.h"
 #include "exports/export_commands.h"
 #include "platform/print/qt/qt_print_renderer.h"
 
 namespace wrenloft {
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_exports_pdf_tests";
-  static char* argv[] = {name, nullptr};
-  static auto* instance = new QApplication(argc, argv);
-  return *instance;
-}
 
 // The fixture manuscript rendered to a PDF on a given paper, inspected with pdfinfo, pdftotext
 // and pdffonts as a reader of the file would see it.
@@ -27,7 +19,7 @@ class PdfOfFixture : public ::testing::Test {
     for (const char* tool : {"pdfinfo", "pdftotext", "pdffonts"}) {
       if (!testing::toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
     }
-    application();
+    testing::qtApplication();
     document_.text = testing::u16(testing::readBytes(testing::fixturePath("manuscript.md")));
     ASSERT_FALSE(document_.text.empty());
     document_.title = u"The Lighthouse Keeper";

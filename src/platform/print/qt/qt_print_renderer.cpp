@@ -6,18 +6,24 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QMap>
+#include <QRawFont>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QPen>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/core/error.h"
+#include "platform/print/qt/pdf_unicode_map.h"
 
 namespace wrenloft::platform {
 
@@ -76,6 +82,19 @@ class FontCache {
   std::vector<std::pair<PrintFont, QFont>> fonts_;
 };
 
+// Outline faces with emoji and symbols, tried for characters the text face lacks: a colour bitmap
+// emoji face would embed in the PDF as nothing.
+const QStringList& emojiFamilies() {
+  static const QStringList families = [] {
+    QStringList installed;
+    for (const char* family : {"Symbola", "Unifont Upper"}) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(family))) installed << QString::fromLatin1(family);
+    }
+    return installed;
+  }();
+  return families;
+}
+
 QTextCharFormat charFormat(const PrintRun& run, FontCache& fonts) {
   QTextCharFormat format;
   format.setFont(fonts.font(run.font), QTextCharFormat::FontPropertiesAll);
@@ -100,6 +119,96 @@ QTextBlockFormat blockFormat(const PrintParagraphStyle& style, double k) {
 }
 
 Error printError(const std::string& description) { return Error(ErrorDomain::print, 1, description); }
+
+bool hasSupplementaryCharacters(const PrintDocument& document) {
+  for (const auto& paragraph : document.paragraphs) {
+    for (const auto& run : paragraph.runs) {
+      for (char16_t c : run.text) {
+        if (c >= 0xD800 && c <= 0xDBFF) return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string postScriptName(const QRawFont& font) {
+  std::string name;
+  FcPattern* pattern = FcPatternCreate();
+  const QByteArray family = font.familyName().toUtf8();
+  const QByteArray style = font.styleName().toUtf8();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+  FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.constData()));
+  FcObjectSet* objects = FcObjectSetBuild(FC_POSTSCRIPT_NAME, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcChar8* value = nullptr;
+  if (fonts != nullptr && fonts->nfont > 0 &&
+      FcPatternGetString(fonts->fonts[0], FC_POSTSCRIPT_NAME, 0, &value) == FcResultMatch) {
+    name = reinterpret_cast<const char*>(value);
+  }
+  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return name;
+}
+
+// The glyphs each face draws, in the order the PDF writer first meets them (which numbers them in
+// the embedded subset, .notdef first), and which supplementary character each of those glyphs
+// shows.
+class SupplementaryCharacters {
+ public:
+  void addLine(const QTextLine& line, const QString& blockText) {
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    for (const QGlyphRun& run : runs) {
+      Face& face = faceOf(run.rawFont());
+      for (quint32 glyph : run.glyphIndexes()) {
+        if (!face.glyphs.contains(glyph)) face.glyphs.append(glyph);
+      }
+    }
+    const QString text = blockText.mid(line.textStart(), line.textLength());
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+      if (!text[i].isHighSurrogate() || !text[i + 1].isLowSurrogate()) continue;
+      const QString character = text.mid(i, 2);
+      for (const QGlyphRun& run : runs) {
+        const QList<quint32> glyphs = run.rawFont().glyphIndexesForString(character);
+        if (glyphs.size() == 1 && glyphs.front() != 0 && run.glyphIndexes().contains(glyphs.front())) {
+          faceOf(run.rawFont()).characters.insert(glyphs.front(), QChar::surrogateToUcs4(text[i], text[i + 1]));
+          break;
+        }
+      }
+      ++i;
+    }
+  }
+
+  std::vector<PdfFontCharacters> fonts() const {
+    std::vector<PdfFontCharacters> result;
+    for (const Face& face : faces_) {
+      if (face.characters.isEmpty()) continue;
+      PdfFontCharacters font{postScriptName(face.font), static_cast<size_t>(face.glyphs.size()), {}};
+      for (auto it = face.characters.begin(); it != face.characters.end(); ++it) {
+        font.characters.emplace_back(static_cast<uint16_t>(face.glyphs.indexOf(it.key())), it.value());
+      }
+      if (!font.postScriptName.empty()) result.push_back(std::move(font));
+    }
+    return result;
+  }
+
+ private:
+  struct Face {
+    QRawFont font;
+    QList<quint32> glyphs{0};
+    QMap<quint32, char32_t> characters;
+  };
+
+  Face& faceOf(const QRawFont& font) {
+    for (Face& face : faces_) {
+      if (face.font.familyName() == font.familyName() && face.font.styleName() == font.styleName()) return face;
+    }
+    faces_.push_back(Face{font, {0}, {}});
+    return faces_.back();
+  }
+
+  std::vector<Face> faces_;
+};
 
 }  // namespace
 
@@ -139,6 +248,12 @@ QFont QtPrintRenderer::resolveFont(const PrintFont& request) {
     font.setStyleName({});
     font.setItalic(true);
   }
+  // Unshaped text keeps one glyph per character: ligatures would leave the PDF's text layer
+  // without their letters (or with presentation forms in their place).
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  // The face actually matched goes first: a generic family such as the monospaced system font's
+  // would lose its meaning inside a list.
+  if (!emojiFamilies().isEmpty()) font.setFamilies(QStringList{QFontInfo(font).family()} + emojiFamilies());
   return font;
 }
 
@@ -170,7 +285,57 @@ std::unique_ptr<PrintTextDocument> QtPrintRenderer::makeTextDocument(const Print
   return text;
 }
 
-bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup) {
+std::vector<PrintLinePlacement> QtPrintRenderer::paginate(const QTextDocument& text,
+                                                          const PrintDocument& document, double pageHeight) {
+  struct Line {
+    int block = 0;
+    int line = 0;
+    double top = 0;
+    double bottom = 0;
+  };
+  std::vector<Line> lines;
+  for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    if (layout == nullptr) continue;
+    const double origin = layout->position().y();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      lines.push_back({block.blockNumber(), i, origin + line.y(), origin + line.y() + line.height()});
+    }
+  }
+
+  const auto keepsWithNext = [&](int block) {
+    return block >= 0 && static_cast<size_t>(block) < document.paragraphs.size() &&
+           document.paragraphs[static_cast<size_t>(block)].style.keepWithNext;
+  };
+
+  std::vector<PrintLinePlacement> placements;
+  placements.reserve(lines.size());
+  int page = 0;
+  double pageTop = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& line = lines[i];
+    const bool pageHasLines = line.top - pageTop > 0 && !placements.empty() && placements.back().page == page;
+    // A line that would cross the page's bottom edge starts the next page, whole.
+    bool breakHere = pageHasLines && line.bottom - pageTop > pageHeight;
+    // A heading keeps its lines and the first line of the paragraph after it on one page.
+    if (!breakHere && pageHasLines && keepsWithNext(line.block) && (i == 0 || lines[i - 1].block != line.block)) {
+      size_t last = i;
+      while (last + 1 < lines.size() && lines[last + 1].block == line.block) ++last;
+      const double needed = last + 1 < lines.size() ? lines[last + 1].bottom : lines[last].bottom;
+      breakHere = needed - pageTop > pageHeight;
+    }
+    if (breakHere) {
+      ++page;
+      pageTop = line.top;
+    }
+    placements.push_back({line.block, line.line, page, line.top - pageTop});
+  }
+  return placements;
+}
+
+bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup,
+                            std::vector<PdfFontCharacters>* supplementary) {
   if (setup.paper) {
     printer.setPageSize(QPageSize(QSizeF(setup.paper->width, setup.paper->height), QPageSize::Point, QString(),
                                   QPageSize::ExactMatch));
@@ -178,6 +343,7 @@ bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, co
   printer.setFullPage(false);
   printer.setPageMargins(QMarginsF(setup.leftMargin, setup.topMargin, setup.rightMargin, setup.bottomMargin),
                          QPageLayout::Point);
+  printer.setDocName(QString::fromStdU16String(document.title));
 
   const QPageLayout layout = printer.pageLayout();
   const QRectF full = layout.fullRect(QPageLayout::Point);
@@ -188,28 +354,52 @@ bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, co
 
   const double k = layoutUnitsPerPoint();
   auto text = makeTextDocument(document, k);
+  text->setTextWidth(textWidth * k);
+  text->documentLayout()->documentSize();  // lays the whole text out once
   const double pageHeight = printable.height() / fit * k;
-  text->setPageSize(QSizeF(textWidth * k, pageHeight));
-  const int pages = std::max(1, text->pageCount());
+  const std::vector<PrintLinePlacement> placements = paginate(*text, document, pageHeight);
 
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const double deviceScale = printer.resolution() / 72.0 / k * fit;
-  QAbstractTextDocumentLayout::PaintContext context;
-  for (int page = 0; page < pages; ++page) {
-    if (page > 0 && !printer.newPage()) {
-      painter.end();
-      return false;
+  int page = 0;
+  painter.save();
+  painter.scale(deviceScale, deviceScale);
+  QTextBlock block = text->begin();
+  std::optional<SupplementaryCharacters> characters;
+  if (supplementary != nullptr && hasSupplementaryCharacters(document)) characters.emplace();
+  for (const PrintLinePlacement& placement : placements) {
+    if (placement.page != page) {
+      painter.restore();
+      if (!printer.newPage()) {
+        painter.end();
+        return false;
+      }
+      page = placement.page;
+      painter.save();
+      painter.scale(deviceScale, deviceScale);
     }
-    painter.save();
-    painter.scale(deviceScale, deviceScale);
-    const QRectF view(0, page * pageHeight, textWidth * k, pageHeight);
-    painter.translate(0, -view.top());
-    painter.setClipRect(view);
-    context.clip = view;
-    text->documentLayout()->draw(&painter, context);
-    painter.restore();
+    while (block.isValid() && block.blockNumber() < placement.block) block = block.next();
+    if (!block.isValid()) break;
+    const QTextLayout* blockLayout = block.layout();
+    const QTextLine line = blockLayout->lineAt(placement.line);
+    const QPointF origin(blockLayout->position().x(), placement.top - line.y());
+    const auto paragraph = static_cast<size_t>(placement.block);
+    if (paragraph < document.paragraphs.size() && document.paragraphs[paragraph].isRule) {
+      // A scene break: a short rule centred across the text column.
+      const double middle = placement.top + line.height() / 2;
+      const double half = textWidth * k / 8;
+      painter.save();
+      painter.setPen(QPen(QColor(153, 153, 153), 0.75 * k));
+      painter.drawLine(QPointF(textWidth * k / 2 - half, middle), QPointF(textWidth * k / 2 + half, middle));
+      painter.restore();
+    } else {
+      line.draw(&painter, origin);
+      if (characters) characters->addLine(line, block.text());
+    }
   }
+  painter.restore();
+  if (characters) *supplementary = characters->fonts();
   return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
@@ -221,13 +411,14 @@ std::string QtPrintRenderer::renderPdf(const PrintDocument& document, const Prin
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
-  if (!paint(printer, document, setup)) throw printError("The PDF could not be created.");
+  std::vector<PdfFontCharacters> supplementary;
+  if (!paint(printer, document, setup, &supplementary)) throw printError("The PDF could not be created.");
 
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw printError("The PDF could not be read back.");
   const QByteArray bytes = file.readAll();
   if (bytes.isEmpty()) throw printError("The PDF could not be created.");
-  return bytes.toStdString();
+  return addPdfUnicodeMappings(bytes.toStdString(), supplementary);
 }
 
 bool QtPrintRenderer::print(const PrintDocument& document, const PrintPageSetup& setup) {

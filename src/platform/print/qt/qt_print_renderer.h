@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QTextDocument>
 
 #include "platform/print/print_renderer.h"
+#include "platform/print/qt/pdf_unicode_map.h"
 
 class QPrinter;
 class QWidget;
@@ -20,9 +22,19 @@ class PrintTextDocument final : public QTextDocument {
   QVariant loadResource(int type, const QUrl& name) override;
 };
 
+// Where one laid-out line goes: its block and line number, its page and its top on that page.
+struct PrintLinePlacement {
+  int block = 0;
+  int line = 0;
+  int page = 0;
+  double top = 0;
+
+  bool operator==(const PrintLinePlacement&) const = default;
+};
+
 // Print and PDF on Qt: the styled text becomes a QTextDocument laid out as wide as the printable
-// page (at least 360 pt, scaled down to fit narrower paper), paginated by Qt and painted page by
-// page on a high-resolution QPrinter.
+// page (at least 360 pt, scaled down to fit narrower paper), paginated by whole lines and painted
+// line by line on a high-resolution QPrinter, so that no line is drawn on two pages.
 class QtPrintRenderer final : public PrintRenderer {
  public:
   explicit QtPrintRenderer(std::function<QWidget*()> parent = {});
@@ -37,8 +49,16 @@ class QtPrintRenderer final : public PrintRenderer {
   static QFont resolveFont(const PrintFont& font);
   // Layout units per point of a document without a device.
   static double layoutUnitsPerPoint();
-  // Applies the page set-up and paints every page; false when the printer fails.
-  static bool paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup);
+  // Every line of the laid-out text on pages `pageHeight` tall, in order: a line that would cross
+  // a page's bottom edge starts the next page, and a paragraph kept with the next one never ends a
+  // page (unless it already starts one).
+  static std::vector<PrintLinePlacement> paginate(const QTextDocument& text, const PrintDocument& document,
+                                                  double pageHeight);
+  // Applies the page set-up and paints every page; false when the printer fails. With
+  // `supplementary`, it also tells which glyphs show characters beyond the Basic Multilingual
+  // Plane, for the PDF's text layer.
+  static bool paint(QPrinter& printer, const PrintDocument& document, const PrintPageSetup& setup,
+                    std::vector<PdfFontCharacters>* supplementary = nullptr);
 
  private:
   std::function<QWidget*()> parent_;
