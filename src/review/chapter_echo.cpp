@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "platform/unicode/char_class.h"
-#include "platform/unicode/graphemes.h"
 #include "platform/unicode/utf.h"
 #include "review/repeats_report.h"
 #include "review/rules/text/markdown_protected_ranges.h"
@@ -53,16 +52,15 @@ std::u16string familyWord(std::u16string_view token) {
   return word;
 }
 
-std::optional<std::u16string> neighbour(const std::vector<platform::RegexMatch>& matches, std::size_t index,
+std::optional<std::u16string> neighbour(const std::vector<Range16>& matches, std::size_t index,
                                         std::u16string_view text) {
   if (index >= matches.size()) return std::nullopt;
-  const Range16 range = matches[index].range();
-  return normalizedRepeatsWord(text.substr(range.location, range.length));
+  return normalizedRepeatsWord(text.substr(matches[index].location, matches[index].length));
 }
 
-bool isNameAt(const std::vector<platform::RegexMatch>& matches, std::size_t index, std::u16string_view token,
+bool isNameAt(const std::vector<Range16>& matches, std::size_t index, std::u16string_view token,
               std::u16string_view word, std::u16string_view chapterText) {
-  return isRepeatsNameToken(token, word, matches[index].range().location, chapterText,
+  return isRepeatsNameToken(token, word, matches[index].location, chapterText,
                             index > 0 ? neighbour(matches, index - 1, chapterText) : std::nullopt,
                             neighbour(matches, index + 1, chapterText));
 }
@@ -150,16 +148,22 @@ std::vector<ChapterToken> chapterWordTokens(const ReviewContext& context, std::u
   for (const platform::RegexMatch& heading : draftHeadingPattern->matches(chapterText)) skipZones.push_back(heading.range());
   const ProtectedRangeIndex skipped(skipZones);
 
+  std::vector<Range16> matches;
+  matches.reserve(chapterText.size() / 4);
+  repeatsWordPattern->forEachMatch(chapterText, platform::kEntireText, [&](const platform::RegexMatch& match) {
+    matches.push_back(match.range());
+    return true;
+  });
   std::vector<ChapterToken> tokens;
+  tokens.reserve(matches.size());
   std::unordered_set<std::u16string> names;
-  const std::vector<platform::RegexMatch> matches = repeatsWordPattern->matches(chapterText);
   for (std::size_t i = 0; i < matches.size(); ++i) {
-    const Range16 local = matches[i].range();
+    const Range16 local = matches[i];
     if (skipped.meets(local)) continue;
     const std::u16string_view token = chapterText.substr(local.location, local.length);
     if (isAllCapsToken(token)) continue;
     std::u16string word = familyWord(token);
-    if (platform::graphemeCount(word) < 3 || repeatsStopWords().contains(word)) continue;
+    if (!isLongEnoughRepeatsWord(word) || repeatsStopWords().contains(word)) continue;
     if (!names.contains(word) && isNameAt(matches, i, token, word, chapterText)) names.insert(word);
     tokens.push_back({std::move(word), {local.location + chapterRange.location, local.length}, std::u16string(token)});
   }

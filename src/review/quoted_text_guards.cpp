@@ -144,6 +144,27 @@ bool matchesAround(std::u16string_view prefix, std::u16string_view literal, std:
   return pattern && pattern->hasMatch(text);
 }
 
+// Paths never cross a line break, so the path pattern runs over chunks of whole lines: each run
+// keeps its own time budget, and a path deep in a long text is still found. A chunk starts just
+// after a line feed, which neither the look-behind nor a word boundary can tell from a text start.
+void appendLineChunkMatches(const Regex& pattern, std::u16string_view text, std::vector<Range16>& ranges) {
+  constexpr std::int64_t kChunkLength = 16'384;
+  const std::int64_t n = textLength(text);
+  std::int64_t start = 0;
+  while (start < n) {
+    std::int64_t end = std::min(n, start + kChunkLength);
+    if (end < n) {
+      const std::size_t lineFeed = text.find(u'\n', static_cast<std::size_t>(end));
+      end = lineFeed == std::u16string_view::npos ? n : static_cast<std::int64_t>(lineFeed) + 1;
+    }
+    pattern.forEachMatch(text.substr(start, end - start), platform::kEntireText, [&](const platform::RegexMatch& match) {
+      ranges.push_back({match.range().location + start, match.range().length});
+      return true;
+    });
+    start = end;
+  }
+}
+
 }  // namespace
 
 std::vector<Range16> quotedSignTextRanges(std::u16string_view text) {
@@ -199,7 +220,8 @@ std::vector<Range16> signCapitalsRanges(std::u16string_view text) {
 
 std::vector<Range16> codeLikeRanges(std::u16string_view text) {
   std::vector<Range16> ranges;
-  for (const platform::BuiltinRegex* pattern : {&kPath, &kFileName, &kCommand}) {
+  appendLineChunkMatches(*kPath, text, ranges);
+  for (const platform::BuiltinRegex* pattern : {&kFileName, &kCommand}) {
     for (const platform::RegexMatch& match : (*pattern)->matches(text)) ranges.push_back(match.range());
   }
   return ranges;

@@ -84,12 +84,6 @@ constexpr std::int64_t kExcerptReachForward = 120;
 
 bool isExcerptBoundary(char16_t c) { return c == u'\n' || c == u'\r' || c == u'!' || c == u'.' || c == u'?'; }
 
-bool hasAtLeastThreeCharacters(std::u16string_view word) {
-  if (word.size() < 3) return false;
-  if (std::all_of(word.begin(), word.end(), [](char16_t c) { return c < 0x80; })) return true;
-  return platform::graphemeCount(word) >= 3;
-}
-
 bool startsUppercase(std::u16string_view token) {
   if (token.empty()) return false;
   if (token.front() < 0x80) return token.front() >= u'A' && token.front() <= u'Z';
@@ -120,11 +114,10 @@ bool standsInsideSentence(std::int64_t location, std::u16string_view text) {
   return false;
 }
 
-std::optional<std::u16string> normalizedMatch(const std::vector<platform::RegexMatch>& matches, std::size_t index,
+std::optional<std::u16string> normalizedMatch(const std::vector<Range16>& matches, std::size_t index,
                                               std::u16string_view text) {
   if (index >= matches.size()) return std::nullopt;
-  const Range16 range = matches[index].range();
-  return normalizedRepeatsWord(text.substr(range.location, range.length));
+  return normalizedRepeatsWord(text.substr(matches[index].location, matches[index].length));
 }
 
 bool entryOrder(const RepeatedLanguageEntry& a, const RepeatedLanguageEntry& b) {
@@ -134,15 +127,25 @@ bool entryOrder(const RepeatedLanguageEntry& a, const RepeatedLanguageEntry& b) 
 
 void sortEntries(std::vector<RepeatedLanguageEntry>& entries) { std::stable_sort(entries.begin(), entries.end(), entryOrder); }
 
-void sortByLocation(std::vector<RepeatedLanguageOccurrence>& occurrences) {
-  std::stable_sort(occurrences.begin(), occurrences.end(),
-                   [](const auto& a, const auto& b) { return a.range.location < b.range.location; });
+void sortByLocation(std::vector<Range16>& ranges) {
+  std::stable_sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.location < b.location; });
 }
 
 struct Family {
-  std::vector<RepeatedLanguageOccurrence> occurrences;
+  std::vector<Range16> occurrences;
   std::vector<std::u16string> forms;
 };
+
+// A listed word before its occurrences are made: enough to order and cap the list.
+struct ListedWord {
+  const std::u16string* word = nullptr;
+  std::int64_t count = 0;
+};
+
+bool listedWordOrder(const ListedWord& a, const ListedWord& b) {
+  if (a.count != b.count) return a.count > b.count;
+  return compareReviewTextKeys(*a.word, *b.word) < 0;
+}
 
 bool passes(std::u16string_view word, std::size_t count) {
   return static_cast<std::int64_t>(count) > repeatedWordThreshold(word);
@@ -254,10 +257,24 @@ bool isRepeatsNameToken(std::u16string_view token, std::u16string_view normalize
   return location > 0 && standsInsideSentence(location, text);
 }
 
-bool includesRepeatedWord(const ReviewContext& context, const std::u16string& word,
-                          const std::vector<RepeatedLanguageOccurrence>& occurrences,
+bool isLongEnoughRepeatsWord(std::u16string_view word) {
+  if (word.size() < 3) return false;
+  if (std::all_of(word.begin(), word.end(), [](char16_t c) { return c < 0x80; })) return true;
+  return platform::graphemeCount(word) >= 3;
+}
+
+std::vector<RepeatedLanguageOccurrence> repeatedOccurrences(std::u16string_view text, const std::vector<Range16>& ranges) {
+  std::vector<RepeatedLanguageOccurrence> occurrences;
+  occurrences.reserve(ranges.size());
+  for (const Range16& range : ranges) {
+    occurrences.push_back({range, repeatOccurrenceExcerpt(text, range.location, range.length)});
+  }
+  return occurrences;
+}
+
+bool includesRepeatedWord(const ReviewContext& context, const std::u16string& word, std::size_t occurrenceCount,
                           const std::unordered_set<std::u16string>& names) {
-  if (!passes(word, occurrences.size())) return false;
+  if (!passes(word, occurrenceCount)) return false;
   if (repeatsStopWords().contains(word)) return false;
   return context.showsNamesInRepeatedLanguage || !names.contains(word);
 }
@@ -269,8 +286,8 @@ RepeatedLanguageEntry makeRepeatedWordEntry(const std::u16string& word,
 }
 
 std::optional<RepeatedLanguageEntry> makeRepeatedStyleGroupEntry(const RepeatedStyleGroup& group,
-                                                                 const RepeatedWordMap& words) {
-  std::vector<RepeatedLanguageOccurrence> occurrences;
+                                                                 const RepeatedWordMap& words, std::u16string_view text) {
+  std::vector<Range16> occurrences;
   std::vector<std::u16string> used;
   for (std::u16string_view word : group.words) {
     auto found = words.find(std::u16string(word));
@@ -289,7 +306,7 @@ std::optional<RepeatedLanguageEntry> makeRepeatedStyleGroupEntry(const RepeatedS
   }
   const auto count = static_cast<std::int64_t>(occurrences.size());
   return RepeatedLanguageEntry{u"group:" + std::u16string(group.id), std::u16string(group.title), std::move(subtitle),
-                               count, std::move(occurrences), {}};
+                               count, repeatedOccurrences(text, occurrences), {}};
 }
 
 RepeatedLanguageReport buildRepeatedLanguageReport(const ReviewContext& context, std::u16string_view text,
@@ -304,35 +321,36 @@ RepeatedLanguageReport buildRepeatedLanguageReport(const ReviewContext& context,
   const std::int64_t base = section.range.location;
   const std::u16string_view sectionText = text.substr(base, section.range.length);
   const ProtectedRangeIndex protectedRanges(markdownProtectedRanges(sectionText));
-  const auto occurrenceAt = [&](Range16 local) {
-    const Range16 range{local.location + base, local.length};
-    return RepeatedLanguageOccurrence{range, repeatOccurrenceExcerpt(text, range.location, range.length)};
-  };
+  const auto shifted = [&](Range16 local) { return Range16{local.location + base, local.length}; };
 
   RepeatedWordMap words;
   std::unordered_map<std::u16string, Family> families;
   std::unordered_set<std::u16string> names;
 
-  const std::vector<platform::RegexMatch> matches = repeatsWordPattern->matches(sectionText);
+  std::vector<Range16> matches;
+  matches.reserve(sectionText.size() / 4);
+  repeatsWordPattern->forEachMatch(sectionText, platform::kEntireText, [&](const platform::RegexMatch& match) {
+    matches.push_back(match.range());
+    return true;
+  });
   for (std::size_t i = 0; i < matches.size(); ++i) {
-    const Range16 local = matches[i].range();
+    const Range16 local = matches[i];
     if (protectedRanges.meets(local)) continue;
     const std::u16string_view token = sectionText.substr(local.location, local.length);
     std::u16string word = normalizedRepeatsWord(token);
-    if (!hasAtLeastThreeCharacters(word)) continue;
+    if (!isLongEnoughRepeatsWord(word)) continue;
     if (startsUppercase(token) && !names.contains(word) &&
         isRepeatsNameToken(token, word, local.location, sectionText,
                            i > 0 ? normalizedMatch(matches, i - 1, sectionText) : std::nullopt,
                            normalizedMatch(matches, i + 1, sectionText))) {
       names.insert(word);
     }
-    RepeatedLanguageOccurrence occurrence = occurrenceAt(local);
     if (auto familyBase = repeatedWordFamilyBase(word); familyBase && *familyBase != word) {
       Family& family = families[std::u16string(*familyBase)];
-      family.occurrences.push_back(occurrence);
+      family.occurrences.push_back(shifted(local));
       if (std::find(family.forms.begin(), family.forms.end(), word) == family.forms.end()) family.forms.push_back(word);
     }
-    words[std::move(word)].push_back(std::move(occurrence));
+    words[std::move(word)].push_back(shifted(local));
   }
 
   for (auto& [familyBase, family] : families) {
@@ -352,38 +370,50 @@ RepeatedLanguageReport buildRepeatedLanguageReport(const ReviewContext& context,
   std::unordered_set<std::u16string> suppressed;
   for (const RepeatedPhrase& phrase : kPhrases) {
     std::size_t count = 0;
-    for (const platform::RegexMatch& match : phrase.pattern->matches(sectionText)) {
-      if (protectedRanges.meets(match.range())) continue;
-      words[std::u16string(phrase.phrase)].push_back(occurrenceAt(match.range()));
+    phrase.pattern->forEachMatch(sectionText, platform::kEntireText, [&](const platform::RegexMatch& match) {
+      if (protectedRanges.meets(match.range())) return true;
+      words[std::u16string(phrase.phrase)].push_back(shifted(match.range()));
       ++count;
-    }
+      return true;
+    });
     if (phrase.coveredWord && passes(phrase.phrase, count)) suppressed.emplace(*phrase.coveredWord);
   }
   for (const std::u16string& word : suppressed) words.erase(word);
 
-  std::vector<RepeatedLanguageEntry> entries;
+  std::vector<ListedWord> listed;
   for (const auto& [word, occurrences] : words) {
-    if (includesRepeatedWord(context, word, occurrences, names)) entries.push_back(makeRepeatedWordEntry(word, occurrences));
-  }
-  sortEntries(entries);
-  if (!context.showsNamesInRepeatedLanguage) {
-    if (entries.size() > kWordEntryCap) entries.resize(kWordEntryCap);
-  } else {
-    std::vector<RepeatedLanguageEntry> nameEntries;
-    std::vector<RepeatedLanguageEntry> otherEntries;
-    for (RepeatedLanguageEntry& entry : entries) {
-      auto& list = names.contains(entry.title) ? nameEntries : otherEntries;
-      const std::size_t cap = &list == &nameEntries ? kNameEntryCap : kWordEntryCap;
-      if (list.size() < cap) list.push_back(std::move(entry));
+    if (includesRepeatedWord(context, word, occurrences.size(), names)) {
+      listed.push_back({&word, static_cast<std::int64_t>(occurrences.size())});
     }
-    entries = std::move(otherEntries);
-    entries.insert(entries.end(), std::make_move_iterator(nameEntries.begin()), std::make_move_iterator(nameEntries.end()));
-    sortEntries(entries);
+  }
+  std::stable_sort(listed.begin(), listed.end(), listedWordOrder);
+  if (!context.showsNamesInRepeatedLanguage) {
+    if (listed.size() > kWordEntryCap) listed.resize(kWordEntryCap);
+  } else {
+    std::vector<ListedWord> kept;
+    std::size_t nameCount = 0;
+    std::size_t otherCount = 0;
+    for (const ListedWord& item : listed) {
+      std::size_t& count = names.contains(*item.word) ? nameCount : otherCount;
+      const std::size_t cap = &count == &nameCount ? kNameEntryCap : kWordEntryCap;
+      if (count < cap) {
+        ++count;
+        kept.push_back(item);
+      }
+    }
+    listed = std::move(kept);
+  }
+  std::vector<RepeatedLanguageEntry> entries;
+  entries.reserve(listed.size());
+  for (const ListedWord& item : listed) {
+    entries.push_back(makeRepeatedWordEntry(*item.word, repeatedOccurrences(text, words.at(*item.word))));
   }
   report.wordEntries = std::move(entries);
 
   for (const RepeatedStyleGroup& group : kStyleGroups) {
-    if (auto entry = makeRepeatedStyleGroupEntry(group, words)) report.styleGroupEntries.push_back(std::move(*entry));
+    if (auto entry = makeRepeatedStyleGroupEntry(group, words, text)) {
+      report.styleGroupEntries.push_back(std::move(*entry));
+    }
   }
   sortEntries(report.styleGroupEntries);
   return report;

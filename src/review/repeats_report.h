@@ -46,8 +46,9 @@ struct RepeatedPhrase {
   std::optional<std::u16string_view> coveredWord;
 };
 
-// Normalised word or phrase → its occurrences in text order.
-using RepeatedWordMap = std::unordered_map<std::u16string, std::vector<RepeatedLanguageOccurrence>>;
+// Normalised word or phrase → the ranges of its occurrences (whole-text units) in text order.
+// Excerpts are made only for the occurrences a report lists.
+using RepeatedWordMap = std::unordered_map<std::u16string, std::vector<platform::Range16>>;
 
 // Words listed only from their fourth (rather than second) occurrence lists "trying"; these
 // twelve from their third.
@@ -72,18 +73,25 @@ DraftSection currentDraftSection(std::u16string_view text, std::int64_t cursor);
 RepeatedLanguageReport buildRepeatedLanguageReport(const ReviewContext& context, std::u16string_view text,
                                                    std::int64_t cursor);
 
-// Whether a counted word or phrase is listed.
-bool includesRepeatedWord(const ReviewContext& context, const std::u16string& word,
-                          const std::vector<RepeatedLanguageOccurrence>& occurrences,
+// Whether a counted word or phrase with this many occurrences is listed.
+bool includesRepeatedWord(const ReviewContext& context, const std::u16string& word, std::size_t occurrenceCount,
                           const std::unordered_set<std::u16string>& names);
 
 // The entry of one listed word or phrase.
 RepeatedLanguageEntry makeRepeatedWordEntry(const std::u16string& word,
                                             std::vector<RepeatedLanguageOccurrence> occurrences);
 
-// The entry of one style group over the counted words; none when too few of its words occur.
+// The entry of one style group over the counted words of `text`; none when too few of its words
+// occur.
 std::optional<RepeatedLanguageEntry> makeRepeatedStyleGroupEntry(const RepeatedStyleGroup& group,
-                                                                 const RepeatedWordMap& words);
+                                                                 const RepeatedWordMap& words, std::u16string_view text);
+
+// The occurrences at the ranges, each with its excerpt of `text`.
+std::vector<RepeatedLanguageOccurrence> repeatedOccurrences(std::u16string_view text,
+                                                            const std::vector<platform::Range16>& ranges);
+
+// A normalised token long enough to count: three user-perceived characters or more.
+bool isLongEnoughRepeatsWord(std::u16string_view word);
 
 // The sentence around an occurrence, at most 90 units back and 120 forward, on one line; the
 // normalised occurrence itself when that leaves nothing.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,20 @@ TEST(QuotedTextFinders, FindSignsTitlesCapitalsAndCode) {
        {u"/tmp/app", u"notes.md", u"app.jsx", u"npm test in /tmp/app and open notes", u"git status"}},
   };
   for (const Case& c : cases) EXPECT_EQ(texts(c.text, c.finder(c.text)), c.expected) << c.behaviour;
+}
+
+TEST(QuotedTextFinders, APathDeepInALongTextIsStillFound) {
+  // Paths are looked for over chunks of whole lines; one far past the first chunks is still found,
+  // at its place in the whole text.
+  std::u16string text;
+  while (text.size() < 1'000'000) {
+    text += u"The sign said \u201CCLOSED\u201D again. He opened notes.md, ran `npm test` and read "
+            u"[the log](https://example.com/log) twice.\n\n";
+  }
+  text += u"Then open /var/data/end now.";
+  const std::vector<Range16> ranges = codeLikeRanges(text);
+  ASSERT_FALSE(ranges.empty());
+  EXPECT_TRUE(std::find(ranges.begin(), ranges.end(), rangeOf(text, u"/var/data/end")) != ranges.end());
 }
 
 TEST(QuotedTextFinders, RangeTestsShareAUnitWithinTheText) {
