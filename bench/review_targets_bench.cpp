@@ -84,9 +84,16 @@ void BM_RepeatsSection(benchmark::State& state) {
 }
 BENCHMARK(BM_RepeatsSection)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
+// The four finders over a million units, each run on a text other than the last one (the finders
+// keep their answer for the last text).
 void BM_QuotedTextFinders(benchmark::State& state) {
-  const std::u16string text = prose(1'000'000);
+  const std::u16string first = prose(1'000'000);
+  std::u16string second = first;
+  second.back() = u'!';
+  bool useFirst = true;
   for (auto _ : state) {
+    const std::u16string& text = useFirst ? first : second;
+    useFirst = !useFirst;
     benchmark::DoNotOptimize(quotedSignTextRanges(text));
     benchmark::DoNotOptimize(quotedTitleRanges(text));
     benchmark::DoNotOptimize(signCapitalsRanges(text));
@@ -95,6 +102,22 @@ void BM_QuotedTextFinders(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1'000'000);
 }
 BENCHMARK(BM_QuotedTextFinders)->Unit(benchmark::kMillisecond);
+
+// The same four asked again about the same text state, as the rules do once per card.
+void BM_QuotedTextFindersAskedAgain(benchmark::State& state) {
+  const std::u16string text = prose(1'000'000);
+  benchmark::DoNotOptimize(quotedSignTextRanges(text));
+  benchmark::DoNotOptimize(quotedTitleRanges(text));
+  benchmark::DoNotOptimize(signCapitalsRanges(text));
+  benchmark::DoNotOptimize(codeLikeRanges(text));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(quotedSignTextRanges(text));
+    benchmark::DoNotOptimize(quotedTitleRanges(text));
+    benchmark::DoNotOptimize(signCapitalsRanges(text));
+    benchmark::DoNotOptimize(codeLikeRanges(text));
+  }
+}
+BENCHMARK(BM_QuotedTextFindersAskedAgain)->Unit(benchmark::kMillisecond);
 
 // Chapter echo for the sentence in the middle of a chapter of the given length.
 void BM_ChapterEcho(benchmark::State& state) {

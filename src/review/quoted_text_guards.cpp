@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -68,8 +72,10 @@ const platform::BuiltinRegex kTitleAfter{
     kIgnoringCase};
 // Sets its own (case-insensitive) rule inline.
 const platform::BuiltinRegex kCalledName{uR"re((?i)\bcalled\s+[A-Z][A-Za-z'\u2019:-]*(?:\s+[A-Z][A-Za-z'\u2019:-]*)+\b)re"};
-const platform::BuiltinRegex kSignStretch{
-    uR"re([^.?!\n]{0,180}\b(?:display|screen|sign|status|label|menu|folder|file|button|error|header|tooltip|terminal|log|sticker|plaque|box|message|warning)\b[^.?!\n]{0,180})re"};
+// The sign words of a sign stretch, each a whole word.
+const platform::BuiltinRegex kSignWord{
+    uR"re(\b(?:display|screen|sign|status|label|menu|folder|file|button|error|header|tooltip|terminal|log|sticker|plaque|box|message|warning)\b)re"};
+constexpr std::int64_t kSignStretchReach = 180;
 const platform::BuiltinRegex kCapitalsRun{uR"re(\b[A-Z][A-Z0-9]*(?:[ -]+[A-Z0-9]+)*\b)re"};
 const platform::BuiltinRegex kPath{uR"re((?<!\w)(?:~?/|/)[^\s,;:]+(?:/[^\s,;:]+)*)re"};
 const platform::BuiltinRegex kFileName{fileNamePattern()};
@@ -144,11 +150,12 @@ bool matchesAround(std::u16string_view prefix, std::u16string_view literal, std:
   return pattern && pattern->hasMatch(text);
 }
 
-// Paths never cross a line break, so the path pattern runs over chunks of whole lines: each run
-// keeps its own time budget, and a path deep in a long text is still found. A chunk starts just
-// after a line feed, which neither the look-behind nor a word boundary can tell from a text start.
-void appendLineChunkMatches(const Regex& pattern, std::u16string_view text, std::vector<Range16>& ranges) {
-  constexpr std::int64_t kChunkLength = 16'384;
+// Paths never cross a line feed, so their pattern runs over chunks of whole lines: each run keeps
+// its own regex time budget, so it still reaches the end of a long text. A chunk starts just after a line feed, which neither a look-behind nor a
+// word boundary can tell from a text start.
+void forEachLineChunkMatch(const Regex& pattern, std::u16string_view text,
+                           const std::function<void(Range16)>& visit) {
+  constexpr std::int64_t kChunkLength = 4096;
   const std::int64_t n = textLength(text);
   std::int64_t start = 0;
   while (start < n) {
@@ -158,16 +165,55 @@ void appendLineChunkMatches(const Regex& pattern, std::u16string_view text, std:
       end = lineFeed == std::u16string_view::npos ? n : static_cast<std::int64_t>(lineFeed) + 1;
     }
     pattern.forEachMatch(text.substr(start, end - start), platform::kEntireText, [&](const platform::RegexMatch& match) {
-      ranges.push_back({match.range().location + start, match.range().length});
+      visit({match.range().location + start, match.range().length});
       return true;
     });
     start = end;
   }
 }
 
-}  // namespace
+enum class Finder { quotedSign, quotedTitle, signCapitals, codeLike, count };
 
-std::vector<Range16> quotedSignTextRanges(std::u16string_view text) {
+// The finders' answers for the last text asked about. The rules ask the same three finders about
+// the whole body once per card, so a text state is scanned once rather than once per card. The
+// text is kept and compared whole, so an answer never serves another text. Rules may run on any
+// thread, hence the lock.
+class FinderCache {
+ public:
+  template <typename Compute>
+  std::vector<Range16> ranges(Finder finder, std::u16string_view text, Compute compute) {
+    const auto slot = static_cast<std::size_t>(finder);
+    {
+      std::lock_guard lock(mutex_);
+      if (sameText(text) && answers_[slot]) return *answers_[slot];
+    }
+    std::vector<Range16> computed = compute(text);
+    std::lock_guard lock(mutex_);
+    if (!sameText(text)) {
+      text_.assign(text);
+      answers_ = {};
+    }
+    answers_[slot] = computed;
+    return computed;
+  }
+
+ private:
+  bool sameText(std::u16string_view text) const {
+    return text_.size() == text.size() &&
+           (text.empty() || std::memcmp(text_.data(), text.data(), text.size() * sizeof(char16_t)) == 0);
+  }
+
+  std::mutex mutex_;
+  std::u16string text_;
+  std::array<std::optional<std::vector<Range16>>, static_cast<std::size_t>(Finder::count)> answers_;
+};
+
+FinderCache& finderCache() {
+  static FinderCache cache;
+  return cache;
+}
+
+std::vector<Range16> findQuotedSignText(std::u16string_view text) {
   std::vector<Range16> ranges;
   for (const platform::RegexMatch& match : kQuotedSpan->matches(text)) {
     const Range16 span = match.range();
@@ -186,7 +232,7 @@ std::vector<Range16> quotedSignTextRanges(std::u16string_view text) {
   return ranges;
 }
 
-std::vector<Range16> quotedTitleRanges(std::u16string_view text) {
+std::vector<Range16> findQuotedTitles(std::u16string_view text) {
   std::vector<Range16> ranges;
   for (const platform::RegexMatch& match : kQuotedSpan->matches(text)) {
     const Range16 span = match.range();
@@ -204,10 +250,10 @@ std::vector<Range16> quotedTitleRanges(std::u16string_view text) {
   return ranges;
 }
 
-std::vector<Range16> signCapitalsRanges(std::u16string_view text) {
+std::vector<Range16> findSignCapitals(std::u16string_view text) {
   std::vector<Range16> ranges;
-  for (const platform::RegexMatch& stretch : kSignStretch->matches(text)) {
-    for (const platform::RegexMatch& run : kCapitalsRun->matches(text, stretch.range())) {
+  for (const Range16& stretch : signStretchRanges(text)) {
+    for (const platform::RegexMatch& run : kCapitalsRun->matches(text, stretch)) {
       const Range16 range = run.range();
       const std::u16string_view capitals = text.substr(range.location, range.length);
       const auto letters = std::count_if(capitals.begin(), capitals.end(), [](char16_t c) { return c >= u'A' && c <= u'Z'; });
@@ -218,13 +264,74 @@ std::vector<Range16> signCapitalsRanges(std::u16string_view text) {
   return ranges;
 }
 
-std::vector<Range16> codeLikeRanges(std::u16string_view text) {
+std::vector<Range16> findCodeLikeText(std::u16string_view text) {
   std::vector<Range16> ranges;
-  appendLineChunkMatches(*kPath, text, ranges);
+  forEachLineChunkMatch(*kPath, text, [&](Range16 range) { ranges.push_back(range); });
   for (const platform::BuiltinRegex* pattern : {&kFileName, &kCommand}) {
     for (const platform::RegexMatch& match : (*pattern)->matches(text)) ranges.push_back(match.range());
   }
   return ranges;
+}
+
+}  // namespace
+
+std::vector<Range16> quotedSignTextRanges(std::u16string_view text) {
+  return finderCache().ranges(Finder::quotedSign, text, findQuotedSignText);
+}
+
+std::vector<Range16> quotedTitleRanges(std::u16string_view text) {
+  return finderCache().ranges(Finder::quotedTitle, text, findQuotedTitles);
+}
+
+std::vector<Range16> signCapitalsRanges(std::u16string_view text) {
+  return finderCache().ranges(Finder::signCapitals, text, findSignCapitals);
+}
+
+std::vector<Range16> codeLikeRanges(std::u16string_view text) {
+  return finderCache().ranges(Finder::codeLike, text, findCodeLikeText);
+}
+
+std::vector<Range16> signStretchRanges(std::u16string_view text) {
+  const std::int64_t n = textLength(text);
+  const auto isStop = [](char16_t c) { return c == u'.' || c == u'?' || c == u'!' || c == u'\n'; };
+  std::vector<std::int64_t> stops;
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (isStop(text[i])) stops.push_back(i);
+  }
+  const auto firstStopFrom = [&](std::int64_t position) {
+    const auto found = std::lower_bound(stops.begin(), stops.end(), position);
+    return found == stops.end() ? n : *found;
+  };
+  std::vector<Range16> words;
+  kSignWord->forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
+    words.push_back(match.range());
+    return true;
+  });
+
+  std::vector<Range16> stretches;
+  std::int64_t searchFrom = 0;
+  std::size_t next = 0;
+  while (true) {
+    while (next < words.size() && words[next].location < searchFrom) ++next;
+    if (next >= words.size()) break;
+    // The earliest start from which a sign word is reachable over at most 180 units without a
+    // stop: no earlier than the search position, 180 units before the first sign word left, or
+    // just after the last stop before it.
+    const Range16 first = words[next];
+    std::int64_t start = std::max(searchFrom, first.location - kSignStretchReach);
+    const auto stopBefore = std::lower_bound(stops.begin(), stops.end(), first.location);
+    if (stopBefore != stops.begin()) start = std::max(start, *std::prev(stopBefore) + 1);
+    // From there the stretch runs to the last sign word within reach, then on for up to 180 units
+    // without a stop.
+    const std::int64_t reach = std::min(start + kSignStretchReach, firstStopFrom(start));
+    std::size_t last = next;
+    while (last + 1 < words.size() && words[last + 1].location <= reach) ++last;
+    const std::int64_t wordEnd = words[last].end();
+    const std::int64_t end = std::min(wordEnd + kSignStretchReach, firstStopFrom(wordEnd));
+    stretches.push_back({start, end - start});
+    searchFrom = end;
+  }
+  return stretches;
 }
 
 bool touchesSignOrCodeText(const ReviewContext& context, std::int64_t location, std::int64_t length,

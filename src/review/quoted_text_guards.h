@@ -14,13 +14,19 @@
 // they share at least one unit, so an insertion point touches nothing.
 namespace wrenloft {
 
-// Range finders over a whole text, each in text order.
+// Range finders over a whole text, each in text order. Each keeps its answer for the last text it
+// was asked about, so asking again about the same text state costs a comparison of the text.
 
 // Quoted spans that read as sign, screen or label text.
 std::vector<platform::Range16> quotedSignTextRanges(std::u16string_view text);
 // Quoted spans that read as titles, labels or quoted words.
 std::vector<platform::Range16> quotedTitleRanges(std::u16string_view text);
-// Runs of three or more capitals inside sentences about displays, signs, labels and the like.
+// The stretches of text around sign words (display, screen, sign, label…): up to 180 units on
+// each side without crossing '.', '!', '?' or a line feed, as the pattern
+// "[^.?!\n]{0,180}\b(?:display|…|warning)\b[^.?!\n]{0,180}" finds them one after another, found
+// in one pass over the text.
+std::vector<platform::Range16> signStretchRanges(std::u16string_view text);
+// Runs of three or more capitals inside sign stretches.
 std::vector<platform::Range16> signCapitalsRanges(std::u16string_view text);
 // Paths, then file names, then commands.
 std::vector<platform::Range16> codeLikeRanges(std::u16string_view text);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unicode/regex.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft {
@@ -65,6 +66,53 @@ TEST(QuotedTextFinders, FindSignsTitlesCapitalsAndCode) {
        {u"/tmp/app", u"notes.md", u"app.jsx", u"npm test in /tmp/app and open notes", u"git status"}},
   };
   for (const Case& c : cases) EXPECT_EQ(texts(c.text, c.finder(c.text)), c.expected) << c.behaviour;
+}
+
+TEST(QuotedTextFinders, SignStretchesAreThoseTheStretchPatternFinds) {
+  const auto patternStretches = [](std::u16string_view text) {
+    const auto pattern = platform::Regex::tryCompile(
+        u"[^.?!\\n]{0,180}\\b(?:display|screen|sign|status|label|menu|folder|file|button|error|header|tooltip|"
+        u"terminal|log|sticker|plaque|box|message|warning)\\b[^.?!\\n]{0,180}");
+    std::vector<Range16> ranges;
+    for (const auto& match : pattern->matches(text)) ranges.push_back(match.range());
+    return ranges;
+  };
+  std::vector<std::u16string> samples = {
+      u"The display showed ERR. Then the sign and the label read OK!",
+      u"signal signs designer log-in file_name box",
+      u"",
+      u"sign",
+      std::u16string(200, u'a') + u" sign " + std::u16string(200, u'b') + u" screen " + std::u16string(150, u'c'),
+      std::u16string(170, u'a') + u" sign " + std::u16string(175, u'b') + u" label and more\nfile on the next line",
+  };
+  // Text made of words, sign words and stops, from a fixed seed.
+  const std::vector<std::u16string> pieces = {u"word ", u"sign ", u"the screen ", u". ", u"\n", u"longerwordhere ",
+                                              u"status? ", u"boxes ", u"box", u"! ", u"message "};
+  std::uint32_t seed = 12345;
+  for (int sample = 0; sample < 40; ++sample) {
+    std::u16string text;
+    for (int i = 0; i < 300; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const std::size_t pick = (seed >> 16) % (pieces.size() + 6);
+      text += pick < pieces.size() ? pieces[pick] : u"filler ";
+    }
+    samples.push_back(std::move(text));
+  }
+  for (const std::u16string& text : samples) {
+    EXPECT_EQ(signStretchRanges(text), patternStretches(text)) << platform::utf16ToUtf8(text.substr(0, 80));
+  }
+}
+
+TEST(QuotedTextFinders, AnAnswerKeptForOneTextNeverServesAnother) {
+  // Same length, same ends: only the whole text tells them apart.
+  const std::u16string signText = u"The screen said \u201CBattery low\u201D again.";
+  std::u16string speechText = signText;
+  speechText.replace(4, 6, u"porter");
+  ASSERT_EQ(speechText.size(), signText.size());
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(texts(signText, quotedSignTextRanges(signText)), std::vector<std::u16string>{u"\u201CBattery low\u201D"});
+    EXPECT_EQ(quotedSignTextRanges(speechText), std::vector<Range16>{});
+  }
 }
 
 TEST(QuotedTextFinders, APathDeepInALongTextIsStillFound) {
