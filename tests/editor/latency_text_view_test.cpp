@@ -1,0 +1,178 @@
+#include "editor/latency_text_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QMimeData>
+
+#include "editor/editor_fonts.h"
+#include "editor/latency_key_class.h"
+#include "editor/spell_checker.h"
+#include "editor_test_support.h"
+
+namespace wrenloft::testing {
+namespace {
+
+using platform::Range16;
+
+TEST(LatencyTextViewTest, ATypedCharacterRunsTheHooksInOrder) {
+  std::vector<std::string> events;
+  EditorFixture e(u"", [&events](WrenloftTextEditor& value) {
+    value.beginLatencyKey = [&events](std::u16string label, LatencyKeyClass keyClass) -> std::optional<int64_t> {
+      events.push_back("beginKey " + std::string(label.begin(), label.end()) + " " + std::string(toRaw(keyClass)));
+      return 7;
+    };
+    value.markLatencyTextEngineState = [&events](bool, bool) { events.push_back("prepareTyping"); };
+    value.markLatencyPrepareTyping = [&events](double, double) { events.push_back("markPrepare"); };
+    value.beginLatencyInsert = [&events] { events.push_back("beginInsert"); };
+    value.markLatencyTextDidChange = [&events] { events.push_back("textDidChange"); };
+    value.endLatencyInsert = [&events] { events.push_back("endInsert"); };
+    value.endLatencyKey = [&events](std::optional<int64_t> sequence) {
+      events.push_back("endKey " + std::to_string(sequence.value_or(-1)));
+    };
+  });
+  e.styling->events = &events;
+  e.type(u'q');
+  EXPECT_EQ(events, (std::vector<std::string>{"cancelStyleWork", "beginKey q character", "prepareTyping",
+                                              "markPrepare", "beginInsert", "textDidChange", "endInsert", "endKey 7"}));
+}
+
+TEST(LatencyTextViewTest, PasteInsertsOnlyTheCharactersAsOneStep) {
+  EditorFixture e(u"ab");
+  e.view().setSelectedRange({1, 0});
+  auto* mime = new QMimeData;
+  mime->setHtml("<b>bold</b> <i>text</i>");
+  mime->setText("bold text");
+  QGuiApplication::clipboard()->setMimeData(mime);
+  e.key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(e.view().string(), u"abold textb");
+  EXPECT_EQ(e.view().textStorage().attributesAt(3), *e.view().typingAttributes());
+  e.harness.queue.runUntilIdle();
+  e.view().undo();
+  EXPECT_EQ(e.view().string(), u"ab");
+}
+
+TEST(LatencyTextViewTest, WhitespaceMarkersTellTrailingFromInterior) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::vector<WhitespaceMarker> expected;
+  };
+  const std::vector<Case> cases = {
+      {"four blanks", u"    ", {{0, u'·', true}, {1, u'·', true}, {2, u'·', true}, {3, u'·', true}}},
+      {"one interior blank", u"a b", {{1, u'·', false}}},
+      {"no-break space", u"a\u00A0b", {}},
+      {"leading tab", u"\tx", {{0, u'→', false}}},
+      {"trailing run before a break", u"a \t\nb", {{1, u'·', true}, {2, u'→', true}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(whitespaceMarkers(c.text, {0, static_cast<int64_t>(c.text.size())}), c.expected) << c.name;
+  }
+}
+
+TEST(LatencyTextViewTest, SpellingIsOffWhileTypingAndBackAfterAPause) {
+  EditorFixture e(u"");
+  e.type(u'a');
+  EXPECT_FALSE(e.view().textCheckingSwitches().continuousSpellChecking);
+  EXPECT_TRUE(e.coordinator().isTextCheckingTemporarilySuspended);
+  e.harness.advance(1.0);
+  e.type(u'b');
+  e.harness.advance(1.39);
+  EXPECT_FALSE(e.view().textCheckingSwitches().continuousSpellChecking);
+  e.harness.advance(0.02);
+  EXPECT_TRUE(e.view().textCheckingSwitches().continuousSpellChecking);
+  EXPECT_FALSE(e.view().textCheckingSwitches().automaticTextCompletion);
+}
+
+TEST(LatencyTextViewTest, AMisspellingIsUnderlinedWithoutTouchingTheStorage) {
+  if (!SpellChecker::shared().isAvailable()) GTEST_SKIP() << "no dictionary installed";
+  EditorFixture e(u"A sentense with one mistake.");
+  e.harness.advance(2);
+  e.view().repaint();
+  const platform::Attributes& overlay = e.view().layoutManager().temporaryAttributesAt(4);
+  EXPECT_TRUE(overlay.contains(platform::attr::kUnderlineStyle));
+  EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(0).contains(platform::attr::kUnderlineStyle));
+  EXPECT_FALSE(e.view().textStorage().attributesAt(4).contains(platform::attr::kUnderlineStyle));
+  // Typing hides the marks until the pause.
+  e.view().setSelectedRange({28, 0});
+  e.type(u'x');
+  EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
+}
+
+TEST(LatencyTextViewTest, TypingAttributesFollowTheCaretLineAndAreSetOnlyOnChange) {
+  EditorFixture e(u"prose\n\tcode");
+  e.view().setSelectedRange({11, 0});
+  e.type(u'x');
+  const platform::FontDescriptor* font = e.view().typingAttributes()->get<platform::FontDescriptor>(platform::attr::kFont);
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(font->fixedPitch);
+  const platform::ParagraphStyle* paragraph =
+      e.view().typingAttributes()->get<platform::ParagraphStyle>(platform::attr::kParagraphStyle);
+  ASSERT_NE(paragraph, nullptr);
+  EXPECT_GT(paragraph->headIndent, 0);
+  EXPECT_EQ(paragraph->tabStops.size(), 1u);
+
+  // A second key on the same kind of line leaves the typing attributes as they were.
+  const platform::AttributesPtr before = e.view().typingAttributes();
+  e.type(u'y');
+  EXPECT_EQ(e.view().typingAttributes().get(), before.get());
+
+  e.view().setSelectedRange({2, 0});
+  e.type(u'z');
+  font = e.view().typingAttributes()->get<platform::FontDescriptor>(platform::attr::kFont);
+  ASSERT_NE(font, nullptr);
+  EXPECT_FALSE(font->fixedPitch);
+}
+
+TEST(LatencyTextViewTest, CodeFontIsOneSmallerButNeverBelowTwelve) {
+  EXPECT_DOUBLE_EQ(codeFont(12).pixelSize, 12);
+  EXPECT_DOUBLE_EQ(codeFont(20).pixelSize, 19);
+  EXPECT_TRUE(codeFont(20).fixedPitch);
+}
+
+TEST(LatencyTextViewTest, DismantleLeavesNoUndoActionOfTheView) {
+  EditorFixture e(u"");
+  e.type(u'a');
+  e.harness.queue.runUntilIdle();
+  ASSERT_TRUE(e.undo.canUndo());
+  e.host->dismantle();
+  EXPECT_FALSE(e.undo.canUndo());
+  EXPECT_EQ(e.store->document.peek().body, u"a");
+}
+
+TEST(LatencyKeyClassTest, KeysAreLabelledAndClassed) {
+  struct Case {
+    KeyDownDescription key;
+    std::u16string label;
+    LatencyKeyClass keyClass;
+  };
+  const std::vector<Case> cases = {
+      {{u"\r", 36, false}, u"Return", LatencyKeyClass::return_},
+      {{u"\r", 76, false}, u"Return", LatencyKeyClass::return_},
+      {{u"s", 1, true}, u"s", LatencyKeyClass::command},
+      {{u",", 43, false}, u",", LatencyKeyClass::punctuation},
+      {{u"+", 24, false}, u"+", LatencyKeyClass::punctuation},
+      {{u"a", 0, false}, u"a", LatencyKeyClass::character},
+      {{u"", 96, false}, u"Key 96", LatencyKeyClass::unknown},
+      {{u"ab", 5, false}, u"ab", LatencyKeyClass::unknown},
+      {{u" ", 49, false}, u"Space", LatencyKeyClass::space},
+      {{u"", 117, false}, u"Delete", LatencyKeyClass::delete_},
+  };
+  for (const Case& c : cases) {
+    const auto [label, keyClass] = latencyKeyClassForEvent(c.key);
+    EXPECT_EQ(label, c.label);
+    EXPECT_EQ(keyClass, c.keyClass) << std::string(c.label.begin(), c.label.end());
+  }
+}
+
+TEST(EstimatedDocumentHeightTest, CountsWrappedLinesAndParagraphs) {
+  const DocumentHeightEstimate single = estimatedDocumentHeight(std::u16string(100, u'a'), 66, 1, 20);
+  EXPECT_EQ(single.charactersPerLine, 60);
+  EXPECT_EQ(single.lines, 2);
+  EXPECT_EQ(single.paragraphs, 1);
+  EXPECT_DOUBLE_EQ(single.height, 2 * 20 + 12);
+  EXPECT_EQ(estimatedDocumentHeight(u"", 100, 1, 20).height, 0);
+}
+
+}  // namespace
+}  // namespace wrenloft::testing
