@@ -143,15 +143,19 @@ std::optional<Range16> fencedCodeStyleRange(std::u16string_view text, int64_t lo
   const platform::LineBounds line = lineAt(text, std::min(std::max<int64_t>(0, location), size(text) - 1));
   bool inside = isFenceLine(slice(text, line.contentsRange()));
   if (!inside) {
+    // Only a line holding a backtick or a tilde can be a fence line: jump from one to the next
+    // instead of reading every line of the 40,000 units (this runs on structural keys).
     const int64_t scanStart = std::max<int64_t>(0, line.start - 40'000);
-    const std::u16string_view before = text.substr(static_cast<size_t>(scanStart),
-                                                   static_cast<size_t>(line.start - scanStart));
-    platform::forEachLine(before, [&](const platform::LineBounds& l) {
-      if (isFenceLine(before.substr(static_cast<size_t>(l.start), static_cast<size_t>(l.contentsEnd - l.start)))) {
-        inside = !inside;
-      }
-      return true;
-    });
+    size_t at = static_cast<size_t>(scanStart);
+    while (true) {
+      at = text.find_first_of(u"`~", at);
+      if (at == std::u16string_view::npos || static_cast<int64_t>(at) >= line.start) break;
+      const platform::LineBounds l = lineAt(text, static_cast<int64_t>(at));
+      const int64_t from = std::max(l.start, scanStart);
+      if (isFenceLine(slice(text, rangeFromBounds(from, l.contentsEnd)))) inside = !inside;
+      if (l.end <= static_cast<int64_t>(at)) break;
+      at = static_cast<size_t>(l.end);
+    }
   }
   if (!inside) return std::nullopt;
   return paragraphRangeExpanded(text, line.range(), 2);

@@ -76,6 +76,15 @@ class RecordingScroll final : public EditorScrollService {
   int bottomAnchors = 0;
 };
 
+// Prose of exactly `units` UTF-16 units in short paragraphs (one giant paragraph would measure
+// the layout, not the editor).
+inline std::u16string proseOfLength(size_t units) {
+  std::u16string text;
+  while (text.size() < units) text += u"A line of plain prose.\n";
+  text.resize(units);
+  return text;
+}
+
 // A store with an editor placed over it. `decorate` may add callbacks to each editor value.
 struct EditorFixture {
   explicit EditorFixture(std::u16string initialText = {},

@@ -62,7 +62,7 @@ TEST(StructuralTypingTest, KeysTheEditorLeavesToTheTextView) {
     KeyStroke key;
     std::u16string expected;
   };
-  const std::u16string large(200'000, u'a');
+  const std::u16string large = proseOfLength(200'000);
   const std::vector<Case> cases = {
       {"backtab on an unindented line", u"abc", {1, 0}, kBacktab, u"abc"},
       {"return in prose", u"ab", {1, 0}, kReturn, u"a\nb"},

@@ -55,7 +55,7 @@ TEST(TextPublishingTest, LengthDecidesDelayAndWhetherTheStoreCommitsOrStages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     Reports reports;
-    const std::u16string initial(static_cast<size_t>(c.length - 1), u'a');
+    const std::u16string initial = proseOfLength(static_cast<size_t>(c.length - 1));
     EditorFixture e(initial, reporting(reports));
     const int64_t revision = e.store->editorTextRevision.peek();
     e.view().setSelectedRange({c.length - 1, 0});
@@ -110,7 +110,7 @@ TEST(TextPublishingTest, UndoTellsTheStoreAtOnce) {
 
 TEST(TextPublishingTest, ClosingBeforeThePublishLeavesALargeTextStaged) {
   Reports reports;
-  const std::u16string initial(299'999, u'a');
+  const std::u16string initial = proseOfLength(299'999);
   EditorFixture e(initial, reporting(reports));
   e.view().setSelectedRange({299'999, 0});
   e.type(u'b');
