@@ -13,17 +13,17 @@ bool Coordinator::shouldAcceptBindingText(const std::u16string& bindingText, con
   const bool same = bindingText == viewText;
   // Within 1.5 s of a key, and while typed text waits for its publish, the view's text wins.
   if (lastTypingActivityAt > 0 && now() - lastTypingActivityAt < 1.5) return same;
-  if (pendingTextValue && *pendingTextValue != viewText) return same;
+  // (A waiting typed text is always the view's own, so it never differs from the view's text.)
   if (revision != lastEditorTextRevision) return true;
   if (static_cast<int64_t>(std::max(bindingText.size(), viewText.size())) > editor::kLargeTextLength - 1) return same;
-  if (pendingTextValue) return same;
+  if (hasPendingTextValue) return same;
   return true;
 }
 
 void Coordinator::cancelPendingTextPublish() {
   if (textPublishWorkItem) textPublishWorkItem->cancel();
   textPublishWorkItem.reset();
-  pendingTextValue.reset();
+  hasPendingTextValue = false;
 }
 
 void Coordinator::invalidateTypingPreparationCache(std::u16string_view) {

@@ -146,10 +146,12 @@ std::optional<Range16> fencedCodeStyleRange(std::u16string_view text, int64_t lo
     // Only a line holding a backtick or a tilde can be a fence line: jump from one to the next
     // instead of reading every line of the 40,000 units (this runs on structural keys).
     const int64_t scanStart = std::max<int64_t>(0, line.start - 40'000);
+    const size_t stop = static_cast<size_t>(line.start);
     size_t at = static_cast<size_t>(scanStart);
     while (true) {
-      at = text.find_first_of(u"`~", at);
-      if (at == std::u16string_view::npos || static_cast<int64_t>(at) >= line.start) break;
+      // A plain loop: find_first_of tests every unit against the set one by one.
+      while (at < stop && text[at] != u'`' && text[at] != u'~') ++at;
+      if (at >= stop) break;
       const platform::LineBounds l = lineAt(text, static_cast<int64_t>(at));
       const int64_t from = std::max(l.start, scanStart);
       if (isFenceLine(slice(text, rangeFromBounds(from, l.contentsEnd)))) inside = !inside;

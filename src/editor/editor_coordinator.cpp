@@ -80,7 +80,7 @@ void Coordinator::textDidChange() {
   noteEditorActivity(u"textDidChange");
   if (editorValue_.markLatencyTextDidChange) editorValue_.markLatencyTextDidChange();
   const std::u16string& current = surface_->string();
-  scheduleTextPublish(current);
+  scheduleTextPublish();
 
   const int64_t length = surface_->length();
   const Range selected = surface_->selectedRange();
@@ -115,11 +115,12 @@ void Coordinator::textDidChange() {
   scheduleEditLocalStyle();
 }
 
-void Coordinator::scheduleTextPublish(std::u16string value) {
-  const Seconds delay = textPublishDelay(static_cast<int64_t>(value.size()));
+void Coordinator::scheduleTextPublish() {
+  if (!surface_) return;
+  const Seconds delay = textPublishDelay(surface_->length());
   if (textPublishWorkItem) textPublishWorkItem->cancel();
-  pendingTextValue = std::move(value);
-  // The item names the edit it was made for instead of carrying a second copy of the text.
+  hasPendingTextValue = true;
+  // The item names the edit it was made for, so a stale one does nothing.
   const uint64_t generation = ++textPublishGeneration_;
   std::weak_ptr<Coordinator> weak = weakSelf();
   textPublishWorkItem = queue_.postAfter(delay, [weak, generation] {
@@ -128,10 +129,10 @@ void Coordinator::scheduleTextPublish(std::u16string value) {
 }
 
 void Coordinator::publishPendingText(uint64_t generation) {
-  if (!pendingTextValue || generation != textPublishGeneration_) return;
-  std::u16string value = std::move(*pendingTextValue);
-  pendingTextValue.reset();
+  if (!hasPendingTextValue || generation != textPublishGeneration_ || !surface_) return;
+  hasPendingTextValue = false;
   textPublishWorkItem.reset();
+  std::u16string value = surface_->string();
   if (static_cast<int64_t>(value.size()) < editor::kLargeTextLength) {
     text.write(std::move(value));
   } else if (editorValue_.stageEditorBodyDraft) {
@@ -141,17 +142,16 @@ void Coordinator::publishPendingText(uint64_t generation) {
 }
 
 void Coordinator::flushPendingText() {
-  if (!pendingTextValue) return;
+  if (!hasPendingTextValue || !surface_) return;
   if (textPublishWorkItem) textPublishWorkItem->cancel();
   textPublishWorkItem.reset();
-  if (static_cast<int64_t>(pendingTextValue->size()) >= editor::kLargeTextLength) {
-    // Staged at once; the value stays recorded, so a later flush stages it again.
-    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(*pendingTextValue);
+  if (surface_->length() >= editor::kLargeTextLength) {
+    // Staged at once; the text stays waiting, so a later flush stages it again.
+    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(surface_->string());
     return;
   }
-  std::u16string value = std::move(*pendingTextValue);
-  pendingTextValue.reset();
-  text.write(std::move(value));
+  hasPendingTextValue = false;
+  text.write(surface_->string());
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
 }
 

@@ -101,7 +101,11 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   void textViewDidChangeSelection();
   void flushPendingText();
   void noteEditorActivity(std::u16string_view reason);
-  void scheduleTextPublish(std::u16string text);
+  // Marks the view's text as waiting for its publish. The text itself is read from the view when
+  // it is published: every change of the view's text passes here or through
+  // cancelPendingTextPublish(), so the waiting text is always the view's, and a key in a long
+  // text copies nothing.
+  void scheduleTextPublish();
   // The publish work item's body: does nothing unless the edit it was made for is still the
   // latest unpublished one (a newer edit or the end-of-editing flush took over).
   void publishPendingText(uint64_t generation);
@@ -176,7 +180,8 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   std::function<void()> textCheckingRestoreHandler;
 
   // ---- Publishing ----
-  std::optional<std::u16string> pendingTextValue;
+  // Whether a typed text waits for its publish (the latest text not yet published is the view's).
+  bool hasPendingTextValue = false;
   platform::WorkItemHandle textPublishWorkItem;
   platform::WorkItemHandle selectionPublishWorkItem;
   platform::WorkItemHandle scrollFractionPublishWorkItem;

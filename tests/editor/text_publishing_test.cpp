@@ -91,7 +91,7 @@ TEST(TextPublishingTest, FlushPublishesAtOnceAndTheStalePublishDoesNothing) {
   EXPECT_EQ(reports.publishes, 1);
   e.harness.advance(0.1);
   EXPECT_EQ(reports.publishes, 1);
-  EXPECT_FALSE(e.coordinator().pendingTextValue.has_value());
+  EXPECT_FALSE(e.coordinator().hasPendingTextValue);
 }
 
 TEST(TextPublishingTest, UndoTellsTheStoreAtOnce) {
