@@ -13,6 +13,7 @@
 
 #include "editor/latency_key_class.h"
 #include "editor/spell_checker.h"
+#include "platform/fonts/font_metrics.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/theme_colors.h"
 #include "platform/unicode/lines.h"
@@ -61,6 +62,28 @@ std::vector<WhitespaceMarker> whitespaceMarkers(std::u16string_view text, Range1
     }
     return true;
   });
+  return out;
+}
+
+TypedSubstitution substituteTyping(std::u16string_view text, Range16 range, std::u16string_view typed, bool quotes,
+                                   bool dashes) {
+  range = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  TypedSubstitution out{range, std::u16string(typed)};
+  if (typed.size() != 1) return out;
+  const char16_t c = typed.front();
+  const char16_t before = range.location > 0 ? text[static_cast<size_t>(range.location - 1)] : u'\n';
+  if (quotes && (c == u'"' || c == u'\'')) {
+    const bool opening = before == u' ' || before == u'\t' || before == u'\n' || before == u'\r' ||
+                         before == u'(' || before == u'[' || before == u'{' || before == u'\u2014' ||
+                         before == u'\u201C' || before == u'\u2018' || before == u'\u00A0';
+    if (c == u'"') out.text = opening ? u"\u201C" : u"\u201D";
+    if (c == u'\'') out.text = opening ? u"\u2018" : u"\u2019";
+    return out;
+  }
+  if (dashes && c == u'-' && range.empty() && range.location > 0 && before == u'-') {
+    out.replaced = {range.location - 1, 1};
+    out.text = u"\u2014";
+  }
   return out;
 }
 
@@ -127,7 +150,14 @@ void LatencyTextView::keyDown(QKeyEvent* event) {
 void LatencyTextView::insertText(std::u16string_view text, std::optional<Range16> replacementRange) {
   if (beginLatencyInsert) beginLatencyInsert();
   if (normalizeBlankCodeLineInsertion) normalizeBlankCodeLineInsertion();
-  TextView::insertText(text, replacementRange);
+  if (switches_.automaticQuoteSubstitution || switches_.automaticDashSubstitution) {
+    const Range16 range = replacementRange ? *replacementRange : selectedRange();
+    TypedSubstitution typed = substituteTyping(textStorage().string(), range, text,
+                                               switches_.automaticQuoteSubstitution, switches_.automaticDashSubstitution);
+    TextView::insertText(typed.text, typed.replaced);
+  } else {
+    TextView::insertText(text, replacementRange);
+  }
   if (endLatencyInsert) endLatencyInsert();
 }
 
@@ -317,6 +347,22 @@ bool updateTextContainerGeometry(LatencyTextView& textView, EditorScrollView& sc
   if (std::abs(textView.documentFrameSize().width - width) <= 0.5) return false;
   textView.setDocumentFrameWidth(width);
   return true;
+}
+
+double applyApproximateStartupDocumentFrame(LatencyTextView& textView, EditorScrollView& scrollView,
+                                            double lineSpacing) {
+  const platform::Size content = scrollView.contentSize();
+  const double width = std::max(1.0, content.width - 48);
+  if (std::abs(textView.documentFrameSize().width - width) > 0.5) textView.setDocumentFrameWidth(width);
+  const platform::FontDescriptor font = textView.font();
+  const double average = platform::stringWidth(font, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789     ") / 67;
+  const platform::FontMetrics metrics = platform::fontMetrics(font);
+  const double lineHeight = std::ceil(metrics.lineHeight() + lineSpacing);
+  const DocumentHeightEstimate estimate = estimatedDocumentHeight(textView.string(), width, average, lineHeight);
+  const double below = std::max(260.0, std::max(1.0, content.height) * 0.55 + 160);
+  const double height = std::ceil(2 * textView.textContainerInset().height + estimate.height + below);
+  textView.setMinimumDocumentHeight(std::max(content.height, height));
+  return height;
 }
 
 }  // namespace wrenloft

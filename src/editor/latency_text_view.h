@@ -26,6 +26,17 @@ struct WhitespaceMarker {
 // The markers of the lines that `range` touches (other space characters get none).
 std::vector<WhitespaceMarker> whitespaceMarkers(std::u16string_view text, platform::Range16 range);
 
+// What typing `typed` at `location` becomes under the substitution switches: a straight quote
+// turns curly (opening after a blank, a line break, an opening bracket or the start, closing
+// otherwise) and a hyphen typed after a hyphen turns both into an em dash. `replaced` is the
+// range the result replaces (the second hyphen takes back the first).
+struct TypedSubstitution {
+  platform::Range16 replaced;
+  std::u16string text;
+};
+TypedSubstitution substituteTyping(std::u16string_view text, platform::Range16 range, std::u16string_view typed,
+                                   bool quotes, bool dashes);
+
 // How tall a text will be at `width` without laying it out: wrapped lines by an average glyph
 // advance and paragraphs by the share of line feeds in (at most) its first and last 32,000 units.
 struct DocumentHeightEstimate {
@@ -129,5 +140,9 @@ class EditorScrollView final : public platform::ScrollView {
 void configureScrollView(EditorScrollView& scrollView, bool hasEditorBackgroundImage, bool isDark);
 // The text width follows the scroll view's content width less 48; true when it changed.
 bool updateTextContainerGeometry(LatencyTextView& textView, EditorScrollView& scrollView);
+// Sizes the text view for a large text whose first full layout waits, without laying out any
+// text: the estimated height plus room below. Returns the height.
+double applyApproximateStartupDocumentFrame(LatencyTextView& textView, EditorScrollView& scrollView,
+                                            double lineSpacing);
 
 }  // namespace wrenloft

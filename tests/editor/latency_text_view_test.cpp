@@ -165,6 +165,40 @@ TEST(LatencyKeyClassTest, KeysAreLabelledAndClassed) {
   }
 }
 
+TEST(TypingSubstitutionTest, QuotesCurlAndDoubleHyphensBecomeADash) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    int64_t caret;
+    std::u16string typed;
+    bool quotes;
+    bool dashes;
+    Range16 replaced;
+    std::u16string result;
+  };
+  const std::vector<Case> cases = {
+      {"opening double quote after a blank", u"said ", 5, u"\"", true, true, {5, 0}, u"\u201C"},
+      {"closing double quote after a letter", u"word", 4, u"\"", true, true, {4, 0}, u"\u201D"},
+      {"apostrophe inside a word", u"don", 3, u"'", true, true, {3, 0}, u"\u2019"},
+      {"opening single quote at the start", u"", 0, u"'", true, true, {0, 0}, u"\u2018"},
+      {"quotes off", u"word", 4, u"\"", false, true, {4, 0}, u"\""},
+      {"second hyphen", u"a-", 2, u"-", true, true, {1, 1}, u"\u2014"},
+      {"dashes off", u"a-", 2, u"-", true, false, {2, 0}, u"-"},
+      {"a letter is left alone", u"a", 1, u"b", true, true, {1, 0}, u"b"},
+  };
+  for (const Case& c : cases) {
+    const TypedSubstitution s = substituteTyping(c.text, {c.caret, 0}, c.typed, c.quotes, c.dashes);
+    EXPECT_EQ(s.replaced, c.replaced) << c.name;
+    EXPECT_EQ(s.text, c.result) << c.name;
+  }
+  // Typed into the editor with the setting on: one key, one substitution.
+  EditorFixture e(u"");
+  e.store->isAutomaticQuoteSubstitutionEnabled.set(true);
+  e.harness.queue.runUntilIdle();
+  e.key(Qt::Key_QuoteDbl, Qt::NoModifier, "\"");
+  EXPECT_EQ(e.view().string(), u"\u201C");
+}
+
 TEST(EstimatedDocumentHeightTest, CountsWrappedLinesAndParagraphs) {
   const DocumentHeightEstimate single = estimatedDocumentHeight(std::u16string(100, u'a'), 66, 1, 20);
   EXPECT_EQ(single.charactersPerLine, 60);
