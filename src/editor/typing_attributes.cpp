@@ -20,6 +20,13 @@ namespace {
 
 std::u16string flag(bool on) { return on ? u"true" : u"false"; }
 
+// None of the five substitutions and detections is on.
+bool substitutionsDisabled(const WrenloftTextEditor& v) {
+  return !v.isAutomaticQuoteSubstitutionEnabled && !v.isAutomaticDashSubstitutionEnabled &&
+         !v.isAutomaticTextReplacementEnabled && !v.isAutomaticLinkDetectionEnabled &&
+         !v.isAutomaticDataDetectionEnabled;
+}
+
 // "%.2f", independent of the process locale.
 std::u16string twoDecimals(double value) {
   char buffer[64];
@@ -57,10 +64,7 @@ Coordinator::TextEngineState Coordinator::applyTextCheckingSettings(bool suspend
   switches.grammarChecking = v.isGrammarCheckingEnabled && !suspended;
   switches.automaticSpellingCorrection = v.isAutomaticSpellingCorrectionEnabled && !suspended;
   if (surface_) surface_->setTextCheckingSwitches(switches);
-  const bool substitutionsDisabled = !v.isAutomaticQuoteSubstitutionEnabled && !v.isAutomaticDashSubstitutionEnabled &&
-                                     !v.isAutomaticTextReplacementEnabled && !v.isAutomaticLinkDetectionEnabled &&
-                                     !v.isAutomaticDataDetectionEnabled;
-  return {v.isSpellCheckingEnabled && suspended, substitutionsDisabled};
+  return {v.isSpellCheckingEnabled && suspended, substitutionsDisabled(v)};
 }
 
 Coordinator::TextEngineState Coordinator::applyTextCheckingIfNeeded(bool typing) {
@@ -69,11 +73,7 @@ Coordinator::TextEngineState Coordinator::applyTextCheckingIfNeeded(bool typing)
     lastTextCheckingSignature = std::move(signature);
     return applyTextCheckingSettings(typing);
   }
-  const WrenloftTextEditor& v = editorValue_;
-  return {v.isSpellCheckingEnabled && typing,
-          !v.isAutomaticQuoteSubstitutionEnabled && !v.isAutomaticDashSubstitutionEnabled &&
-              !v.isAutomaticTextReplacementEnabled && !v.isAutomaticLinkDetectionEnabled &&
-              !v.isAutomaticDataDetectionEnabled};
+  return {editorValue_.isSpellCheckingEnabled && typing, substitutionsDisabled(editorValue_)};
 }
 
 std::u16string Coordinator::typingAttributesSignature(bool code) const {

@@ -71,8 +71,16 @@ TEST(LatencyTextViewTest, WhitespaceMarkersTellTrailingFromInterior) {
 }
 
 TEST(LatencyTextViewTest, SpellingIsOffWhileTypingAndBackAfterAPause) {
-  EditorFixture e(u"");
+  std::vector<std::pair<bool, bool>> states;
+  EditorFixture e(u"", [&states](WrenloftTextEditor& value) {
+    value.markLatencyTextEngineState = [&states](bool suppressed, bool disabled) {
+      states.emplace_back(suppressed, disabled);
+    };
+  });
   e.type(u'a');
+  // Spelling on and every substitution off (the defaults): suppressed while typing, and the
+  // substitutions reported off.
+  EXPECT_EQ(states, (std::vector<std::pair<bool, bool>>{{true, true}}));
   EXPECT_FALSE(e.view().textCheckingSwitches().continuousSpellChecking);
   EXPECT_TRUE(e.coordinator().isTextCheckingTemporarilySuspended);
   e.harness.advance(1.0);
