@@ -70,6 +70,30 @@ TEST(LatencyTextViewTest, WhitespaceMarkersTellTrailingFromInterior) {
   }
 }
 
+TEST(LatencyTextViewTest, AHoverHighlightAtTheEndDrawsABarAfterTheLastCharacter) {
+  EditorFixture e(u"abc");
+  e.view().setWritingReviewHoverHighlight(WritingReviewHoverHighlight{{3, 0}, std::nullopt});
+  // Yellow shows in a text the highlight reaches, never past the text's end or before it.
+  auto yellowColumns = [&e] {
+    const QImage image = e.view().grab().toImage();
+    const platform::Point o = e.view().textContainerOrigin();
+    const platform::Rect glyph = e.view().layoutManager().boundingRectForGlyphRange({2, 1});
+    const int y = static_cast<int>(glyph.midY() + o.y - e.view().visibleDocumentRect().y());
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > c.blue() + 20 && c.green() > c.blue() + 20) columns.push_back(x);
+    }
+    return std::make_pair(columns, glyph.maxX() + o.x);
+  };
+  auto [columns, edge] = yellowColumns();
+  ASSERT_FALSE(columns.empty());
+  EXPECT_LE(std::abs(columns.front() - edge), 3);
+  EXPECT_LE(columns.back() - columns.front(), 4);
+  e.view().setWritingReviewHoverHighlight(WritingReviewHoverHighlight{{9, 0}, std::nullopt});
+  EXPECT_TRUE(yellowColumns().first.empty());
+}
+
 TEST(LatencyTextViewTest, SpellingIsOffWhileTypingAndBackAfterAPause) {
   std::vector<std::pair<bool, bool>> states;
   EditorFixture e(u"", [&states](WrenloftTextEditor& value) {
