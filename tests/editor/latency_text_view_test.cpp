@@ -52,6 +52,24 @@ TEST(LatencyTextViewTest, PasteInsertsOnlyTheCharactersAsOneStep) {
   EXPECT_EQ(e.view().string(), u"ab");
 }
 
+TEST(LatencyTextViewTest, FeedbackMenuItemsNeedAKindAndAVisibleSelection) {
+  std::vector<std::tuple<WritingToolsFeedbackKind, Range16, std::u16string>> captured;
+  EditorFixture e(u"One fine line.\n  \n", [&captured](WrenloftTextEditor& value) {
+    value.captureWritingToolsFeedback = [&captured](WritingToolsFeedbackKind kind, Range16 range, std::u16string text) {
+      captured.emplace_back(kind, range, std::move(text));
+    };
+  });
+  e.view().setSelectedRange({4, 5});
+  e.view().captureWritingToolsFeedbackMenuItem(u"falseAlarm");
+  e.view().captureWritingToolsFeedbackMenuItem(u"notAKind");
+  e.view().setSelectedRange({14, 3});  // blanks and line breaks only
+  e.view().captureWritingToolsFeedbackMenuItem(u"badFix");
+  e.view().setSelectedRange({2, 0});
+  e.view().captureWritingToolsFeedbackMenuItem(u"missedIssue");
+  ASSERT_EQ(captured.size(), 1u);
+  EXPECT_EQ(captured.front(), std::make_tuple(WritingToolsFeedbackKind::falseAlarm, Range16{4, 5}, std::u16string(u"fine ")));
+}
+
 TEST(LatencyTextViewTest, WhitespaceMarkersTellTrailingFromInterior) {
   struct Case {
     const char* name;
