@@ -71,7 +71,6 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
     s->editorTextAndSelectionDidChange(std::move(text), r);
   };
   v.reportCopyChunkStatus = [s](std::u16string message) { s->statusMessage.set(std::move(message)); };
-  v.onScrollFractionChange = [s](double fraction) { s->editorScrollFraction.set(fraction); };
   return v;
 }
 
