@@ -16,6 +16,7 @@
 #include "platform/fonts/font_metrics.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/theme_colors.h"
+#include "platform/unicode/char_class.h"
 #include "platform/unicode/lines.h"
 #include "platform/unicode/trim.h"
 
@@ -83,6 +84,23 @@ TypedSubstitution substituteTyping(std::u16string_view text, Range16 range, std:
   if (dashes && c == u'-' && range.empty() && range.location > 0 && before == u'-') {
     out.replaced = {range.location - 1, 1};
     out.text = u"\u2014";
+  }
+  return out;
+}
+
+std::u16string smartInsertion(std::u16string_view text, Range16 range, std::u16string_view pasted) {
+  range = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  std::u16string out(pasted);
+  if (pasted.empty()) return out;
+  auto wordLike = [](char16_t c) { return platform::isAlphanumeric(c); };
+  auto closing = [](char16_t c) { return c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?'; };
+  if (range.location > 0) {
+    const char16_t before = text[static_cast<size_t>(range.location - 1)];
+    if ((wordLike(before) || closing(before)) && wordLike(pasted.front())) out.insert(out.begin(), u' ');
+  }
+  if (range.end() < static_cast<int64_t>(text.size())) {
+    const char16_t after = text[static_cast<size_t>(range.end())];
+    if (wordLike(after) && (wordLike(pasted.back()) || closing(pasted.back()))) out.push_back(u' ');
   }
   return out;
 }
@@ -173,7 +191,24 @@ void LatencyTextView::paste() {
   if (markLatencyPrepareTyping) markLatencyPrepareTyping(t0, clock_->now());
   if (beginLatencyInsert) beginLatencyInsert();
   if (normalizeBlankCodeLineInsertion) normalizeBlankCodeLineInsertion();
-  TextView::paste();
+  const std::u16string pasted = platform::fromQString(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+  const Range16 range = selectedRange();
+  const std::u16string inserted =
+      switches_.smartInsertDelete ? smartInsertion(textStorage().string(), range, pasted) : pasted;
+  if (inserted == pasted) {
+    TextView::paste();
+  } else {
+    // Our own insertion of the widened text, still one undo step.
+    breakUndoCoalescing();
+    if (TextView::shouldChangeText(range, inserted)) {
+      replaceCharacters(range, inserted);
+      const int64_t caret = range.location + static_cast<int64_t>(inserted.size());
+      TextView::setSelectedRange({caret, 0});
+      TextView::didChangeText();
+      scrollRangeToVisible({caret, 0});
+    }
+    breakUndoCoalescing();
+  }
   if (endLatencyInsert) endLatencyInsert();
 }
 

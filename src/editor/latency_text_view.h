@@ -37,6 +37,10 @@ struct TypedSubstitution {
 TypedSubstitution substituteTyping(std::u16string_view text, platform::Range16 range, std::u16string_view typed,
                                    bool quotes, bool dashes);
 
+// Smart insertion of pasted text: a blank is added before it when it would otherwise join the
+// word before it, and after it when it would join the word after it.
+std::u16string smartInsertion(std::u16string_view text, platform::Range16 range, std::u16string_view pasted);
+
 // How tall a text will be at `width` without laying it out: wrapped lines by an average glyph
 // advance and paragraphs by the share of line feeds in (at most) its first and last 32,000 units.
 struct DocumentHeightEstimate {

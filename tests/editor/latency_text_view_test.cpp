@@ -38,18 +38,18 @@ TEST(LatencyTextViewTest, ATypedCharacterRunsTheHooksInOrder) {
 }
 
 TEST(LatencyTextViewTest, PasteInsertsOnlyTheCharactersAsOneStep) {
-  EditorFixture e(u"ab");
-  e.view().setSelectedRange({1, 0});
+  EditorFixture e(u"a  b");
+  e.view().setSelectedRange({2, 0});
   auto* mime = new QMimeData;
   mime->setHtml("<b>bold</b> <i>text</i>");
   mime->setText("bold text");
   QGuiApplication::clipboard()->setMimeData(mime);
   e.key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(e.view().string(), u"abold textb");
+  EXPECT_EQ(e.view().string(), u"a bold text b");
   EXPECT_EQ(e.view().textStorage().attributesAt(3), *e.view().typingAttributes());
   e.harness.queue.runUntilIdle();
   e.view().undo();
-  EXPECT_EQ(e.view().string(), u"ab");
+  EXPECT_EQ(e.view().string(), u"a  b");
 }
 
 TEST(LatencyTextViewTest, FeedbackMenuItemsNeedAKindAndAVisibleSelection) {
@@ -247,6 +247,35 @@ TEST(TypingSubstitutionTest, QuotesCurlAndDoubleHyphensBecomeADash) {
   e.harness.queue.runUntilIdle();
   e.key(Qt::Key_QuoteDbl, Qt::NoModifier, "\"");
   EXPECT_EQ(e.view().string(), u"\u201C");
+}
+
+TEST(SmartInsertionTest, PastedWordsDoNotJoinTheirNeighbours) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    Range16 range;
+    std::u16string pasted;
+    std::u16string inserted;
+  };
+  const std::vector<Case> cases = {
+      {"between two words", u"onethree", {3, 0}, u"two", u" two "},
+      {"after a blank", u"one ", {4, 0}, u"two", u"two"},
+      {"after a full stop", u"End.", {4, 0}, u"Next", u" Next"},
+      {"before a word", u"world", {0, 0}, u"hello", u"hello "},
+      {"punctuation pasted", u"ab", {1, 0}, u"-", u"-"},
+      {"over a selection", u"a xx b", {2, 2}, u"yy", u"yy"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(smartInsertion(c.text, c.range, c.pasted), c.inserted) << c.name;
+  EditorFixture e(u"onethree");
+  e.store->isSmartInsertDeleteEnabled.set(true);
+  e.harness.queue.runUntilIdle();
+  e.view().setSelectedRange({3, 0});
+  QGuiApplication::clipboard()->setText("two");
+  e.key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(e.view().string(), u"one two three");
+  e.harness.queue.runUntilIdle();
+  e.view().undo();
+  EXPECT_EQ(e.view().string(), u"onethree");
 }
 
 TEST(EstimatedDocumentHeightTest, CountsWrappedLinesAndParagraphs) {
