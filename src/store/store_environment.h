@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "model/appearance_mode.h"
+#include "platform/core/background_executor.h"
 #include "platform/core/clock.h"
 #include "platform/core/main_queue.h"
+#include "platform/core/periodic_thread.h"
 #include "platform/fs/file_system.h"
 #include "platform/settings/defaults.h"
 #include "store/store_services.h"
@@ -32,6 +34,11 @@ struct StoreEnvironment {
 
   // Sets the application's appearance (light, dark or following the system).
   std::function<void(AppAppearanceMode)> applyAppearance;
+
+  // Where find and the statistics count run off the main thread; none: the shared worker pool.
+  platform::BackgroundExecutor* backgroundExecutor = nullptr;
+  // The thread the main-thread stall monitor ticks on; none: a thread of the store's own.
+  std::shared_ptr<platform::PeriodicThread> stallMonitorThread;
 };
 
 }  // namespace wrenloft

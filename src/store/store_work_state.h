@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ struct StoreOperationsWork {
   WorkSlot writingTimer;
   WorkSlot statsWorkItem;
   WorkGeneration statsGeneration;
+  // The last text handed to background work, kept so find and the count share one copy.
+  std::shared_ptr<const std::u16string> sharedEditorBody;
 };
 
 // What the writing-review coordination (StoreReviewCoordination) keeps for one store: its

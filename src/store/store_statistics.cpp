@@ -1,0 +1,57 @@
+// The bottom bar's statistics: counted at once when a store is made or restored, otherwise after
+// a quiet period and off the main thread, so typing in a long text never waits for the count.
+
+#include "platform/core/background_executor.h"
+#include "store/wrenloft_store.h"
+#include "store/writing_statistics.h"
+
+namespace wrenloft {
+namespace {
+
+constexpr platform::Seconds kStatisticsDelay = 0.35;
+constexpr platform::Seconds kLargeTextStatisticsDelay = 1.0;
+// From this many UTF-16 units on, the count waits longer.
+constexpr std::size_t kLargeStatisticsText = 500'000;
+
+void storeStatistics(WrenloftStore& store, const WritingStatistics& statistics) {
+  store.wordCount.set(statistics.wordCount);
+  store.characterCount.set(statistics.characterCount);
+  store.readingTimeMinutes.set(statistics.readingTimeMinutes);
+}
+
+}  // namespace
+
+void WrenloftStore::recountStatistics(const std::u16string& text, bool immediately) {
+  StoreOperationsWork& work = operationsWork_;
+  work.statsWorkItem.cancel();
+  const std::int64_t generation = work.statsGeneration.advance();
+  if (immediately) {
+    storeStatistics(*this, countWritingStatistics(text));
+    return;
+  }
+
+  std::shared_ptr<const std::u16string> copy = sharedCopy(text);
+  const Seconds delay = copy->size() >= kLargeStatisticsText ? kLargeTextStatisticsDelay : kStatisticsDelay;
+  platform::MainQueue& queue = *environment_.mainQueue;
+  platform::BackgroundExecutor& executor = backgroundExecutor();
+  work.statsWorkItem.replace(scheduleWork(delay, [&queue, &executor, generation, copy](WrenloftStore& store) {
+    WeakStoreReference weak = store.weakReference();
+    platform::runInBackground(
+        executor, queue, [copy] { return countWritingStatistics(*copy); },
+        [weak, generation](WritingStatistics statistics) {
+          auto owner = weak.lock();
+          if (!owner || !owner->operationsWork().statsGeneration.isCurrent(generation)) return;
+          storeStatistics(*owner, statistics);
+        });
+  }));
+}
+
+std::int64_t WrenloftStore::selectedTextWordCount() const {
+  const std::u16string& text = currentEditorBody();
+  const Range selection = clampSelectionToText(editorSelection.get(), static_cast<std::int64_t>(text.size()));
+  if (selection.length == 0) return 0;
+  return countWords(std::u16string_view(text).substr(static_cast<std::size_t>(selection.location),
+                                                     static_cast<std::size_t>(selection.length)));
+}
+
+}  // namespace wrenloft
