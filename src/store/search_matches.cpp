@@ -1,7 +1,6 @@
 #include "store/search_matches.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/print/print_inline_markdown.h"
 #include "platform/unicode/builtin_regex.h"
@@ -37,37 +36,48 @@ std::vector<Range16> linkTargetRanges(std::u16string_view text) {
 
 bool overlaps(Range16 a, Range16 b) { return a.location < b.end() && b.location < a.end(); }
 
-// The folded word with everything but a–z and 0–9 removed.
-std::u16string normalizedWord(std::u16string_view word) {
-  std::u16string result;
-  result.reserve(word.size());
-  bool plainAscii = true;
+constexpr bool isTokenUnit(char16_t unit) { return (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9'); }
+
+// Puts the folded word, with everything but a–z and 0–9 removed, into `out` (reusing its
+// storage: a long text has hundreds of thousands of words).
+void normalizeWord(std::u16string_view word, std::u16string& out) {
+  out.clear();
   for (const char16_t unit : word) {
     if (unit >= 0x80) {
-      plainAscii = false;
-      break;
-    }
-  }
-  if (plainAscii) {
-    for (const char16_t unit : word) {
-      if (unit >= u'A' && unit <= u'Z') {
-        result.push_back(static_cast<char16_t>(unit - u'A' + u'a'));
-      } else if ((unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9')) {
-        result.push_back(unit);
+      out.clear();
+      for (const char16_t folded : platform::foldCaseAndDiacritics(word)) {
+        if (isTokenUnit(folded)) out.push_back(folded);
       }
+      return;
     }
-    return result;
+    const char16_t lower = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+    if (isTokenUnit(lower)) out.push_back(lower);
   }
-  for (const char16_t unit : platform::foldCaseAndDiacritics(word)) {
-    if ((unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9')) result.push_back(unit);
-  }
-  return result;
 }
 
-std::vector<std::u16string> tokenTexts(const std::vector<SearchWordToken>& tokens) {
+// Calls `visit(range, token)` with every token of `text`, in order; `token` is valid only during
+// the call. Nothing is kept per word, so a long text costs its word segmentation and little more.
+template <class Visit>
+void forEachSearchToken(std::u16string_view text, Visit&& visit) {
+  const std::vector<Range16> excluded = linkTargetRanges(text);
+  std::size_t nextExcluded = 0;
+  std::u16string normalized;
+  platform::forEachWord(text, [&](Range16 word) {
+    // Words and link targets both come in text order: skip the targets that end before the word.
+    while (nextExcluded < excluded.size() && excluded[nextExcluded].end() <= word.location) ++nextExcluded;
+    for (std::size_t i = nextExcluded; i < excluded.size() && excluded[i].location < word.end(); ++i) {
+      if (overlaps(word, excluded[i])) return true;
+    }
+    normalizeWord(text.substr(static_cast<std::size_t>(word.location), static_cast<std::size_t>(word.length)),
+                  normalized);
+    if (!normalized.empty()) visit(word, std::u16string_view(normalized));
+    return true;
+  });
+}
+
+std::vector<std::u16string> tokenTexts(std::u16string_view text) {
   std::vector<std::u16string> texts;
-  texts.reserve(tokens.size());
-  for (const SearchWordToken& token : tokens) texts.push_back(token.text);
+  forEachSearchToken(text, [&](Range16, std::u16string_view token) { texts.emplace_back(token); });
   return texts;
 }
 
@@ -92,30 +102,59 @@ bool hasPunctuationOrSymbols(std::u16string_view text) {
   return false;
 }
 
-bool sameWords(const std::vector<SearchWordToken>& tokens, const std::vector<std::u16string>& words) {
-  if (tokens.size() != words.size()) return false;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].text != words[i]) return false;
-  }
-  return true;
+// The plain word query: every run of tokens equal to the query words. Starts advance one token
+// at a time, so matches may overlap. The last tokens wait in a ring of the query's length.
+std::vector<Range16> matchWordQuery(std::u16string_view text, const std::vector<std::u16string>& queryWords) {
+  const std::size_t count = queryWords.size();
+  std::vector<std::u16string> recent(count);
+  std::vector<Range16> recentRanges(count);
+  std::size_t seen = 0;
+  std::vector<Range16> matches;
+  forEachSearchToken(text, [&](Range16 range, std::u16string_view token) {
+    const std::size_t slot = seen % count;
+    ++seen;
+    // Most tokens are not the query's last word: they only need keeping when the query has more.
+    if (count == 1) {
+      if (token == queryWords[0]) matches.push_back(range);
+      return;
+    }
+    recent[slot].assign(token);
+    recentRanges[slot] = range;
+    if (seen < count || token != queryWords[count - 1]) return;
+    const std::size_t first = seen - count;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+      if (recent[(first + i) % count] != queryWords[i]) return;
+    }
+    const Range16 start = recentRanges[first % count];
+    matches.push_back({start.location, range.end() - start.location});
+  });
+  return matches;
 }
 
+// The punctuated query: its literal occurrences whose own words are the query words and which
+// begin and end where words of the text do.
 std::vector<Range16> matchPunctuatedSearchQuery(std::u16string_view query, std::u16string_view text,
-                                                const std::vector<SearchWordToken>& textTokens,
                                                 const std::vector<std::u16string>& queryWords) {
-  std::set<std::int64_t> starts;
-  std::set<std::int64_t> ends;
-  for (const SearchWordToken& token : textTokens) {
-    starts.insert(token.range.location);
-    ends.insert(token.range.end());
-  }
+  const std::vector<Range16> occurrences = platform::foldedRanges(text, query);
+  if (occurrences.empty()) return {};
+  // Tokens come in text order, so both lists are sorted.
+  std::vector<std::int64_t> starts;
+  std::vector<std::int64_t> ends;
+  forEachSearchToken(text, [&](Range16 range, std::u16string_view) {
+    starts.push_back(range.location);
+    ends.push_back(range.end());
+  });
   std::vector<Range16> matches;
-  for (const Range16 occurrence : platform::foldedRanges(text, query)) {
+  for (const Range16 occurrence : occurrences) {
     const std::vector<SearchWordToken> own =
-        searchWordTokens(text.substr(occurrence.location, occurrence.length));
-    if (own.empty() || !sameWords(own, queryWords)) continue;
-    if (!starts.contains(occurrence.location + own.front().range.location)) continue;
-    if (!ends.contains(occurrence.location + own.back().range.end())) continue;
+        searchWordTokens(text.substr(static_cast<std::size_t>(occurrence.location),
+                                     static_cast<std::size_t>(occurrence.length)));
+    if (own.size() != queryWords.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < own.size() && same; ++i) same = own[i].text == queryWords[i];
+    if (!same || own.empty()) continue;
+    if (!std::binary_search(starts.begin(), starts.end(), occurrence.location + own.front().range.location)) continue;
+    if (!std::binary_search(ends.begin(), ends.end(), occurrence.location + own.back().range.end())) continue;
     matches.push_back(occurrence);
   }
   return matches;
@@ -124,55 +163,24 @@ std::vector<Range16> matchPunctuatedSearchQuery(std::u16string_view query, std::
 }  // namespace
 
 std::vector<SearchWordToken> searchWordTokens(std::u16string_view text) {
-  const std::vector<Range16> excluded = linkTargetRanges(text);
   std::vector<SearchWordToken> tokens;
-  std::size_t nextExcluded = 0;
-  platform::forEachWord(text, [&](Range16 word) {
-    // Words and link targets both come in text order: skip the targets that end before the word.
-    while (nextExcluded < excluded.size() && excluded[nextExcluded].end() <= word.location) ++nextExcluded;
-    bool inTarget = false;
-    for (std::size_t i = nextExcluded; i < excluded.size() && excluded[i].location < word.end(); ++i) {
-      if (overlaps(word, excluded[i])) {
-        inTarget = true;
-        break;
-      }
-    }
-    if (inTarget) return true;
-    std::u16string normalized = normalizedWord(text.substr(word.location, word.length));
-    if (!normalized.empty()) tokens.push_back({std::move(normalized), word});
-    return true;
+  forEachSearchToken(text, [&](Range16 range, std::u16string_view token) {
+    tokens.push_back({std::u16string(token), range});
   });
   return tokens;
 }
 
 std::vector<Range16> computeSearchMatches(std::u16string_view query, std::u16string_view text) {
-  const std::vector<SearchWordToken> queryTokens = searchWordTokens(query);
-  if (queryTokens.empty()) return platform::foldedRanges(text, query);
-
-  const std::vector<SearchWordToken> textTokens = searchWordTokens(text);
-  if (textTokens.size() < queryTokens.size()) return {};
-  const std::vector<std::u16string> queryWords = tokenTexts(queryTokens);
+  const std::vector<std::u16string> queryWords = tokenTexts(query);
+  if (queryWords.empty()) return platform::foldedRanges(text, query);
 
   // Markdown around the words (emphasis, a link) does not make the query punctuated.
   std::u16string effectiveQuery(query);
   if (const auto plain = markdownPlainText(query)) {
-    if (tokenTexts(searchWordTokens(*plain)) == queryWords) effectiveQuery = *plain;
+    if (tokenTexts(*plain) == queryWords) effectiveQuery = *plain;
   }
-  if (hasPunctuationOrSymbols(effectiveQuery)) {
-    return matchPunctuatedSearchQuery(effectiveQuery, text, textTokens, queryWords);
-  }
-
-  std::vector<Range16> matches;
-  const std::size_t count = queryWords.size();
-  for (std::size_t start = 0; start + count <= textTokens.size(); ++start) {
-    bool equal = true;
-    for (std::size_t i = 0; i < count && equal; ++i) equal = textTokens[start + i].text == queryWords[i];
-    if (!equal) continue;
-    const Range16 first = textTokens[start].range;
-    const Range16 last = textTokens[start + count - 1].range;
-    matches.push_back({first.location, last.end() - first.location});
-  }
-  return matches;
+  if (hasPunctuationOrSymbols(effectiveQuery)) return matchPunctuatedSearchQuery(effectiveQuery, text, queryWords);
+  return matchWordQuery(text, queryWords);
 }
 
 std::vector<Range16> nonOverlappingMatches(const std::vector<Range16>& matches) {

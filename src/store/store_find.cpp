@@ -63,14 +63,16 @@ void WrenloftStore::refreshSearchInBackground(Seconds delay) {
   StoreOperationsWork& work = operationsWork_;
   work.searchWorkItem.cancel();
   const std::int64_t generation = work.searchGeneration.advance();
-  std::shared_ptr<const std::u16string> text = sharedCopy(currentEditorBody());
 
   platform::MainQueue& queue = *environment_.mainQueue;
   platform::BackgroundExecutor& executor = backgroundExecutor();
   // The work item only starts the search: one already running when the next edit comes
-  // finishes, and its result is dropped by the generation.
+  // finishes, and its result is dropped by the generation. The text is taken when the search
+  // starts: every edit schedules a new search, so it is the text of this request, and a burst of
+  // keystrokes into a long text copies it once rather than once per key.
   work.searchWorkItem.replace(scheduleWork(
-      std::max(delay, 0.0), [&queue, &executor, generation, text, query = std::move(query)](WrenloftStore& store) {
+      std::max(delay, 0.0), [&queue, &executor, generation, query = std::move(query)](WrenloftStore& store) {
+        std::shared_ptr<const std::u16string> text = store.sharedCopy(store.currentEditorBody());
         WeakStoreReference weak = store.weakReference();
         platform::runInBackground(
             executor, queue, [text, query] { return computeSearchMatches(query, *text); },

@@ -21,6 +21,11 @@ void storeStatistics(WrenloftStore& store, const WritingStatistics& statistics) 
 
 }  // namespace
 
+bool WrenloftStore::isOwnEditorText(const std::u16string& text) const {
+  return (liveEditorBody && &text == &*liveEditorBody) || (stagedEditorBody && &text == &*stagedEditorBody) ||
+         &text == &document.peek().body;
+}
+
 void WrenloftStore::recountStatistics(const std::u16string& text, bool immediately) {
   StoreOperationsWork& work = operationsWork_;
   work.statsWorkItem.cancel();
@@ -30,14 +35,19 @@ void WrenloftStore::recountStatistics(const std::u16string& text, bool immediate
     return;
   }
 
-  std::shared_ptr<const std::u16string> copy = sharedCopy(text);
-  const Seconds delay = copy->size() >= kLargeStatisticsText ? kLargeTextStatisticsDelay : kStatisticsDelay;
+  const Seconds delay = text.size() >= kLargeStatisticsText ? kLargeTextStatisticsDelay : kStatisticsDelay;
+  // The store's own text is copied when the count starts: every change of it asks for a new
+  // count, which cancels this one, so it still holds the text of this request then, and a burst
+  // of keystrokes into a long text copies it once rather than once per key.
+  std::shared_ptr<const std::u16string> copy;
+  if (!isOwnEditorText(text)) copy = sharedCopy(text);
   platform::MainQueue& queue = *environment_.mainQueue;
   platform::BackgroundExecutor& executor = backgroundExecutor();
   work.statsWorkItem.replace(scheduleWork(delay, [&queue, &executor, generation, copy](WrenloftStore& store) {
+    std::shared_ptr<const std::u16string> counted = copy ? copy : store.sharedCopy(store.currentEditorBody());
     WeakStoreReference weak = store.weakReference();
     platform::runInBackground(
-        executor, queue, [copy] { return countWritingStatistics(*copy); },
+        executor, queue, [counted] { return countWritingStatistics(*counted); },
         [weak, generation](WritingStatistics statistics) {
           auto owner = weak.lock();
           if (!owner || !owner->operationsWork().statsGeneration.isCurrent(generation)) return;

@@ -395,6 +395,8 @@ class WrenloftStore {
   void repairActiveSearchMatchIndex();
   void putSearchMatchInEditor(Range range);
   void recountStatistics(const std::u16string& text, bool immediately);
+  // Whether `text` is one of the store's own fields holding the editor's text.
+  bool isOwnEditorText(const std::u16string& text) const;
   void startWritingTimerAutomatically();
   void startTickTimer();
   void latencyInspectorVisibilityDidChange();
