@@ -1,7 +1,6 @@
 // Find and replace: the query's matches in the current text, found off the main thread, the
 // active match and the replacement commands handed to the editor.
 
-#include "platform/core/background_executor.h"
 #include "platform/format/number_text.h"
 #include "platform/unicode/trim.h"
 #include "store/search_matches.h"
@@ -64,18 +63,17 @@ void WrenloftStore::refreshSearchInBackground(Seconds delay) {
   work.searchWorkItem.cancel();
   const std::int64_t generation = work.searchGeneration.advance();
 
-  platform::MainQueue& queue = *environment_.mainQueue;
   platform::BackgroundExecutor& executor = backgroundExecutor();
   // The work item only starts the search: one already running when the next edit comes
   // finishes, and its result is dropped by the generation. The text is taken when the search
   // starts: every edit schedules a new search, so it is the text of this request, and a burst of
   // keystrokes into a long text copies it once rather than once per key.
   work.searchWorkItem.replace(scheduleWork(
-      std::max(delay, 0.0), [&queue, &executor, generation, query = std::move(query)](WrenloftStore& store) {
+      std::max(delay, 0.0), [&executor, generation, query = std::move(query)](WrenloftStore& store) {
         std::shared_ptr<const std::u16string> text = store.sharedCopy(store.currentEditorBody());
         WeakStoreReference weak = store.weakReference();
-        platform::runInBackground(
-            executor, queue, [text, query] { return computeSearchMatches(query, *text); },
+        store.operationsWork().delivery.run(
+            executor, [text, query] { return computeSearchMatches(query, *text); },
             [weak, generation](std::vector<Range> matches) {
               if (auto owner = weak.lock()) owner->applySearchResults(generation, std::move(matches));
             });
@@ -106,19 +104,13 @@ void WrenloftStore::repairActiveSearchMatchIndex() {
   activeSearchMatchIndex.set(count > 0 ? 0 : -1);
 }
 
-void WrenloftStore::selectNextSearchMatch() {
-  const std::vector<Range>& matches = searchMatchRanges.peek();
-  if (matches.empty()) {
-    activeSearchMatchIndex.set(-1);
-    return;
-  }
-  const auto count = static_cast<std::int64_t>(matches.size());
-  const std::int64_t index = activeSearchMatchIndex.peek();
-  activeSearchMatchIndex.set(index < 0 ? 0 : (index + 1) % count);
-  selectSearchMatch(matches[static_cast<std::size_t>(activeSearchMatchIndex.peek())]);
-}
+void WrenloftStore::selectNextSearchMatch() { stepSearchMatch(true); }
 
-void WrenloftStore::selectPreviousSearchMatch() {
+void WrenloftStore::selectPreviousSearchMatch() { stepSearchMatch(false); }
+
+// Moves the active match one step, wrapping around; without an active match forward starts at
+// the first match and backward at the last.
+void WrenloftStore::stepSearchMatch(bool forward) {
   const std::vector<Range>& matches = searchMatchRanges.peek();
   if (matches.empty()) {
     activeSearchMatchIndex.set(-1);
@@ -126,7 +118,11 @@ void WrenloftStore::selectPreviousSearchMatch() {
   }
   const auto count = static_cast<std::int64_t>(matches.size());
   const std::int64_t index = activeSearchMatchIndex.peek();
-  activeSearchMatchIndex.set(index < 0 ? count - 1 : (index + count - 1) % count);
+  if (index < 0) {
+    activeSearchMatchIndex.set(forward ? 0 : count - 1);
+  } else {
+    activeSearchMatchIndex.set((index + (forward ? 1 : count - 1)) % count);
+  }
   selectSearchMatch(matches[static_cast<std::size_t>(activeSearchMatchIndex.peek())]);
 }
 

@@ -22,7 +22,8 @@ class WrenloftStore;
 // on the main thread with the store in hand.
 
 // The store's own find, statistics, writing-timer and outline-reference operations, which
-// are built beside the store core.
+// are built beside the store core. A store made without them runs its own find, statistics
+// and writing timer; the outline reference then does nothing.
 class StoreOperations {
  public:
   virtual ~StoreOperations() = default;

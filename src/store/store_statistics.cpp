@@ -1,7 +1,6 @@
 // The bottom bar's statistics: counted at once when a store is made or restored, otherwise after
 // a quiet period and off the main thread, so typing in a long text never waits for the count.
 
-#include "platform/core/background_executor.h"
 #include "store/wrenloft_store.h"
 #include "store/writing_statistics.h"
 
@@ -41,13 +40,12 @@ void WrenloftStore::recountStatistics(const std::u16string& text, bool immediate
   // of keystrokes into a long text copies it once rather than once per key.
   std::shared_ptr<const std::u16string> copy;
   if (!isOwnEditorText(text)) copy = sharedCopy(text);
-  platform::MainQueue& queue = *environment_.mainQueue;
   platform::BackgroundExecutor& executor = backgroundExecutor();
-  work.statsWorkItem.replace(scheduleWork(delay, [&queue, &executor, generation, copy](WrenloftStore& store) {
+  work.statsWorkItem.replace(scheduleWork(delay, [&executor, generation, copy](WrenloftStore& store) {
     std::shared_ptr<const std::u16string> counted = copy ? copy : store.sharedCopy(store.currentEditorBody());
     WeakStoreReference weak = store.weakReference();
-    platform::runInBackground(
-        executor, queue, [counted] { return countWritingStatistics(*counted); },
+    store.operationsWork().delivery.run(
+        executor, [counted] { return countWritingStatistics(*counted); },
         [weak, generation](WritingStatistics statistics) {
           auto owner = weak.lock();
           if (!owner || !owner->operationsWork().statsGeneration.isCurrent(generation)) return;

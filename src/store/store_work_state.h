@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/unicode/range16.h"
+#include "store/background_delivery.h"
 #include "store/store_types.h"
 #include "store/work_slot.h"
 
@@ -22,6 +23,9 @@ struct StoreOperationsWork {
   WorkGeneration statsGeneration;
   // The last text handed to background work, kept so find and the count share one copy.
   std::shared_ptr<const std::u16string> sharedEditorBody;
+  // Brings the results of find and the count back to the main queue; declared last, so it
+  // closes first as the store goes.
+  BackgroundDelivery delivery;
 };
 
 // What the writing-review coordination (StoreReviewCoordination) keeps for one store: its

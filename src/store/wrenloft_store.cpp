@@ -61,6 +61,7 @@ std::shared_ptr<WrenloftStore> WrenloftStore::create(StoreEnvironment environmen
 WrenloftStore::WrenloftStore(Passkey, StoreEnvironment environment) : environment_(std::move(environment)) {
   const platform::Timestamp created = now();
   document.set(WrenloftDocument{platform::Uuid::random(), u"Untitled", u"", u"", created, created});
+  operationsWork_.delivery.open(*environment_.mainQueue);
   latency_.stallMonitorQueue = environment_.stallMonitorThread
                                    ? environment_.stallMonitorThread
                                    : std::make_shared<platform::SteadyPeriodicThread>("wl-latency-stall");

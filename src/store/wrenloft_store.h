@@ -197,88 +197,7 @@ class WrenloftStore {
   // row the pointer left never clears a newer row's highlight.
   void clearWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> matching = std::nullopt);
 
-  // ---- Find and replace (store_find.cpp) ----
-  // 0 for a blank query, else how many matches there are.
-  std::int64_t searchMatchCount() const;
-  std::optional<Range> activeSearchMatchRange() const;
-  // Finds the matches of the query in the current text at once, on the main thread; used right
-  // before a replacement so the ranges fit the text.
-  void recomputeSearchMatches();
-  void selectNextSearchMatch();
-  void selectPreviousSearchMatch();
-  // Selects `range` (kept inside the text) in the editor, scrolls to it and shows the find bar.
-  void selectSearchMatch(Range range);
-  // Selects the active match again, leaving the find bar as it is.
-  void selectActiveSearchMatch();
-  void showFind();
-  // Hides the find bar; with `clearSearch` it also forgets the query, the replacement and the
-  // matches.
-  void hideFind(bool clearSearch);
-  // Hands `command` to the editor, which applies each identifier once.
-  void requestEditorTextCommand(EditorTextCommand command);
-  void replaceAllSearchMatches();
-
-  // ---- Writing statistics (store_statistics.cpp) ----
-  // Words of the editor selection (kept inside the current text).
-  std::int64_t selectedTextWordCount() const;
-
-  // ---- Writing timer and countdown (store_timer.cpp) ----
-  void startWritingTimer();
-  void pauseWritingTimer();
-  void resetWritingTimer();
-  void autoStartWritingTimerIfChanged(const std::u16string& oldText, const std::u16string& newText);
-  void setCountdownEnabled(bool enabled);
-  void setCountdownDuration(std::int64_t minutes);
-  void startCountdown();
-  void resetCountdown();
-  // Removes the one-second tick while neither clock runs.
-  void stopTickTimerIfIdle();
-  void writingTimerTick();
-  // Whether the one-second tick is scheduled.
-  bool hasWritingTimer() const { return operationsWork_.writingTimer.isArmed(); }
-
-  // ---- View modes (store_view_modes.cpp) ----
-  void toggleAmbientFocus();
-  // Enters zen mode and full screen, or leaves them; `window` is the key or main window.
-  void toggleZenModeFullScreen(const platform::WeakWindowHandle& window);
-  void enterZenMode();
-  void exitZenMode();
-  void toggleInterfaceHidden();
-  void toggleWebCompanion();
-  // Hides the four review panes without remembering that the pane was closed.
-  void hideWritingReviewPanes();
-  void toggleNotes();
-  void showNotes();
-  void hideNotes();
-  void togglePreview();
-  bool isShowingAnyWritingReviewPane() const;
-  // The open review pane's tool (Flow, Proofread, Splits, then Repeats); Repeats when none is open.
-  WritingReviewTool activeWritingReviewTool() const;
-
-  // ---- Editor commands and reports (store_editor_commands.cpp) ----
-  void requestMarkdownCommand(MarkdownCommand command);
-  void increaseEditorTextSize();
-  void decreaseEditorTextSize();
-  // Follows the window's undo manager (none detaches): its undo depth is recorded now and after
-  // every undo, redo and newly opened group. The manager is held weakly.
-  void attachUndoManager(StoreUndoManager* undoManager);
-  // The attached undo manager while it still exists.
-  StoreUndoManager* undoManager() const;
-  const std::vector<int>& undoManagerObserverTokens() const { return undoManagerObserverTokens_; }
-  void updateEditorScrollFraction(double fraction);
-  void updateEditorLiveViewportProgress(double progress, std::u16string_view source);
-  // `visibleRange` is the visible characters as "start-end" in UTF-16 offsets.
-  void updatePreviewSourceProgress(std::optional<std::int64_t> characterLocation,
-                                   std::optional<std::u16string> visibleRange, bool isActivelyScrolling);
-  void markWindowReadyForDisplay();
-
-  // ---- Latency inspector (store_latency_inspector.cpp) ----
-  // Copies the newest samples and their summary for the inspector, at most every 0.25 s unless
-  // forced; only while it is shown.
-  void refreshLatencyInspectorSnapshot(bool force, Seconds now);
-  // Runs the main-thread stall monitor exactly while the inspector is shown and recording.
-  void updateStallMonitor();
-  bool isStallMonitorRunning() const { return latency_.stallMonitor.isArmed(); }
+#include "store/store_commands.inc"
 
   void resetStartupTiming();
   // Keeps the newest 120 main-thread stalls.
@@ -394,6 +313,7 @@ class WrenloftStore {
   void applySearchResults(std::int64_t generation, std::vector<Range> matches);
   void repairActiveSearchMatchIndex();
   void putSearchMatchInEditor(Range range);
+  void stepSearchMatch(bool forward);
   void recountStatistics(const std::u16string& text, bool immediately);
   // Whether `text` is one of the store's own fields holding the editor's text.
   bool isOwnEditorText(const std::u16string& text) const;

@@ -224,11 +224,14 @@ TEST_F(StoreFindTest, AResultOfAnOlderQueryOrTextIsNeverApplied) {
   harness.settle();
   EXPECT_EQ(store->searchMatchRanges.peek(), (std::vector<Range16>{{4, 3}}));
 
-  // A closed session receives nothing.
+  // The result of a closed session never reaches the queue, which may be gone with it.
   store->searchText.set(u"cat");
   harness.queue().runUntilIdle();
   store.reset();
-  harness.settle();
+  harness.queue().runUntilIdle();
+  const std::size_t pending = harness.queue().pendingCount();
+  EXPECT_EQ(harness.executor.runAll(), 1);
+  EXPECT_EQ(harness.queue().pendingCount(), pending);
 }
 
 TEST(StoreFindThreads, FiftyQueriesAndAnEditApplyOnlyTheLastResult) {
