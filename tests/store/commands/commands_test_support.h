@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +64,15 @@ struct CommandsHarness {
 
   platform::ManualQueue& queue() { return base.queue; }
   RecordingDefaults& defaults() { return base.defaults; }
+};
+
+// A test with one such store, made afresh for each test.
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { store = harness.make(); }
+
+  CommandsHarness harness;
+  std::shared_ptr<WrenloftStore> store;
 };
 
 // `text` with every range replaced by `replacement`, the last range first, as the editor

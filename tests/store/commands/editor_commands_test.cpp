@@ -18,13 +18,7 @@ namespace {
 using testing::CommandsHarness;
 using Kind = MarkdownCommand::Kind;
 
-class EditorCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override { store = harness.make(); }
-
-  CommandsHarness harness;
-  std::shared_ptr<WrenloftStore> store;
-};
+class EditorCommandsTest : public testing::CommandsTest {};
 
 TEST_F(EditorCommandsTest, FormattingCommandsAreHandedOverAndConfirmedAtOnce) {
   struct Case {

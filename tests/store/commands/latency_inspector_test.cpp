@@ -12,10 +12,10 @@ namespace {
 
 using testing::CommandsHarness;
 
-class LatencyInspectorTest : public ::testing::Test {
+class LatencyInspectorTest : public testing::CommandsTest {
  protected:
   void SetUp() override {
-    store = harness.make();
+    CommandsTest::SetUp();
     harness.queue().manualClock().set(100);
   }
 
@@ -34,9 +34,6 @@ class LatencyInspectorTest : public ::testing::Test {
     harness.stallThread->runDueTicks();
     harness.queue().runUntilIdle();
   }
-
-  CommandsHarness harness;
-  std::shared_ptr<WrenloftStore> store;
 };
 
 TEST_F(LatencyInspectorTest, ShowingTheInspectorRecordsAndProbesTheMainThreadEveryFifthOfASecond) {

@@ -14,10 +14,8 @@ namespace {
 using platform::Range16;
 using testing::CommandsHarness;
 
-class StoreFindTest : public ::testing::Test {
+class StoreFindTest : public testing::CommandsTest {
  protected:
-  void SetUp() override { store = harness.make(); }
-
   void setText(std::u16string text) {
     store->commitEditorBody(std::move(text), false, false);
     harness.settle();
@@ -26,9 +24,6 @@ class StoreFindTest : public ::testing::Test {
     store->searchText.set(std::move(query));
     harness.settle();
   }
-
-  CommandsHarness harness;
-  std::shared_ptr<WrenloftStore> store;
 };
 
 TEST_F(StoreFindTest, TheQueryIsMatchedOffTheMainThreadAndTheFirstMatchBecomesActive) {

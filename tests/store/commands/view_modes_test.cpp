@@ -15,10 +15,8 @@ namespace keys = store_keys;
 using nlohmann::json;
 using testing::CommandsHarness;
 
-class ViewModesTest : public ::testing::Test {
+class ViewModesTest : public testing::CommandsTest {
  protected:
-  void SetUp() override { store = harness.make(); }
-
   // A new store of the same session whose stored panes start closed.
   void freshStore() {
     for (std::string_view key : {keys::kIsShowingWritingReview, keys::kIsShowingPreview, keys::kIsShowingNotes}) {
@@ -29,9 +27,6 @@ class ViewModesTest : public ::testing::Test {
   void openRepeats() { store->showWritingReviewTool(WritingReviewTool::repeats, true); }
   std::optional<json> stored(std::string_view key) { return harness.defaults().object(key); }
   bool showsReviewPane() const { return store->isShowingAnyWritingReviewPane(); }
-
-  CommandsHarness harness;
-  std::shared_ptr<WrenloftStore> store;
 };
 
 TEST_F(ViewModesTest, ZenModeHidesEverythingAndBringsBackTheReviewPane) {

@@ -78,13 +78,7 @@ TEST(WritingStatistics, TheAsciiShortcutCountsAsEveryCharacterWouldBeCounted) {
   }
 }
 
-class StoreStatisticsTest : public ::testing::Test {
- protected:
-  void SetUp() override { store = harness.make(); }
-
-  CommandsHarness harness;
-  std::shared_ptr<WrenloftStore> store;
-};
+class StoreStatisticsTest : public testing::CommandsTest {};
 
 TEST_F(StoreStatisticsTest, ACountWaitsLongerFromHalfAMillionUnits) {
   struct Case {

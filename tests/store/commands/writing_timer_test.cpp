@@ -10,16 +10,11 @@ namespace {
 
 using testing::CommandsHarness;
 
-class WritingTimerTest : public ::testing::Test {
+class WritingTimerTest : public testing::CommandsTest {
  protected:
-  void SetUp() override { store = harness.make(); }
-
   // Whole seconds pass; each one ticks once while a clock runs.
   void seconds(int count) { harness.advance(count); }
   void type(std::u16string text) { store->handleEditorTextChange(std::move(text)); }
-
-  CommandsHarness harness;
-  std::shared_ptr<WrenloftStore> store;
 };
 
 TEST_F(WritingTimerTest, TheFirstChangeStartsTheTimerOnceASessionUnlessTheWriterPausedIt) {
