@@ -20,6 +20,7 @@ TEST(SearchMatches, FindsWordsWhateverTheirCaseAccentsPunctuationOrMarkdown) {
   const std::vector<MatchCase> cases = {
       {"words match across punctuation", u"hello world", u"Hello, world", {{0, 12}}},
       {"words match across a line break", u"hello world", u"say hello\nworld now", {{4, 11}}},
+      {"words match across punctuation and a line break", u"hello world", u"Hello,\nworld", {{0, 12}}},
       {"case and a precomposed accent are ignored", u"hello world", u"HÉLLO World", {{0, 11}}},
       {"a decomposed accent is ignored and kept inside the match", u"hello", u"HE\u0301LLO!", {{0, 6}}},
       {"only whole words match", u"hello", u"hellos othello Hello's hello", {{23, 5}}},
