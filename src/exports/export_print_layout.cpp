@@ -20,21 +20,6 @@ using platform::PrintParagraph;
 using platform::PrintParagraphStyle;
 using platform::PrintRun;
 
-// Fonts tried for each built-in choice: its own faces first, then what Debian installs in their
-// place. The system font follows when none is installed (New York has no stand-in).
-std::vector<std::string> builtInFamilies(EditorFontChoice::Kind kind) {
-  switch (kind) {
-    case EditorFontChoice::Kind::newYork: return {};
-    case EditorFontChoice::Kind::charter: return {"Charter", "Charter-Roman", "Charis SIL", "DejaVu Serif"};
-    case EditorFontChoice::Kind::avenirNext:
-      return {"Avenir Next", "AvenirNext-Regular", "TeX Gyre Adventor", "URW Gothic", "DejaVu Sans"};
-    case EditorFontChoice::Kind::palatino: return {"Palatino", "Palatino-Roman", "TeX Gyre Pagella", "P052", "DejaVu Serif"};
-    case EditorFontChoice::Kind::openDyslexic: return {"OpenDyslexic", "OpenDyslexic-Regular"};
-    case EditorFontChoice::Kind::custom: return {};
-  }
-  return {};
-}
-
 struct BlockStyle {
   PrintFont font;
   platform::PrintColor color = kPrintTextColor;
@@ -111,8 +96,9 @@ double exportPrintBaseSize(double editorFontSize) {
 std::vector<std::string> exportPrintFontFamilies(std::u16string_view editorFontChoice) {
   const std::optional<EditorFontChoice> choice = EditorFontChoice::parse(editorFontChoice);
   if (!choice) return {};
-  if (choice->kind() == EditorFontChoice::Kind::custom) return {platform::utf16ToUtf8(choice->customFontName())};
-  return builtInFamilies(choice->kind());
+  // The editor's own candidates: a choice's faces, then what Debian installs in their place; the
+  // system font follows when none is installed.
+  return choice->candidateFontNames();
 }
 
 PrintFont exportPrintFont(const std::vector<std::string>& families, double size, PrintFontWeight weight) {

@@ -39,6 +39,7 @@ struct MarkdownCommand {
 
   static MarkdownCommand heading(std::int64_t level) { return {Kind::heading, level}; }
   static MarkdownCommand of(Kind kind) { return {kind, 0}; }
+  bool operator==(const MarkdownCommand&) const = default;
 };
 
 // A general command to the editor's text view.
@@ -79,6 +80,7 @@ struct EditorTextCommand {
   }
   // Any command without arguments.
   static EditorTextCommand of(Kind kind) { return {kind, {}, {}}; }
+  bool operator==(const EditorTextCommand&) const = default;
 };
 
 // The replacement behind a Proofread rewrite card.

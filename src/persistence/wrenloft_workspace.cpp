@@ -9,6 +9,7 @@
 #include "persistence/wrenloft_persistence.h"
 #include "platform/fs/file_path.h"
 #include "platform/unicode/utf.h"
+#include "store/store_view_modes.h"
 
 namespace wrenloft {
 
@@ -188,14 +189,14 @@ std::shared_ptr<platform::WindowHandle> WrenloftWorkspace::window(const platform
 }
 
 bool WrenloftWorkspace::showBrowserInApp() {
-  if (!environment_.showBrowserInApp) return false;
   WrenloftStore* store = focusedStore();
   platform::WeakWindowHandle window;
   if (const auto& focused = focusedSessionID.peek()) {
     if (auto it = windows_.find(*focused); it != windows_.end()) window = it->second;
   }
   const bool active = environment_.isApplicationActive ? environment_.isApplicationActive() : true;
-  return environment_.showBrowserInApp(store, window, active);
+  if (environment_.showBrowserInApp) return environment_.showBrowserInApp(store, window, active);
+  return wrenloft::showBrowserInApp(store, window, active);
 }
 
 // ---- Requests ----

@@ -36,7 +36,8 @@ struct WorkspaceEnvironment {
   platform::NotificationBus* notifications = nullptr;
   // Makes the browser session; none: the workspace has no browser.
   std::shared_ptr<WorkspaceBrowserSessionFactory> browserSessions;
-  // Whether the browser may be shown in the focused window (answers false when empty).
+  // Shows the browser in the focused window and answers whether it is shown; none: the store's
+  // own rules (`showBrowserInApp` of the view modes).
   std::function<bool(WrenloftStore* focusedStore, const platform::WeakWindowHandle& window, bool applicationIsActive)>
       showBrowserInApp;
   // Whether the application is the active one (for the browser's request); none: it is.

@@ -43,6 +43,7 @@ void WrenloftStore::persistBeforeClose() {
     discardLocalRecovery();
     return;
   }
+  hideFind(true);
   const auto& url = documentURL.peek();
   // A project whose file already holds the document is not written again: every deactivation
   // persists, and each write would leave another saved copy and sync revision behind.
@@ -63,6 +64,7 @@ void WrenloftStore::sessionSwitchAutosave() {
     discardLocalRecovery();
     return;
   }
+  hideFind(true);
   autosaveWork_.localAutosaveWorkItem.cancel();
   autosaveWork_.stagedDraftAutosaveWorkItem.cancel();
   autosaveWork_.scrollAutosaveWorkItem.cancel();

@@ -42,9 +42,9 @@ void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, boo
   clearProtectedMarkdownCache();
 
   if (registerUndo) {
-    if (undoManager_) {
+    if (StoreUndoManager* manager = undoManager()) {
       WeakStoreReference weak = weakReference();
-      undoManager_->registerUndo(this, [weak, previous] {
+      manager->registerUndo(this, [weak, previous] {
         if (auto store = weak.lock()) store->commitEditorBody(previous, true, true);
       });
     }

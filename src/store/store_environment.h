@@ -5,10 +5,12 @@
 #include <string>
 
 #include "model/appearance_mode.h"
+#include "platform/core/background_executor.h"
 #include "platform/core/clock.h"
 #include "platform/core/main_queue.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/media/pdf_probe.h"
+#include "platform/core/periodic_thread.h"
 #include "platform/fs/file_system.h"
 #include "platform/settings/defaults.h"
 #include "store/store_services.h"
@@ -43,6 +45,10 @@ struct StoreEnvironment {
   std::shared_ptr<const platform::PdfProbe> pdfProbe;
   // The application-support folder (the snapshot history lives in it); empty: the working folder.
   std::string supportDirectory;
+  // Where find and the statistics count run off the main thread; none: the shared worker pool.
+  platform::BackgroundExecutor* backgroundExecutor = nullptr;
+  // The thread the main-thread stall monitor ticks on; none: a thread of the store's own.
+  std::shared_ptr<platform::PeriodicThread> stallMonitorThread;
 };
 
 }  // namespace wrenloft

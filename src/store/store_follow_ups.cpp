@@ -90,19 +90,27 @@ void WrenloftStore::runScrollAutosave() {
 }
 
 void WrenloftStore::scheduleStatisticsRefresh(const std::u16string& text, bool immediately) {
+  if (runsOwnOperations()) return recountStatistics(text, immediately);
   operations().scheduleStatisticsRefresh(*this, text, immediately);
 }
 
-void WrenloftStore::scheduleSearchRefresh(Seconds delay) { operations().scheduleSearchRefresh(*this, delay); }
+void WrenloftStore::scheduleSearchRefresh(Seconds delay) {
+  if (runsOwnOperations()) return refreshSearchInBackground(delay);
+  operations().scheduleSearchRefresh(*this, delay);
+}
 
 void WrenloftStore::scheduleWritingToolsRefresh(Seconds delay, bool afterTyping) {
   review().scheduleWritingToolsRefresh(*this, delay, afterTyping);
 }
 
 void WrenloftStore::autoStartWritingTimerOnEdit(const std::u16string& text) {
+  if (runsOwnOperations()) return autoStartWritingTimerIfChanged(currentEditorBody(), text);
   operations().autoStartWritingTimerOnEdit(*this, text);
 }
 
-void WrenloftStore::autoStartWritingTimer() { operations().autoStartWritingTimer(*this); }
+void WrenloftStore::autoStartWritingTimer() {
+  if (runsOwnOperations()) return startWritingTimerAutomatically();
+  operations().autoStartWritingTimer(*this);
+}
 
 }  // namespace wrenloft

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/periodic_thread.h"
 #include "platform/format/timestamp.h"
 #include "store/store_types.h"
+#include "store/work_slot.h"
 
 namespace wrenloft {
 
@@ -29,6 +32,10 @@ struct StoreLatencyState {
   std::vector<MainThreadStallEvent> recentMainThreadStalls;
   // The last undo depth reported, never negative.
   std::int64_t undoDepthTracker = 0;
+  // The thread the stall monitor ticks on, and the monitor's repeating timer while it runs.
+  // Declared in this order so the timer is cancelled before its thread goes.
+  std::shared_ptr<platform::PeriodicThread> stallMonitorQueue;
+  WorkSlot stallMonitor;
 };
 
 // The startup timing report of one window session, from its construction until the window is

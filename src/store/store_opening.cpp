@@ -162,6 +162,7 @@ void WrenloftStore::openInitialDocument(const std::string& path) {
 
 void WrenloftStore::openDocument(const std::string& path) {
   // The find bar's search state belongs to the text being replaced.
+  hideFind(true);
   outlineReference.set(std::nullopt);
   resetStartupTiming();
   try {

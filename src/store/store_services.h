@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/latency_records.h"
 #include "platform/core/clock.h"
 #include "model/writing_review_types.h"
 #include "store/store_persistence.h"
@@ -21,7 +22,8 @@ class WrenloftStore;
 // on the main thread with the store in hand.
 
 // The store's own find, statistics, writing-timer and outline-reference operations, which
-// are built beside the store core.
+// are built beside the store core. A store made without them runs its own find, statistics
+// and writing timer; the outline reference then does nothing.
 class StoreOperations {
  public:
   virtual ~StoreOperations() = default;
@@ -59,13 +61,35 @@ class StoreTelemetry {
                                   bool /*includeSnapshots*/, platform::Seconds /*mediaTime*/) {}
   // After the store recorded a new undo depth.
   virtual void undoDepthRecorded(WrenloftStore&, std::int64_t /*depth*/) {}
+  // The summary of `samples` the latency inspector shows.
+  virtual LatencySummary makeLatencySummary(WrenloftStore&, const std::vector<LatencySample>& /*samples*/) {
+    return {};
+  }
 };
 
-// The window's undo manager as the store registers with it.
+// The window's undo manager as the store registers with it. The store holds it weakly: it may
+// be destroyed while attached.
 class StoreUndoManager {
  public:
+  // What the store follows to keep its undo depth.
+  enum class Event { didUndo, didRedo, didOpenGroup };
+
+  StoreUndoManager() = default;
+  StoreUndoManager(const StoreUndoManager&) = delete;
+  StoreUndoManager& operator=(const StoreUndoManager&) = delete;
   virtual ~StoreUndoManager() = default;
   virtual void registerUndo(const void* target, std::function<void()> action) = 0;
+  // How many undo groups are open now.
+  virtual int groupingLevel() const = 0;
+  // Calls `observer` right after each `event` until removeObserver() with the returned id.
+  virtual int addObserver(Event event, std::function<void()> observer) = 0;
+  virtual void removeObserver(int id) = 0;
+
+  // Expires when this manager is destroyed.
+  std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
+ private:
+  std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
 
 }  // namespace wrenloft

@@ -105,7 +105,10 @@ void WrenloftStore::editorBackgroundImagePathDidChange() {
 
 void WrenloftStore::plainEditorModeDidChange() { scheduleSearchRefresh(0); }
 
-void WrenloftStore::searchTextDidChange(const std::u16string& old) { operations().searchTextDidChange(*this, old); }
+void WrenloftStore::searchTextDidChange(const std::u16string& old) {
+  if (runsOwnOperations()) return searchQueryDidChange(old);
+  operations().searchTextDidChange(*this, old);
+}
 
 double WrenloftStore::effectiveEditorBackgroundOpacity() const {
   const double opacity = editorBackgroundOpacity.get();

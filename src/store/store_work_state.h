@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/unicode/range16.h"
+#include "store/background_delivery.h"
 #include "store/store_types.h"
 #include "store/work_slot.h"
 
@@ -19,6 +21,11 @@ struct StoreOperationsWork {
   WorkSlot writingTimer;
   WorkSlot statsWorkItem;
   WorkGeneration statsGeneration;
+  // The last text handed to background work, kept so find and the count share one copy.
+  std::shared_ptr<const std::u16string> sharedEditorBody;
+  // Brings the results of find and the count back to the main queue; declared last, so it
+  // closes first as the store goes.
+  BackgroundDelivery delivery;
 };
 
 // What the writing-review coordination (StoreReviewCoordination) keeps for one store: its

@@ -1,8 +1,10 @@
 #include "store/wrenloft_store.h"
 
 #include <cassert>
+#include <cstring>
 #include <filesystem>
 
+#include "platform/core/worker_pool.h"
 #include "platform/fs/file_path.h"
 #include "platform/unicode/trim.h"
 #include "store/automatic_title.h"
@@ -59,10 +61,15 @@ std::shared_ptr<WrenloftStore> WrenloftStore::create(StoreEnvironment environmen
 WrenloftStore::WrenloftStore(Passkey, StoreEnvironment environment) : environment_(std::move(environment)) {
   const platform::Timestamp created = now();
   document.set(WrenloftDocument{platform::Uuid::random(), u"Untitled", u"", u"", created, created});
+  operationsWork_.delivery.open(*environment_.mainQueue);
+  latency_.stallMonitorQueue = environment_.stallMonitorThread
+                                   ? environment_.stallMonitorThread
+                                   : std::make_shared<platform::SteadyPeriodicThread>("wl-latency-stall");
 }
 
-// Every work slot cancels the item still waiting in it as the store goes.
-WrenloftStore::~WrenloftStore() = default;
+// Every work slot cancels the item still waiting in it as the store goes; the undo manager,
+// which may outlive the store, loses the store's observers.
+WrenloftStore::~WrenloftStore() { detachUndoManager(); }
 
 void WrenloftStore::construct(platform::Uuid id, std::optional<std::string> initialPath,
                               std::optional<std::u16string> placeholder) {
@@ -122,6 +129,20 @@ void WrenloftStore::recordMainThreadStall(Seconds startedAt, Seconds endedAt, do
 platform::Timestamp WrenloftStore::now() const { return platform::timestampFrom(environment_.wallClock->now()); }
 
 platform::Seconds WrenloftStore::mediaTime() const { return environment_.mainQueue->clock().now(); }
+
+platform::BackgroundExecutor& WrenloftStore::backgroundExecutor() const {
+  return environment_.backgroundExecutor ? *environment_.backgroundExecutor : platform::WorkerPool::shared();
+}
+
+std::shared_ptr<const std::u16string> WrenloftStore::sharedCopy(const std::u16string& text) {
+  std::shared_ptr<const std::u16string>& shared = operationsWork_.sharedEditorBody;
+  // Comparing costs far less than a second copy of a long text and the memory it holds.
+  if (!shared || shared->size() != text.size() ||
+      (!text.empty() && std::memcmp(shared->data(), text.data(), text.size() * sizeof(char16_t)) != 0)) {
+    shared = std::make_shared<const std::u16string>(text);
+  }
+  return shared;
+}
 
 platform::WorkItemHandle WrenloftStore::scheduleWork(Seconds delay, std::function<void(WrenloftStore&)> body) {
   WeakStoreReference weak = weakReference();

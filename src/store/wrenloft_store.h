@@ -27,6 +27,7 @@
 #include "platform/core/observation_registrar.h"
 #include "platform/core/work_item.h"
 #include "platform/unicode/range16.h"
+#include "platform/window/window_handle.h"
 #include "store/fernwick_saved_copy_summary.h"
 #include "store/store_autosave_state.h"
 #include "store/store_document_types.h"
@@ -117,8 +118,6 @@ class WrenloftStore {
   void updateAutomaticTitle(const std::u16string& previousBody, const std::u16string& newBody);
   bool isEditorBodyNonBlank() const;
   WrenloftDocument documentWithLiveBody() const;
-  void attachUndoManager(StoreUndoManager* undoManager) { undoManager_ = undoManager; }
-  StoreUndoManager* undoManager() const { return undoManager_; }
   void recordUndoDepth(std::int64_t depth);
 
   // ---- Follow-ups (store_follow_ups.cpp) ----
@@ -234,6 +233,8 @@ class WrenloftStore {
   // Reads a reference; throws OutlineReferenceError, or the error of reading the file.
   OutlineReference loadOutlineReference(const std::string& path) const;
 
+#include "store/store_commands.inc"
+
   void resetStartupTiming();
   // Keeps the newest 120 main-thread stalls.
   void recordMainThreadStall(Seconds startedAt, Seconds endedAt, double durationMS);
@@ -264,6 +265,8 @@ class WrenloftStore {
   StoreEnvironment environment_;
   WeakStoreReference self_;
   StoreUndoManager* undoManager_ = nullptr;
+  std::weak_ptr<const void> undoManagerLifetime_;
+  std::vector<int> undoManagerObserverTokens_;
   platform::Uuid sessionID_;
   std::optional<std::string> initialDocumentURL_;
   std::u16string untitledPlaceholderTitle_ = u"Untitled";
@@ -341,6 +344,27 @@ class WrenloftStore {
   void writingReviewModeDidChange();
   void clearProtectedMarkdownCache() { reviewWork_.writingToolsProtectedMarkdownCache.reset(); }
   std::u16string takePreviousEditorBody();
+
+  // The store's own find, statistics and timer, run when the environment brings no operations.
+  bool runsOwnOperations() const { return !environment_.operations; }
+  platform::BackgroundExecutor& backgroundExecutor() const;
+  // One immutable copy of `text` for background work; find and the statistics share it.
+  std::shared_ptr<const std::u16string> sharedCopy(const std::u16string& text);
+  void refreshSearchInBackground(Seconds delay);
+  void searchQueryDidChange(const std::u16string& old);
+  void clearSearchMatches();
+  void applySearchResults(std::int64_t generation, std::vector<Range> matches);
+  void repairActiveSearchMatchIndex();
+  void putSearchMatchInEditor(Range range);
+  void stepSearchMatch(bool forward);
+  void recountStatistics(const std::u16string& text, bool immediately);
+  // Whether `text` is one of the store's own fields holding the editor's text.
+  bool isOwnEditorText(const std::u16string& text) const;
+  void startWritingTimerAutomatically();
+  void startTickTimer();
+  void latencyInspectorVisibilityDidChange();
+  void startStallMonitor();
+  void detachUndoManager();
   void setDocumentUpdatedAt(platform::Timestamp time);
   void dropWritingReviewHoverHighlight();
 };

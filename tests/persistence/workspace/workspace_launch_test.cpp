@@ -348,5 +348,21 @@ TEST(WorkspaceLaunchTest, TheBrowserAndTheShortcutObserverHoldTheWorkspaceOnlyWe
   EXPECT_EQ(hotKeyRegistrations, 1);
 }
 
+TEST(WorkspaceLaunchTest, WithoutAnOverrideTheBrowserRequestFollowsTheStoresViewModes) {
+  Launch launch;
+  auto factory = std::make_shared<RecordingBrowserFactory>();
+  WorkspaceEnvironment environment = launch.environment();
+  environment.browserSessions = factory;
+  environment.isApplicationActive = [] { return true; };
+  auto workspace = std::make_unique<WrenloftWorkspace>(environment, true);
+  auto window = std::make_shared<platform::FakeWindow>();
+  workspace->attachWindow(window, *workspace->focusedSessionID.peek());
+
+  ASSERT_NE(factory->made, nullptr);
+  EXPECT_TRUE(factory->made->requestShowInApp());
+  EXPECT_TRUE(workspace->focusedStore()->isShowingWeb.peek());
+  EXPECT_EQ(window->requests(), (std::vector<std::string>{"raise", "activate"}));
+}
+
 }  // namespace
 }  // namespace wrenloft

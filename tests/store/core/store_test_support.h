@@ -226,8 +226,35 @@ class RecordingUndoManager final : public StoreUndoManager {
     action();
   }
 
+  int groupingLevel() const override { return level; }
+  int addObserver(Event event, std::function<void()> observer) override {
+    observers.push_back({nextID, event, std::move(observer)});
+    return nextID++;
+  }
+  void removeObserver(int id) override {
+    std::erase_if(observers, [id](const Observer& observer) { return observer.id == id; });
+  }
+  // Tells the observers of `event`, as the manager does after it happened.
+  void notify(Event event) {
+    const std::vector<Observer> current = observers;
+    for (const Observer& observer : current) {
+      if (observer.event == event) observer.call();
+    }
+  }
+
+  struct Observer {
+    int id = 0;
+    Event event = Event::didUndo;
+    std::function<void()> call;
+  };
+
   std::vector<const void*> targets;
   std::vector<std::function<void()>> actions;
+  std::vector<Observer> observers;
+  int level = 0;
+
+ private:
+  int nextID = 1;
 };
 
 // 2026-03-01T10:00:00Z, the wall-clock time every harness starts at.

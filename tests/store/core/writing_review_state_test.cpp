@@ -113,5 +113,55 @@ TEST_F(WritingReviewStateTest, ShowingNamesRewritesItsKeyAndRebuildsRepeats) {
   EXPECT_EQ(harness.log.count("refreshRepeats"), 1);
 }
 
+TEST_F(WritingReviewStateTest, TheRestoringFormKeepsItsToolAndShowsSplitsOnlyWhileTestingIt) {
+  struct Case {
+    const char* behaviour;
+    WritingReviewTool requested;
+    bool splitsTesting;
+    StoreProperty<bool> WrenloftStore::*shown;
+    std::u16string status;
+    std::string refresh;
+  };
+  const std::vector<Case> cases = {
+      {"Flow stays Flow", WritingReviewTool::punctuation, false, &WrenloftStore::isShowingSentenceStructure,
+       u"Flow shown.", "refreshFlow"},
+      {"Proofread stays Proofread", WritingReviewTool::fix, false, &WrenloftStore::isShowingClunkerFixer,
+       u"Proofread shown.", "refreshProofread"},
+      {"Splits without testing is Repeats", WritingReviewTool::lineEdit, false,
+       &WrenloftStore::isShowingRepeatedLanguage, u"Repeats shown.", "refreshRepeats"},
+      {"Splits while testing it", WritingReviewTool::lineEdit, true, &WrenloftStore::isShowingLineEditor,
+       u"Splits shown.", "refreshSplits"},
+  };
+  for (const Case& row : cases) {
+    store->isSplitsToolTestingEnabled.set(row.splitsTesting);
+    store->closeWritingReviewPanes(false);
+    harness.log.clear();
+    harness.defaults.writes.clear();
+
+    store->showWritingReviewTool(row.requested, false);
+    EXPECT_TRUE(((*store).*row.shown).peek()) << row.behaviour;
+    EXPECT_EQ(store->statusMessage.peek(), row.status) << row.behaviour;
+    EXPECT_EQ(harness.log.count(row.refresh), 1) << row.behaviour;
+    EXPECT_TRUE(harness.defaults.writesOf(keys::kIsShowingWritingReview).empty()) << row.behaviour;
+  }
+}
+
+TEST_F(WritingReviewStateTest, OnlyAChangedSplitsTargetStartsOverAtTheFirstDraft) {
+  store->lineEditVariantIndex.set(2);
+  harness.log.clear();
+  store->selectedLineEditAction.set(LineEditAction::lineEdit);
+  store->lineEditUsesParagraphTarget.set(true);
+  EXPECT_EQ(store->lineEditVariantIndex.peek(), 2);
+  EXPECT_EQ(harness.log.count("refreshSplits"), 0);
+
+  store->selectedLineEditAction.set(LineEditAction::repair);
+  EXPECT_EQ(store->lineEditVariantIndex.peek(), 0);
+  EXPECT_EQ(harness.log.count("refreshSplits"), 1);
+  store->lineEditVariantIndex.set(1);
+  store->lineEditUsesParagraphTarget.set(false);
+  EXPECT_EQ(store->lineEditVariantIndex.peek(), 0);
+  EXPECT_EQ(harness.log.count("refreshSplits"), 2);
+}
+
 }  // namespace
 }  // namespace wrenloft

@@ -1,0 +1,148 @@
+// The statistics count and its scheduling in the store: words, characters and reading time.
+
+#include <gtest/gtest.h>
+
+#include "commands_test_support.h"
+#include "platform/unicode/char_class.h"
+#include "platform/unicode/graphemes.h"
+#include "store/writing_statistics.h"
+
+namespace wrenloft {
+namespace {
+
+using testing::CommandsHarness;
+
+std::u16string words(int count) {
+  std::u16string text;
+  for (int i = 0; i < count; ++i) text += i == 0 ? u"word" : u" word";
+  return text;
+}
+
+// The counting rule applied character by character over the whole text, without the ASCII
+// shortcut of the real count.
+WritingStatistics countedCharacterByCharacter(std::u16string_view text) {
+  WritingStatistics statistics;
+  bool inWord = false;
+  platform::forEachGrapheme(text, [&](platform::Range16 range) {
+    const std::u16string_view character = text.substr(range.location, range.length);
+    const bool separator = platform::characterIsWhitespace(character) || platform::characterIsNewline(character);
+    ++statistics.characterCount;
+    if (!separator && !inWord) ++statistics.wordCount;
+    inWord = !separator;
+    return true;
+  });
+  statistics.readingTimeMinutes = readingTimeMinutes(statistics.wordCount);
+  return statistics;
+}
+
+TEST(WritingStatistics, CountsWordsCharactersAndReadingTime) {
+  struct Case {
+    const char* behaviour;
+    std::u16string text;
+    WritingStatistics expected;
+  };
+  const std::vector<Case> cases = {
+      {"an empty text", u"", {0, 0, 0}},
+      {"one word reads in a minute", u"word", {1, 4, 1}},
+      {"225 words read in one minute", words(225), {225, 225 * 5 - 1, 1}},
+      {"226 words take two", words(226), {226, 226 * 5 - 1, 2}},
+      {"450 words take two", words(450), {450, 450 * 5 - 1, 2}},
+      {"451 words take three", words(451), {451, 451 * 5 - 1, 3}},
+      {"only spaces and line breaks", u" \n\t \u2028 ", {0, 6, 0}},
+      {"CRLF is one character", u"one\r\ntwo", {2, 7, 1}},
+      {"punctuation belongs to its word", u"word,word", {1, 9, 1}},
+      {"a lone comma is a word", u"word , word", {3, 11, 1}},
+      {"a heading marker is a word", u"# Title", {2, 7, 1}},
+      {"a ZWJ emoji is one character", u"\U0001F468\u200D\U0001F469\u200D\U0001F467", {1, 1, 1}},
+      {"a no-break space separates words", u"a\u00A0b", {2, 3, 1}},
+      {"a combining accent after a letter is one character", u"cafe\u0301 au lait", {3, 12, 1}},
+  };
+  for (const Case& row : cases) {
+    EXPECT_EQ(countWritingStatistics(row.text), row.expected) << row.behaviour;
+  }
+}
+
+TEST(WritingStatistics, TheAsciiShortcutCountsAsEveryCharacterWouldBeCounted) {
+  const std::vector<std::u16string> texts = {
+      u"plain ascii prose, with\r\nline breaks\n\nand tabs\t.",
+      u"a\u0301b\u0308 c\u20DD",          // marks after ASCII letters
+      u"\r\n\u0301x",                     // a mark after CRLF stands alone
+      u"x\u200D\U0001F44D y",             // ZWJ after ASCII
+      u"\U0001F1EB\U0001F1F7a \u1100\u1161\u11A8b",  // a flag and a Hangul syllable beside ASCII
+      u"\u0915\u094D\u0937a \u00A0\u3000b",          // Devanagari, no-break and ideographic spaces
+      u"end\r",
+      u"\u00E9",
+  };
+  for (const std::u16string& text : texts) {
+    EXPECT_EQ(countWritingStatistics(text), countedCharacterByCharacter(text));
+  }
+}
+
+class StoreStatisticsTest : public testing::CommandsTest {};
+
+TEST_F(StoreStatisticsTest, ACountWaitsLongerFromHalfAMillionUnits) {
+  struct Case {
+    std::size_t length;
+    double delay;
+  };
+  for (const Case& row : {Case{499'999, 0.35}, Case{500'000, 1.0}}) {
+    const std::u16string text(row.length, u'x');
+    store->scheduleStatisticsRefresh(text, false);
+    harness.base.queue.advance(row.delay - 0.001);
+    EXPECT_EQ(harness.executor.pendingCount(), 0u) << row.length;
+    harness.advance(0.002);
+    EXPECT_EQ(store->characterCount.peek(), static_cast<std::int64_t>(row.length)) << row.length;
+    EXPECT_EQ(store->wordCount.peek(), 1) << row.length;
+  }
+}
+
+TEST_F(StoreStatisticsTest, ABurstOfRequestsCountsOnlyTheLastText) {
+  store->scheduleStatisticsRefresh(u"one two three", false);
+  harness.advance(0.1);
+  store->scheduleStatisticsRefresh(u"four five", false);
+  harness.advance(0.3);
+  EXPECT_EQ(store->wordCount.peek(), 0);
+  harness.advance(0.05);
+  EXPECT_EQ(store->wordCount.peek(), 2);
+  EXPECT_EQ(store->characterCount.peek(), 9);
+  EXPECT_EQ(store->readingTimeMinutes.peek(), 1);
+}
+
+TEST_F(StoreStatisticsTest, ACountThatAnotherRequestOvertookIsDropped) {
+  store->scheduleStatisticsRefresh(u"stale words here", false);
+  harness.base.queue.advance(0.35);  // the count is running in the background now
+  ASSERT_EQ(harness.executor.pendingCount(), 1u);
+  store->scheduleStatisticsRefresh(u"fresh", true);
+  harness.settle();
+  EXPECT_EQ(store->wordCount.peek(), 1);
+}
+
+TEST_F(StoreStatisticsTest, ConstructionCountsAtOnceAndEditsCountLater) {
+  store->commitEditorBody(u"one two", false, false);
+  EXPECT_EQ(store->wordCount.peek(), 0);
+  harness.advance(0.35);
+  EXPECT_EQ(store->wordCount.peek(), 2);
+}
+
+TEST_F(StoreStatisticsTest, TheSelectionCountIsKeptInsideTheText) {
+  store->commitEditorBody(u"one two three", false, false);
+  struct Case {
+    const char* behaviour;
+    platform::Range16 selection;
+    std::int64_t words;
+  };
+  const std::vector<Case> cases = {
+      {"no selection", {4, 0}, 0},
+      {"a selection of two words", {0, 7}, 2},
+      {"a selection past the end", {40, 5}, 0},
+      {"a selection running over the end", {8, 50}, 1},
+      {"half a word counts as a word", {5, 4}, 2},
+  };
+  for (const Case& row : cases) {
+    store->editorSelection.set(row.selection);
+    EXPECT_EQ(store->selectedTextWordCount(), row.words) << row.behaviour;
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft
