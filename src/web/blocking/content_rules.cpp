@@ -122,16 +122,26 @@ std::vector<std::string> makeContentRules(std::string_view feed, bool enabled,
   const std::size_t shardCount = (blocked.size() + capacity - 1) / capacity;
   if (shardCount > kMaxRuleShards) throw Failure::limit("more than 32 rule shards");
 
+  // Compact JSON of an array is its elements' texts joined by commas, so each rule is written once
+  // and the exception rules, repeated in every shard, are not rebuilt or rewritten per shard.
   const platform::JsonWriter writer({.pretty = false, .sortKeys = true, .escapeSlashes = false});
+  std::string exceptionText;
+  for (const nlohmann::json& exception : exceptionRules) {
+    if (!exceptionText.empty()) exceptionText += ',';
+    exceptionText += writer.write(exception);
+  }
   std::vector<std::string> shards;
   shards.reserve(shardCount);
   for (std::size_t first = 0; first < blocked.size(); first += capacity) {
     const std::size_t last = std::min(blocked.size(), first + capacity);
-    nlohmann::json rules = nlohmann::json::array();
-    rules.get_ref<nlohmann::json::array_t&>().reserve(last - first + exceptions);
-    for (std::size_t i = first; i < last; ++i) rules.push_back(rule({{"url-filter", domainPattern(blocked[i])}}, "block"));
-    for (const nlohmann::json& exception : exceptionRules) rules.push_back(exception);
-    std::string text = writer.write(rules);
+    std::string text = "[";
+    for (std::size_t i = first; i < last; ++i) {
+      if (i > first) text += ',';
+      text += writer.write(rule({{"url-filter", domainPattern(blocked[i])}}, "block"));
+      if (text.size() > kMaxShardBytes) throw Failure::limit("rule shard exceeds 8 MiB");
+    }
+    if (!exceptionText.empty()) text.append(",").append(exceptionText);
+    text += ']';
     if (text.size() > kMaxShardBytes) throw Failure::limit("rule shard exceeds 8 MiB");
     shards.push_back(std::move(text));
   }
