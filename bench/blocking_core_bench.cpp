@@ -4,6 +4,7 @@
 // (goal: under archive + extracted size + 20 %), and the bomb how many bytes were inflated before
 // it was refused (goal: at most 96 MiB + 16 KiB).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <fstream>
 #include <random>
@@ -39,6 +40,8 @@ double statusKilobytes(const std::string& name) {
 class PeakMemory {
  public:
   PeakMemory() {
+    // Freed heap handed back first, so it cannot be reused unseen and hide the real peak.
+    ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark
     baseline_ = statusKilobytes("VmRSS");
   }

@@ -1,12 +1,12 @@
 #include "web/blocking/content_rules.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/format/json_writer.h"
-#include "platform/unicode/char_class.h"
 #include "platform/unicode/utf.h"
 #include "web/blocking/blocking_configuration.h"
 #include "web/blocking/blocking_errors.h"
