@@ -95,7 +95,8 @@ TEST(BlockingMutation, MutatedArchivesGiveAValueOrAValidatorError) {
         std::string manifest = testing::validManifest().dump();
         const std::size_t at = random() % manifest.size();
         if (random() % 2) {
-          manifest[at] = "{}[]\",:0123x \\"[random() % 16];
+          constexpr std::string_view kJsonBytes = "{}[]\",:0123x \\";
+          manifest[at] = kJsonBytes[random() % kJsonBytes.size()];
         } else {
           manifest.erase(at, 1 + random() % 12);
         }
