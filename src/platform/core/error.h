@@ -18,6 +18,8 @@ enum class ErrorDomain {
   exports,      // an export that cannot be made
   projectSave,  // saving a project file (409: it changed on disk since it was read)
   savedCopy,    // restoring a saved copy of a project
+  cancelled,    // work whose task was cancelled (code 1)
+  network,      // an HTTPS request that failed; the code is a NetFailure
   archive,      // a ZIP archive that cannot be opened or read
   blocking,     // a content-blocking package, feed or rule list that is refused
 };
