@@ -31,6 +31,43 @@ std::vector<std::string> stringList(const platform::JsonValueReader& value) {
   return value.array([](const platform::JsonValueReader& element) { return element.string(); });
 }
 
+// Steps of the normaliser before the URL parser: the trimmed entry without its one trailing dot,
+// or none when it is empty, too long or holds a character no name may hold.
+std::optional<std::string> checkedEntry(std::string_view entry) {
+  const bool ascii = std::all_of(entry.begin(), entry.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    // Feeds and stored lists are plain ASCII; this path gives the same answers without decoding.
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!entry.empty() && isSpace(entry.front())) entry.remove_prefix(1);
+    while (!entry.empty() && isSpace(entry.back())) entry.remove_suffix(1);
+    if (entry.ends_with('.')) entry.remove_suffix(1);
+    if (entry.empty() || entry.size() > kMaxEntryBytes) return std::nullopt;
+    for (char c : entry) {
+      if (platform::isControl(static_cast<char32_t>(c)) || c == ' ' ||
+          kRefusedCharacters.find(static_cast<char16_t>(c)) != std::u16string_view::npos) {
+        return std::nullopt;
+      }
+    }
+    return std::string(entry);
+  }
+  const std::optional<std::u16string> decoded = platform::utf8ToUtf16(entry);
+  if (!decoded) return std::nullopt;
+  std::u16string_view text = platform::trimmedWhitespaceAndNewlines(*decoded);
+  if (text.ends_with(u'.')) text.remove_suffix(1);
+  std::string utf8 = platform::utf16ToUtf8(text);
+  if (utf8.empty() || utf8.size() > kMaxEntryBytes) return std::nullopt;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 1;
+    const char32_t c = platform::codePointAt(text, i, &length);
+    if (platform::isWhitespaceOrNewline(c) || platform::isControl(c)) return std::nullopt;
+    if (c < 0x80 && kRefusedCharacters.find(static_cast<char16_t>(c)) != std::u16string_view::npos) {
+      return std::nullopt;
+    }
+    i += length;
+  }
+  return utf8;
+}
+
 }  // namespace
 
 nlohmann::json encodeWebBlockingConfiguration(const WebBlockingConfiguration& configuration) {
@@ -60,21 +97,9 @@ WebBlockingConfiguration storedWebBlockingConfiguration(const std::optional<nloh
 }
 
 std::optional<std::string> normalizedBlockingDomain(std::string_view entry) {
-  const std::optional<std::u16string> decoded = platform::utf8ToUtf16(entry);
-  if (!decoded) return std::nullopt;
-  std::u16string_view text = platform::trimmedWhitespaceAndNewlines(*decoded);
-  if (text.ends_with(u'.')) text.remove_suffix(1);
-  const std::string utf8 = platform::utf16ToUtf8(text);
-  if (utf8.empty() || utf8.size() > kMaxEntryBytes) return std::nullopt;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = 1;
-    const char32_t c = platform::codePointAt(text, i, &length);
-    if (platform::isWhitespaceOrNewline(c) || platform::isControl(c)) return std::nullopt;
-    if (c < 0x80 && kRefusedCharacters.find(static_cast<char16_t>(c)) != std::u16string_view::npos) {
-      return std::nullopt;
-    }
-    i += length;
-  }
+  const std::optional<std::string> checked = checkedEntry(entry);
+  if (!checked) return std::nullopt;
+  const std::string& utf8 = *checked;
 
   // The strict parser refuses non-ASCII names outright rather than converting them.
   const std::optional<platform::Url> url = platform::Url::parse("https://" + utf8);

@@ -130,14 +130,23 @@ std::vector<std::string> makeContentRules(std::string_view feed, bool enabled,
     if (!exceptionText.empty()) exceptionText += ',';
     exceptionText += writer.write(exception);
   }
+  // One block rule reused with its pattern replaced, so no rule object is built per domain.
+  nlohmann::json blockRule = rule({{"url-filter", ""}}, "block");
+  std::string& blockPattern = blockRule["trigger"]["url-filter"].get_ref<std::string&>();
   std::vector<std::string> shards;
   shards.reserve(shardCount);
   for (std::size_t first = 0; first < blocked.size(); first += capacity) {
     const std::size_t last = std::min(blocked.size(), first + capacity);
-    std::string text = "[";
+    // Sized up front: a shard of megabytes grown piece by piece would be copied over and over.
+    std::size_t estimate = exceptionText.size() + 2;
+    for (std::size_t i = first; i < last; ++i) estimate += blocked[i].size() + 96;
+    std::string text;
+    text.reserve(std::min(estimate, kMaxShardBytes + 1));
+    text += '[';
     for (std::size_t i = first; i < last; ++i) {
       if (i > first) text += ',';
-      text += writer.write(rule({{"url-filter", domainPattern(blocked[i])}}, "block"));
+      blockPattern = domainPattern(blocked[i]);
+      text += writer.write(blockRule);
       if (text.size() > kMaxShardBytes) throw Failure::limit("rule shard exceeds 8 MiB");
     }
     if (!exceptionText.empty()) text.append(",").append(exceptionText);

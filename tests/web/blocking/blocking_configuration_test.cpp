@@ -37,6 +37,8 @@ TEST(BlockingDomain, NormaliserKeepsPlainNamesAndRefusesEverythingElse) {
       {"123.example", "123.example"},
       {"www.example.com", "www.example.com"},  // no other rewriting
       {"\t shop.example \t\n", "shop.example"},
+      {"\v\fshop.example.\r", "shop.example"},  // every ASCII line break at the ends
+      {"shop.ex\x1F" "ample", std::nullopt},
       {"\u3000shop.example\u2028", "shop.example"},  // Unicode white space at the ends
       {"my-shop.example", "my-shop.example"},
       {"1.2.3a", "1.2.3a"},
