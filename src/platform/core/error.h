@@ -20,6 +20,8 @@ enum class ErrorDomain {
   savedCopy,    // restoring a saved copy of a project
   cancelled,    // work whose task was cancelled (code 1)
   network,      // an HTTPS request that failed; the code is a NetFailure
+  archive,      // a ZIP archive that cannot be opened or read
+  blocking,     // a content-blocking package, feed or rule list that is refused
 };
 
 // A failure the user or the log may see: which subsystem failed (`domain`), a code within it

@@ -165,8 +165,13 @@ void LocalFileSystem::createDirectory(const std::string& path, bool intermediate
 }
 
 void LocalFileSystem::createPrivateDirectory(const std::string& path) {
+  if (path.empty()) fail(ENOENT, "create", path);
+  // Every missing level is made private as it is made, so no folder of the chain is ever open to
+  // others, not even for a moment; existing parents are not ours to change.
   std::string parent = deletingLastPathComponent(path);
-  if (!parent.empty() && parent != "/" && resolvedKind(parent) == FileKind::none) createDirectory(parent, true);
+  if (!parent.empty() && parent != "/" && parent != path && kind(parent) == FileKind::none) {
+    createPrivateDirectory(parent);
+  }
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) fail(errno, "create", path);
   // Opening without following links proves that what is there now is a real folder, and the
   // mode is then set on that very folder, past the umask.
@@ -246,6 +251,38 @@ std::string LocalFileSystem::read(const std::string& path, std::uint64_t maxByte
     contents.append(buffer, static_cast<std::size_t>(count));
   }
   return contents;
+}
+
+RegularFileRead FileSystem::readRegularFile(const std::string& path, std::uint64_t limit) const {
+  // Without blocking, so a FIFO is refused after fstat instead of waiting for a writer.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) {
+    if (errno == ELOOP) return {RegularFileRead::Outcome::notRegular, {}};
+    fail(errno, "read", path);
+  }
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) fail(errno, "read", path);
+  if (!S_ISREG(status.st_mode)) return {RegularFileRead::Outcome::notRegular, {}};
+  if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) > limit) {
+    return {RegularFileRead::Outcome::overLimit, {}};
+  }
+  std::string contents;
+  contents.reserve(static_cast<std::size_t>(status.st_size));
+  // One byte past the limit is enough to tell that the file grew.
+  const std::uint64_t wanted = limit == UINT64_MAX ? limit : limit + 1;
+  char buffer[64 * 1024];
+  while (contents.size() < wanted) {
+    const std::size_t ask = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, wanted - contents.size()));
+    ssize_t count = ::read(file.get(), buffer, ask);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, "read", path);
+    }
+    if (count == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(count));
+  }
+  if (contents.size() > limit) return {RegularFileRead::Outcome::grewPastLimit, {}};
+  return {RegularFileRead::Outcome::read, std::move(contents)};
 }
 
 void LocalFileSystem::writeAtomically(const std::string& path, std::string_view bytes,

@@ -17,6 +17,18 @@ enum class FileKind { none, regular, directory, symlink, other };
 // Whether a probe reports a final symlink itself or what it points to.
 enum class FollowLinks { no, yes };
 
+// The outcome of FileSystem::readRegularFile: the bytes, or why none were read.
+struct RegularFileRead {
+  enum class Outcome {
+    read,           // `bytes` holds the whole file
+    notRegular,     // a symlink, a folder, a FIFO, a device…
+    overLimit,      // its size was over the limit before reading began
+    grewPastLimit,  // it yielded more than the limit while being read
+  };
+  Outcome outcome = Outcome::read;
+  std::string bytes;
+};
+
 // Nanoseconds since 1970-01-01 00:00 UTC.
 using FileTimeNs = std::int64_t;
 
@@ -44,9 +56,10 @@ class FileSystem {
   // fine; an existing non-folder fails with EEXIST.
   virtual void createDirectory(const std::string& path, bool intermediates = true) = 0;
 
-  // Creates a folder (and its parents) readable only by the user: the folder ends with mode
-  // 0700 whatever the umask, an existing folder is tightened to it, and a symlink or a
-  // non-folder at `path` is refused (ENOTDIR).
+  // Creates a folder (and its parents) readable only by the user: the folder and every missing
+  // parent made on the way end with mode 0700 whatever the umask, an existing folder is
+  // tightened to it (existing parents are left alone), and a symlink or a non-folder at `path`
+  // is refused (ENOTDIR).
   virtual void createPrivateDirectory(const std::string& path) = 0;
 
   // Copies a file or a whole folder to `to`, which must not exist (EEXIST). Symlinks are copied
@@ -68,6 +81,13 @@ class FileSystem {
   // The whole file, refused with EFBIG when it holds more than `maxBytes`, and with EINVAL,
   // without waiting, when it is not a regular file (a FIFO, a device).
   virtual std::string read(const std::string& path, std::uint64_t maxBytes) const = 0;
+
+  // A regular file read without following a final link: the file is opened with O_NOFOLLOW and
+  // judged by fstat on that very descriptor, so a link or a FIFO swapped in after a check is
+  // never read, and at most `limit` + 1 bytes are read, so a file that grows is caught. A file
+  // that is missing or cannot be opened or read throws as read() does. The default reads the
+  // real disk; only a wrapper needs to override it.
+  virtual RegularFileRead readRegularFile(const std::string& path, std::uint64_t limit) const;
 
   // writeFileAtomically() through this file system.
   virtual void writeAtomically(const std::string& path, std::string_view bytes,

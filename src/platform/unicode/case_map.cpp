@@ -1,5 +1,6 @@
 #include "platform/unicode/case_map.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
@@ -30,6 +31,11 @@ std::u16string mapCase(std::u16string_view text, CaseFunction map) {
   return out;
 }
 
+// u_strFoldCase has no locale argument; this adapter gives it the shape of the mappers above.
+int32_t foldCase(UChar* dest, int32_t capacity, const UChar* src, int32_t length, const char*, UErrorCode* status) {
+  return u_strFoldCase(dest, capacity, src, length, U_FOLD_CASE_DEFAULT, status);
+}
+
 template <typename Char>
 Char asciiLower(Char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<Char>(c + ('a' - 'A')) : c;
@@ -46,6 +52,8 @@ bool equalsIgnoringAsciiCaseImpl(View a, View b) {
 std::u16string lowercased(std::u16string_view text) { return mapCase(text, u_strToLower); }
 
 std::u16string uppercased(std::u16string_view text) { return mapCase(text, u_strToUpper); }
+
+std::u16string caseFolded(std::u16string_view text) { return mapCase(text, foldCase); }
 
 std::u16string capitalizingFirstCharacter(std::u16string_view text) {
   if (text.empty()) return {};

@@ -11,6 +11,11 @@ namespace wrenloft::platform {
 std::u16string lowercased(std::u16string_view text);
 std::u16string uppercased(std::u16string_view text);
 
+// Full Unicode case folding with the default options (no Turkic special case): the form in which
+// two texts that differ only in letter case compare equal ("Straße" and "STRASSE" both give
+// "strasse"). Unlike foldCaseAndDiacritics it keeps accents, so it suits identity keys.
+std::u16string caseFolded(std::u16string_view text);
+
 // The first user-perceived character upper-cased, the rest untouched.
 std::u16string capitalizingFirstCharacter(std::u16string_view text);
 

@@ -23,6 +23,8 @@ bool isPunctuation(char32_t c);
 bool isSymbol(char32_t c);
 // General category L*, M* or N*.
 bool isAlphanumeric(char32_t c);
+// General category Cc: U+0000–U+001F and U+007F–U+009F.
+constexpr bool isControl(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 // General category Lu or Lt.
 bool isUppercaseLetter(char32_t c);
 // General category Ll.

@@ -37,6 +37,13 @@ TEST_F(FileSystemTest, PrivateDirectoryIs0700PastTheUmaskAndRefusesLinksAndFiles
   fs.createPrivateDirectory(folder.child("a/b/Private"));
   ::umask(previous);
   EXPECT_EQ(permissionBits(folder.child("a/b/Private")), 0700u);
+  // Every level made on the way is private too; an existing parent keeps its mode.
+  EXPECT_EQ(permissionBits(folder.child("a")), 0700u);
+  EXPECT_EQ(permissionBits(folder.child("a/b")), 0700u);
+  ASSERT_EQ(::chmod(folder.child("a").c_str(), 0755), 0);
+  fs.createPrivateDirectory(folder.child("a/c/d"));
+  EXPECT_EQ(permissionBits(folder.child("a")), 0755u);
+  EXPECT_EQ(permissionBits(folder.child("a/c")), 0700u);
 
   ASSERT_EQ(::mkdir(folder.child("loose").c_str(), 0755), 0);
   fs.createPrivateDirectory(folder.child("loose"));
@@ -118,6 +125,42 @@ TEST_F(FileSystemTest, ReadRefusesWhatIsNotARegularFileWithoutWaiting) {
   }
   // A link to a regular file is still followed, as a document chosen by the user may be one.
   EXPECT_EQ(fs.read(folder.child("real-link.md"), 100), "text");
+}
+
+TEST_F(FileSystemTest, RegularFileReadNeverFollowsALinkAndStopsOneBytePastTheLimit) {
+  using Outcome = RegularFileRead::Outcome;
+  writeWholeFile(folder.child("ten"), "0123456789");
+  writeWholeFile(folder.child("empty"), "");
+  ASSERT_EQ(::symlink(folder.child("ten").c_str(), folder.child("link").c_str()), 0);
+  ASSERT_EQ(::mkfifo(folder.child("fifo").c_str(), 0600), 0);
+  fs.createDirectory(folder.child("dir"));
+  struct Case {
+    const char* name;
+    std::uint64_t limit;
+    Outcome outcome;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"ten", 10, Outcome::read, "0123456789"},  // exactly the limit
+      {"ten", 9, Outcome::overLimit, ""},
+      {"empty", 0, Outcome::read, ""},
+      {"link", 100, Outcome::notRegular, ""},  // even to a regular file
+      {"fifo", 100, Outcome::notRegular, ""},  // refused without waiting for a writer
+      {"dir", 100, Outcome::notRegular, ""},
+  };
+  for (const Case& c : cases) {
+    const RegularFileRead result = fs.readRegularFile(folder.child(c.name), c.limit);
+    EXPECT_EQ(result.outcome, c.outcome) << c.name << " " << c.limit;
+    EXPECT_EQ(result.bytes, c.bytes) << c.name;
+  }
+  EXPECT_EQ(errorCodeOf([&] { fs.readRegularFile(folder.child("missing"), 10); }), ENOENT);
+  // A kernel file reports size 0 and then yields more: the growth past the limit is caught.
+  EXPECT_EQ(fs.readRegularFile("/proc/self/status", 10).outcome, Outcome::grewPastLimit);
+
+  FailingFileSystem failing;
+  failing.fail(FileOperation::read, EIO, "ten");
+  EXPECT_EQ(errorCodeOf([&] { failing.readRegularFile(folder.child("ten"), 10); }), EIO);
+  EXPECT_EQ(failing.readRegularFile(folder.child("empty"), 0).outcome, Outcome::read);
 }
 
 TEST_F(FileSystemTest, ExclusiveCreateNeverReplacesOrFollowsLinks) {

@@ -37,6 +37,27 @@ TEST(CaseMap, ProcessLocaleNeverChangesTheResult) {
   icu::Locale::setDefault(previous, status);
 }
 
+TEST(CaseMap, FullCaseFoldingKeepsAccentsAndIgnoresTheLocale) {
+  struct Case {
+    std::u16string text, folded;
+  };
+  const Case cases[] = {
+      {u"README", u"readme"},
+      {u"Straße", u"strasse"},       // full folding expands
+      {u"ΌΣΟΣ", u"όσοσ"},            // every sigma folds alike
+      {u"Éclair", u"éclair"},        // accents stay: only case is folded
+      {u"e\u0301", u"e\u0301"},      // no normalisation either
+      {u"İ", u"i\u0307"},            // default folding, not the Turkic one
+      {u"\U00010400", u"\U00010428"},
+      {u"", u""},
+  };
+  const icu::Locale previous = icu::Locale::getDefault();
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+  for (const Case& c : cases) EXPECT_EQ(caseFolded(c.text), c.folded);
+  icu::Locale::setDefault(previous, status);
+}
+
 TEST(CaseMap, CapitalisingTheFirstCharacterOnly) {
   EXPECT_EQ(capitalizingFirstCharacter(u"élan vital"), u"Élan vital");
   EXPECT_EQ(capitalizingFirstCharacter(u"e\u0301lan"), u"E\u0301lan");

@@ -1,6 +1,7 @@
 #include "platform/unicode/char_class.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 
@@ -57,6 +58,12 @@ TEST(CharClass, CodePointClasses) {
   EXPECT_TRUE(isAlphanumeric(0x2167));
   EXPECT_TRUE(isUppercaseLetter(0x1C5));  // titlecase ǅ
   EXPECT_TRUE(isLowercaseLetter(U'ß'));
+}
+
+TEST(CharClass, ControlIsExactlyTheCcCategory) {
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    ASSERT_EQ(isControl(c), u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR) << std::hex << static_cast<std::uint32_t>(c);
+  }
 }
 
 TEST(CharClass, CharacterClassesLookAtTheWholeCharacter) {

@@ -114,6 +114,11 @@ std::string FailingFileSystem::read(const std::string& path, std::uint64_t maxBy
   return base_.read(path, maxBytes);
 }
 
+RegularFileRead FailingFileSystem::readRegularFile(const std::string& path, std::uint64_t limit) const {
+  check(FileOperation::read, path);
+  return base_.readRegularFile(path, limit);
+}
+
 void FailingFileSystem::writeAtomically(const std::string& path, std::string_view bytes,
                                         const AtomicWriteOptions& options) {
   check(FileOperation::writeAtomically, path);

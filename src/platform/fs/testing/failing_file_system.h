@@ -16,7 +16,7 @@ enum class FileOperation {
   copy,
   move,
   remove,
-  read,
+  read,  // read and readRegularFile
   writeAtomically,
   createExclusively,
   append,
@@ -49,6 +49,7 @@ class FailingFileSystem final : public FileSystem {
   FileTimeNs creationTime(const std::string& path) const override;
   std::uint64_t fileSize(const std::string& path) const override;
   std::string read(const std::string& path, std::uint64_t maxBytes) const override;
+  RegularFileRead readRegularFile(const std::string& path, std::uint64_t limit) const override;
   void writeAtomically(const std::string& path, std::string_view bytes,
                        const AtomicWriteOptions& options = {}) override;
   void createExclusively(const std::string& path, std::string_view bytes, mode_t mode = 0600) override;
