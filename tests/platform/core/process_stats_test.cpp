@@ -1,0 +1,35 @@
+#include "platform/core/process_stats.h"
+
+#include <gtest/gtest.h>
+
+namespace wrenloft::platform {
+namespace {
+
+TEST(ProcessStats, FootprintIsResidentLessSharedPagesTimesThePageSize) {
+  struct Case {
+    const char* name;
+    const char* statm;
+    std::int64_t pageSize;
+    std::optional<std::int64_t> expected;
+  };
+  const Case cases[] = {
+      {"anonymous resident pages", "5000 1200 200 30 0 900 0\n", 4096, 1000 * 4096},
+      {"shared above resident reads as zero", "10 2 5 1 0 1 0\n", 4096, 0},
+      {"fields missing", "5000 1200", 4096, std::nullopt},
+      {"not numbers", "a b c", 4096, std::nullopt},
+      {"empty", "", 4096, std::nullopt},
+      {"no page size", "5000 1200 200", 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(footprintFromStatm(c.statm, c.pageSize), c.expected) << c.name;
+  }
+}
+
+TEST(ProcessStats, TheRunningProcessHasAFootprint) {
+  const std::optional<std::int64_t> footprint = SystemProcessStats().physicalFootprintBytes();
+  ASSERT_TRUE(footprint.has_value());
+  EXPECT_GT(*footprint, 0);
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
