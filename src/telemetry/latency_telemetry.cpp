@@ -48,6 +48,15 @@ LatencyTelemetry::LatencyTelemetry(const platform::ProcessStats& stats, Snapshot
 
 std::optional<std::size_t> LatencyTelemetry::indexOf(const WrenloftStore& store, std::int64_t sequence) {
   const std::vector<LatencySample>& samples = store.latencySamples.peek();
+  // Sequences are handed out one by one and only the oldest are dropped, so a sample usually
+  // sits at its distance from the first; the scan covers a list someone else rearranged.
+  if (!samples.empty()) {
+    const std::int64_t guess = sequence - samples.front().sequence;
+    if (guess >= 0 && guess < static_cast<std::int64_t>(samples.size()) &&
+        samples[static_cast<std::size_t>(guess)].sequence == sequence) {
+      return static_cast<std::size_t>(guess);
+    }
+  }
   for (std::size_t i = 0; i < samples.size(); ++i) {
     if (samples[i].sequence == sequence) return i;
   }

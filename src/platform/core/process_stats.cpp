@@ -32,15 +32,21 @@ std::optional<std::int64_t> footprintFromStatm(std::string_view statm, std::int6
   return std::max<std::int64_t>(*resident - *shared, 0) * pageSize;
 }
 
-// A plain read(2): the key-press path cannot afford a stream with its locale and allocations.
+SystemProcessStats::SystemProcessStats()
+    : descriptor_(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC)), pageSize_(::sysconf(_SC_PAGESIZE)) {}
+
+SystemProcessStats::~SystemProcessStats() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+// A plain pread(2) from the start: the kernel writes the figures afresh for every read, and the
+// key-press path cannot afford a stream with its locale and allocations.
 std::optional<std::int64_t> SystemProcessStats::physicalFootprintBytes() const {
-  const int descriptor = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
+  if (descriptor_ < 0) return std::nullopt;
   std::array<char, 128> buffer{};
-  const ssize_t count = ::read(descriptor, buffer.data(), buffer.size() - 1);
-  ::close(descriptor);
+  const ssize_t count = ::pread(descriptor_, buffer.data(), buffer.size() - 1, 0);
   if (count <= 0) return std::nullopt;
-  return footprintFromStatm(std::string_view(buffer.data(), static_cast<std::size_t>(count)), ::sysconf(_SC_PAGESIZE));
+  return footprintFromStatm(std::string_view(buffer.data(), static_cast<std::size_t>(count)), pageSize_);
 }
 
 }  // namespace wrenloft::platform

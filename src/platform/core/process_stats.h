@@ -15,10 +15,20 @@ class ProcessStats {
   virtual std::optional<std::int64_t> physicalFootprintBytes() const = 0;
 };
 
-// Reads /proc/self/statm: (resident - shared) pages times the page size.
+// Reads /proc/self/statm: (resident - shared) pages times the page size. The file stays open, so
+// a reading in the key-press path costs one pread(2).
 class SystemProcessStats final : public ProcessStats {
  public:
+  SystemProcessStats();
+  ~SystemProcessStats() override;
+  SystemProcessStats(const SystemProcessStats&) = delete;
+  SystemProcessStats& operator=(const SystemProcessStats&) = delete;
+
   std::optional<std::int64_t> physicalFootprintBytes() const override;
+
+ private:
+  int descriptor_ = -1;
+  long pageSize_ = 0;
 };
 
 // The footprint that a statm line describes with pages of `pageSize` bytes; none for a line that

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace wrenloft::platform {
 namespace {
 
@@ -25,10 +27,18 @@ TEST(ProcessStats, FootprintIsResidentLessSharedPagesTimesThePageSize) {
   }
 }
 
-TEST(ProcessStats, TheRunningProcessHasAFootprint) {
-  const std::optional<std::int64_t> footprint = SystemProcessStats().physicalFootprintBytes();
-  ASSERT_TRUE(footprint.has_value());
-  EXPECT_GT(*footprint, 0);
+TEST(ProcessStats, TheRunningProcessHasAFootprintThatFollowsItsMemory) {
+  const SystemProcessStats stats;
+  const std::optional<std::int64_t> before = stats.physicalFootprintBytes();
+  ASSERT_TRUE(before.has_value());
+  EXPECT_GT(*before, 0);
+  // Touching 64 MiB of fresh pages must show in a later reading of the same open file.
+  std::vector<char> block(64 << 20);
+  for (std::size_t i = 0; i < block.size(); i += 4096) block[i] = 1;
+  const std::optional<std::int64_t> after = stats.physicalFootprintBytes();
+  ASSERT_TRUE(after.has_value());
+  EXPECT_GE(*after - *before, 32 << 20);
+  EXPECT_EQ(block[4096], 1);
 }
 
 }  // namespace
