@@ -27,12 +27,6 @@ const platform::Regex* boldPattern() {
   return pattern ? &*pattern : nullptr;
 }
 
-const std::u16string& currentText(const WrenloftStore& store) {
-  if (store.liveEditorBody) return *store.liveEditorBody;
-  if (store.stagedEditorBody) return *store.stagedEditorBody;
-  return store.document.peek().body;
-}
-
 std::u16string captured(const WrenloftStore& store) { return u"Captured: " + platform::formattedDateTime(store.now()); }
 
 std::u16string escapedLineFeeds(std::u16string_view text) {
@@ -64,7 +58,7 @@ std::u16string markdownStylingReport(const WrenloftStore& store) {
 }
 
 std::u16string makeMarkdownStylingReport(const WrenloftStore& store) {
-  const std::u16string& text = currentText(store);
+  const std::u16string& text = store.currentEditorBody();
   std::vector<platform::RegexMatch> matches;
   if (const platform::Regex* pattern = boldPattern()) {
     pattern->forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
@@ -107,7 +101,7 @@ std::u16string makeScrollMutationReport(const WrenloftStore& store) {
   lines.add(u"Wrenloft Scroll Mutation Report");
   lines.add(captured(store));
   lines.add(u"Document: " + store.displayTitle());
-  lines.add(u"Characters: " + integer(static_cast<std::int64_t>(currentText(store).size())));
+  lines.add(u"Characters: " + integer(static_cast<std::int64_t>(store.currentEditorBody().size())));
   lines.add(u"Preview: " + onOff(store.isShowingPreview.peek()));
   lines.add(u"Current scroll fraction: " + fiveDecimals(store.editorScrollFraction.peek()));
   lines.add(u"Current selection: " + selectionForm(store.editorSelection.peek()));
@@ -150,7 +144,7 @@ std::u16string makeStartupTimingReport(const WrenloftStore& store) {
   lines.add(u"Reason: " + (timing.startupTimingReason.empty() ? u"-" : timing.startupTimingReason));
   lines.add(u"Document: " + store.displayTitle());
   lines.add(u"URL: " + url);
-  lines.add(u"Characters: " + integer(static_cast<std::int64_t>(currentText(store).size())));
+  lines.add(u"Characters: " + integer(static_cast<std::int64_t>(store.currentEditorBody().size())));
   lines.add(u"Words: " + integer(store.wordCount.peek()));
   lines.add(u"Ready ms: " + oneDecimal(readyMS));
   lines.add(u"Total captured ms: " + oneDecimal(total));
@@ -171,9 +165,10 @@ std::u16string makeStartupTimingReport(const WrenloftStore& store) {
   lines.add(u"Events:");
   lines.add(u"abs_ms\tdelta_ms\tcum_ms\tduration_ms\ttime\tevent\tdetails");
   if (events.empty()) lines.add(u"-");
+  const platform::TimeOfDayFormatter timeOfDay;
   for (const StartupTimingEvent& event : events) {
     lines.add(tabbed({oneDecimal(event.absoluteMS), oneDecimal(event.deltaMS), oneDecimal(event.cumulativeMS),
-                      oneDecimal(event.durationMS), platform::formattedTimeOfDay(event.timestamp), event.name,
+                      oneDecimal(event.durationMS), timeOfDay(event.timestamp), event.name,
                       textOrDash(event.details)}));
   }
   return lines.take();

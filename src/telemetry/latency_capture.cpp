@@ -114,13 +114,14 @@ std::u16string makeLatencyReport(const WrenloftStore& store) {
   lines.add(kKeyPressHeader);
   for (auto [it, end] = newest(samples, kReportKeyPressRows); it != end; ++it) lines.add(keyPressLine(*it));
 
+  const platform::TimeOfDayFormatter timeOfDay;
   const std::vector<LatencyScrollSample>& scrolls = store.latencyScrollSamples.peek();
   if (!scrolls.empty()) {
     lines.add(u"");
     lines.add(u"Scroll samples");
     lines.add(u"time\tfps\tpercent\tchar\tvisible_range\tstate\tstyle_scope\tstyle_ms\tstyle_range\tanchor");
     for (auto [it, end] = newest(scrolls, kReportScrollRows); it != end; ++it) {
-      lines.add(tabbed({platform::formattedTimeOfDay(it->timestamp), oneDecimal(it->scrollFPS),
+      lines.add(tabbed({timeOfDay(it->timestamp), oneDecimal(it->scrollFPS),
                         oneDecimal(it->scrollFraction * 100), integer(it->characterLocation),
                         textOrDash(it->visibleCharacterRange), it->isActivelyScrolling ? u"active" : u"settled",
                         scopeWord(it->lastVisibleStyleScope), oneDecimal(it->lastVisibleStyleMS),
@@ -134,7 +135,7 @@ std::u16string makeLatencyReport(const WrenloftStore& store) {
     lines.add(u"Resize/layout samples");
     lines.add(u"time\tduration_ms\twidth_before\twidth_after\tvisible_before\tvisible_after\tanchor");
     for (auto [it, end] = newest(resizes, kReportResizeRows); it != end; ++it) {
-      lines.add(tabbed({platform::formattedTimeOfDay(it->timestamp), oneDecimal(it->durationMS),
+      lines.add(tabbed({timeOfDay(it->timestamp), oneDecimal(it->durationMS),
                         oneDecimal(it->widthBefore), oneDecimal(it->widthAfter), textOrDash(it->visibleRangeBefore),
                         textOrDash(it->visibleRangeAfter), textOrDash(it->anchorText)}));
     }

@@ -7,16 +7,6 @@
 namespace wrenloft::testing {
 namespace {
 
-std::vector<std::u16string> splitLines(const std::u16string& text) {
-  std::vector<std::u16string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
 std::u16string boldRuns(int count) {
   std::u16string text;
   for (int i = 0; i < count; ++i) text += u"a **b" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"** ";

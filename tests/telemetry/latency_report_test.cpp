@@ -12,26 +12,6 @@
 namespace wrenloft::testing {
 namespace {
 
-std::vector<std::u16string> splitLines(const std::u16string& text) {
-  std::vector<std::u16string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
-std::vector<std::u16string> cells(const std::u16string& line) {
-  std::vector<std::u16string> result;
-  std::size_t start = 0;
-  for (std::size_t end; (end = line.find(u'\t', start)) != std::u16string::npos; start = end + 1) {
-    result.push_back(line.substr(start, end - start));
-  }
-  result.push_back(line.substr(start));
-  return result;
-}
-
 // The report with its capture time replaced, so it can be compared with a fixed text.
 std::u16string maskedCapture(std::u16string report) {
   const std::size_t start = report.find(u"Captured: ");

@@ -15,6 +15,19 @@
 // 0.25 s unless forced) so the views and the reports can be tested over it.
 namespace wrenloft::testing {
 
+// The lines of a report (split at line feeds) and the cells of a line (split at tabs).
+inline std::vector<std::u16string> splitAt(const std::u16string& text, char16_t separator) {
+  std::vector<std::u16string> parts;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(separator, start)) != std::u16string::npos; start = end + 1) {
+    parts.push_back(text.substr(start, end - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+inline std::vector<std::u16string> splitLines(const std::u16string& text) { return splitAt(text, u'\n'); }
+inline std::vector<std::u16string> cells(const std::u16string& line) { return splitAt(line, u'\t'); }
+
 inline void takeInspectorSnapshot(WrenloftStore& store, bool force, double now) {
   if (!store.isShowingLatencyInspector.peek()) return;
   StoreLatencyState& state = store.latency();

@@ -57,12 +57,6 @@ struct ProbeTextSystem {
   }
 };
 
-const std::u16string& currentText(const WrenloftStore& store) {
-  if (store.liveEditorBody) return *store.liveEditorBody;
-  if (store.stagedEditorBody) return *store.stagedEditorBody;
-  return store.document.peek().body;
-}
-
 }  // namespace
 
 const std::u16string FontLatencyProbe::kFixedSample =
@@ -191,7 +185,7 @@ FontLatencyProbeRow FontLatencyProbe::measure(const EditorFontChoice& choice, co
 }
 
 std::u16string FontLatencyProbe::report(const WrenloftStore& store) const {
-  const std::u16string& text = currentText(store);
+  const std::u16string& text = store.currentEditorBody();
   const std::u16string sample = makeProbeMarkdown(text, store.editorSelection.peek().location);
   const double width = std::max(kMinimumLayoutWidth, store.editorLineWidth.peek());
   const double size = store.editorFontSize.peek();

@@ -8,7 +8,7 @@
 
 #include "platform/fonts/font_metrics.h"
 #include "platform/fonts/font_resolver.h"
-#include "store/core/store_test_support.h"
+#include "telemetry/telemetry_test_support.h"
 
 namespace wrenloft::testing {
 namespace {
@@ -19,16 +19,6 @@ QGuiApplication& app() {
   static char* argv[] = {name, nullptr};
   static auto* instance = new QGuiApplication(argc, argv);
   return *instance;
-}
-
-std::vector<std::u16string> splitLines(const std::u16string& text) {
-  std::vector<std::u16string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  lines.push_back(text.substr(start));
-  return lines;
 }
 
 // Stands in for the editor's resolution: Charter is "installed" as DejaVu Serif, every other
