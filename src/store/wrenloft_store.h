@@ -253,6 +253,7 @@ class WrenloftStore {
   StoreLatencyState& latency() { return latency_; }
   const StoreLatencyState& latency() const { return latency_; }
   StoreStartupTiming& startupTiming() { return startupTiming_; }
+  const StoreStartupTiming& startupTiming() const { return startupTiming_; }
   // Raised while the selection that came with the editor's text change is stored.
   bool isApplyingEditorTextChangeSelection() const { return isApplyingEditorTextChangeSelection_; }
 

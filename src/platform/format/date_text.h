@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/format/timestamp.h"
@@ -15,5 +16,21 @@ std::u16string formattedDateTime(Timestamp time);
 std::u16string formattedDateShortTime(Timestamp time);
 // The time of day alone in the medium time style ("10:00:00 AM" in en_US).
 std::u16string formattedTimeOfDay(Timestamp time);
+
+// formattedTimeOfDay for many times in a row (the rows of a report): the locale's formatter is
+// made once rather than for every time.
+class TimeOfDayFormatter {
+ public:
+  TimeOfDayFormatter();
+  ~TimeOfDayFormatter();
+  TimeOfDayFormatter(const TimeOfDayFormatter&) = delete;
+  TimeOfDayFormatter& operator=(const TimeOfDayFormatter&) = delete;
+
+  std::u16string operator()(Timestamp time) const;
+
+ private:
+  struct Format;
+  std::unique_ptr<Format> format_;
+};
 
 }  // namespace wrenloft::platform

@@ -53,6 +53,10 @@ TEST(DateText, EachPresentationInTheSealedLocaleAndZone) {
       {"time of day alone", formattedTimeOfDay, u"10:00:05\u202fAM"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.format(kMorning), c.expected) << c.name;
+  // The reusable formatter writes every time as the one-off form does.
+  const TimeOfDayFormatter timeOfDay;
+  EXPECT_EQ(timeOfDay(kMorning), u"10:00:05\u202fAM");
+  EXPECT_EQ(timeOfDay(kMorning + std::chrono::hours(7)), formattedTimeOfDay(kMorning + std::chrono::hours(7)));
 }
 
 TEST(DateText, FollowsTheDefaultLocaleAndTimeZone) {
