@@ -65,13 +65,14 @@ class BenchSurface final : public EditorTextSurface {
 
 struct Styling {
   explicit Styling(std::u16string text) : surface(std::move(text)) {
-    bench::app();
     coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::make_shared<NoEditorStyling>(),
                                                           std::make_shared<NoEditorScroll>());
     WrenloftTextEditor value;
     value.fontSize = 13;
     coordinator->adoptEditorValue(value);
   }
+  // The application comes first: the layout backend asks Qt for fonts.
+  bool applicationReady = (bench::app(), true);
   platform::ManualQueue queue;
   BenchSurface surface;
   std::shared_ptr<WrenloftTextEditor::Coordinator> coordinator;

@@ -59,11 +59,26 @@ void colour(platform::TextStorage& s, Range16 r, const platform::Color& c) {
   if (r.length > 0) s.addAttribute(r, attr::kForegroundColor, c);
 }
 
-void codeAttributes(platform::TextStorage& s, Range16 r, const MarkdownSourceStyle& style) {
-  if (r.length <= 0) return;
-  s.addAttribute(r, attr::kFont, style.codeFont);
-  s.addAttribute(r, attr::kForegroundColor, markdownSyntaxColor());
-  s.addAttribute(r, attr::kParagraphStyle, style.codeParagraphStyle);
+// The attribute sets the rules add, made once per call; one add per range keeps the run list's
+// lookups down in long passes.
+struct RuleAttributes {
+  explicit RuleAttributes(const MarkdownSourceStyle& style)
+      : code{{attr::kFont, style.codeFont},
+             {attr::kForegroundColor, markdownSyntaxColor()},
+             {attr::kParagraphStyle, style.codeParagraphStyle}},
+        heading{{attr::kFont, style.headingFont}, {attr::kForegroundColor, style.textColor}},
+        headingMarker{{attr::kFont, style.baseFont}, {attr::kForegroundColor, markdownSyntaxColor()}},
+        quote{{attr::kForegroundColor, markdownSyntaxColor()}, {attr::kParagraphStyle, style.quoteParagraphStyle}},
+        bold{{attr::kFont, style.boldFont}, {attr::kForegroundColor, style.textColor}},
+        italic{{attr::kFont, style.italicFont}, {attr::kForegroundColor, style.textColor}},
+        strikethrough{{attr::kForegroundColor, style.textColor}, {attr::kStrikethroughStyle, int64_t{1}}},
+        inlineCode{{attr::kFont, style.codeFont}, {attr::kForegroundColor, markdownSyntaxColor()}},
+        tableRow{{attr::kFont, style.codeFont}, {attr::kForegroundColor, style.textColor}} {}
+  platform::Attributes code, heading, headingMarker, quote, bold, italic, strikethrough, inlineCode, tableRow;
+};
+
+void add(platform::TextStorage& s, Range16 r, const platform::Attributes& a) {
+  if (r.length > 0) s.addAttributes(r, a);
 }
 
 // A span between two markers of `markerLength`: the markers in the syntax colour, the inner
@@ -76,8 +91,8 @@ void delimitedSpan(platform::TextStorage& s, Range16 match, int64_t markerLength
   colour(s, {match.end() - markerLength, markerLength}, markdownSyntaxColor());
 }
 
-void styleIndentedCode(platform::TextStorage& s, std::u16string_view text, Range16 range,
-                       const MarkdownSourceStyle& style, int64_t selectionLocation) {
+void styleIndentedCode(platform::TextStorage& s, std::u16string_view text, Range16 range, const RuleAttributes& rules,
+                       int64_t selectionLocation) {
   const int64_t n = static_cast<int64_t>(text.size());
   const Range16 r = platform::clampRange(range, n);
   if (r.empty()) return;
@@ -92,7 +107,7 @@ void styleIndentedCode(platform::TextStorage& s, std::u16string_view text, Range
       bool qualifies = selectionLocation >= line.start && selectionLocation <= line.end;
       if (!qualifies && line.start > 0) qualifies = tabIndented(platform::lineBounds(text, {line.start - 1, 0}));
       if (!qualifies && line.end < n) qualifies = tabIndented(platform::lineBounds(text, {line.end, 0}));
-      if (qualifies) codeAttributes(s, line.contentsRange(), style);
+      if (qualifies) add(s, line.contentsRange(), rules.code);
     }
     position = std::max(position + 1, line.start + std::max<int64_t>(line.end - line.start, 1));
   }
@@ -258,6 +273,7 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
   if (r.empty()) return;
   const platform::Color syntax = markdownSyntaxColor();
   const platform::Color delimiter = markdownDelimiterColor();
+  const RuleAttributes rules(style);
 
   // 1 to 3: headings, block quotes, list markers.
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {
@@ -266,22 +282,16 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
     if (const std::optional<int64_t> markerEnd = markdownHeadingMarkerEnd(content)) {
       const int64_t textStart = markdownHeadingTextLocation(content, line.start);
       if (line.contentsEnd > textStart) {
-        const Range16 heading{textStart, line.contentsEnd - textStart};
-        s.addAttribute(heading, attr::kFont, style.headingFont);
-        s.addAttribute(heading, attr::kForegroundColor, style.textColor);
+        add(s, {textStart, line.contentsEnd - textStart}, rules.heading);
       }
-      s.addAttribute({line.start, *markerEnd}, attr::kFont, style.baseFont);
-      colour(s, {line.start, *markerEnd}, syntax);
+      add(s, {line.start, *markerEnd}, rules.headingMarker);
     }
   });
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {
     const std::u16string_view content = contentOf(text, line);
     if (content.empty()) return;
-    if (const std::optional<Range16> marker = markdownQuoteMarker(content)) {
-      colour(s, line.contentsRange(), syntax);
-      s.addAttribute(line.contentsRange(), attr::kParagraphStyle, style.quoteParagraphStyle);
-      colour(s, {line.start + marker->location, marker->length}, syntax);
-    }
+    // The marker lies inside the line, so the line's colour is the marker's too.
+    if (markdownQuoteMarker(content)) add(s, line.contentsRange(), rules.quote);
   });
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {
     const std::u16string_view content = contentOf(text, line);
@@ -293,36 +303,23 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
 
   // 4 to 7: inline spans.
   forEachMatchIn(kBoldPattern, text, r, [&](Range16 m) {
-    delimitedSpan(s, m, 2, [&](Range16 inner) {
-      s.addAttribute(inner, attr::kFont, style.boldFont);
-      s.addAttribute(inner, attr::kForegroundColor, style.textColor);
-    });
+    delimitedSpan(s, m, 2, [&](Range16 inner) { add(s, inner, rules.bold); });
   });
   forEachMatchIn(kItalicPattern, text, r, [&](Range16 m) {
-    delimitedSpan(s, m, 1, [&](Range16 inner) {
-      s.addAttribute(inner, attr::kFont, style.italicFont);
-      s.addAttribute(inner, attr::kForegroundColor, style.textColor);
-    });
+    delimitedSpan(s, m, 1, [&](Range16 inner) { add(s, inner, rules.italic); });
   });
   forEachMatchIn(kStrikethroughPattern, text, r, [&](Range16 m) {
-    delimitedSpan(s, m, 2, [&](Range16 inner) {
-      s.addAttribute(inner, attr::kForegroundColor, style.textColor);
-      s.addAttribute(inner, attr::kStrikethroughStyle, int64_t{1});
-    });
+    delimitedSpan(s, m, 2, [&](Range16 inner) { add(s, inner, rules.strikethrough); });
   });
   forEachMatchIn(kInlineCodePattern, text, r, [&](Range16 m) {
     if (m.length < 2) return;
-    if (m.length > 2) {
-      const Range16 inner{m.location + 1, m.length - 2};
-      s.addAttribute(inner, attr::kFont, style.codeFont);
-      colour(s, inner, syntax);
-    }
+    if (m.length > 2) add(s, {m.location + 1, m.length - 2}, rules.inlineCode);
     colour(s, {m.location, 1}, delimiter);
     colour(s, {m.end() - 1, 1}, delimiter);
   });
 
   // 8: indented code (tab-indented lines only).
-  styleIndentedCode(s, text, r, style, selectionLocation);
+  styleIndentedCode(s, text, r, rules, selectionLocation);
 
   // 9: links and images.
   forEachLinkMatch(text, r, [&](Range16 m) { styleLink(s, text, m); });
@@ -331,8 +328,7 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {
     const std::u16string_view content = contentOf(text, line);
     if (content.find(u'|') == std::u16string_view::npos) return;
-    s.addAttribute(line.contentsRange(), attr::kFont, style.codeFont);
-    s.addAttribute(line.contentsRange(), attr::kForegroundColor, style.textColor);
+    add(s, line.contentsRange(), rules.tableRow);
     // A bar is one UTF-16 unit and never part of a surrogate pair, so unit offsets are exact.
     for (size_t i = 0; i < content.size(); ++i) {
       if (content[i] == u'|') colour(s, {line.start + static_cast<int64_t>(i), 1}, syntax);
@@ -358,7 +354,7 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
     const std::u16string_view content = contentOf(text, line);
     if (content.empty()) return;
     const bool isFence = markdownFenceMarker(content).has_value();
-    if (inside || isFence) codeAttributes(s, line.contentsRange(), style);
+    if (inside || isFence) add(s, line.contentsRange(), rules.code);
     if (!isFence) return;
     size_t first = 0;
     while (first < content.size() && isBlankChar(content[first])) ++first;
