@@ -1,4 +1,5 @@
 #include "editor/scroll_geometry.h"
+#include "editor/scripted_scroll_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,7 @@ namespace {
 
 using platform::Rect;
 
-struct ScriptedGeometry final : ScrollGeometrySource {
-  bool documentView = true;
-  Rect clip;
-  Rect documentVisible;
-  double height = 0;
-  bool hasDocumentView() const override { return documentView; }
-  Rect clipBounds() const override { return clip; }
-  Rect documentVisibleRect() const override { return documentVisible; }
-  double documentHeight() const override { return height; }
-};
+using ScriptedGeometry = testing::ScriptedScrollGeometry;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -98,7 +90,9 @@ TEST(ScrollGeometry, AuthorityGeometryHoldsOnlyForSaneClipBounds) {
     g.height = c.document;
     const std::optional<ScrollAuthorityGeometry> a = makeScrollAuthorityGeometry(g);
     EXPECT_EQ(a.has_value(), c.exists) << c.behaviour;
-    if (a) EXPECT_EQ(*a, (ScrollAuthorityGeometry{g.clip, 2500, 3000, 500})) << c.behaviour;
+    if (a) {
+      EXPECT_EQ(*a, (ScrollAuthorityGeometry{g.clip, 2500, 3000, 500})) << c.behaviour;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/scripted_scroll_geometry.h"
 #include "editor/scroll_geometry.h"
 #include "platform/unicode/graphemes.h"
 #include "platform/unicode/lines.h"
@@ -16,23 +17,6 @@ namespace {
 
 using platform::Range16;
 using platform::Rect;
-
-// Geometry as a test scripts it.
-struct ScriptedGeometry final : ScrollGeometrySource {
-  bool documentView = true;
-  Rect clip{0, 0, 400, 1000};
-  Rect documentVisible{0, 0, 400, 1000};
-  double height = 100'000;
-  bool hasDocumentView() const override { return documentView; }
-  Rect clipBounds() const override { return clip; }
-  Rect documentVisibleRect() const override { return documentVisible; }
-  double documentHeight() const override { return height; }
-  // Both rectangles at `y` with a viewport `h` high.
-  void scrollTo(double y, double h = 1000) {
-    clip = {0, y, 400, h};
-    documentVisible = clip;
-  }
-};
 
 // A text view whose glyph query answers a scripted range and is counted.
 struct ScriptedView final : VisibleTextView {
@@ -48,7 +32,7 @@ struct ScriptedView final : VisibleTextView {
   platform::Point textContainerOrigin() const override { return {0, 20}; }
 
   std::u16string text;
-  ScriptedGeometry geometry;
+  testing::ScriptedScrollGeometry geometry;
   bool inScrollView = true;
   Range16 glyphs{0, 0};
   int glyphQueries = 0;
