@@ -238,6 +238,11 @@ struct OurEditor final : EditorUnderTest {
     s.endEditing();
     settle();
   }
+  void restyleAll(int round) override {
+    TextStorage& s = view->textStorage();
+    s.addAttribute({0, s.length()}, attr::kForegroundColor, Color::rgb(0.1, 0.1 + 0.1 * (round % 2), 0.1));
+    settle();
+  }
 };
 
 struct PeerEditor final : EditorUnderTest {
@@ -278,6 +283,10 @@ struct PeerEditor final : EditorUnderTest {
       highlighter->rehighlightBlock(block);
       if (block == last) break;
     }
+    settle();
+  }
+  void restyleAll(int) override {
+    highlighter->rehighlight();
     settle();
   }
 };

@@ -63,6 +63,8 @@ struct EditorUnderTest {
   // `round` alternates the attributes so every call is a real change.
   virtual void restyleParagraph(int round) = 0;
   virtual void restyleVisible(int round) = 0;
+  // The whole text restyled (the peer: one complete rehighlight).
+  virtual void restyleAll(int round) = 0;
 };
 
 // Our TextView in a ScrollView, fed `styled` attributes.

@@ -30,6 +30,8 @@ std::optional<platform::FontDescriptor> namedFace(const EditorFontChoice& choice
 
 }  // namespace
 
+const platform::FontResolver& editorFontResolver() { return resolver(); }
+
 platform::FontDescriptor resolveFont(const EditorFontChoice& choice, double size) {
   return resolveWeightedFont(choice, size, 400);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/editor_font_choice.h"
+#include "platform/fonts/font_resolver.h"
 #include "platform/text/font_descriptor.h"
 
 namespace wrenloft {
@@ -16,5 +17,7 @@ platform::FontDescriptor resolveWeightedFont(const EditorFontChoice& choice, dou
 EditorFontChoice matchingFont(const platform::FontDescriptor& font);
 // The monospaced system font of regular weight the editor uses for code at `size`.
 platform::FontDescriptor codeFont(double editorFontSize);
+// The resolver behind these, over the installed fonts (bold and italic faces, face lookups).
+const platform::FontResolver& editorFontResolver();
 
 }  // namespace wrenloft

@@ -1,0 +1,5 @@
+if(TARGET wl_editor_styling)
+  wrenloft_benchmark(wl_markdown_styling_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/markdown_styling_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/text_editor_harness.cpp
+    DEPS wl_editor_styling wl_editor wl_platform_text_qt wl_platform_text_gui wl_platform_core_testing Qt6::Widgets)
+endif()

@@ -1,0 +1,153 @@
+// The Markdown style pass against QPlainTextEdit + QSyntaxHighlighter: a local pass after a typed
+// character beside the peer's rehighlight of that block, a full pass beside a whole rehighlight,
+// the visible-range query at the top and middle of a long text, and a line of brackets beside a
+// prose line of equal length. Offscreen. The peer's figures include its layout and paint.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/editor_coordinator.h"
+#include "editor/editor_services.h"
+#include "editor/editor_text_surface.h"
+#include "editor/styling/markdown_source_rules.h"
+#include "editor/styling/style_pass.h"
+#include "editor/styling/visible_range.h"
+#include "platform/core/testing/manual_queue.h"
+#include "platform/text/clip_view.h"
+#include "platform/text/gui/qt_layout_backend.h"
+#include "platform/text/layout_manager.h"
+#include "platform/text/text_container.h"
+#include "platform/unicode/lines.h"
+#include "text_editor_harness.h"
+
+namespace wrenloft {
+namespace {
+
+using platform::Range16;
+
+// The editor's text system without its widget: storage, Qt layout, a clip view and a selection.
+class BenchSurface final : public EditorTextSurface {
+ public:
+  explicit BenchSurface(std::u16string text)
+      : storage_(std::move(text)), container_(platform::Size{1000, platform::kGreatestFiniteMagnitude}),
+        layout_(storage_, container_, backend_) {
+    clip_.setBoundsSize({1000, 800});
+  }
+  platform::TextStorage& textStorage() override { return storage_; }
+  platform::LayoutManager& layoutManager() override { return layout_; }
+  platform::Point textContainerOrigin() const override { return {0, 0}; }
+  Range16 selectedRange() const override { return selection_; }
+  void setSelectedRange(Range16 range) override { selection_ = range; }
+  platform::ClipView* clipView() override { return &clip_; }
+  bool hasKeyboardFocus() const override { return true; }
+  void takeKeyboardFocus() override {}
+  bool shouldChangeText(Range16, const std::optional<std::u16string>&) override { return true; }
+  void replaceCharacters(Range16 range, std::u16string_view text) override { storage_.replaceCharacters(range, text); }
+  void didChangeText() override {}
+  const platform::AttributesPtr& typingAttributes() const override { return typing_; }
+  void setTypingAttributes(platform::Attributes a) override { typing_ = platform::makeAttributes(std::move(a)); }
+  bool isUndoingOrRedoing() const override { return false; }
+  void setNeedsDisplay() override {}
+  TextCheckingSwitches textCheckingSwitches() const override { return {}; }
+  void setTextCheckingSwitches(const TextCheckingSwitches&) override {}
+  platform::ClipView& clip() { return clip_; }
+
+ private:
+  platform::TextStorage storage_;
+  platform::TextContainer container_;
+  platform::QtLayoutBackend backend_;
+  platform::LayoutManager layout_;
+  platform::ClipView clip_;
+  Range16 selection_;
+  platform::AttributesPtr typing_ = platform::emptyAttributes();
+};
+
+struct Styling {
+  explicit Styling(std::u16string text) : surface(std::move(text)) {
+    coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::make_shared<NoEditorStyling>(),
+                                                          std::make_shared<NoEditorScroll>());
+    WrenloftTextEditor value;
+    value.fontSize = 13;
+    coordinator->adoptEditorValue(value);
+  }
+  // The application comes first: the layout backend asks Qt for fonts.
+  bool applicationReady = (bench::app(), true);
+  platform::ManualQueue queue;
+  BenchSurface surface;
+  std::shared_ptr<WrenloftTextEditor::Coordinator> coordinator;
+};
+
+void BM_LocalPassAfterTypedCharacter(benchmark::State& state) {
+  Styling s(bench::generateProse(static_cast<size_t>(state.range(0))));
+  int64_t caret = s.surface.length() / 2;
+  for (auto _ : state) {
+    s.surface.replaceCharacters({caret, 0}, u"x");
+    ++caret;
+    const Range16 paragraph = platform::paragraphRange(s.surface.string(), {caret, 0});
+    const StylePassResult r =
+        stylePass(*s.coordinator, s.surface, {caret, 0}, paragraph, LatencyStylePassScope::local, true);
+    benchmark::DoNotOptimize(r.styledRange);
+  }
+}
+BENCHMARK(BM_LocalPassAfterTypedCharacter)->Arg(20'000)->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+void BM_PeerRehighlightBlock(benchmark::State& state) {
+  auto peer = bench::openedAtMiddle(false, static_cast<size_t>(state.range(0)));
+  int round = 0;
+  for (auto _ : state) peer->restyleParagraph(round++);
+}
+BENCHMARK(BM_PeerRehighlightBlock)->Arg(20'000)->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+void BM_FullPass(benchmark::State& state) {
+  Styling s(bench::generateProse(static_cast<size_t>(state.range(0))));
+  const int64_t n = s.surface.length();
+  for (auto _ : state) {
+    const StylePassResult r = stylePass(*s.coordinator, s.surface, {0, 0}, Range16{0, n}, LatencyStylePassScope::full, true);
+    benchmark::DoNotOptimize(r.styledRange);
+  }
+}
+BENCHMARK(BM_FullPass)->Arg(199'999)->Unit(benchmark::kMillisecond);
+
+void BM_PeerWholeRehighlight(benchmark::State& state) {
+  auto peer = bench::openedAtMiddle(false, static_cast<size_t>(state.range(0)));
+  int round = 0;
+  for (auto _ : state) peer->restyleAll(round++);
+}
+BENCHMARK(BM_PeerWholeRehighlight)->Arg(199'999)->Unit(benchmark::kMillisecond);
+
+// Arg 0: at the top (estimated); arg 1: in the middle, its paragraphs laid out (measured).
+void BM_VisibleParagraphRange(benchmark::State& state) {
+  Styling s(bench::generateProse(1'000'000));
+  const double height = s.surface.layoutManager().totalHeight();
+  s.surface.clip().setDocumentSize({1000, height});
+  const double top = state.range(0) == 0 ? 0 : height / 2;
+  s.surface.clip().setBoundsOrigin({0, top});
+  s.surface.layoutManager().ensureLayout(platform::Rect{0, top - 800, 1000, 2400});
+  SurfaceVisibleTextView view(s.surface);
+  for (auto _ : state) benchmark::DoNotOptimize(visibleParagraphRange(view, {0, s.surface.length()}));
+}
+BENCHMARK(BM_VisibleParagraphRange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: prose; arg 1: brackets without "]("; arg 2: brackets before an unclosed "](".
+void BM_StyleOneLongLine(benchmark::State& state) {
+  const size_t units = static_cast<size_t>(state.range(1));
+  std::u16string line;
+  if (state.range(0) == 0) {
+    line = bench::generateProse(units * 2);
+    std::erase(line, u'\n');
+    line.resize(units);
+  } else {
+    line = std::u16string(units, u'[');
+    if (state.range(0) == 2) line.replace(units - 3, 3, u"](x");
+  }
+  Styling s(line);
+  const int64_t n = s.surface.length();
+  for (auto _ : state) applyMarkdownSourceStyles(s.surface.textStorage(), {0, n}, markdownSourceStyle(*s.coordinator), 0);
+}
+BENCHMARK(BM_StyleOneLongLine)
+    ->ArgsProduct({{0, 1, 2}, {3'000, 9'000, 30'000}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace wrenloft

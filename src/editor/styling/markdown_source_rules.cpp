@@ -1,0 +1,366 @@
+#include "editor/styling/markdown_source_rules.h"
+
+#include <algorithm>
+
+#include "editor/editor_fonts.h"
+#include "platform/fonts/font_catalog.h"
+#include "platform/text/attributes.h"
+#include "platform/unicode/char_class.h"
+#include "platform/unicode/lines.h"
+#include "platform/unicode/trim.h"
+#include "platform/unicode/utf.h"
+
+namespace wrenloft {
+
+const platform::BuiltinRegex kBoldPattern{uR"((?<!\\)(?:\*\*[^*\n]+\*\*|__[^_\n]+__))"};
+const platform::BuiltinRegex kItalicPattern{uR"((?<![\\*])\*[^*\n]+\*(?!\*)|(?<![\\_])_[^_\n]+_(?!_))"};
+const platform::BuiltinRegex kStrikethroughPattern{uR"((?<!\\)~~[^~\n]+~~)"};
+const platform::BuiltinRegex kInlineCodePattern{uR"((?<!\\)`[^`\n]+`)"};
+const platform::BuiltinRegex kLinkPattern{uR"(\[[^\]\n]+\]\([^\)\n]+\))"};
+const platform::BuiltinRegex kTaskMarkerPattern{uR"((?m)^[ \t]*-[ \t]+\[[ xX]\][ \t]+(?=\S))"};
+const platform::BuiltinRegex kFootnotePattern{uR"(\[\^\d+\])"};
+
+namespace {
+
+using platform::Range16;
+namespace attr = platform::attr;
+
+constexpr bool isBlankChar(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view contentOf(std::u16string_view text, const platform::LineBounds& line) {
+  return text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.contentsEnd - line.start));
+}
+
+// Calls `visit` with every whole line that `range` touches, in absolute offsets.
+template <class Visit>
+void forEachLineIn(std::u16string_view text, Range16 range, Visit&& visit) {
+  const Range16 r = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  if (r.empty()) return;
+  const platform::LineBounds whole = platform::lineBounds(text, r);
+  const std::u16string_view lines =
+      text.substr(static_cast<size_t>(whole.start), static_cast<size_t>(whole.end - whole.start));
+  platform::forEachLine(lines, [&](const platform::LineBounds& l) {
+    visit(platform::LineBounds{l.start + whole.start, l.contentsEnd + whole.start, l.end + whole.start});
+    return true;
+  });
+}
+
+void forEachMatchIn(const platform::BuiltinRegex& pattern, std::u16string_view text, Range16 range,
+                    const std::function<void(Range16)>& visit) {
+  const Range16 r = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  if (r.empty()) return;
+  pattern->forEachMatch(text, r, [&](const platform::RegexMatch& m) {
+    visit(m.range());
+    return true;
+  });
+}
+
+void colour(platform::TextStorage& s, Range16 r, const platform::Color& c) {
+  if (r.length > 0) s.addAttribute(r, attr::kForegroundColor, c);
+}
+
+// The attribute sets the rules add, made once per call; one add per range keeps the run list's
+// lookups down in long passes.
+struct RuleAttributes {
+  explicit RuleAttributes(const MarkdownSourceStyle& style)
+      : code{{attr::kFont, style.codeFont},
+             {attr::kForegroundColor, markdownSyntaxColor()},
+             {attr::kParagraphStyle, style.codeParagraphStyle}},
+        heading{{attr::kFont, style.headingFont}, {attr::kForegroundColor, style.textColor}},
+        headingMarker{{attr::kFont, style.baseFont}, {attr::kForegroundColor, markdownSyntaxColor()}},
+        quote{{attr::kForegroundColor, markdownSyntaxColor()}, {attr::kParagraphStyle, style.quoteParagraphStyle}},
+        bold{{attr::kFont, style.boldFont}, {attr::kForegroundColor, style.textColor}},
+        italic{{attr::kFont, style.italicFont}, {attr::kForegroundColor, style.textColor}},
+        strikethrough{{attr::kForegroundColor, style.textColor}, {attr::kStrikethroughStyle, int64_t{1}}},
+        inlineCode{{attr::kFont, style.codeFont}, {attr::kForegroundColor, markdownSyntaxColor()}},
+        tableRow{{attr::kFont, style.codeFont}, {attr::kForegroundColor, style.textColor}} {}
+  platform::Attributes code, heading, headingMarker, quote, bold, italic, strikethrough, inlineCode, tableRow;
+};
+
+void add(platform::TextStorage& s, Range16 r, const platform::Attributes& a) {
+  if (r.length > 0) s.addAttributes(r, a);
+}
+
+// A span between two markers of `markerLength`: the markers in the syntax colour, the inner
+// text through `inner`.
+template <class Inner>
+void delimitedSpan(platform::TextStorage& s, Range16 match, int64_t markerLength, Inner&& inner) {
+  if (match.length < 2 * markerLength) return;
+  if (match.length - 2 * markerLength > 0) inner(Range16{match.location + markerLength, match.length - 2 * markerLength});
+  colour(s, {match.location, markerLength}, markdownSyntaxColor());
+  colour(s, {match.end() - markerLength, markerLength}, markdownSyntaxColor());
+}
+
+void styleIndentedCode(platform::TextStorage& s, std::u16string_view text, Range16 range, const RuleAttributes& rules,
+                       int64_t selectionLocation) {
+  const int64_t n = static_cast<int64_t>(text.size());
+  const Range16 r = platform::clampRange(range, n);
+  if (r.empty()) return;
+  auto tabIndented = [&](const platform::LineBounds& l) {
+    return isTabIndentedLine(l.start, l.contentsEnd - l.start, text);
+  };
+  int64_t position = r.location;
+  while (position < r.end()) {
+    const int64_t at = std::min(position, n - 1);
+    const platform::LineBounds line = platform::lineBounds(text, {at, 0});
+    if (tabIndented(line)) {
+      bool qualifies = selectionLocation >= line.start && selectionLocation <= line.end;
+      if (!qualifies && line.start > 0) qualifies = tabIndented(platform::lineBounds(text, {line.start - 1, 0}));
+      if (!qualifies && line.end < n) qualifies = tabIndented(platform::lineBounds(text, {line.end, 0}));
+      if (qualifies) add(s, line.contentsRange(), rules.code);
+    }
+    position = std::max(position + 1, line.start + std::max<int64_t>(line.end - line.start, 1));
+  }
+}
+
+void styleLink(platform::TextStorage& s, std::u16string_view text, Range16 match) {
+  const std::u16string_view m = text.substr(static_cast<size_t>(match.location), static_cast<size_t>(match.length));
+  const size_t k = m.find(u"](");
+  if (k == std::u16string_view::npos) return;
+  const int64_t split = match.location + static_cast<int64_t>(k);
+  if (match.location > 0 && text[static_cast<size_t>(match.location - 1)] == u'!') {
+    colour(s, {match.location - 1, 1}, markdownDelimiterColor());
+  }
+  colour(s, {match.location, 1}, markdownDelimiterColor());
+  colour(s, {split, 2}, markdownDelimiterColor());
+  colour(s, {match.end() - 1, 1}, markdownDelimiterColor());
+  colour(s, {split + 2, match.end() - 1 - (split + 2)}, markdownSyntaxColor());
+}
+
+bool isThematicBreakText(std::u16string_view content) {
+  const std::u16string_view t = platform::trimmedWhitespace(content);
+  return t == u"---" || t == u"***" || t == u"___";
+}
+
+}  // namespace
+
+platform::Color markdownSyntaxColor() { return platform::Color::dynamic({0.36, 0.36, 0.36, 1}, {0.70, 0.70, 0.70, 1}); }
+
+platform::Color markdownDelimiterColor() {
+  return platform::Color::dynamic({0.52, 0.52, 0.52, 1}, {0.56, 0.56, 0.56, 1});
+}
+
+platform::FontDescriptor headingFont(const platform::FontDescriptor& base) {
+  const platform::FontResolver& resolver = editorFontResolver();
+  const platform::FontDescriptor bold = resolver.withBold(base);
+  // Only a real bold face counts: a family without one falls back to the system font's bold.
+  if (platform::isBoldWeight(bold.weight) && (bold.family.empty() || resolver.hasFace(bold))) return bold;
+  return resolver.systemFont(base.pixelSize, 700);
+}
+
+platform::ParagraphStyle quoteParagraphStyle(double lineHeight) {
+  platform::ParagraphStyle p;
+  p.lineSpacing = lineHeight;
+  p.paragraphSpacing = 12;
+  p.lineBreakMode = platform::LineBreakMode::byWordWrapping;
+  p.headIndent = 18;
+  p.firstLineHeadIndent = 0;
+  return p;
+}
+
+std::optional<int64_t> markdownHeadingMarkerEnd(std::u16string_view line) {
+  size_t i = 0;
+  while (i < line.size() && i < 3 && line[i] == u' ') ++i;
+  const size_t runStart = i;
+  while (i < line.size() && line[i] == u'#') ++i;
+  const size_t run = i - runStart;
+  if (run == 0 || run > 6) return std::nullopt;
+  if (i >= line.size() || !isBlankChar(line[i])) return std::nullopt;
+  size_t j = i;
+  while (j < line.size() && isBlankChar(line[j])) ++j;
+  if (j >= line.size()) return std::nullopt;
+  return static_cast<int64_t>(i);
+}
+
+int64_t markdownHeadingTextLocation(std::u16string_view line, int64_t lineStart) {
+  size_t i = 0;
+  while (i < line.size() && isBlankChar(line[i])) ++i;
+  while (i < line.size() && line[i] == u'#') ++i;
+  while (i < line.size() && isBlankChar(line[i])) ++i;
+  const int64_t last = line.empty() ? 0 : static_cast<int64_t>(line.size()) - 1;
+  return std::min(static_cast<int64_t>(i), last) + lineStart;
+}
+
+std::optional<Range16> markdownQuoteMarker(std::u16string_view line) {
+  size_t i = 0;
+  while (i < line.size() && isBlankChar(line[i])) ++i;
+  const size_t start = i;
+  while (i < line.size() && line[i] == u'>') ++i;
+  if (i == start) return std::nullopt;
+  if (i < line.size() && isBlankChar(line[i])) ++i;
+  return Range16{static_cast<int64_t>(start), static_cast<int64_t>(i - start)};
+}
+
+std::optional<Range16> markdownListMarker(std::u16string_view line) {
+  size_t i = 0;
+  while (i < line.size() && isBlankChar(line[i])) ++i;
+  const size_t start = i;
+  if (i >= line.size()) return std::nullopt;
+  if (line[i] == u'-' || line[i] == u'*' || line[i] == u'+') {
+    if (i + 1 < line.size() && isBlankChar(line[i + 1])) return Range16{static_cast<int64_t>(start), 2};
+    return std::nullopt;
+  }
+  size_t digitsEnd = i;
+  while (digitsEnd < line.size()) {
+    size_t unitLength = 1;
+    const char32_t c = platform::codePointAt(line, digitsEnd, &unitLength);
+    if (!platform::isDecimalDigit(c)) break;
+    digitsEnd += std::max<size_t>(unitLength, 1);
+  }
+  if (digitsEnd == i) return std::nullopt;
+  if (digitsEnd + 1 < line.size() && line[digitsEnd] == u'.' && isBlankChar(line[digitsEnd + 1])) {
+    return Range16{static_cast<int64_t>(start), static_cast<int64_t>(digitsEnd + 2 - start)};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::u16string_view> markdownFenceMarker(std::u16string_view line) {
+  const std::u16string_view t = platform::trimmedWhitespace(line);
+  if (t.starts_with(u"```")) return u"```";
+  if (t.starts_with(u"~~~")) return u"~~~";
+  return std::nullopt;
+}
+
+bool isThematicBreakContext(int64_t lineStart, std::u16string_view text) {
+  if (lineStart <= 0) return true;
+  const int64_t n = static_cast<int64_t>(text.size());
+  const platform::LineBounds previous = platform::lineBounds(text, {std::min(lineStart, n) - 1, 0});
+  return platform::trimmedWhitespace(contentOf(text, previous)).empty();
+}
+
+bool isTabIndentedLine(int64_t lineStart, int64_t lineLength, std::u16string_view text) {
+  return lineLength > 0 && lineStart >= 0 && lineStart < static_cast<int64_t>(text.size()) &&
+         text[static_cast<size_t>(lineStart)] == u'\t';
+}
+
+bool scanFenceState(int64_t location, std::u16string_view text) {
+  if (location <= 0 || text.empty()) return false;
+  const int64_t end = std::min(location, static_cast<int64_t>(text.size()));
+  const int64_t start = std::max<int64_t>(0, location - kFenceScanDistance);
+  if (start >= end) return false;
+  bool inside = false;
+  platform::forEachLine(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)),
+                        [&](const platform::LineBounds& l) {
+                          if (l.contentsEnd > l.start &&
+                              markdownFenceMarker(text.substr(static_cast<size_t>(start + l.start),
+                                                              static_cast<size_t>(l.contentsEnd - l.start)))) {
+                            inside = !inside;
+                          }
+                          return true;
+                        });
+  return inside;
+}
+
+void forEachLinkMatch(std::u16string_view text, Range16 range, const std::function<void(Range16)>& visit) {
+  const Range16 r = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  int64_t position = r.location;
+  while (position < r.end()) {
+    const size_t feed = text.substr(0, static_cast<size_t>(r.end())).find(u'\n', static_cast<size_t>(position));
+    const int64_t stretchEnd = feed == std::u16string_view::npos ? r.end() : static_cast<int64_t>(feed);
+    const std::u16string_view stretch =
+        text.substr(static_cast<size_t>(position), static_cast<size_t>(stretchEnd - position));
+    if (stretch.find(u"](") != std::u16string_view::npos) {
+      forEachMatchIn(kLinkPattern, text, {position, stretchEnd - position}, visit);
+    }
+    position = stretchEnd + 1;
+  }
+}
+
+void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const MarkdownSourceStyle& style,
+                               int64_t selectionLocation) {
+  const std::u16string_view text = s.string();
+  const Range16 r = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  if (r.empty()) return;
+  const platform::Color syntax = markdownSyntaxColor();
+  const platform::Color delimiter = markdownDelimiterColor();
+  const RuleAttributes rules(style);
+
+  // 1 to 3: headings, block quotes, list markers.
+  forEachLineIn(text, r, [&](const platform::LineBounds& line) {
+    const std::u16string_view content = contentOf(text, line);
+    if (content.empty()) return;
+    if (const std::optional<int64_t> markerEnd = markdownHeadingMarkerEnd(content)) {
+      const int64_t textStart = markdownHeadingTextLocation(content, line.start);
+      if (line.contentsEnd > textStart) {
+        add(s, {textStart, line.contentsEnd - textStart}, rules.heading);
+      }
+      add(s, {line.start, *markerEnd}, rules.headingMarker);
+    }
+  });
+  forEachLineIn(text, r, [&](const platform::LineBounds& line) {
+    const std::u16string_view content = contentOf(text, line);
+    if (content.empty()) return;
+    // The marker lies inside the line, so the line's colour is the marker's too.
+    if (markdownQuoteMarker(content)) add(s, line.contentsRange(), rules.quote);
+  });
+  forEachLineIn(text, r, [&](const platform::LineBounds& line) {
+    const std::u16string_view content = contentOf(text, line);
+    if (content.empty()) return;
+    if (const std::optional<Range16> marker = markdownListMarker(content)) {
+      colour(s, {line.start + marker->location, marker->length}, syntax);
+    }
+  });
+
+  // 4 to 7: inline spans.
+  forEachMatchIn(kBoldPattern, text, r, [&](Range16 m) {
+    delimitedSpan(s, m, 2, [&](Range16 inner) { add(s, inner, rules.bold); });
+  });
+  forEachMatchIn(kItalicPattern, text, r, [&](Range16 m) {
+    delimitedSpan(s, m, 1, [&](Range16 inner) { add(s, inner, rules.italic); });
+  });
+  forEachMatchIn(kStrikethroughPattern, text, r, [&](Range16 m) {
+    delimitedSpan(s, m, 2, [&](Range16 inner) { add(s, inner, rules.strikethrough); });
+  });
+  forEachMatchIn(kInlineCodePattern, text, r, [&](Range16 m) {
+    if (m.length < 2) return;
+    if (m.length > 2) add(s, {m.location + 1, m.length - 2}, rules.inlineCode);
+    colour(s, {m.location, 1}, delimiter);
+    colour(s, {m.end() - 1, 1}, delimiter);
+  });
+
+  // 8: indented code (tab-indented lines only).
+  styleIndentedCode(s, text, r, rules, selectionLocation);
+
+  // 9: links and images.
+  forEachLinkMatch(text, r, [&](Range16 m) { styleLink(s, text, m); });
+
+  // 10: table rows.
+  forEachLineIn(text, r, [&](const platform::LineBounds& line) {
+    const std::u16string_view content = contentOf(text, line);
+    if (content.find(u'|') == std::u16string_view::npos) return;
+    add(s, line.contentsRange(), rules.tableRow);
+    // A bar is one UTF-16 unit and never part of a surrogate pair, so unit offsets are exact.
+    for (size_t i = 0; i < content.size(); ++i) {
+      if (content[i] == u'|') colour(s, {line.start + static_cast<int64_t>(i), 1}, syntax);
+    }
+  });
+
+  // 11 and 12: task markers and footnote references.
+  forEachMatchIn(kTaskMarkerPattern, text, r, [&](Range16 m) { colour(s, m, syntax); });
+  forEachMatchIn(kFootnotePattern, text, r, [&](Range16 m) { colour(s, m, syntax); });
+
+  // 13: thematic breaks.
+  forEachLineIn(text, r, [&](const platform::LineBounds& line) {
+    const std::u16string_view content = contentOf(text, line);
+    if (!content.empty() && isThematicBreakText(content) && isThematicBreakContext(line.start, text)) {
+      colour(s, line.contentsRange(), syntax);
+    }
+  });
+
+  // 14: fenced code. The state is taken at the first whole line, so a range starting inside a
+  // fence line does not count that line twice.
+  bool inside = scanFenceState(platform::lineBounds(text, {r.location, 0}).start, text);
+  forEachLineIn(text, r, [&](const platform::LineBounds& line) {
+    const std::u16string_view content = contentOf(text, line);
+    if (content.empty()) return;
+    const bool isFence = markdownFenceMarker(content).has_value();
+    if (inside || isFence) add(s, line.contentsRange(), rules.code);
+    if (!isFence) return;
+    size_t first = 0;
+    while (first < content.size() && isBlankChar(content[first])) ++first;
+    colour(s, platform::clampRange({line.start + static_cast<int64_t>(first), 3}, line.contentsEnd), delimiter);
+    inside = !inside;
+  });
+}
+
+}  // namespace wrenloft

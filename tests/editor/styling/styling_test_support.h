@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/editor_coordinator.h"
+#include "editor/editor_services.h"
+#include "editor/editor_text_surface.h"
+#include "platform/core/testing/manual_queue.h"
+#include "platform/text/clip_view.h"
+#include "platform/text/layout_manager.h"
+#include "platform/text/testing/fixed_metrics_backend.h"
+#include "platform/text/text_container.h"
+#include "platform/text/text_storage.h"
+
+// A headless editor for the styling code: the text system on fixed metrics, a clip view, a
+// selection and a coordinator holding the editor settings, on a manual clock and queue.
+namespace wrenloft::testing {
+
+inline void stylingTestApplication() {
+  static int argc = 1;
+  static char name[] = "wl_editor_styling_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = new QApplication(argc, argv);
+  (void)instance;
+}
+
+class HeadlessSurface final : public EditorTextSurface, private platform::TextStorageObserver {
+ public:
+  explicit HeadlessSurface(std::u16string text)
+      : storage_(std::move(text)), container_(platform::Size{400, platform::kGreatestFiniteMagnitude}),
+        layout_(storage_, container_, backend_) {
+    storage_.addObserver(this);
+  }
+  ~HeadlessSurface() override { storage_.removeObserver(this); }
+
+  platform::TextStorage& textStorage() override { return storage_; }
+  platform::LayoutManager& layoutManager() override { return layout_; }
+  platform::Point textContainerOrigin() const override { return {0, 0}; }
+  platform::Range16 selectedRange() const override { return selection_; }
+  void setSelectedRange(platform::Range16 range) override {
+    selection_ = range;
+    ++selectionWrites;
+  }
+  platform::ClipView* clipView() override { return inScrollView ? &clip : nullptr; }
+  bool hasKeyboardFocus() const override { return true; }
+  void takeKeyboardFocus() override {}
+  bool shouldChangeText(platform::Range16, const std::optional<std::u16string>&) override { return true; }
+  void replaceCharacters(platform::Range16 range, std::u16string_view text) override {
+    storage_.replaceCharacters(range, text);
+  }
+  void didChangeText() override {}
+  const platform::AttributesPtr& typingAttributes() const override { return typing_; }
+  void setTypingAttributes(platform::Attributes a) override { typing_ = platform::makeAttributes(std::move(a)); }
+  bool isUndoingOrRedoing() const override { return false; }
+  void setNeedsDisplay() override {}
+  TextCheckingSwitches textCheckingSwitches() const override { return {}; }
+  void setTextCheckingSwitches(const TextCheckingSwitches&) override {}
+
+  // Sets the selection without counting it as a write by the code under test.
+  void select(platform::Range16 range) { selection_ = range; }
+
+  platform::ClipView clip;
+  bool inScrollView = true;
+  int willProcessCount = 0;
+  int selectionWrites = 0;
+
+ private:
+  void textStorageWillProcessEditing(platform::TextStorage&, const platform::TextStorageEdit&) override {
+    ++willProcessCount;
+  }
+
+  platform::TextStorage storage_;
+  platform::TextContainer container_;
+  platform::FixedMetricsBackend backend_;
+  platform::LayoutManager layout_;
+  platform::Range16 selection_;
+  platform::AttributesPtr typing_ = platform::emptyAttributes();
+};
+
+// A coordinator with the given editor settings and no styling or scroll services.
+struct StylingFixture {
+  explicit StylingFixture(std::u16string text, double fontSize = 16) : surface(std::move(text)) {
+    stylingTestApplication();
+    coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::make_shared<NoEditorStyling>(),
+                                                          std::make_shared<NoEditorScroll>());
+    value.fontSize = fontSize;
+    coordinator->adoptEditorValue(value);
+  }
+  void adopt() { coordinator->adoptEditorValue(value); }
+
+  platform::ManualQueue queue;
+  HeadlessSurface surface;
+  WrenloftTextEditor value;
+  std::shared_ptr<WrenloftTextEditor::Coordinator> coordinator;
+};
+
+}  // namespace wrenloft::testing
