@@ -6,12 +6,10 @@
 
 namespace wrenloft {
 
-namespace {
+const platform::BuiltinRegex bulletListItemPattern{u"^\\s*[-*+]\\s+(.*)$"};
+const platform::BuiltinRegex numberedListItemPattern{u"^\\s*(\\d+)[.)]\\s+(.*)$"};
 
-// Built-in list patterns, compiled once per process (the numbered one matches what other parts of
-// the application treat as a numbered item).
-const platform::BuiltinRegex kBulletedItem{u"^\\s*[-*+]\\s+(.*)$"};
-const platform::BuiltinRegex kNumberedItem{u"^\\s*(\\d+)[.)]\\s+(.*)$"};
+namespace {
 
 std::u16string_view trimBlanks(std::u16string_view line) {
   size_t start = 0;
@@ -215,8 +213,8 @@ std::optional<std::u16string> parseListItemLine(std::u16string_view line, ListNu
   // Cheap rejection before any regex work: an item holds a marker or a digit after whitespace.
   if (skipWhitespace(line, 0) >= line.size()) return std::nullopt;
 
-  if (auto bullet = kBulletedItem->wholeMatch(line)) return u"\u2022 " + groupText(line, *bullet, 1);
-  if (auto numbered = kNumberedItem->wholeMatch(line)) {
+  if (auto bullet = bulletListItemPattern->wholeMatch(line)) return u"\u2022 " + groupText(line, *bullet, 1);
+  if (auto numbered = numberedListItemPattern->wholeMatch(line)) {
     std::u16string display = groupText(line, *numbered, 1);
     display += point == ListNumberPoint::markdownEscaped ? u"\\. " : u". ";
     display += groupText(line, *numbered, 2);

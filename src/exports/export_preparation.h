@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/unicode/builtin_regex.h"
+
 namespace wrenloft {
 
 // The line-oriented reading of the editor's text that print, PDF, DOCX and HTML share.
@@ -19,6 +21,12 @@ bool isExportBlank(char16_t c);
 
 // Space separators, line and paragraph separators, U+0009 to U+000D and U+0085.
 bool isExportWhitespaceOrNewline(char16_t c);
+
+// A bullet list line ("- item", "* item", "+ item"); capture 1 is the item text.
+extern const platform::BuiltinRegex bulletListItemPattern;
+// A numbered list line ("3. item", "3) item"); capture 1 is the number, capture 2 the item text.
+// The review targets use it too, to leave list items out of prose.
+extern const platform::BuiltinRegex numberedListItemPattern;
 
 // The text cut at every export line end (CR LF counting once); an empty text is one empty line.
 std::vector<std::u16string_view> splitExportLines(std::u16string_view text);

@@ -69,6 +69,17 @@ void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, boo
   scheduleHandoffSidecarCheck(kSidecarCheckDelay);
 }
 
+void WrenloftStore::replaceBodyText(Range range, std::u16string_view replacement, Range selection) {
+  std::u16string text = currentEditorBody();
+  const Range target = platform::clampRange(range, length(text));
+  text.replace(static_cast<std::size_t>(target.location), static_cast<std::size_t>(target.length), replacement);
+  commitEditorBody(std::move(text), true, true);
+  const Range selected = clampSelectionToText(selection, length(currentEditorBody()));
+  editorSelection.set(selected);
+  pendingEditorSelection.set(selected);
+  pendingEditorSelectionShouldScroll.set(false);
+}
+
 void WrenloftStore::handleEditorTextChange(std::u16string text) {
   if (length(text) < kLargeTextThreshold) {
     autoStartWritingTimerOnEdit(text);

@@ -103,6 +103,10 @@ class WrenloftStore {
 
   // ---- Editing (store_editing.cpp) ----
   void commitEditorBody(std::u16string text, bool registerUndo, bool raiseRevision);
+  // Replaces `range` of the editor text (cut to the text) with `replacement`, commits the result as
+  // one undoable edit the editor takes over, and selects `selection` (clamped to the new text)
+  // without scrolling to it.
+  void replaceBodyText(Range range, std::u16string_view replacement, Range selection);
   void handleEditorTextChange(std::u16string text);
   void editorTextAndSelectionDidChange(std::u16string text, Range selection);
   void setSelectionFromTextChange(Range selection);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+// Choices the review rules make once and share: which source-code files and which test command
+// prose may mention as literal text, so that no rule "fixes" them.
+namespace wrenloft::review_constants {
+
+// The one source-code file extension the file-name patterns know besides the document, data,
+// image and web extensions they list themselves. It belongs to the same toolchain as the test
+// command below.
+inline constexpr std::u16string_view kSourceCodeFileExtension = u"jsx";
+
+// The toolchain whose two-word test command ("npm test") the command patterns recognise, and
+// the command's second word.
+inline constexpr std::u16string_view kTestCommandToolchain = u"npm";
+inline constexpr std::u16string_view kTestCommandVerb = u"test";
+
+}  // namespace wrenloft::review_constants
