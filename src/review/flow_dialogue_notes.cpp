@@ -208,27 +208,39 @@ std::vector<SentenceStructureNote> dialogueTagAfterQuoteNotes(std::u16string_vie
   return notes;
 }
 
+namespace {
+
+// The guards that keep a quoted sign, a cut-off quoted question, a reported question or command,
+// a statement after a quote, a quoted title, a comparison or an "asked" tag from a question note.
+bool isGuardedQuestionSentence(std::u16string_view t) {
+  return containsAllCapsQuote(t) || kSignReadingGuard->hasMatch(t) || kCutQuestionGuard->hasMatch(t) ||
+         isReportedQuestionOrCommand(t) || kStatementAfterQuoteGuard->hasMatch(t) || kQuotedTitleGuard->hasMatch(t) ||
+         kComparisonGuard->hasMatch(t) || kAskedTagGuard->hasMatch(t);
+}
+
+}  // namespace
+
 std::vector<SentenceStructureNote> dialogueQuestionNotes(std::u16string_view text, std::u16string_view s,
                                                          std::int64_t L) {
   const std::u16string_view t = platform::trimmedWhitespaceAndNewlines(s);
-  if (containsAllCapsQuote(t)) return {};
-  if (kSignReadingGuard->hasMatch(t) || kCutQuestionGuard->hasMatch(t) || isReportedQuestionOrCommand(t) ||
-      kStatementAfterQuoteGuard->hasMatch(t) || kQuotedTitleGuard->hasMatch(t) || kComparisonGuard->hasMatch(t) ||
-      kAskedTagGuard->hasMatch(t))
-    return {};
+  // The guards only ever silence a note, so they run once a note is in sight: most sentences end
+  // in neither shape and never reach the dozen patterns.
+  const bool endsWithQuestion = t.ends_with(u'?');
+  if (!endsWithQuestion && !t.ends_with(u'.')) return {};
   if (kNarrationWhichPattern->hasMatch(t)) {
-    if (!t.ends_with(u'?')) return {};
+    if (!endsWithQuestion || isGuardedQuestionSentence(t)) return {};
     const std::int64_t q = static_cast<std::int64_t>(s.rfind(u'?'));
     return {note(text, SentenceStructureCategory::questionPunctuation, SentenceStructureConfidence::high,
                  SentenceStructureAction::period, L + q, 1, kNarrationQuestion)};
   }
-  if (!t.ends_with(u'.')) return {};
+  if (endsWithQuestion) return {};
   const auto words = flowWords(t);
   if (words.empty() || !questionOpenerWords().contains(words[0])) return {};
-  if (kQuotedQuestionSaidPattern->hasMatch(t) || kQuotedQuestionAskedPattern->hasMatch(t)) return {};
   if (!readsLikeDirectQuestion(t)) return {};
   const std::int64_t q = static_cast<std::int64_t>(s.rfind(u'.'));
   if (isPeriodAt(s, q - 1) || isPeriodAt(s, q + 1)) return {};
+  if (kQuotedQuestionSaidPattern->hasMatch(t) || kQuotedQuestionAskedPattern->hasMatch(t)) return {};
+  if (isGuardedQuestionSentence(t)) return {};
   return {note(text, SentenceStructureCategory::questionPunctuation, SentenceStructureConfidence::high,
                SentenceStructureAction::question, L + q, 1, kDirectQuestion)};
 }

@@ -269,11 +269,12 @@ std::vector<SentenceStructureNote> linkedSentencePairNotes(WritingReviewMode mod
     const ClauseProfile pb = clauseProfile(second.text);
     if (pa.label || pb.label) continue;
     if (!b.words.empty() && b.words[0] == u"then") continue;
-    if (isLinkedPairException(first.text, second.text, a, b)) continue;
     if (pa.score < minimum || pb.score < minimum) continue;
     if (!clauseHasSubjectAndVerb(first.text) || !clauseHasSubjectAndVerb(second.text)) continue;
     const auto confidence = linkedPairConfidence(mode, first.text, second.text, sharesName);
     if (!confidence) continue;
+    // Every test above only skips, so the long exception test runs last, on the few pairs left.
+    if (isLinkedPairException(first.text, second.text, a, b)) continue;
     const std::int64_t end = first.location + first.length;
     const std::int64_t at = std::max(end - trailingCloseCount(first.text) - 1, first.location);
     notes.push_back({SentenceStructureCategory::semicolonCandidate, *confidence, SentenceStructureAction::semicolon,
