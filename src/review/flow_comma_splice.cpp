@@ -79,26 +79,65 @@ const ReviewWordSet& pronounOpeners() {
   return words;
 }
 
-std::u16string firstWord(std::u16string_view text) {
-  const auto words = flowWords(text);
-  return words.empty() ? std::u16string() : words.front();
-}
-
-bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr std::array<std::u16string_view, 14> kObjectWords{
+    u"tablet", u"packet", u"sheet", u"form",    u"office", u"portal",    u"printed",
+    u"instructions", u"report", u"note", u"receipt", u"label", u"chart", u"clipboard"};
 
 bool isListOrConditionComma(std::u16string_view sentence, std::size_t i) {
   const std::u16string whole = platform::lowercased(sentence);
   const std::u16string tail = platform::lowercased(sentence.substr(i));
   if (!kListTailPattern->hasMatch(tail)) return false;
-  static constexpr std::array<std::u16string_view, 14> kObjectWords{
-      u"tablet", u"packet", u"sheet", u"form",    u"office", u"portal",    u"printed",
-      u"instructions", u"report", u"note", u"receipt", u"label", u"chart", u"clipboard"};
   if (std::ranges::any_of(kObjectWords, [&](std::u16string_view w) { return flow::contains(whole, w); })) return true;
   if (flow::contains(whole, u" unless ") || flow::contains(whole, u" only if ")) return true;
   if (flow::contains(whole, u" if ") && flow::contains(tail, u", or ")) return true;
   if (flow::contains(whole, u" because ")) return flow::contains(tail, u", and ");
   return false;
 }
+
+// The list-or-condition test for every comma of one sentence, from facts found once: the tail
+// from a comma holds a phrase exactly when the phrase's last occurrence starts at or after it.
+class ListOrConditionTest {
+ public:
+  explicit ListOrConditionTest(std::u16string_view sentence) : sentence_(sentence) {
+    const std::u16string whole = platform::lowercased(sentence);
+    // Lower-casing that changes the length moves the tails: such a sentence takes the long way.
+    exact_ = whole.size() == sentence.size();
+    if (!exact_) return;
+    objectWord_ = std::ranges::any_of(kObjectWords, [&](std::u16string_view w) { return flow::contains(whole, w); });
+    unlessOrOnlyIf_ = flow::contains(whole, u" unless ") || flow::contains(whole, u" only if ");
+    hasIf_ = flow::contains(whole, u" if ");
+    hasBecause_ = flow::contains(whole, u" because ");
+    for (const auto& m : kListTailPattern->matches(whole)) lastJoin_ = m.range().location;
+    lastCommaOr_ = lastOf(whole, u", or ");
+    lastCommaAnd_ = lastOf(whole, u", and ");
+  }
+
+  bool operator()(std::size_t i) const {
+    if (!exact_) return isListOrConditionComma(sentence_, i);
+    const auto at = static_cast<std::int64_t>(i);
+    if (lastJoin_ < at) return false;
+    if (objectWord_ || unlessOrOnlyIf_) return true;
+    if (hasIf_ && lastCommaOr_ >= at) return true;
+    if (hasBecause_) return lastCommaAnd_ >= at;
+    return false;
+  }
+
+ private:
+  static std::int64_t lastOf(std::u16string_view text, std::u16string_view part) {
+    const auto found = text.rfind(part);
+    return found == std::u16string_view::npos ? -1 : static_cast<std::int64_t>(found);
+  }
+
+  std::u16string_view sentence_;
+  bool exact_ = false;
+  bool objectWord_ = false;
+  bool unlessOrOnlyIf_ = false;
+  bool hasIf_ = false;
+  bool hasBecause_ = false;
+  std::int64_t lastJoin_ = -1;
+  std::int64_t lastCommaOr_ = -1;
+  std::int64_t lastCommaAnd_ = -1;
+};
 
 bool isConditionalClausePair(std::u16string_view left, std::u16string_view right) {
   if (!kConditionalLeftPattern->hasMatch(flow::lowercasedTrimmed(left))) return false;
@@ -186,7 +225,7 @@ bool isStrongSpliceOverride(std::u16string_view left, std::u16string_view right)
   while (!r.empty() && (r.front() == u'"' || r.front() == u'\u201D')) r.remove_prefix(1);
   while (!r.empty() && (r.back() == u'"' || r.back() == u'\u201D')) r.remove_suffix(1);
   r = platform::trimmedWhitespaceAndNewlines(r);
-  const std::u16string first = firstWord(r);
+  const std::u16string first = firstFlowWord(r);
   if (flow::conjunctionWords().contains(first) || pronounOpeners().contains(first)) return false;
   if (!clauseHasSubjectAndVerb(r)) return false;
   if (kSignQuoteLeftPattern->hasMatch(l)) return true;
@@ -212,8 +251,7 @@ bool isKnownOpeningSplice(std::u16string_view left, std::u16string_view right) {
   const std::u16string_view r = platform::trimmedWhitespaceAndNewlines(right);
   if (isStatusReportPair(l, r)) return true;
   if (l.empty() || r.empty()) return false;
-  if (flow::conjunctionWords().contains(firstWord(r))) return false;
-  if (isCommaSpliceException(left, right)) return false;
+  if (flow::conjunctionWords().contains(firstFlowWord(r))) return false;
   static constexpr std::array<std::u16string_view, 31> kOpenings{
       u"the hotel ",    u"the account ",   u"he keeps ",     u"the extra ",     u"we should ",  u"the color ",
       u"i forgot ",     u"finance ",       u"refresh ",      u"please ",        u"the progress ", u"the reminder ",
@@ -221,8 +259,10 @@ bool isKnownOpeningSplice(std::u16string_view left, std::u16string_view right) {
       u"the receipt ",  u"the yellow ",    u"the export ",   u"someone ",       u"the email draft ", u"the ending ",
       u"the report ",   u"the customer’s account ", u"the nurse ", u"the room diagram ", u"the office ", u"the venue ",
       u"the restore task "};
-  const std::u16string lower = platform::lowercased(r);
+  // The openings are short: the start of the clause decides, however long the clause runs.
+  const std::u16string lower = platform::lowercased(r.substr(0, std::min<std::size_t>(r.size(), 64)));
   if (std::ranges::none_of(kOpenings, [&](std::u16string_view o) { return lower.starts_with(o); })) return false;
+  if (isCommaSpliceException(left, right)) return false;
   return leftClauseReadsAsStatement(l);
 }
 
@@ -233,15 +273,7 @@ std::u16string_view leftClauseBeforeComma(std::u16string_view sentence, std::int
   index = std::clamp<std::int64_t>(index, 0, n);
   std::int64_t start = 0;
   for (std::int64_t k = index - 1; k >= 0; --k) {
-    const char16_t c = sentence[static_cast<std::size_t>(k)];
-    bool boundary = false;
-    if (c == u'!' || c == u'?' || c == u';') boundary = true;
-    else if (c == u':')
-      boundary = !(k >= 1 && k + 1 < n && isAsciiDigit(sentence[static_cast<std::size_t>(k - 1)]) &&
-                   isAsciiDigit(sentence[static_cast<std::size_t>(k + 1)]));
-    else if (c == u'.')
-      boundary = !isNonTerminalPeriod(k, sentence);
-    if (boundary) {
+    if (isClauseBoundary(k, sentence)) {
       start = k + 1;
       break;
     }
@@ -256,29 +288,56 @@ std::vector<SentenceStructureNote> commaSpliceNotes(WritingReviewMode mode, std:
   if (sentence.empty() || sentence.find(u',') == std::u16string_view::npos) return notes;
   if (kSentenceVetoPattern->hasMatch(sentence)) return notes;
   const int minimum = mode == WritingReviewMode::strict ? 3 : 4;
+  const ListOrConditionTest isListOrCondition(sentence);
+  // The clause boundaries around the current comma, carried forward as the commas are visited.
+  std::size_t leftStart = 0;
+  std::size_t scanned = 0;
+  std::size_t nextBoundary = 0;
   for (std::size_t i = 0; i < sentence.size(); ++i) {
     if (sentence[i] != u',') continue;
-    if (isListOrConditionComma(sentence, i)) continue;
-    const std::u16string_view left = leftClauseBeforeComma(sentence, static_cast<std::int64_t>(i));
-    const std::u16string_view right = clauseAfter(static_cast<std::int64_t>(i), sentence);
-    if (isConditionalClausePair(left, right) || isParallelDescriptionPair(left, right)) continue;
-    const ClauseProfile lp = clauseProfile(left);
-    const ClauseProfile rp = clauseProfile(right);
-    const std::u16string rightFirst = rp.words.empty() ? firstWord(right) : rp.words.front();
-    const bool base = !lp.label && !rp.label && lp.score >= minimum && rp.score >= minimum &&
-                      clauseHasSubjectAndVerb(left) && clauseHasSubjectAndVerb(right) && !isThenContinuation(right) &&
-                      !pronounOpeners().contains(rightFirst) && !flow::conjunctionWords().contains(rightFirst) &&
-                      !leftClauseHasSubordinator(lp.words) && !isCommaSpliceException(left, right) &&
-                      !isCarriedItemsList(left, right);
-    std::optional<SentenceStructureConfidence> confidence;
+    for (; scanned < i; ++scanned) {
+      if (isClauseBoundary(static_cast<std::int64_t>(scanned), sentence)) leftStart = scanned + 1;
+    }
+    if (isListOrCondition(i)) continue;
+    if (nextBoundary <= i) {
+      nextBoundary = i + 1;
+      while (nextBoundary < sentence.size() && !isClauseBoundary(static_cast<std::int64_t>(nextBoundary), sentence))
+        ++nextBoundary;
+    }
+    const std::u16string_view left = platform::trimmedWhitespaceAndNewlines(sentence.substr(leftStart, i - leftStart));
+    const std::u16string_view right = platform::trimmedWhitespaceAndNewlines(
+        sentence.substr(std::min(i + 1, sentence.size()), nextBoundary - std::min(i + 1, nextBoundary)));
+
+    // Each test is pure and only vetoes, so the cheap ones go first and the clause profiles are
+    // read only when a comma gets that far.
+    std::optional<ClauseProfile> leftProfile;
+    std::optional<ClauseProfile> rightProfile;
+    const auto profiles = [&]() -> std::pair<const ClauseProfile&, const ClauseProfile&> {
+      if (!leftProfile) leftProfile = clauseProfile(left);
+      if (!rightProfile) rightProfile = clauseProfile(right);
+      return {*leftProfile, *rightProfile};
+    };
+    const auto baseTest = [&] {
+      const std::u16string rightFirst = firstFlowWord(right);
+      if (pronounOpeners().contains(rightFirst) || flow::conjunctionWords().contains(rightFirst)) return false;
+      const auto [lp, rp] = profiles();
+      if (lp.label || rp.label || lp.score < minimum || rp.score < minimum) return false;
+      return clauseHasSubjectAndVerb(left) && clauseHasSubjectAndVerb(right) && !isThenContinuation(right) &&
+             !leftClauseHasSubordinator(lp.words) && !isCommaSpliceException(left, right) &&
+             !isCarriedItemsList(left, right);
+    };
     const auto modeConfidence = [&] {
       if (mode != WritingReviewMode::strict) return SentenceStructureConfidence::high;
+      const auto [lp, rp] = profiles();
       return lp.score == 3 || rp.score == 3 ? SentenceStructureConfidence::medium : SentenceStructureConfidence::high;
     };
-    if (base) confidence = modeConfidence();
+    std::optional<SentenceStructureConfidence> confidence;
+    if (baseTest()) confidence = modeConfidence();
     else if (isStrongSpliceOverride(left, right)) confidence = SentenceStructureConfidence::high;
     else if (isKnownOpeningSplice(left, right)) confidence = modeConfidence();
     if (!confidence) continue;
+    // A conditional or parallel pair is never reported, whatever decided above.
+    if (isConditionalClausePair(left, right) || isParallelDescriptionPair(left, right)) continue;
     const std::int64_t at = sentenceLocation + static_cast<std::int64_t>(i);
     notes.push_back({SentenceStructureCategory::commaSplice, *confidence, SentenceStructureAction::period, {at, 1},
                      flowExcerpt(text, at, 1), std::u16string(kSpliceExplanation)});

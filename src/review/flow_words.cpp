@@ -181,6 +181,14 @@ std::u16string normalizedFlowWord(std::u16string_view raw) {
   return word.substr(first, last - first + 1);
 }
 
+std::u16string firstFlowWord(std::u16string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && !isAsciiLetter(text[i])) ++i;
+  std::size_t end = i;
+  while (end < text.size() && isFlowWordUnit(text[end])) ++end;
+  return normalizedFlowWord(text.substr(i, end - i));
+}
+
 std::vector<std::u16string> flowWords(std::u16string_view text) {
   std::vector<std::u16string> words;
   for (const FlowRawWord& raw : flowRawWords(text)) words.push_back(normalizedFlowWord(raw.text));
@@ -191,7 +199,11 @@ namespace {
 
 bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-bool isClauseBoundary(std::size_t c, std::u16string_view text) {
+}  // namespace
+
+bool isClauseBoundary(std::int64_t index, std::u16string_view text) {
+  if (index < 0 || index >= static_cast<std::int64_t>(text.size())) return false;
+  const auto c = static_cast<std::size_t>(index);
   switch (text[c]) {
     case u'.':
       return !isNonTerminalPeriod(static_cast<std::int64_t>(c), text);
@@ -206,13 +218,11 @@ bool isClauseBoundary(std::size_t c, std::u16string_view text) {
   }
 }
 
-}  // namespace
-
 std::u16string_view clauseAfter(std::int64_t position, std::u16string_view text) {
   const std::int64_t n = static_cast<std::int64_t>(text.size());
   const std::int64_t start = std::clamp<std::int64_t>(position + 1, 0, n);
   std::int64_t stop = start;
-  while (stop < n && !isClauseBoundary(static_cast<std::size_t>(stop), text)) ++stop;
+  while (stop < n && !isClauseBoundary(stop, text)) ++stop;
   return platform::trimmedWhitespaceAndNewlines(text.substr(start, stop - start));
 }
 

@@ -48,9 +48,14 @@ struct FlowRawWord {
 std::vector<FlowRawWord> flowRawWords(std::u16string_view text);
 // A raw word with ’ taken as ', apostrophes trimmed from both ends, lower-cased.
 std::u16string normalizedFlowWord(std::u16string_view raw);
+// The first normalised word of a text; empty when it has none.
+std::u16string firstFlowWord(std::u16string_view text);
 // The normalised words of a text ("Don’t" gives "don't", "'Tis" gives "tis").
 std::vector<std::u16string> flowWords(std::u16string_view text);
 
+// Whether the unit at `index` ends a clause: a sentence-ending '.', '!', '?', ';', or a ':' that
+// is not inside a time such as 10:30.
+bool isClauseBoundary(std::int64_t index, std::u16string_view text);
 // The text after `position` up to the next clause boundary (a sentence-ending '.', '!', '?', ';',
 // or a ':' that is not inside a time such as 10:30), trimmed.
 std::u16string_view clauseAfter(std::int64_t position, std::u16string_view text);
