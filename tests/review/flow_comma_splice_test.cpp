@@ -134,7 +134,9 @@ TEST(FlowSpliceExceptions, EachMemberVetoesItsShape) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.test(c.left, c.right), c.expected) << c.member;
-    if (c.expected) EXPECT_TRUE(isCommaSpliceException(c.left, c.right)) << c.member;
+    if (c.expected) {
+      EXPECT_TRUE(isCommaSpliceException(c.left, c.right)) << c.member;
+    }
   }
   EXPECT_FALSE(isCommaSpliceException(u"The rain stopped", u"the street looked clean"));
 }
