@@ -16,4 +16,8 @@ inline constexpr std::u16string_view kSourceCodeFileExtension = u"jsx";
 inline constexpr std::u16string_view kTestCommandToolchain = u"npm";
 inline constexpr std::u16string_view kTestCommandVerb = u"test";
 
+// The one three-letter given name the clause tests accept as a name at the start of a clause
+// (longer capitalised words qualify by length alone).
+inline constexpr std::u16string_view kShortFirstName = u"Ava";
+
 }  // namespace wrenloft::review_constants

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "model/sentence_structure.h"
+#include "platform/unicode/builtin_regex.h"
+#include "platform/unicode/range16.h"
+#include "review/review_context.h"
+
+// Flow: the sentence-structure report of the draft section at the cursor, and the note pass that
+// Proofread also runs over its target. Every range counts UTF-16 units of the editor text.
+namespace wrenloft {
+
+// A comma between a verb of knowing or seeing and its object clause ("She knew, that …").
+extern const platform::BuiltinRegex verbCommaObjectClausePattern;
+
+// The report of the section at the cursor: its notes and clarity notes grouped by category, and
+// a "n stronger · m quieter" line.
+SentenceStructureReport buildSentenceStructureReport(const ReviewContext& context, std::u16string_view text,
+                                                     std::int64_t cursor);
+
+// Every Flow rule over the prose blocks of the range, in a fixed order, without the notes that
+// fall on protected Markdown, sign or label text or code-like text; sorted stably by location.
+std::vector<SentenceStructureNote> sentenceStructureNotes(const ReviewContext& context, std::u16string_view text,
+                                                          platform::Range16 range);
+
+// The clarity signals of the unprotected sentences of the range, strongest first, capped by mode.
+std::vector<ClaritySignal> flowClaritySignals(const ReviewContext& context, std::u16string_view text,
+                                              platform::Range16 range);
+
+}  // namespace wrenloft
