@@ -33,15 +33,33 @@ WrenloftTextEditor EditorHost::readValue() {
     platform::ObservationRegistrar::Subscription tracking =
         registrar_.trackAccess([&read](platform::PropertyId id) { read.insert(id); });
     value = makeValue_();
+    readPendingCommands(value);
   }
   dependencies_ = std::move(read);
   return value;
+}
+
+void EditorHost::readPendingCommands(const WrenloftTextEditor& value) {
+  // The channels are bindings, read lazily; reading them here makes a new post wake the editor.
+  // A command is read only while its counter is unhandled, so a pass copies no stale command.
+  const auto* c = coordinator_.get();
+  auto read = [](int64_t counter, int64_t handled, const auto& command) {
+    if (counter != handled) (void)command();
+  };
+  read(value.pendingMarkdownCommandID(), c ? c->lastHandledMarkdownCommandID : -1, value.pendingMarkdownCommand);
+  (void)value.pendingCopyChunkCommandID();
+  read(value.pendingEditorTextCommandID(), c ? c->lastHandledEditorTextCommandID : -1, value.pendingEditorTextCommand);
+  read(value.pendingClunkerReplacementID(), c ? c->lastHandledClunkerReplacementID : -1, value.pendingClunkerReplacement);
+  read(value.pendingWritingReviewEditID(), c ? c->lastHandledWritingReviewEditID : -1, value.pendingWritingReviewEdit);
 }
 
 void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   coordinator_ = Coordinator::create(value.text, value.selection, *services_.queue, services_.styling, services_.scroll);
   Coordinator& c = *coordinator_;
   c.adoptEditorValue(value);
+  c.dialogs = services_.dialogs;
+  // Commands posted before this editor existed were meant for an earlier one.
+  c.adoptCommandCountersAsHandled(value);
 
   scrollView_ = new EditorScrollView(parent);
   textView_ = new LatencyTextView(services_.undoManager, &services_.queue->clock());
@@ -158,9 +176,15 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   c.text = value.text;
   c.selection = value.selection;
 
+  c.applyTextCheckingIfNeeded(c.isTextCheckingTemporarilySuspended);
+  // A guarded edit that applied left the view ahead of the binding; the store receives the new
+  // text through the edit's report, so the older binding must not replace it in this pass.
+  const bool guardedEditApplied = c.applyPendingCommands(value);
+
   std::u16string bindingText = value.text();
   const std::u16string& viewText = textView_->string();
-  if (bindingText != viewText && c.shouldAcceptBindingText(bindingText, viewText, value.editorTextRevision)) {
+  if (!guardedEditApplied && bindingText != viewText &&
+      c.shouldAcceptBindingText(bindingText, viewText, value.editorTextRevision)) {
     c.cancelPendingTextPublish();
     textView_->setString(bindingText);
     c.invalidateTypingPreparationCache(u"bindingText");
@@ -178,7 +202,6 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   textView_->setTextContainerInset({0, value.editorVerticalPadding + 96});
   textView_->setShowsWhitespaceMarkers(value.isShowingWhitespace);
   textView_->setWritingReviewHoverHighlight(value.writingReviewHoverHighlight());
-  c.applyTextCheckingIfNeeded(c.isTextCheckingTemporarilySuspended);
   c.styling().installHandlers(c, *textView_, value);
   c.scroll().installHandlers(c, *textView_, value);
   c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);

@@ -30,6 +30,8 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
     platform::UndoManager* undoManager = nullptr;
     std::shared_ptr<EditorStylingService> styling;
     std::shared_ptr<EditorScrollService> scroll;
+    // The alerts of the editor's commands; none answers them "Cancel".
+    platform::Dialogs* dialogs = nullptr;
   };
 
   // `makeValue` builds the editor value from the model observed by `registrar`.
@@ -61,6 +63,7 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   void installTextViewHooks();
   // Reads the value, recording which model properties it depends on.
   WrenloftTextEditor readValue();
+  void readPendingCommands(const WrenloftTextEditor& value);
 
   platform::ObservationRegistrar& registrar_;
   std::function<WrenloftTextEditor()> makeValue_;
