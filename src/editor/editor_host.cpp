@@ -1,5 +1,7 @@
 #include "editor/editor_host.h"
 
+#include "editor/editor_update_pass.h"
+#include "editor/search_highlights.h"
 #include "platform/ui/theme_colors.h"
 
 namespace wrenloft {
@@ -73,6 +75,15 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   c.attach(textView_);
   textView_->setDelegate(&c);
   c.lastEditorTextRevision = value.editorTextRevision;
+  c.lastKnownTextLength = textView_->length();
+  // What the view shows now; the first update pass restyles nothing unless one of these changed.
+  c.lastStyleSignature = editor::styleSignature(value);
+  c.lastSearchRanges = value.searchRanges;
+  c.lastActiveSearchRange = value.activeSearchRange;
+  if (!value.isPlainEditorMode && (!value.searchRanges.empty() || value.activeSearchRange)) {
+    applySearchHighlights(textView_->textStorage(), value.searchRanges, value.activeSearchRange,
+                          {0, textView_->length()}, platform::editorTextColor());
+  }
   c.applyTextCheckingSettings(c.isTextCheckingTemporarilySuspended);
   textView_->setShowsWhitespaceMarkers(value.isShowingWhitespace);
   textView_->setWritingReviewHoverHighlight(value.writingReviewHoverHighlight());
@@ -167,44 +178,6 @@ void EditorHost::updateNow() {
     updateWantedDuringPass_ = false;
     setNeedsUpdate();
   }
-}
-
-void EditorHost::update(const WrenloftTextEditor& value) {
-  Coordinator& c = *coordinator_;
-  const WrenloftTextEditor previous = c.editorValue();
-  c.adoptEditorValue(value);
-  c.text = value.text;
-  c.selection = value.selection;
-
-  c.applyTextCheckingIfNeeded(c.isTextCheckingTemporarilySuspended);
-  // A guarded edit that applied left the view ahead of the binding; the store receives the new
-  // text through the edit's report, so the older binding must not replace it in this pass.
-  const bool guardedEditApplied = c.applyPendingCommands(value);
-
-  std::u16string bindingText = value.text();
-  const std::u16string& viewText = textView_->string();
-  if (!guardedEditApplied && bindingText != viewText &&
-      c.shouldAcceptBindingText(bindingText, viewText, value.editorTextRevision)) {
-    c.cancelPendingTextPublish();
-    textView_->setString(bindingText);
-    c.invalidateTypingPreparationCache(u"bindingText");
-    c.lastKnownTextLength = textView_->string().size();
-  }
-  c.lastEditorTextRevision = value.editorTextRevision;
-
-  if (previous.fontChoice != value.fontChoice || previous.fontSize != value.fontSize ||
-      previous.editorLineHeight != value.editorLineHeight) {
-    c.invalidateTypingPreparationCache(u"font");
-  }
-  if (previous.hasEditorBackgroundImage != value.hasEditorBackgroundImage) {
-    configureScrollView(*scrollView_, value.hasEditorBackgroundImage, textView_->isDarkAppearance());
-  }
-  textView_->setTextContainerInset({0, value.editorVerticalPadding + 96});
-  textView_->setShowsWhitespaceMarkers(value.isShowingWhitespace);
-  textView_->setWritingReviewHoverHighlight(value.writingReviewHoverHighlight());
-  c.styling().installHandlers(c, *textView_, value);
-  c.scroll().installHandlers(c, *textView_, value);
-  c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
 }
 
 void EditorHost::dismantle() {
