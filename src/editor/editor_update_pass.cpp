@@ -83,12 +83,12 @@ bool EditorHost::reconcileText(const WrenloftTextEditor& value, bool guardedEdit
   Coordinator& c = *coordinator_;
   const int64_t revision = value.editorTextRevision;
   const bool revisionMoved = revision != c.lastEditorTextRevision;
-  // Only the store's new revision may make a long text compare its whole content.
-  const auto bindingLength = static_cast<int64_t>(value.text().size());
-  const bool mayReplace = !guardedEditApplied && (revisionMoved || (bindingLength < editor::kLargeTextLength &&
-                                                                    textView_->length() < editor::kLargeTextLength));
-  if (!mayReplace) return false;
+  // Only the store's new revision may make a long text compare its whole content (the view's
+  // length is checked first: reading the binding copies the text).
+  if (guardedEditApplied) return false;
+  if (!revisionMoved && textView_->length() >= editor::kLargeTextLength) return false;
   std::u16string bindingText = value.text();
+  if (!revisionMoved && static_cast<int64_t>(bindingText.size()) >= editor::kLargeTextLength) return false;
   const std::u16string& viewText = textView_->string();
   if (bindingText == viewText) {
     if (revisionMoved) {
