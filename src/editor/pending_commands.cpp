@@ -7,6 +7,7 @@
 #include "editor/edit_style_ranges.h"
 #include "editor/editor_coordinator.h"
 #include "platform/unicode/case_map.h"
+#include "platform/unicode/lines.h"
 #include "platform/unicode/words.h"
 
 namespace wrenloft {
@@ -128,7 +129,11 @@ void Coordinator::performTextAction(EditorTextCommand::Kind kind) {
   const std::u16string& text = surface_->string();
   Range16 target = editor::clampToText(surface_->selectedRange(), surface_->length());
   if (target.length == 0) {
-    for (const Range16 word : platform::wordRanges(text)) {
+    // Words never cross a line, so only the caret's line is searched, whatever the text's length.
+    const Range16 line = platform::lineRange(text, {target.location, 0});
+    for (Range16 word : platform::wordRanges(std::u16string_view(text).substr(static_cast<size_t>(line.location),
+                                                                                static_cast<size_t>(line.length)))) {
+      word.location += line.location;
       if (word.location <= target.location && target.location <= word.location + word.length) {
         target = word;
         break;
