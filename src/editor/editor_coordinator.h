@@ -14,6 +14,7 @@
 #include "editor/wrenloft_text_editor.h"
 #include "platform/core/main_queue.h"
 #include "platform/core/work_item.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/text/qt/text_view_delegate.h"
 
 namespace wrenloft {
@@ -156,6 +157,46 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   void resetFenceStateCache() { fenceStateCache.reset(); }
   // Reports a style pass that did not run.
   void reportSkippedStylePass(std::optional<std::u16string> detail = std::nullopt);
+
+  // ---- Pending commands ----
+  // A marker of a chunk of text: "%%" at the start of a line after blanks and tabs.
+  struct ChunkMarkerOccurrence {
+    Range markerRange;
+    Range lineRange;
+    bool isStandaloneLine = false;
+    bool operator==(const ChunkMarkerOccurrence&) const = default;
+  };
+  // Applies each command channel whose counter moved since it was last handled, in channel
+  // order; true when a guarded edit of this pass applied (the text view then holds newer text
+  // than the binding).
+  bool applyPendingCommands(const WrenloftTextEditor& value);
+  // Takes the value's counters as handled, so a new editor replays nothing posted before it.
+  void adoptCommandCountersAsHandled(const WrenloftTextEditor& value);
+  void applyMarkdownCommand(const MarkdownCommand& command);
+  void applyEditorTextCommand(const EditorTextCommand& command);
+  std::u16string copyTextFromMarker();
+  WritingReviewApplyResult applyClunkerReplacement(const ClunkerReplacementCommand& command);
+  WritingReviewApplyResult applyWritingReviewEdit(const WritingReviewEditCommand& command);
+  // One command edit: records the edit, asks, replaces, tells, selects `selectionAfter` (clamped
+  // to the new text, also on the binding) and restyles the paragraphs it touched; false when the
+  // view refused.
+  bool replaceRangeAndSelect(Range range, const std::u16string& replacement, Range selectionAfter);
+  void prefixSelectedLines(const std::u16string& prefix, const std::u16string& placeholder, bool stripsHeadingMarkers);
+  void numberSelectedLines();
+  void convertLinesToParagraph();
+  void insertMarker();
+  void goToMarker(bool forward);
+  void clearAllMarkers();
+  void replaceSearchMatch(Range range, const std::u16string& replacement);
+  void replaceSearchMatches(std::vector<Range> ranges, const std::u16string& replacement);
+  // Puts the clip view back at `origin` (none: nothing).
+  void restoreScrollOrigin(std::optional<platform::Point> origin);
+  void performTextAction(EditorTextCommand::Kind kind);
+
+  // Where the copy command puts text; true when it took it. Defaults to the system clipboard.
+  std::function<bool(const std::u16string&)> copyToPasteboard;
+  // The alerts of the commands (clear all markers); without it they are answered "Cancel".
+  platform::Dialogs* dialogs = nullptr;
 
   // ---- Bindings ----
   Binding<std::u16string> text;

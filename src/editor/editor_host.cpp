@@ -1,5 +1,7 @@
 #include "editor/editor_host.h"
 
+#include "editor/editor_update_pass.h"
+#include "editor/search_highlights.h"
 #include "platform/ui/theme_colors.h"
 
 namespace wrenloft {
@@ -33,15 +35,33 @@ WrenloftTextEditor EditorHost::readValue() {
     platform::ObservationRegistrar::Subscription tracking =
         registrar_.trackAccess([&read](platform::PropertyId id) { read.insert(id); });
     value = makeValue_();
+    readPendingCommands(value);
   }
   dependencies_ = std::move(read);
   return value;
+}
+
+void EditorHost::readPendingCommands(const WrenloftTextEditor& value) {
+  // The channels are bindings, read lazily; reading them here makes a new post wake the editor.
+  // A command is read only while its counter is unhandled, so a pass copies no stale command.
+  const auto* c = coordinator_.get();
+  auto read = [](int64_t counter, int64_t handled, const auto& command) {
+    if (counter != handled) (void)command();
+  };
+  read(value.pendingMarkdownCommandID(), c ? c->lastHandledMarkdownCommandID : -1, value.pendingMarkdownCommand);
+  (void)value.pendingCopyChunkCommandID();
+  read(value.pendingEditorTextCommandID(), c ? c->lastHandledEditorTextCommandID : -1, value.pendingEditorTextCommand);
+  read(value.pendingClunkerReplacementID(), c ? c->lastHandledClunkerReplacementID : -1, value.pendingClunkerReplacement);
+  read(value.pendingWritingReviewEditID(), c ? c->lastHandledWritingReviewEditID : -1, value.pendingWritingReviewEdit);
 }
 
 void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   coordinator_ = Coordinator::create(value.text, value.selection, *services_.queue, services_.styling, services_.scroll);
   Coordinator& c = *coordinator_;
   c.adoptEditorValue(value);
+  c.dialogs = services_.dialogs;
+  // Commands posted before this editor existed were meant for an earlier one.
+  c.adoptCommandCountersAsHandled(value);
 
   scrollView_ = new EditorScrollView(parent);
   textView_ = new LatencyTextView(services_.undoManager, &services_.queue->clock());
@@ -55,6 +75,15 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   c.attach(textView_);
   textView_->setDelegate(&c);
   c.lastEditorTextRevision = value.editorTextRevision;
+  c.lastKnownTextLength = textView_->length();
+  // What the view shows now; the first update pass restyles nothing unless one of these changed.
+  c.lastStyleSignature = editor::styleSignature(value);
+  c.lastSearchRanges = value.searchRanges;
+  c.lastActiveSearchRange = value.activeSearchRange;
+  if (!value.isPlainEditorMode && (!value.searchRanges.empty() || value.activeSearchRange)) {
+    applySearchHighlights(textView_->textStorage(), value.searchRanges, value.activeSearchRange,
+                          {0, textView_->length()}, platform::editorTextColor());
+  }
   c.applyTextCheckingSettings(c.isTextCheckingTemporarilySuspended);
   textView_->setShowsWhitespaceMarkers(value.isShowingWhitespace);
   textView_->setWritingReviewHoverHighlight(value.writingReviewHoverHighlight());
@@ -149,39 +178,6 @@ void EditorHost::updateNow() {
     updateWantedDuringPass_ = false;
     setNeedsUpdate();
   }
-}
-
-void EditorHost::update(const WrenloftTextEditor& value) {
-  Coordinator& c = *coordinator_;
-  const WrenloftTextEditor previous = c.editorValue();
-  c.adoptEditorValue(value);
-  c.text = value.text;
-  c.selection = value.selection;
-
-  std::u16string bindingText = value.text();
-  const std::u16string& viewText = textView_->string();
-  if (bindingText != viewText && c.shouldAcceptBindingText(bindingText, viewText, value.editorTextRevision)) {
-    c.cancelPendingTextPublish();
-    textView_->setString(bindingText);
-    c.invalidateTypingPreparationCache(u"bindingText");
-    c.lastKnownTextLength = textView_->string().size();
-  }
-  c.lastEditorTextRevision = value.editorTextRevision;
-
-  if (previous.fontChoice != value.fontChoice || previous.fontSize != value.fontSize ||
-      previous.editorLineHeight != value.editorLineHeight) {
-    c.invalidateTypingPreparationCache(u"font");
-  }
-  if (previous.hasEditorBackgroundImage != value.hasEditorBackgroundImage) {
-    configureScrollView(*scrollView_, value.hasEditorBackgroundImage, textView_->isDarkAppearance());
-  }
-  textView_->setTextContainerInset({0, value.editorVerticalPadding + 96});
-  textView_->setShowsWhitespaceMarkers(value.isShowingWhitespace);
-  textView_->setWritingReviewHoverHighlight(value.writingReviewHoverHighlight());
-  c.applyTextCheckingIfNeeded(c.isTextCheckingTemporarilySuspended);
-  c.styling().installHandlers(c, *textView_, value);
-  c.scroll().installHandlers(c, *textView_, value);
-  c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
 }
 
 void EditorHost::dismantle() {

@@ -10,6 +10,7 @@
 #include "editor/wrenloft_text_editor.h"
 #include "platform/core/main_queue.h"
 #include "platform/core/observation_registrar.h"
+#include "platform/core/work_item.h"
 #include "platform/text/undo_manager.h"
 
 namespace wrenloft {
@@ -30,6 +31,8 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
     platform::UndoManager* undoManager = nullptr;
     std::shared_ptr<EditorStylingService> styling;
     std::shared_ptr<EditorScrollService> scroll;
+    // The alerts of the editor's commands; none answers them "Cancel".
+    platform::Dialogs* dialogs = nullptr;
   };
 
   // `makeValue` builds the editor value from the model observed by `registrar`.
@@ -58,9 +61,15 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
  private:
   void makeViews(const WrenloftTextEditor& value, QWidget* parent);
   void update(const WrenloftTextEditor& value);
+  // The update pass's text step: true when the binding's text replaced the view's.
+  bool reconcileText(const WrenloftTextEditor& value, bool guardedEditApplied);
+  // The update pass's style-signature and find-highlight steps.
+  void reconcileStyle(const WrenloftTextEditor& value, bool externalTextApplied);
+  void reconcileSearchHighlights(const WrenloftTextEditor& value);
   void installTextViewHooks();
   // Reads the value, recording which model properties it depends on.
   WrenloftTextEditor readValue();
+  void readPendingCommands(const WrenloftTextEditor& value);
 
   platform::ObservationRegistrar& registrar_;
   std::function<WrenloftTextEditor()> makeValue_;
@@ -74,6 +83,8 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   bool updating_ = false;
   bool updateWantedDuringPass_ = false;
   bool dismantled_ = false;
+  // The pass that retries a binding text the typing guard refused, once the guard lets it in.
+  platform::WorkItemHandle refusedTextRetry_;
 };
 
 }  // namespace wrenloft

@@ -9,6 +9,7 @@
 #include "platform/text/geometry.h"
 #include "platform/text/layout_manager.h"
 #include "platform/text/text_storage.h"
+#include "platform/text/undo_manager.h"
 #include "platform/unicode/range16.h"
 
 namespace wrenloft {
@@ -60,6 +61,10 @@ class EditorTextSurface {
   virtual bool isUndoingOrRedoing() const = 0;
   virtual void setNeedsDisplay() = 0;
   virtual TextCheckingSwitches textCheckingSwitches() const = 0;
+  // The undo manager the view registers its edits with; null when undo is off.
+  virtual platform::UndoManager* editUndoManager() const { return nullptr; }
+  // Scrolls the range into view (no-op without a scroll view).
+  virtual void revealRange(platform::Range16) {}
   virtual void setTextCheckingSwitches(const TextCheckingSwitches& switches) = 0;
 
   const std::u16string& string() { return textStorage().string(); }

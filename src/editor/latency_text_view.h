@@ -110,6 +110,8 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   bool isUndoingOrRedoing() const override;
   void setNeedsDisplay() override { update(); }
   TextCheckingSwitches textCheckingSwitches() const override { return switches_; }
+  platform::UndoManager* editUndoManager() const override { return undoManager(); }
+  void revealRange(platform::Range16 range) override { scrollRangeToVisible(range); }
   void setTextCheckingSwitches(const TextCheckingSwitches& switches) override;
 
  protected:

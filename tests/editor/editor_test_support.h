@@ -10,6 +10,7 @@
 
 #include "editor/editor_host.h"
 #include "editor/store_editor_value.h"
+#include "platform/dialogs/testing/fake_dialogs.h"
 #include "store/core/store_test_support.h"
 
 // An editor on a real store: manual clock and queue, the window's undo manager, recording doubles
@@ -97,7 +98,16 @@ struct EditorFixture {
       store->commitEditorBody(std::move(initialText), false, true);
       harness.queue.runUntilIdle();
     }
-    EditorHost::Services services{&harness.queue, &undo, styling, scroll};
+    make();
+  }
+  ~EditorFixture() {
+    if (host) host->dismantle();
+  }
+
+  // Places a new editor over the same store (the old one is taken down first).
+  void make() {
+    if (host) host->dismantle();
+    EditorHost::Services services{&harness.queue, &undo, styling, scroll, &dialogs};
     host = EditorHost::make(
         store->registrar(),
         [this] {
@@ -109,9 +119,6 @@ struct EditorFixture {
     host->scrollView()->resize(600, 400);
     host->scrollView()->show();
     view().setFocus();
-  }
-  ~EditorFixture() {
-    if (host) host->dismantle();
   }
 
   LatencyTextView& view() { return *host->textView(); }
@@ -131,6 +138,7 @@ struct EditorFixture {
   platform::UndoManager undo{&harness.queue};
   std::shared_ptr<RecordingStyling> styling = std::make_shared<RecordingStyling>();
   std::shared_ptr<RecordingScroll> scroll = std::make_shared<RecordingScroll>();
+  platform::FakeDialogs dialogs;
   std::function<void(WrenloftTextEditor&)> decorate;
   std::shared_ptr<WrenloftStore> store;
   std::shared_ptr<EditorHost> host;

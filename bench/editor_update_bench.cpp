@@ -1,0 +1,143 @@
+// The editor's update pass, offscreen, on a manual queue: an idle pass (nothing changed) at
+// 10,000 and 1,000,000 UTF-16 units, making a 1,000,000-unit editor at a saved selection beside a
+// bare text view opening the same text, moving to the next find match at 300,000 units, and
+// replace-all of 10,000 matches in 1,000,000 units. Figures are milliseconds (counters).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "editor/editor_host.h"
+#include "editor/store_editor_value.h"
+#include "platform/core/testing/manual_clock.h"
+#include "platform/core/testing/manual_queue.h"
+#include "platform/settings/memory_defaults.h"
+#include "platform/text/qt/scroll_view.h"
+#include "platform/text/qt/text_view.h"
+#include "store/wrenloft_store.h"
+#include "text_editor_harness.h"
+
+using namespace wrenloft;
+using namespace wrenloft::bench;
+
+namespace {
+
+struct StoreEditor {
+  platform::ManualQueue queue;
+  platform::ManualWallClock wallClock;
+  platform::MemoryDefaults defaults;
+  platform::UndoManager undo{&queue};
+  std::shared_ptr<WrenloftStore> store;
+  std::shared_ptr<EditorHost> host;
+
+  explicit StoreEditor(const std::u16string& text) {
+    StoreEnvironment environment;
+    environment.mainQueue = &queue;
+    environment.wallClock = &wallClock;
+    environment.defaults = &defaults;
+    store = WrenloftStore::create(environment, platform::Uuid::random());
+    store->commitEditorBody(text, false, true);
+    queue.runUntilIdle();
+  }
+  void open() {
+    host = EditorHost::make(store->registrar(), [this] { return makeStoreEditorValue(*store); },
+                            {&queue, &undo, nullptr, nullptr});
+    host->scrollView()->resize(1000, 800);
+    host->scrollView()->show();
+    settle();
+  }
+  ~StoreEditor() {
+    if (host) host->dismantle();
+  }
+};
+
+void BM_IdleUpdatePass(benchmark::State& state) {
+  app();
+  StoreEditor editor(generateProse(static_cast<size_t>(state.range(0))));
+  editor.open();
+  editor.queue.advance(5);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    for (int i = 0; i < 50; ++i) {
+      const auto t0 = Clock::now();
+      editor.host->updateNow();
+      samples.push_back(msSince(t0));
+    }
+  }
+  state.counters["p50_ms"] = percentile(samples, 0.5);
+}
+BENCHMARK(BM_IdleUpdatePass)->Arg(10'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Arg 1: our editor at a saved selection; 0: the bare text view opening the text.
+void BM_MakeAtSavedSelection(benchmark::State& state) {
+  app();
+  const std::u16string text = generateProse(1'000'000);
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      StoreEditor editor(text);
+      editor.store->launchRestoreSource.set(u"selection");
+      editor.store->launchRestoreSelection.set(platform::Range16{500'000, 0});
+      const auto t0 = Clock::now();
+      editor.open();
+      state.counters["open_ms"] = msSince(t0);
+    } else {
+      platform::UndoManager undo{nullptr};
+      auto scroll = std::make_unique<platform::ScrollView>();
+      const auto t0 = Clock::now();
+      auto* view = new platform::TextView(&undo);
+      view->setString(text);
+      scroll->setDocumentView(view);
+      scroll->resize(1000, 800);
+      scroll->show();
+      settle();
+      state.counters["open_ms"] = msSince(t0);
+    }
+  }
+}
+BENCHMARK(BM_MakeAtSavedSelection)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_NextFindMatch(benchmark::State& state) {
+  app();
+  const std::u16string text = generateProse(300'000);
+  StoreEditor editor(text);
+  std::vector<platform::Range16> matches;
+  for (size_t at = text.find(u"the"); at != std::u16string::npos && matches.size() < 2000; at = text.find(u"the", at + 3)) {
+    matches.push_back({static_cast<int64_t>(at), 3});
+  }
+  editor.store->searchMatchRanges.set(matches);
+  editor.store->activeSearchMatchIndex.set(0);
+  editor.open();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    for (int i = 1; i < 40; ++i) {
+      editor.store->activeSearchMatchIndex.set(i);
+      const auto t0 = Clock::now();
+      editor.queue.runUntilIdle();
+      samples.push_back(msSince(t0));
+    }
+  }
+  state.counters["p50_ms"] = percentile(samples, 0.5);
+}
+BENCHMARK(BM_NextFindMatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceAll(benchmark::State& state) {
+  app();
+  const std::u16string text = generateProse(1'000'000);
+  StoreEditor editor(text);
+  editor.open();
+  std::vector<platform::Range16> matches;
+  for (size_t at = 0; matches.size() < 10'000 && at + 3 < text.size(); at += 97) {
+    matches.push_back({static_cast<int64_t>(at), 3});
+  }
+  for (auto _ : state) {
+    EditorTextCommand command = EditorTextCommand::replaceSearchMatches(matches, u"word");
+    editor.store->pendingEditorTextCommand.mutate([&](auto& pending) { pending = std::move(command); });
+    editor.store->pendingEditorTextCommandID.set(editor.store->pendingEditorTextCommandID.peek() + 1);
+    const auto t0 = Clock::now();
+    editor.queue.runUntilIdle();
+    state.counters["replace_ms"] = msSince(t0);
+  }
+}
+BENCHMARK(BM_ReplaceAll)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

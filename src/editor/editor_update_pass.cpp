@@ -1,0 +1,205 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "editor/command_text.h"
+#include "editor/edit_style_ranges.h"
+#include "editor/editor_host.h"
+#include "editor/editor_update_pass.h"
+#include "editor/search_highlights.h"
+#include "platform/ui/theme_colors.h"
+
+namespace wrenloft {
+
+using Coordinator = WrenloftTextEditor::Coordinator;
+using platform::Range16;
+
+namespace editor {
+
+namespace {
+
+std::u16string number(double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
+}
+
+std::u16string integer(int64_t v) { return number(static_cast<double>(v)); }
+
+}  // namespace
+
+std::u16string styleSignature(const WrenloftTextEditor& value) {
+  std::u16string s = number(value.fontSize) + u"|" + value.fontChoice.text() + u"|" + number(value.editorLineHeight) +
+                     u"|" + (value.isPlainEditorMode ? u"true" : u"false") + u"|";
+  if (value.searchRanges.empty()) {
+    s += u"none";
+  } else {
+    s += integer(static_cast<int64_t>(value.searchRanges.size())) + u":";
+    s += value.activeSearchRange
+             ? integer(value.activeSearchRange->location) + u"-" + integer(value.activeSearchRange->length)
+             : u"nil";
+  }
+  return s;
+}
+
+std::u16string styleSignatureWithoutTail(std::u16string_view signature) {
+  const size_t bar = signature.rfind(u'|');
+  return bar == std::u16string_view::npos ? std::u16string() : std::u16string(signature.substr(0, bar));
+}
+
+}  // namespace editor
+
+void EditorHost::update(const WrenloftTextEditor& value) {
+  Coordinator& c = *coordinator_;
+  const WrenloftTextEditor previous = c.editorValue();
+
+  // Views and coordinator take the new value; the handlers are installed again for it.
+  if (previous.hasEditorBackgroundImage != value.hasEditorBackgroundImage) {
+    configureScrollView(*scrollView_, value.hasEditorBackgroundImage, textView_->isDarkAppearance());
+  }
+  textView_->setShowsWhitespaceMarkers(value.isShowingWhitespace);
+  textView_->setWritingReviewHoverHighlight(value.writingReviewHoverHighlight());
+  c.adoptEditorValue(value);
+  c.text = value.text;
+  c.selection = value.selection;
+  c.styling().installHandlers(c, *textView_, value);
+  c.scroll().installHandlers(c, *textView_, value);
+  c.applyTextCheckingIfNeeded(c.isTextCheckingTemporarilySuspended);
+  textView_->setTextContainerInset({0, value.editorVerticalPadding + 96});
+  if (previous.fontChoice != value.fontChoice || previous.fontSize != value.fontSize ||
+      previous.editorLineHeight != value.editorLineHeight) {
+    c.invalidateTypingPreparationCache(u"font");
+  }
+
+  // A guarded edit that applied left the view ahead of the binding; the store receives the new
+  // text through the edit's report, so the older binding must not replace it in this pass.
+  const bool guardedEditApplied = c.applyPendingCommands(value);
+  const bool externalTextApplied = reconcileText(value, guardedEditApplied);
+  reconcileStyle(value, externalTextApplied);
+  reconcileSearchHighlights(value);
+  c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
+}
+
+bool EditorHost::reconcileText(const WrenloftTextEditor& value, bool guardedEditApplied) {
+  Coordinator& c = *coordinator_;
+  const int64_t revision = value.editorTextRevision;
+  const bool revisionMoved = revision != c.lastEditorTextRevision;
+  // Only the store's new revision may make a long text compare its whole content (the view's
+  // length is checked first: reading the binding copies the text).
+  if (guardedEditApplied) return false;
+  if (!revisionMoved && textView_->length() >= editor::kLargeTextLength) return false;
+  std::u16string bindingText = value.text();
+  if (!revisionMoved && static_cast<int64_t>(bindingText.size()) >= editor::kLargeTextLength) return false;
+  const std::u16string& viewText = textView_->string();
+  if (bindingText == viewText) {
+    if (revisionMoved) {
+      // The store's new revision carries the text the view already shows.
+      c.cancelPendingTextPublish();
+      c.lastEditorTextRevision = revision;
+    }
+    return false;
+  }
+  if (!c.shouldAcceptBindingText(bindingText, viewText, revision)) {
+    // Nothing else may change in the store; retry once the writer's last key is 1.5 s old.
+    if (c.lastTypingActivityAt > 0) {
+      const platform::Seconds wait = std::max(0.0, c.lastTypingActivityAt + 1.5 - c.now());
+      if (refusedTextRetry_) refusedTextRetry_->cancel();
+      std::weak_ptr<EditorHost> weak = weak_from_this();
+      refusedTextRetry_ = services_.queue->postAfter(wait, [weak] {
+        if (auto self = weak.lock()) self->setNeedsUpdate();
+      });
+    }
+    return false;
+  }
+  c.cancelPendingTextPublish();
+  textView_->setString(bindingText);
+  // The view's undo steps address the text it held; replayed on this one they would corrupt it.
+  if (platform::UndoManager* undo = textView_->undoManager(); undo && !undo->isUndoing() && !undo->isRedoing()) {
+    undo->removeAllActions(&textView_->textStorage());
+  }
+  if (value.recordStartupTimingDuration) {
+    const std::string chars = std::to_string(bindingText.size());
+    value.recordStartupTimingDuration(u"textStorage set/replace", c.now(),
+                                      u"updateNSView chars=" + std::u16string(chars.begin(), chars.end()));
+  }
+  c.lastEditorTextRevision = revision;
+  c.lastKnownTextLength = static_cast<int64_t>(bindingText.size());
+  c.isPinnedInitialRangeStyled = false;
+  c.shouldValidateFirstHeaderOnNextTopEntry = true;
+  ++c.styleGeneration;
+  c.lastKnownScrollAnchor.reset();
+  c.lastKnownCaretAnchor.reset();
+  c.invalidateTypingPreparationCache(u"externalText");
+  return true;
+}
+
+void EditorHost::reconcileStyle(const WrenloftTextEditor& value, bool externalTextApplied) {
+  Coordinator& c = *coordinator_;
+  const std::u16string signature = editor::styleSignature(value);
+  const std::u16string& old = c.lastStyleSignature;
+  if (!externalTextApplied && signature == old) return;
+
+  const bool fontChanged = editor::styleSignatureHead(old) != editor::styleSignatureHead(signature);
+  const bool searchOnlyChanged = !externalTextApplied && !old.empty() &&
+                                 editor::styleSignatureWithoutTail(old) == editor::styleSignatureWithoutTail(signature) &&
+                                 editor::styleSignatureTail(old) != editor::styleSignatureTail(signature);
+  if (externalTextApplied || fontChanged) {
+    c.invalidateTypingPreparationCache(externalTextApplied ? u"externalText" : u"fontStyleChange");
+    textView_->setTypingAttributes(c.baseTypingAttributes());
+  }
+  c.isPinnedInitialRangeStyled = false;
+  c.shouldValidateFirstHeaderOnNextTopEntry = true;
+  ++c.styleGeneration;
+
+  const std::u16string& text = textView_->string();
+  const auto n = static_cast<int64_t>(text.size());
+  const Range16 selected = textView_->selectedRange();
+  if (fontChanged) {
+    c.clearStyledRangeRecords();
+    std::optional<Range16> focus = value.activeSearchRange;
+    if (!focus && selected.length > 0) focus = selected;
+    if (focus) {
+      const Range16 inText = editor::clampToText(*focus, n);
+      if (inText.length > 0) {
+        c.styling().schedulePersistentStylePass(
+            c, editor::limitedRestyleRange(inText, selected.location, {0, n}, 3000), LatencyStylePassScope::local, true,
+            false, 0);
+      }
+    }
+  } else if (searchOnlyChanged) {
+    const Range16 range = editor::limitedRestyleRange(editor::paragraphRangeAt(text, selected.location),
+                                                      selected.location, {0, n}, 3000);
+    if (range.length > 0) {
+      c.styling().schedulePersistentStylePass(c, range, LatencyStylePassScope::visible, true, false, 0);
+    }
+    c.lastStyleSignature = signature;
+    return;
+  }
+
+  if (n > editor::kLargeTextLength - 1) {
+    // A long text is never restyled whole here; while the writer types, not even near the caret.
+    if (c.lastTypingActivityAt > 0 && c.now() - c.lastTypingActivityAt < 2.0) {
+      c.reportSkippedStylePass(u"recent-typing-style-signature-visible-denied");
+    } else {
+      c.styling().scheduleTemporaryMarkdownFeedback(c, *textView_, editor::paragraphRangeAt(text, selected.location),
+                                                    u"styleSignatureChanged");
+      c.reportSkippedStylePass(u"large-doc-style-signature-temporary-feedback");
+    }
+  } else {
+    c.styling().schedulePersistentStylePass(c, std::nullopt, LatencyStylePassScope::full, true, false, 0.04);
+  }
+  c.lastStyleSignature = signature;
+}
+
+void EditorHost::reconcileSearchHighlights(const WrenloftTextEditor& value) {
+  Coordinator& c = *coordinator_;
+  if (!value.isPlainEditorMode &&
+      (value.searchRanges != c.lastSearchRanges || value.activeSearchRange != c.lastActiveSearchRange)) {
+    platform::TextStorage& storage = textView_->textStorage();
+    applySearchHighlights(storage, value.searchRanges, value.activeSearchRange, {0, storage.length()},
+                          platform::editorTextColor());
+  }
+  c.lastSearchRanges = value.searchRanges;
+  c.lastActiveSearchRange = value.activeSearchRange;
+}
+
+}  // namespace wrenloft
