@@ -50,6 +50,8 @@ PaintCounter& paintCounter() {
 
 int paintsSoFar() { return paintCounter().paints; }
 
+void countPaintsOf(QWidget* widget) { widget->installEventFilter(&paintCounter()); }
+
 void settle() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 // Prose in paragraphs of 3 to 9 sentences, a heading every 12 paragraphs, emphasis every few words.

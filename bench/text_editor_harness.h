@@ -31,6 +31,9 @@ void settle();
 // never a fast result.
 int paintsSoFar();
 
+// Counts the paints of `widget` among the editors' (for editors built outside the harness).
+void countPaintsOf(QWidget* widget);
+
 // Paints of the editors during `work`.
 template <typename Work>
 int paintsDuring(Work&& work) {

@@ -8,6 +8,7 @@ find_package(CURL REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(ENCHANT REQUIRED IMPORTED_TARGET enchant-2)
 
 # cmark-gfm ships no CMake package on Debian; its headers and libraries are found directly.
 find_path(CMARK_GFM_INCLUDE_DIR cmark-gfm.h REQUIRED)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/unicode/char_class.h"
+#include "platform/unicode/utf.h"
 
 namespace wrenloft {
 namespace {
@@ -53,6 +54,27 @@ std::optional<EditorFontChoice> EditorFontChoice::parse(std::u16string_view text
     if (isAcceptableFontName(name)) return custom(std::u16string(name));
   }
   return std::nullopt;
+}
+
+const std::vector<EditorFontChoice>& EditorFontChoice::allCases() {
+  static const std::vector<EditorFontChoice> cases = [] {
+    std::vector<EditorFontChoice> all;
+    for (const auto& [kind, word] : kBuiltIn) all.push_back(builtIn(kind));
+    return all;
+  }();
+  return cases;
+}
+
+std::vector<std::string> EditorFontChoice::candidateFontNames() const {
+  switch (kind_) {
+    case Kind::newYork: return {};
+    case Kind::charter: return {"Charter", "Charter-Roman", "Charis SIL", "DejaVu Serif"};
+    case Kind::avenirNext: return {"Avenir Next", "AvenirNext-Regular", "TeX Gyre Adventor", "URW Gothic", "DejaVu Sans"};
+    case Kind::palatino: return {"Palatino", "Palatino-Roman", "TeX Gyre Pagella", "P052", "DejaVu Serif"};
+    case Kind::openDyslexic: return {"OpenDyslexic", "OpenDyslexic-Regular"};
+    case Kind::custom: return {platform::utf16ToUtf8(fontName_)};
+  }
+  return {};
 }
 
 std::u16string EditorFontChoice::text() const {

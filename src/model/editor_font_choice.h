@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wrenloft {
 
@@ -24,10 +25,19 @@ class EditorFontChoice {
   // holds no blank, line break or control character.
   static std::optional<EditorFontChoice> parse(std::u16string_view text);
 
+  // The five built-in choices in the font menu's order (custom is not listed).
+  static const std::vector<EditorFontChoice>& allCases();
+
   Kind kind() const { return kind_; }
   // The font name of a custom choice; empty otherwise.
   const std::u16string& customFontName() const { return fontName_; }
   std::u16string text() const;
+
+  // The font names tried for this choice, in order: the choice's own faces (family or PostScript
+  // names), then the faces Debian installs in their place. Empty for New York, which is the
+  // system font itself; a custom choice's only candidate is its name. The editor and the
+  // exports resolve fonts from this one list.
+  std::vector<std::string> candidateFontNames() const;
 
   friend bool operator==(const EditorFontChoice& a, const EditorFontChoice& b) {
     return a.text() == b.text();

@@ -38,6 +38,36 @@ std::optional<FontDescriptor> FontResolver::fontForPostScriptName(const std::str
   return f;
 }
 
+std::optional<FontDescriptor> FontResolver::fontNamed(const std::string& name, double pixelSize) const {
+  if (name.empty()) return std::nullopt;
+  std::vector<FontFace> faces = catalog_.faces(name);
+  if (!faces.empty()) {
+    FontDescriptor f;
+    f.family = faces.front().family;
+    f.pixelSize = pixelSize;
+    return f;
+  }
+  return fontForPostScriptName(name, pixelSize);
+}
+
+std::optional<FontDescriptor> FontResolver::firstNamed(const std::vector<std::string>& names, double pixelSize) const {
+  for (const std::string& name : names) {
+    if (std::optional<FontDescriptor> font = fontNamed(name, pixelSize)) return font;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FontResolver::postScriptName(const FontDescriptor& font) const {
+  if (font.family.empty()) return std::nullopt;
+  const std::vector<FontFace> faces = catalog_.faces(font.family);
+  const FontFace* best = nullptr;
+  for (const FontFace& face : faces) {
+    if (face.italic != font.italic || face.postScriptName.empty()) continue;
+    if (!best || std::abs(face.weight - font.weight) < std::abs(best->weight - font.weight)) best = &face;
+  }
+  return best ? std::optional<std::string>(best->postScriptName) : std::nullopt;
+}
+
 bool FontResolver::hasFace(const FontDescriptor& font) const {
   for (const FontFace& face : catalog_.faces(font.family)) {
     if (face.italic == font.italic && isBoldWeight(face.weight) == font.isBold()) return true;

@@ -22,6 +22,15 @@ class FontResolver {
   FontDescriptor firstInstalled(const std::vector<std::string>& candidates, double pixelSize) const;
   // A font named by its PostScript name (no blanks), if such a face is installed.
   std::optional<FontDescriptor> fontForPostScriptName(const std::string& name, double pixelSize) const;
+  // A font by one name as the font menu and settings carry it: an installed family's regular
+  // face, else the face with that PostScript name. None when neither is installed (Qt would
+  // substitute a look-alike, which must not pass for the named font).
+  std::optional<FontDescriptor> fontNamed(const std::string& name, double pixelSize) const;
+  // The first of `names` that fontNamed() finds.
+  std::optional<FontDescriptor> firstNamed(const std::vector<std::string>& names, double pixelSize) const;
+  // The PostScript name of the installed face the font stands for (the family's face nearest
+  // in weight with the same slant); none for the system fonts or an unknown family.
+  std::optional<std::string> postScriptName(const FontDescriptor& font) const;
   // The family's face of that weight and slant exists (no synthesised bold or italic).
   bool hasFace(const FontDescriptor& font) const;
   FontDescriptor withBold(FontDescriptor font) const;

@@ -44,6 +44,32 @@ TEST(FontCatalogTest, ResolvesPostScriptNamesAndRealBoldFaces) {
   EXPECT_EQ(FontResolver::displayName(resolver.systemFont(13)), "System Font");
 }
 
+TEST(FontResolverTest, NamesAreFamiliesOrPostScriptNamesAndNeverSubstitutes) {
+  FontCatalog catalog;
+  FontResolver resolver(catalog);
+  struct Case {
+    std::vector<std::string> names;
+    std::optional<std::string> family;
+  };
+  const std::vector<Case> cases = {
+      {{"Charter", "Charter-Roman", "Charis SIL", "DejaVu Serif"}, "DejaVu Serif"},
+      {{"Palatino-Roman"}, std::nullopt},
+      {{"DejaVuSansMono"}, "DejaVu Sans Mono"},
+      {{"Nowhere", "dejavu sans"}, "DejaVu Sans"},
+      {{}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<FontDescriptor> font = resolver.firstNamed(c.names, 16);
+    EXPECT_EQ(font ? std::optional<std::string>(font->family) : std::nullopt, c.family);
+    if (font) {
+      EXPECT_DOUBLE_EQ(font->pixelSize, 16);
+    }
+  }
+  EXPECT_EQ(resolver.postScriptName(FontDescriptor{"DejaVu Serif", 12}), "DejaVuSerif");
+  EXPECT_EQ(resolver.postScriptName(FontDescriptor{"DejaVu Serif", 12, 700}), "DejaVuSerif-Bold");
+  EXPECT_EQ(resolver.postScriptName(resolver.systemFont(12)), std::nullopt);
+}
+
 TEST(FontMetricsTest, DescenderIsNegativeAndLineHeightAddsUp) {
   app();
   FontMetrics m = fontMetrics(FontDescriptor{"DejaVu Sans", 20});

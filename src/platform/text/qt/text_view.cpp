@@ -324,6 +324,7 @@ void TextView::paintEvent(QPaintEvent* event) {
       }
       if (const int64_t* u = a.get<int64_t>(attr::kUnderlineStyle); u && *u) {
         f.setFontUnderline(true);
+        if (const Color* c = a.get<Color>(attr::kUnderlineColor)) f.setUnderlineColor(toQColor(*c, dark_));
         any = true;
       }
       if (const double* w = a.get<double>(attr::kStrokeWidth); w && *w != 0 && std::isfinite(*w)) {

@@ -1,0 +1,228 @@
+// The coordinator's state and the path of typing to the store: text and selection publishing,
+// the end-of-editing flush and the bottom typing anchor.
+#include "editor/editor_coordinator.h"
+
+#include "editor/edit_style_ranges.h"
+
+namespace wrenloft {
+
+using Coordinator = WrenloftTextEditor::Coordinator;
+
+std::shared_ptr<Coordinator> Coordinator::create(Binding<std::u16string> text, Binding<Range> selection,
+                                                 platform::MainQueue& queue,
+                                                 std::shared_ptr<EditorStylingService> styling,
+                                                 std::shared_ptr<EditorScrollService> scroll) {
+  return std::make_shared<Coordinator>(Passkey{}, std::move(text), std::move(selection), queue, std::move(styling),
+                                       std::move(scroll));
+}
+
+Coordinator::Coordinator(Passkey, Binding<std::u16string> textBinding, Binding<Range> selectionBinding,
+                         platform::MainQueue& queue, std::shared_ptr<EditorStylingService> styling,
+                         std::shared_ptr<EditorScrollService> scroll)
+    : text(std::move(textBinding)),
+      selection(std::move(selectionBinding)),
+      queue_(queue),
+      styling_(styling ? std::move(styling) : std::make_shared<NoEditorStyling>()),
+      scroll_(scroll ? std::move(scroll) : std::make_shared<NoEditorScroll>()) {
+  lastEditorActivityAt = now();
+  topWorkRateWindowStartedAt = lastEditorActivityAt;
+}
+
+Coordinator::~Coordinator() {
+  if (trackedClipView && trackedClipViewObserverId != 0) trackedClipView->removeBoundsObserver(trackedClipViewObserverId);
+  for (platform::WorkItemHandle* item :
+       {&textPublishWorkItem, &selectionPublishWorkItem, &scrollFractionPublishWorkItem, &textCheckingRestoreWorkItem,
+        &localStyleWorkItem, &fullStyleWorkItem, &idleStyleCleanupWorkItem, &temporaryMarkdownFeedbackWorkItem,
+        &lazyLocalRepairWorkItem, &pinnedInitialStyleRepairWorkItem, &ambientScrollOverlayWorkItem,
+        &scrollSettledWorkItem, &bottomTypingAnchorWorkItem, &viewportResizeWorkItem}) {
+    if (*item) (*item)->cancel();
+  }
+}
+
+void Coordinator::attach(EditorTextSurface* surface) {
+  surface_ = surface;
+  fenceStateCache.attach(surface ? &surface->textStorage() : nullptr);
+  if (surface) lastKnownTextLength = surface->length();
+}
+
+void Coordinator::adoptEditorValue(const WrenloftTextEditor& value) {
+  editorValue_ = value;
+  isAmbientFocusEnabled = value.isAmbientFocusEnabled;
+  isPlainEditorMode = value.isPlainEditorMode;
+  isPreviewOpen = value.isShowingPreview;
+  hasRootViewAppeared = value.hasRootViewAppeared;
+  isDebugDisableFullStylePassWhileTyping = value.isDebugDisableFullStylePassWhileTyping;
+}
+
+Coordinator::Seconds Coordinator::textPublishDelay(int64_t length) {
+  if (length < editor::kLargeTextLength) return kSmallTextPublishDelay;
+  if (length < 500'000) return kLargeTextPublishDelay;
+  if (length < 1'000'000) return kHugeTextPublishDelay;
+  return kGiantTextPublishDelay;
+}
+
+void Coordinator::noteEditorActivity(std::u16string_view reason) {
+  lastEditorActivityAt = now();
+  if (reason == u"textDidChange") lastTypingActivityAt = lastEditorActivityAt;
+  if (idleStyleCleanupWorkItem) {
+    idleStyleCleanupWorkItem->cancel();
+    idleStyleCleanupWorkItem.reset();
+  }
+  if ((reason == u"scroll" || reason == u"textDidChange") && lazyLocalRepairWorkItem) {
+    lazyLocalRepairWorkItem->cancel();
+    lazyLocalRepairWorkItem.reset();
+  }
+  if (reason == u"scroll") scroll_->scheduleScrollSettled(*this, 0.55);
+}
+
+void Coordinator::textDidChange() {
+  if (!surface_) return;
+  noteEditorActivity(u"textDidChange");
+  if (editorValue_.markLatencyTextDidChange) editorValue_.markLatencyTextDidChange();
+  const std::u16string& current = surface_->string();
+  scheduleTextPublish();
+
+  const int64_t length = surface_->length();
+  const Range selected = surface_->selectedRange();
+  if (selectionPublishWorkItem) selectionPublishWorkItem->cancel();
+  selectionPublishWorkItem.reset();
+  if (length >= editor::kLargeTextLength) {
+    std::weak_ptr<Coordinator> weak = weakSelf();
+    selectionPublishWorkItem = queue_.postAfter(kLargeTextSelectionPublishDelay, [weak, selected] {
+      auto self = weak.lock();
+      if (!self) return;
+      self->selectionPublishWorkItem.reset();
+      if (self->editorValue_.publishEditorSelectionFromTextChange) self->editorValue_.publishEditorSelectionFromTextChange(selected);
+    });
+  } else if (editorValue_.publishEditorSelectionFromTextChange) {
+    editorValue_.publishEditorSelectionFromTextChange(selected);
+  }
+
+  if (surface_->isUndoingOrRedoing() && editorValue_.refreshWritingReviewAfterImmediateEditorMutation) {
+    editorValue_.refreshWritingReviewAfterImmediateEditorMutation(current, selected);
+  }
+  scheduleBottomTypingAnchorIfNeeded();
+
+  if (isPlainEditorMode) {
+    styling_->cancelPendingStyleWork(*this);
+    lastKnownTextLength = length;
+    pendingEditRangeHint.reset();
+    pendingEditReplacementString.reset();
+    pendingEditStyleContext.reset();
+    reportSkippedStylePass();
+    return;
+  }
+  scheduleEditLocalStyle();
+}
+
+void Coordinator::scheduleTextPublish() {
+  if (!surface_) return;
+  const Seconds delay = textPublishDelay(surface_->length());
+  if (textPublishWorkItem) textPublishWorkItem->cancel();
+  hasPendingTextValue = true;
+  // The item names the edit it was made for, so a stale one does nothing.
+  const uint64_t generation = ++textPublishGeneration_;
+  std::weak_ptr<Coordinator> weak = weakSelf();
+  textPublishWorkItem = queue_.postAfter(delay, [weak, generation] {
+    if (auto self = weak.lock()) self->publishPendingText(generation);
+  });
+}
+
+void Coordinator::publishPendingText(uint64_t generation) {
+  if (!hasPendingTextValue || generation != textPublishGeneration_ || !surface_) return;
+  hasPendingTextValue = false;
+  textPublishWorkItem.reset();
+  std::u16string value = surface_->string();
+  if (static_cast<int64_t>(value.size()) < editor::kLargeTextLength) {
+    text.write(std::move(value));
+  } else if (editorValue_.stageEditorBodyDraft) {
+    editorValue_.stageEditorBodyDraft(std::move(value));
+  }
+  if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
+}
+
+void Coordinator::flushPendingText() {
+  if (!hasPendingTextValue || !surface_) return;
+  if (textPublishWorkItem) textPublishWorkItem->cancel();
+  textPublishWorkItem.reset();
+  if (surface_->length() >= editor::kLargeTextLength) {
+    // Staged at once; the text stays waiting, so a later flush stages it again.
+    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(surface_->string());
+    return;
+  }
+  hasPendingTextValue = false;
+  text.write(surface_->string());
+  if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
+}
+
+void Coordinator::publishSelection(Range range, int64_t textLength, bool immediate, bool fromTextChange) {
+  if (selectionPublishWorkItem) selectionPublishWorkItem->cancel();
+  selectionPublishWorkItem.reset();
+  auto publish = [](Coordinator& self, Range r, bool typing) {
+    if (typing) {
+      if (self.editorValue_.publishEditorSelectionFromTextChange) self.editorValue_.publishEditorSelectionFromTextChange(r);
+    } else {
+      self.selection.write(r);
+    }
+  };
+  if (textLength < editor::kLargeTextLength || immediate) {
+    publish(*this, range, fromTextChange);
+    return;
+  }
+  std::weak_ptr<Coordinator> weak = weakSelf();
+  selectionPublishWorkItem = queue_.postAfter(kLargeTextSelectionPublishDelay, [weak, range, fromTextChange, publish] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->selectionPublishWorkItem.reset();
+    publish(*self, range, fromTextChange);
+  });
+}
+
+void Coordinator::textViewDidChangeSelection() {
+  if (!surface_) return;
+  noteEditorActivity(u"selectionChanged");
+  const int64_t length = surface_->length();
+  const bool large = length >= editor::kLargeTextLength;
+  const Seconds t = now();
+  const bool recentTyping = lastTypingActivityAt > 0 && t - lastTypingActivityAt < 0.15;
+  if (!(large && lastTypingActivityAt > 0 && t - lastTypingActivityAt < 0.2) && caretAnchorCaptureHandler) {
+    if (std::optional<ScrollAnchor> anchor = caretAnchorCaptureHandler()) lastKnownCaretAnchor = anchor;
+  }
+  const bool normalized = normalizeCodeLineSelection();
+  publishSelection(surface_->selectedRange(), length, length < editor::kLargeTextLength, recentTyping);
+  if (normalized || isPlainEditorMode) return;
+
+  const bool overlay = isAmbientFocusEnabled || lastAmbientOverlayRange.has_value();
+  if (large) {
+    Range paragraph = editor::caretParagraphRange(surface_->string(), surface_->selectedRange());
+    if (overlay && ambientFocusHandler) {
+      Range widened = lastAmbientActiveParagraphRange ? platform::unionRange(paragraph, *lastAmbientActiveParagraphRange)
+                                                      : paragraph;
+      ambientFocusHandler(widened);
+    }
+    styling_->scheduleTemporaryMarkdownFeedback(*this, *surface_, paragraph, u"selectionJump");
+  } else if (overlay && ambientFocusHandler) {
+    ambientFocusHandler(std::nullopt);
+  }
+}
+
+void Coordinator::scheduleBottomTypingAnchorIfNeeded() {
+  if (!preEditWasNearDocumentBottom) return;
+  preEditWasNearDocumentBottom = false;
+  if (bottomTypingAnchorWorkItem) bottomTypingAnchorWorkItem->cancel();
+  std::weak_ptr<Coordinator> weak = weakSelf();
+  bottomTypingAnchorWorkItem = queue_.postAfter(0, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->bottomTypingAnchorWorkItem.reset();
+    if (self->surface_) self->scroll_->scrollToDocumentBottomIfStillEditingNearEnd(*self, *self->surface_);
+  });
+}
+
+void Coordinator::reportSkippedStylePass(std::optional<std::u16string> detail) {
+  if (editorValue_.markLatencyStylePass) {
+    editorValue_.markLatencyStylePass(LatencyStylePassScope::skipped, now(), std::nullopt, std::nullopt, std::move(detail));
+  }
+}
+
+}  // namespace wrenloft

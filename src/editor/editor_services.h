@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "editor/wrenloft_text_editor.h"
+#include "model/latency_records.h"
+#include "platform/core/clock.h"
+#include "platform/text/geometry.h"
+#include "platform/unicode/range16.h"
+
+namespace wrenloft {
+
+class EditorTextSurface;
+
+// The scroll geometry the editor trusts: the visible rectangle and the greatest scroll offset.
+struct ReliableScrollGeometry {
+  platform::Rect visibleRect;
+  double maxY = 0;
+  bool clipSane = true;
+  bool documentVisibleSane = true;
+  std::u16string source;
+};
+
+// What the coordinator asks of the Markdown source styling. The styling library implements it
+// over the coordinator's styling fields; the coordinator only says when.
+class EditorStylingService {
+ public:
+  virtual ~EditorStylingService() = default;
+  // Installs the style, temporary-feedback, idle-cleanup, lazy-repair and ambient-focus handlers
+  // for the views and this render's editor value (each make and update pass).
+  virtual void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) = 0;
+  virtual void schedulePersistentStylePass(WrenloftTextEditor::Coordinator&, std::optional<platform::Range16> range,
+                                           LatencyStylePassScope scope, bool requiresBaseReset,
+                                           bool isEditLocalTextChange, platform::Seconds delay) = 0;
+  virtual void cancelPendingStyleWork(WrenloftTextEditor::Coordinator&) = 0;
+  virtual void invalidateStyledRanges(WrenloftTextEditor::Coordinator&, platform::Range16 range,
+                                      std::u16string_view reason) = 0;
+  virtual void scheduleTemporaryMarkdownFeedback(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                                 platform::Range16 range, std::u16string_view reason) = 0;
+};
+
+// What the coordinator asks of the scroll and selection restoration.
+class EditorScrollService {
+ public:
+  virtual ~EditorScrollService() = default;
+  // Installs the caret-anchor capture and viewport-resize handlers (each make and update pass).
+  virtual void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) = 0;
+  virtual bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds now) const = 0;
+  virtual std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface&) = 0;
+  virtual void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds delay) = 0;
+  // Keeps a large text scrolled to its end while the writer types at the end.
+  virtual void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator&, EditorTextSurface&) = 0;
+  // Applies, defers or refuses the pending selection; true when one was present.
+  virtual bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                             const WrenloftTextEditor&) = 0;
+};
+
+// The services until the styling and scroll libraries provide theirs: every request is
+// dropped, every question answered "no".
+class NoEditorStyling final : public EditorStylingService {
+ public:
+  void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
+  void schedulePersistentStylePass(WrenloftTextEditor::Coordinator&, std::optional<platform::Range16>,
+                                   LatencyStylePassScope, bool, bool, platform::Seconds) override {}
+  void cancelPendingStyleWork(WrenloftTextEditor::Coordinator&) override {}
+  void invalidateStyledRanges(WrenloftTextEditor::Coordinator&, platform::Range16, std::u16string_view) override {}
+  void scheduleTemporaryMarkdownFeedback(WrenloftTextEditor::Coordinator&, EditorTextSurface&, platform::Range16,
+                                         std::u16string_view) override {}
+};
+
+class NoEditorScroll final : public EditorScrollService {
+ public:
+  void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
+  bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds) const override { return false; }
+  std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface&) override { return std::nullopt; }
+  void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds) override {}
+  void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator&, EditorTextSurface&) override {}
+  bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                     const WrenloftTextEditor&) override {
+    return false;
+  }
+};
+
+}  // namespace wrenloft

@@ -1,0 +1,78 @@
+#include "editor/fence_state_cache.h"
+
+#include <algorithm>
+
+#include "editor/edit_style_ranges.h"
+#include "platform/unicode/lines.h"
+
+namespace wrenloft {
+
+WrenloftFenceStateCache::~WrenloftFenceStateCache() { attach(nullptr); }
+
+void WrenloftFenceStateCache::attach(platform::TextStorage* storage) {
+  if (storage == observedStorage_) return;
+  if (observedStorage_) observedStorage_->removeObserver(this);
+  observedStorage_ = storage;
+  reset();
+  if (storage) storage->addObserver(this);
+}
+
+void WrenloftFenceStateCache::reset() {
+  fenceStateCheckpoints_.clear();
+  fenceStateCacheTextLength_ = 0;
+}
+
+void WrenloftFenceStateCache::textStorageWillProcessEditing(platform::TextStorage& storage,
+                                                            const platform::TextStorageEdit& edit) {
+  if (&storage != observedStorage_ || !edit.editedCharacters()) return;
+  const int64_t newLength = storage.length();
+  const int64_t editStart = edit.editedRange.location;
+  if (fenceStateCacheTextLength_ == newLength - edit.changeInLength && editStart >= 0 && editStart <= newLength) {
+    const std::u16string& text = storage.string();
+    const int64_t lineStart =
+        text.empty() ? 0 : platform::lineBounds(text, {std::max<int64_t>(0, editStart - 1), 0}).start;
+    std::erase_if(fenceStateCheckpoints_, [&](const FenceStateCheckpoint& c) { return c.location >= lineStart; });
+  } else {
+    fenceStateCheckpoints_.clear();
+  }
+  fenceStateCacheTextLength_ = newLength;
+}
+
+bool WrenloftFenceStateCache::isInsideFence(int64_t location, std::u16string_view text) {
+  if (location <= 0 || text.empty()) return false;
+  const int64_t n = static_cast<int64_t>(text.size());
+  const int64_t t = std::min(location, n);
+  if (fenceStateCacheTextLength_ != n) {
+    fenceStateCheckpoints_.clear();
+    fenceStateCacheTextLength_ = n;
+  }
+  if (fenceStateCheckpoints_.empty()) fenceStateCheckpoints_.push_back({0, false});
+
+  auto after = std::upper_bound(fenceStateCheckpoints_.begin(), fenceStateCheckpoints_.end(), t,
+                                [](int64_t value, const FenceStateCheckpoint& c) { return value < c.location; });
+  const FenceStateCheckpoint from = *std::prev(after);
+  bool state = from.isInsideFence;
+  if (from.location >= t) return state;
+
+  int64_t boundary = (from.location / kCheckpointSpacing + 1) * kCheckpointSpacing;
+  // Lines meeting from.location ... t, each with its break; a checkpoint goes at the end of the
+  // first line that reaches each boundary.
+  int64_t lineStart = platform::lineBounds(text, {from.location, 0}).start;
+  while (lineStart < t) {
+    const platform::LineBounds line = platform::lineBounds(text, {lineStart, 0});
+    const std::u16string_view lineText =
+        text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.contentsEnd - line.start));
+    if (editor::isFenceLine(lineText)) state = !state;
+    const int64_t e = std::min(n, line.end);
+    while (boundary <= e) {
+      // Past the last checkpoint only: a scan from an earlier one may cross checkpoints already kept.
+      if (fenceStateCheckpoints_.back().location < e) fenceStateCheckpoints_.push_back({e, state});
+      boundary += kCheckpointSpacing;
+    }
+    if (line.end <= lineStart) break;
+    lineStart = line.end;
+  }
+  return state;
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,94 @@
+#include "editor/latency_key_class.h"
+
+#include <QKeyEvent>
+
+#include "platform/text/gui/qt_text.h"
+#include "platform/unicode/char_class.h"
+
+namespace wrenloft {
+namespace {
+
+void replaceAll(std::u16string& s, char16_t unit, std::u16string_view with) {
+  for (size_t at = s.find(unit); at != std::u16string::npos; at = s.find(unit, at + with.size())) {
+    s.replace(at, 1, with);
+  }
+}
+
+std::u16string decimal(int value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// The first scalar of a one-character label.
+char32_t firstScalar(std::u16string_view s) {
+  if (s.size() >= 2 && s[0] >= 0xD800 && s[0] <= 0xDBFF && s[1] >= 0xDC00 && s[1] <= 0xDFFF) {
+    return 0x10000 + ((static_cast<char32_t>(s[0]) - 0xD800) << 10) + (static_cast<char32_t>(s[1]) - 0xDC00);
+  }
+  return s.empty() ? 0 : s[0];
+}
+
+bool isOneCharacter(std::u16string_view s) {
+  if (s.size() == 1) return true;
+  return s.size() == 2 && firstScalar(s) >= 0x10000;
+}
+
+}  // namespace
+
+KeyDownDescription keyDownDescription(const QKeyEvent& event) {
+  KeyDownDescription key;
+  const int k = event.key();
+  switch (k) {
+    case Qt::Key_Return: key.keyCode = 36; break;
+    case Qt::Key_Enter: key.keyCode = 76; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: key.keyCode = 48; break;
+    case Qt::Key_Space: key.keyCode = 49; break;
+    case Qt::Key_Backspace: key.keyCode = 51; break;
+    case Qt::Key_Delete: key.keyCode = 117; break;
+    default: key.keyCode = static_cast<int>(event.nativeVirtualKey()); break;
+  }
+  key.hasCommandModifier = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+  // With Ctrl held the toolkit reports a control character; the key itself names what was pressed.
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) {
+    key.charactersIgnoringModifiers = std::u16string(1, static_cast<char16_t>(u'a' + (k - Qt::Key_A)));
+    if (!key.hasCommandModifier && !event.text().isEmpty()) key.charactersIgnoringModifiers = platform::fromQString(event.text());
+  } else if (!event.text().isEmpty() && !event.text().front().isNull()) {
+    key.charactersIgnoringModifiers = platform::fromQString(event.text());
+  } else if (k > 0 && k < 0x10000 && QChar(k).isPrint()) {
+    key.charactersIgnoringModifiers = std::u16string(1, static_cast<char16_t>(QChar(k).toLower().unicode()));
+  }
+  return key;
+}
+
+std::u16string latencyKeyLabelForEvent(const KeyDownDescription& key) {
+  if (key.charactersIgnoringModifiers.empty()) return u"Key " + decimal(key.keyCode);
+  std::u16string label = key.charactersIgnoringModifiers;
+  replaceAll(label, u'\n', u"Return");
+  replaceAll(label, u'\t', u"Tab");
+  replaceAll(label, u' ', u"Space");
+  return label;
+}
+
+std::pair<std::u16string, LatencyKeyClass> latencyKeyClassForEvent(const KeyDownDescription& key) {
+  if (key.hasCommandModifier) return {latencyKeyLabelForEvent(key), LatencyKeyClass::command};
+  switch (key.keyCode) {
+    case 36:
+    case 76: return {u"Return", LatencyKeyClass::return_};
+    case 48: return {u"Tab", LatencyKeyClass::tab};
+    case 49: return {u"Space", LatencyKeyClass::space};
+    case 51:
+    case 117: return {u"Delete", LatencyKeyClass::delete_};
+    default: break;
+  }
+  if (key.charactersIgnoringModifiers.empty()) return {latencyKeyLabelForEvent(key), LatencyKeyClass::unknown};
+  std::u16string label = latencyKeyLabelForEvent(key);
+  if (isOneCharacter(label)) {
+    const char32_t c = firstScalar(label);
+    if (platform::isPunctuation(c) || platform::isSymbol(c)) return {label, LatencyKeyClass::punctuation};
+    if (platform::isWhitespaceOrNewline(c)) return {u"Space", LatencyKeyClass::space};
+    return {label, LatencyKeyClass::character};
+  }
+  return {label.empty() ? u"Unknown" : label, LatencyKeyClass::unknown};
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,368 @@
+#include "editor/latency_text_view.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/latency_key_class.h"
+#include "editor/spell_checker.h"
+#include "platform/fonts/font_metrics.h"
+#include "platform/text/gui/qt_text.h"
+#include "platform/ui/theme_colors.h"
+#include "platform/unicode/lines.h"
+#include "platform/unicode/trim.h"
+
+namespace wrenloft {
+
+using platform::Range16;
+using platform::Rect;
+
+namespace {
+
+const platform::Clock& steadyClock() {
+  static const platform::SteadyClock clock;
+  return clock;
+}
+
+// The system yellow of each look, as the highlight's base colour.
+platform::Color systemYellow() { return platform::Color::dynamic({1, 0.8, 0, 1}, {1, 214 / 255.0, 10 / 255.0, 1}); }
+
+bool isBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
+
+void fillRounded(QPainter& painter, const Rect& r, double radius, const QColor& color) {
+  QPainterPath path;
+  path.addRoundedRect(platform::toQRectF(r), radius, radius);
+  painter.fillPath(path, color);
+}
+
+}  // namespace
+
+std::vector<WhitespaceMarker> whitespaceMarkers(std::u16string_view text, Range16 range) {
+  std::vector<WhitespaceMarker> out;
+  range = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  if (text.empty()) return out;
+  const platform::LineBounds block = platform::lineBounds(text, range);
+  const std::u16string_view part = text.substr(static_cast<size_t>(block.start), static_cast<size_t>(block.end - block.start));
+  platform::forEachLine(part, [&](const platform::LineBounds& line) {
+    const int64_t start = block.start + line.start;
+    const int64_t end = block.start + line.contentsEnd;
+    int64_t trailingStart = end;
+    while (trailingStart > start && isBlankOrTab(text[static_cast<size_t>(trailingStart - 1)])) --trailingStart;
+    for (int64_t i = start; i < end; ++i) {
+      const char16_t c = text[static_cast<size_t>(i)];
+      if (c == u'\t') out.push_back({i, u'\u2192', i >= trailingStart});
+      if (c == u' ') out.push_back({i, u'\u00B7', i >= trailingStart});
+    }
+    return true;
+  });
+  return out;
+}
+
+TypedSubstitution substituteTyping(std::u16string_view text, Range16 range, std::u16string_view typed, bool quotes,
+                                   bool dashes) {
+  range = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  TypedSubstitution out{range, std::u16string(typed)};
+  if (typed.size() != 1) return out;
+  const char16_t c = typed.front();
+  const char16_t before = range.location > 0 ? text[static_cast<size_t>(range.location - 1)] : u'\n';
+  if (quotes && (c == u'"' || c == u'\'')) {
+    const bool opening = before == u' ' || before == u'\t' || before == u'\n' || before == u'\r' ||
+                         before == u'(' || before == u'[' || before == u'{' || before == u'\u2014' ||
+                         before == u'\u201C' || before == u'\u2018' || before == u'\u00A0';
+    if (c == u'"') out.text = opening ? u"\u201C" : u"\u201D";
+    if (c == u'\'') out.text = opening ? u"\u2018" : u"\u2019";
+    return out;
+  }
+  if (dashes && c == u'-' && range.empty() && range.location > 0 && before == u'-') {
+    out.replaced = {range.location - 1, 1};
+    out.text = u"\u2014";
+  }
+  return out;
+}
+
+DocumentHeightEstimate estimatedDocumentHeight(std::u16string_view text, double width, double averageCharacterWidth,
+                                               double lineHeight) {
+  DocumentHeightEstimate e;
+  const int64_t n = static_cast<int64_t>(text.size());
+  if (n == 0) return e;
+  const double a = std::max(1.0, averageCharacterWidth);
+  e.charactersPerLine = std::max<int64_t>(12, static_cast<int64_t>(width / a * 0.92));
+  const int64_t sample = std::min<int64_t>(n, 32'000);
+  auto lineFeeds = [&](int64_t from, int64_t count) {
+    int64_t found = 0;
+    for (int64_t i = from; i < from + count; ++i) {
+      if (text[static_cast<size_t>(i)] == u'\n' && (i == 0 || text[static_cast<size_t>(i - 1)] != u'\r')) ++found;
+    }
+    return found;
+  };
+  int64_t count = lineFeeds(0, sample);
+  int64_t looked = sample;
+  if (n > sample) {
+    const int64_t tail = std::min(sample, n - sample);
+    count += lineFeeds(n - tail, tail);
+    looked += tail;
+  }
+  const double ratio = looked < 2 ? 1.0 : static_cast<double>(count) / static_cast<double>(looked);
+  e.paragraphs = static_cast<int64_t>(static_cast<double>(n) * ratio) + 1;
+  e.lines = std::max<int64_t>((n + e.charactersPerLine - 1) / e.charactersPerLine, e.paragraphs);
+  e.height = lineHeight * static_cast<double>(e.lines) + 12.0 * static_cast<double>(e.paragraphs);
+  return e;
+}
+
+LatencyTextView::LatencyTextView(platform::UndoManager* undoManager, const platform::Clock* clock, QWidget* parent)
+    : TextView(undoManager, parent), clock_(clock ? clock : &steadyClock()) {
+  // An edit makes the checked words stale; they are checked again once typing pauses.
+  connect(this, &TextView::textChanged, this, [this] { spellCheckedRange_.reset(); });
+}
+
+LatencyTextView::~LatencyTextView() = default;
+
+void LatencyTextView::setShowsWhitespaceMarkers(bool on) {
+  if (on == showsWhitespaceMarkers_) return;
+  showsWhitespaceMarkers_ = on;
+  update();
+}
+
+void LatencyTextView::setWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> highlight) {
+  if (highlight == hoverHighlight_) return;
+  hoverHighlight_ = std::move(highlight);
+  update();
+}
+
+void LatencyTextView::keyDown(QKeyEvent* event) {
+  if (cancelPendingStyleRefresh) cancelPendingStyleRefresh();
+  auto [label, keyClass] = latencyKeyClassForEvent(keyDownDescription(*event));
+  std::optional<int64_t> sequence = beginLatencyKey ? beginLatencyKey(std::move(label), keyClass) : std::nullopt;
+  const double t0 = clock_->now();
+  if (prepareForTypingInput) prepareForTypingInput();
+  if (markLatencyPrepareTyping) markLatencyPrepareTyping(t0, clock_->now());
+  TextView::keyDown(event);
+  if (endLatencyKey) endLatencyKey(sequence);
+}
+
+void LatencyTextView::insertText(std::u16string_view text, std::optional<Range16> replacementRange) {
+  if (beginLatencyInsert) beginLatencyInsert();
+  if (normalizeBlankCodeLineInsertion) normalizeBlankCodeLineInsertion();
+  if (switches_.automaticQuoteSubstitution || switches_.automaticDashSubstitution) {
+    const Range16 range = replacementRange ? *replacementRange : selectedRange();
+    TypedSubstitution typed = substituteTyping(textStorage().string(), range, text,
+                                               switches_.automaticQuoteSubstitution, switches_.automaticDashSubstitution);
+    TextView::insertText(typed.text, typed.replaced);
+  } else {
+    TextView::insertText(text, replacementRange);
+  }
+  if (endLatencyInsert) endLatencyInsert();
+}
+
+void LatencyTextView::paste() {
+  // Only the plain text of the clipboard is ever inserted, as one undo step.
+  if (QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty()) {
+    TextView::paste();
+    return;
+  }
+  if (cancelPendingStyleRefresh) cancelPendingStyleRefresh();
+  const double t0 = clock_->now();
+  if (prepareForTypingInput) prepareForTypingInput();
+  if (markLatencyPrepareTyping) markLatencyPrepareTyping(t0, clock_->now());
+  if (beginLatencyInsert) beginLatencyInsert();
+  if (normalizeBlankCodeLineInsertion) normalizeBlankCodeLineInsertion();
+  TextView::paste();
+  if (endLatencyInsert) endLatencyInsert();
+}
+
+QMenu* LatencyTextView::menuForEvent(QContextMenuEvent* event) {
+  QMenu* menu = TextView::menuForEvent(event);
+  return menu ? menu : new QMenu(this);
+}
+
+void LatencyTextView::captureWritingToolsFeedbackMenuItem(const std::u16string& representedObject) {
+  const std::optional<WritingToolsFeedbackKind> kind =
+      writingToolsFeedbackKindFromRaw(std::string(representedObject.begin(), representedObject.end()));
+  if (!kind || !captureWritingToolsFeedback) return;
+  const Range16 selection = platform::clampRange(selectedRange(), textStorage().length());
+  if (selection.empty()) return;
+  const std::u16string text =
+      textStorage().string().substr(static_cast<size_t>(selection.location), static_cast<size_t>(selection.length));
+  if (platform::trimmedWhitespaceAndNewlines(text).empty()) return;
+  captureWritingToolsFeedback(*kind, selection, text);
+}
+
+void LatencyTextView::openWritingToolsFeedbackLogMenuItem() {
+  if (openWritingToolsFeedbackLog) openWritingToolsFeedbackLog();
+}
+
+platform::ClipView* LatencyTextView::clipView() {
+  platform::ScrollView* scroll = enclosingScrollView();
+  return scroll ? &scroll->clipView() : nullptr;
+}
+
+void LatencyTextView::replaceCharacters(Range16 range, std::u16string_view text) {
+  textStorage().replaceCharacters(range, text, TextView::typingAttributes());
+}
+
+bool LatencyTextView::isUndoingOrRedoing() const {
+  platform::UndoManager* undo = undoManager();
+  return undo && (undo->isUndoing() || undo->isRedoing());
+}
+
+void LatencyTextView::setTextCheckingSwitches(const TextCheckingSwitches& switches) {
+  if (switches == switches_) return;
+  const bool spellingChanged = switches.continuousSpellChecking != switches_.continuousSpellChecking;
+  switches_ = switches;
+  if (spellingChanged) {
+    spellCheckedRange_.reset();
+    refreshSpellingOverlay();
+  }
+}
+
+void LatencyTextView::refreshSpellingOverlay() {
+  platform::LayoutManager& layout = layoutManager();
+  const Range16 whole{0, textStorage().length()};
+  if (!switches_.continuousSpellChecking || !SpellChecker::shared().isAvailable()) {
+    if (hasSpellingOverlay_) {
+      layout.removeTemporaryAttribute(platform::attr::kUnderlineStyle, whole);
+      layout.removeTemporaryAttribute(platform::attr::kUnderlineColor, whole);
+      hasSpellingOverlay_ = false;
+    }
+    spellCheckedRange_.reset();
+    return;
+  }
+  const platform::Point o = TextView::textContainerOrigin();
+  const std::vector<platform::LaidOutParagraph> visible = layout.paragraphsInRect(visibleDocumentRect().translated(-o.x, -o.y));
+  if (visible.empty()) return;
+  const Range16 range = platform::rangeFromBounds(visible.front().range.location, visible.back().range.end());
+  if (spellCheckedRange_ && spellCheckedRange_->contains(range)) return;
+  spellCheckedRange_ = range;
+  layout.removeTemporaryAttribute(platform::attr::kUnderlineStyle, range);
+  layout.removeTemporaryAttribute(platform::attr::kUnderlineColor, range);
+  for (const Range16& word : SpellChecker::shared().misspelledRanges(textStorage().string(), range)) {
+    layout.addTemporaryAttributes({{platform::attr::kUnderlineStyle, int64_t{1}},
+                                   {platform::attr::kUnderlineColor, platform::Color::rgb(0.92, 0.2, 0.2)}},
+                                  word);
+    hasSpellingOverlay_ = true;
+  }
+}
+
+void LatencyTextView::paintEvent(QPaintEvent* event) {
+  refreshSpellingOverlay();
+  TextView::paintEvent(event);
+}
+
+void LatencyTextView::drawAfterText(QPainter& painter, const Rect& dirty) {
+  drawWritingReviewHoverHighlight(painter, dirty);
+  drawWhitespaceMarkers(painter, dirty);
+}
+
+void LatencyTextView::drawWritingReviewHoverHighlight(QPainter& painter, const Rect& dirty) {
+  if (!hoverHighlight_) return;
+  const bool dark = isDarkAppearance();
+  const int64_t n = textStorage().length();
+  const platform::Point o = TextView::textContainerOrigin();
+  platform::LayoutManager& layout = layoutManager();
+  struct Part {
+    Range16 range;
+    double alpha;
+    double radius;
+  };
+  std::vector<Part> parts{{hoverHighlight_->primaryRange, dark ? 0.26 : 0.20, 4}};
+  if (hoverHighlight_->focusRange) parts.push_back({*hoverHighlight_->focusRange, dark ? 0.48 : 0.36, 3});
+  for (const Part& part : parts) {
+    if (part.range.location < 0 || part.range.location > n) continue;
+    const Range16 r = platform::rangeFromBounds(part.range.location, std::min(part.range.end(), n));
+    const QColor color = platform::toQColor(systemYellow().withAlpha(part.alpha), dark);
+    if (!r.empty()) {
+      for (const Rect& line : layout.enclosingRectsForGlyphRange(r)) {
+        const Rect grown = line.insetBy(-2, -2).translated(o.x, o.y);
+        if (grown.intersects(dirty)) fillRounded(painter, grown, part.radius, color);
+      }
+    } else if (n > 0) {
+      const bool atEnd = r.location == n;
+      const Rect glyph = layout.boundingRectForGlyphRange({atEnd ? n - 1 : r.location, 1});
+      const double x = atEnd ? glyph.maxX() : glyph.minX();
+      const double fontSize = font().pixelSize > 0 ? font().pixelSize : 13;
+      const double h = std::max(glyph.height() + 4, fontSize + 4);
+      const Rect bar{x + o.x - 1.5, glyph.midY() + o.y - h / 2, 3, h};
+      if (bar.intersects(dirty)) fillRounded(painter, bar, part.radius, color);
+    }
+  }
+}
+
+void LatencyTextView::drawWhitespaceMarkers(QPainter& painter, const Rect& dirty) {
+  if (!showsWhitespaceMarkers_ || textStorage().length() == 0) return;
+  const platform::Point o = TextView::textContainerOrigin();
+  platform::LayoutManager& layout = layoutManager();
+  const Range16 glyphs = platform::clampRange(layout.glyphRangeForBoundingRect(dirty.translated(-o.x, -o.y)),
+                                              textStorage().length());
+  if (glyphs.empty()) return;
+  const double markerSize = std::max(8.0, 0.58 * font().pixelSize);
+  QFont markerFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  markerFont.setPixelSize(std::max(1, static_cast<int>(std::lround(markerSize))));
+  markerFont.setWeight(QFont::Normal);
+  painter.setFont(markerFont);
+  const bool dark = isDarkAppearance();
+  const QColor interior = platform::toQColor(platform::Color::white(dark ? 0.62 : 0.26, dark ? 0.70 : 0.72), dark);
+  const QColor trailing = platform::toQColor(platform::Color::white(dark ? 0.62 : 0.26, dark ? 0.90 : 0.95), dark);
+  for (const WhitespaceMarker& m : whitespaceMarkers(textStorage().string(), glyphs)) {
+    Rect r = layout.boundingRectForGlyphRange({m.location, 1});
+    if (r.width() == 0 && r.height() == 0) continue;  // not laid out
+    const double w = r.width() > 0 ? r.width() : std::max(4.0, 0.4 * markerSize);
+    const double h = r.height() > 0 ? r.height() : std::max(8.0, markerSize);
+    r = Rect{r.x() + o.x, r.y() + o.y, w, h};
+    painter.setPen(m.trailing ? trailing : interior);
+    painter.drawText(platform::toQRectF(r), Qt::AlignCenter, QString(QChar(m.marker)));
+  }
+}
+
+EditorScrollView::EditorScrollView(QWidget* parent) : ScrollView(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setPrepareForScrollInput([this] {
+    if (prepareForScrollInput) prepareForScrollInput();
+  });
+}
+
+void configureScrollView(EditorScrollView& scrollView, bool hasEditorBackgroundImage, bool isDark) {
+  const platform::Color background =
+      hasEditorBackgroundImage ? platform::Color::clear() : platform::editorPaperColor(isDark);
+  QPalette palette = scrollView.viewport()->palette();
+  palette.setColor(QPalette::Window, platform::toQColor(background, isDark));
+  scrollView.viewport()->setPalette(palette);
+  scrollView.viewport()->setAutoFillBackground(!hasEditorBackgroundImage);
+  scrollView.setScrollerInsets({36, 0, 0, 0});
+  scrollView.setFrameShape(QFrame::NoFrame);
+  if (auto* text = dynamic_cast<LatencyTextView*>(scrollView.documentView())) {
+    text->setDrawsBackground(!hasEditorBackgroundImage);
+    text->setBackgroundColor(background);
+  }
+}
+
+bool updateTextContainerGeometry(LatencyTextView& textView, EditorScrollView& scrollView) {
+  const double width = std::max(1.0, scrollView.contentSize().width - 48);
+  if (std::abs(textView.documentFrameSize().width - width) <= 0.5) return false;
+  textView.setDocumentFrameWidth(width);
+  return true;
+}
+
+double applyApproximateStartupDocumentFrame(LatencyTextView& textView, EditorScrollView& scrollView,
+                                            double lineSpacing) {
+  const platform::Size content = scrollView.contentSize();
+  const double width = std::max(1.0, content.width - 48);
+  if (std::abs(textView.documentFrameSize().width - width) > 0.5) textView.setDocumentFrameWidth(width);
+  const platform::FontDescriptor font = textView.font();
+  const double average = platform::stringWidth(font, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789     ") / 67;
+  const platform::FontMetrics metrics = platform::fontMetrics(font);
+  const double lineHeight = std::ceil(metrics.lineHeight() + lineSpacing);
+  const DocumentHeightEstimate estimate = estimatedDocumentHeight(textView.string(), width, average, lineHeight);
+  const double below = std::max(260.0, std::max(1.0, content.height) * 0.55 + 160);
+  const double height = std::ceil(2 * textView.textContainerInset().height + estimate.height + below);
+  textView.setMinimumDocumentHeight(std::max(content.height, height));
+  return height;
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/editor_host.h"
+#include "editor/store_editor_value.h"
+#include "store/core/store_test_support.h"
+
+// An editor on a real store: manual clock and queue, the window's undo manager, recording doubles
+// of the styling and scroll services, and keys sent as the toolkit sends them.
+namespace wrenloft::testing {
+
+inline QApplication& editorTestApplication() {
+  static int argc = 1;
+  static char name[] = "wl_editor_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = new QApplication(argc, argv);
+  return *instance;
+}
+
+// One style request the coordinator made.
+struct StyleRequest {
+  std::optional<platform::Range16> range;
+  LatencyStylePassScope scope = LatencyStylePassScope::local;
+  bool requiresBaseReset = false;
+  bool isEditLocal = false;
+  double delay = 0;
+};
+
+class RecordingStyling final : public EditorStylingService {
+ public:
+  void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
+  void schedulePersistentStylePass(WrenloftTextEditor::Coordinator&, std::optional<platform::Range16> range,
+                                   LatencyStylePassScope scope, bool baseReset, bool editLocal,
+                                   platform::Seconds delay) override {
+    requests.push_back({range, scope, baseReset, editLocal, delay});
+  }
+  void cancelPendingStyleWork(WrenloftTextEditor::Coordinator&) override {
+    ++cancellations;
+    if (events) events->push_back("cancelStyleWork");
+  }
+  void invalidateStyledRanges(WrenloftTextEditor::Coordinator&, platform::Range16 range, std::u16string_view) override {
+    invalidated.push_back(range);
+  }
+  void scheduleTemporaryMarkdownFeedback(WrenloftTextEditor::Coordinator&, EditorTextSurface&, platform::Range16 range,
+                                         std::u16string_view reason) override {
+    feedback.emplace_back(range, std::u16string(reason));
+  }
+
+  std::vector<StyleRequest> requests;
+  std::vector<platform::Range16> invalidated;
+  std::vector<std::pair<platform::Range16, std::u16string>> feedback;
+  int cancellations = 0;
+  std::vector<std::string>* events = nullptr;
+};
+
+class RecordingScroll final : public EditorScrollService {
+ public:
+  void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
+  bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds) const override { return false; }
+  std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface&) override { return std::nullopt; }
+  void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds) override {}
+  void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator&, EditorTextSurface&) override {
+    ++bottomAnchors;
+  }
+  bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                     const WrenloftTextEditor&) override {
+    return false;
+  }
+  int bottomAnchors = 0;
+};
+
+// Prose of exactly `units` UTF-16 units in short paragraphs (one giant paragraph would measure
+// the layout, not the editor).
+inline std::u16string proseOfLength(size_t units) {
+  std::u16string text;
+  while (text.size() < units) text += u"A line of plain prose.\n";
+  text.resize(units);
+  return text;
+}
+
+// A store with an editor placed over it. `decorate` may add callbacks to each editor value.
+struct EditorFixture {
+  explicit EditorFixture(std::u16string initialText = {},
+                         std::function<void(WrenloftTextEditor&)> decorate = nullptr)
+      : decorate(std::move(decorate)) {
+    editorTestApplication();
+    store = harness.make();
+    store->attachUndoManager(nullptr);
+    if (!initialText.empty()) {
+      store->commitEditorBody(std::move(initialText), false, true);
+      harness.queue.runUntilIdle();
+    }
+    EditorHost::Services services{&harness.queue, &undo, styling, scroll};
+    host = EditorHost::make(
+        store->registrar(),
+        [this] {
+          WrenloftTextEditor value = makeStoreEditorValue(*store);
+          if (this->decorate) this->decorate(value);
+          return value;
+        },
+        services);
+    host->scrollView()->resize(600, 400);
+    host->scrollView()->show();
+    view().setFocus();
+  }
+  ~EditorFixture() {
+    if (host) host->dismantle();
+  }
+
+  LatencyTextView& view() { return *host->textView(); }
+  WrenloftTextEditor::Coordinator& coordinator() { return *host->coordinator(); }
+
+  // A key press and release, as the toolkit delivers them, then the rest of that turn.
+  void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&view(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&view(), &release);
+    harness.queue.runOneTurn();
+  }
+  void type(char16_t c) { key(c == u' ' ? Qt::Key_Space : Qt::Key_X, Qt::NoModifier, QString(QChar(c))); }
+
+  StoreHarness harness;
+  platform::UndoManager undo{&harness.queue};
+  std::shared_ptr<RecordingStyling> styling = std::make_shared<RecordingStyling>();
+  std::shared_ptr<RecordingScroll> scroll = std::make_shared<RecordingScroll>();
+  std::function<void(WrenloftTextEditor&)> decorate;
+  std::shared_ptr<WrenloftStore> store;
+  std::shared_ptr<EditorHost> host;
+};
+
+}  // namespace wrenloft::testing

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "editor_test_support.h"
+
+namespace wrenloft::testing {
+namespace {
+
+// Counts what the editor tells the store besides the text binding.
+struct Reports {
+  int publishes = 0;
+  int immediateMutations = 0;
+  std::vector<platform::Range16> typingSelections;
+};
+
+std::function<void(WrenloftTextEditor&)> reporting(Reports& reports) {
+  return [&reports](WrenloftTextEditor& value) {
+    value.markLatencyPublish = [&reports] { ++reports.publishes; };
+    auto immediate = value.refreshWritingReviewAfterImmediateEditorMutation;
+    value.refreshWritingReviewAfterImmediateEditorMutation = [&reports, immediate](std::u16string text,
+                                                                                   platform::Range16 r) {
+      ++reports.immediateMutations;
+      immediate(std::move(text), r);
+    };
+    auto selection = value.publishEditorSelectionFromTextChange;
+    value.publishEditorSelectionFromTextChange = [&reports, selection](platform::Range16 r) {
+      reports.typingSelections.push_back(r);
+      selection(r);
+    };
+  };
+}
+
+TEST(TextPublishingTest, TwoQuickKeysPublishOnceWithTheSecondText) {
+  Reports reports;
+  EditorFixture e(u"", reporting(reports));
+  e.type(u'a');
+  e.harness.advance(0.01);
+  e.type(u'b');
+  e.harness.advance(0.029);
+  EXPECT_EQ(reports.publishes, 0);
+  EXPECT_EQ(e.store->document.peek().body, u"");
+  e.harness.advance(0.002);
+  EXPECT_EQ(reports.publishes, 1);
+  EXPECT_EQ(e.store->document.peek().body, u"ab");
+  EXPECT_EQ(e.store->editorSelection.peek(), (platform::Range16{2, 0}));
+}
+
+TEST(TextPublishingTest, LengthDecidesDelayAndWhetherTheStoreCommitsOrStages) {
+  struct Case {
+    int64_t length;  // after the key
+    double delay;
+    bool staged;
+  };
+  const std::vector<Case> cases = {
+      {199'999, 0.03, false}, {200'000, 0.22, true}, {999'999, 0.4, true}, {1'000'000, 0.6, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    Reports reports;
+    const std::u16string initial = proseOfLength(static_cast<size_t>(c.length - 1));
+    EditorFixture e(initial, reporting(reports));
+    const int64_t revision = e.store->editorTextRevision.peek();
+    e.view().setSelectedRange({c.length - 1, 0});
+    e.type(u'b');
+    const std::u16string typed = initial + u"b";
+    e.harness.advance(c.delay - 0.002);
+    EXPECT_EQ(reports.publishes, 0);
+    EXPECT_EQ(e.store->currentEditorBody().size(), initial.size());
+    e.harness.advance(0.004);
+    EXPECT_EQ(reports.publishes, 1);
+    EXPECT_TRUE(e.store->currentEditorBody() == typed);
+    EXPECT_EQ(e.store->editorTextRevision.peek(), revision);
+    EXPECT_EQ(e.store->latency().undoDepthTracker, 0);
+    if (c.staged) {
+      EXPECT_TRUE(e.store->stagedEditorBody && *e.store->stagedEditorBody == typed);
+      EXPECT_TRUE(e.store->document.peek().body == initial);
+      // The selection reaches the store 0.08 s after the key, as a typing selection.
+      ASSERT_FALSE(reports.typingSelections.empty());
+      EXPECT_EQ(reports.typingSelections.back(), (platform::Range16{c.length, 0}));
+    } else {
+      EXPECT_FALSE(e.store->stagedEditorBody.has_value());
+      EXPECT_TRUE(e.store->document.peek().body == typed);
+    }
+  }
+}
+
+TEST(TextPublishingTest, FlushPublishesAtOnceAndTheStalePublishDoesNothing) {
+  Reports reports;
+  EditorFixture e(u"", reporting(reports));
+  e.type(u'a');
+  e.coordinator().flushPendingText();
+  EXPECT_EQ(e.store->document.peek().body, u"a");
+  EXPECT_EQ(reports.publishes, 1);
+  e.harness.advance(0.1);
+  EXPECT_EQ(reports.publishes, 1);
+  EXPECT_FALSE(e.coordinator().hasPendingTextValue);
+}
+
+TEST(TextPublishingTest, UndoTellsTheStoreAtOnce) {
+  Reports reports;
+  EditorFixture e(u"", reporting(reports));
+  for (char16_t c : std::u16string(u"word")) e.type(c);
+  e.harness.advance(1);
+  ASSERT_EQ(e.store->document.peek().body, u"word");
+  e.view().undo();
+  EXPECT_EQ(reports.immediateMutations, 1);
+  EXPECT_EQ(e.store->document.peek().body, u"");
+  // The debounced publish still follows with the same text.
+  e.harness.advance(0.05);
+  EXPECT_EQ(e.store->document.peek().body, u"");
+}
+
+TEST(TextPublishingTest, ClosingBeforeThePublishLeavesALargeTextStaged) {
+  Reports reports;
+  const std::u16string initial = proseOfLength(299'999);
+  EditorFixture e(initial, reporting(reports));
+  e.view().setSelectedRange({299'999, 0});
+  e.type(u'b');
+  e.harness.advance(0.1);
+  ASSERT_FALSE(e.store->stagedEditorBody.has_value());
+  e.host->dismantle();
+  ASSERT_TRUE(e.store->stagedEditorBody.has_value());
+  EXPECT_TRUE(*e.store->stagedEditorBody == initial + u"b");
+  EXPECT_TRUE(e.store->document.peek().body == initial);
+  // Nothing pending fires after the editor is gone.
+  e.harness.advance(1);
+  EXPECT_EQ(reports.publishes, 0);
+}
+
+TEST(TextPublishingTest, ASelectionChangeRightAfterTypingIsATypingSelection) {
+  Reports reports;
+  EditorFixture e(u"hello world", reporting(reports));
+  e.view().setSelectedRange({5, 0});
+  e.harness.advance(1);
+  e.type(u'x');
+  reports.typingSelections.clear();
+  e.harness.advance(0.1);
+  e.view().setSelectedRange({0, 0});
+  EXPECT_EQ(reports.typingSelections, (std::vector<platform::Range16>{{0, 0}}));
+  e.harness.advance(0.2);
+  e.view().setSelectedRange({3, 0});
+  EXPECT_EQ(reports.typingSelections.size(), 1u);
+  EXPECT_EQ(e.store->editorSelection.peek(), (platform::Range16{3, 0}));
+}
+
+}  // namespace
+}  // namespace wrenloft::testing
