@@ -30,6 +30,17 @@ std::string writeProse(const platform::TemporaryFolder& folder, std::size_t unit
   return path;
 }
 
+// Runs the event loop until `done` answers true; false after 30 s.
+template <typename Done>
+bool runUntil(Done&& done) {
+  const auto t0 = Clock::now();
+  while (!done()) {
+    if (msSince(t0) > 30'000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
 // Args: size in UTF-16 units.
 void BM_LaunchToReady(benchmark::State& state) {
   app();
@@ -49,13 +60,20 @@ void BM_LaunchToReady(benchmark::State& state) {
     window->show();
     countPaintsOf(window.get());
     const int before = paintsSoFar();
-    while (paintsSoFar() == before) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!runUntil([&] { return paintsSoFar() > before; })) {
+      state.SkipWithError("the window never painted");
+      break;
+    }
     firstPaint += msSince(t0);
-    while (window->facade()->cover()->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!runUntil([&] { return !window->facade()->cover()->isVisible(); })) {
+      state.SkipWithError("the window never became ready");
+      break;
+    }
     ready += msSince(t0);
 
+    // The quit path without prompts (a Markdown file would ask to become a project), as after
+    // SIGTERM: save every session, then take the window and the workspace down.
     const auto q0 = Clock::now();
-    application->appDelegate().applicationShouldTerminate();
     application->willTerminate();
     window.reset();
     application.reset();
