@@ -10,6 +10,9 @@ namespace wrenloft::platform {
 // A window that keeps what it is told and lets a test send it the window system's events.
 class FakeWindowFacade : public WindowFacade {
  public:
+  // One 1920 × 1080 screen, the window on it.
+  FakeWindowFacade() { allScreens.push_back(*screen); }
+
   bool isFullScreen() const override { return fullScreen; }
   void toggleFullScreen() override {
     requests.push_back("toggleFullScreen");
@@ -58,7 +61,7 @@ class FakeWindowFacade : public WindowFacade {
   WindowFrame currentFrame{100, 100, 1000, 720, true};
   WindowFrame minimum{0, 0, 840, 620, true};
   std::optional<WindowFrame> screen = WindowFrame{0, 0, 1920, 1080, true};
-  std::vector<WindowFrame> allScreens{{0, 0, 1920, 1080, true}};
+  std::vector<WindowFrame> allScreens;
   std::u16string currentTitle;
   double opacity = 1;
   bool opaque = true;
