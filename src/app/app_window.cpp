@@ -1,0 +1,59 @@
+#include "app/app_window.h"
+
+#include <QVBoxLayout>
+
+#include "app/wrenloft_app.h"
+#include "persistence/wrenloft_workspace.h"
+#include "store/wrenloft_store.h"
+
+namespace wrenloft {
+
+AppWindow::AppWindow(WrenloftApp& app, RootView::Services services, const platform::Appearance* appearance)
+    : app_(app), services_(std::move(services)) {
+  setWindowTitle("Wrenloft");
+  setObjectName("main");
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  resize(1100, 760);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  facade_ = std::make_shared<platform::QtWindowFacade>(this, appearance);
+  workspaceChanges_ = app_.workspace().registrar().observeChanges(
+      [this](platform::ObservationPhase phase, platform::PropertyId id) {
+        if (phase != platform::ObservationPhase::didChange || contentQueued_) return;
+        if (id != app_.workspace().focusedSessionID.id() && id != app_.workspace().sessionRecords.id()) return;
+        contentQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+          contentQueued_ = false;
+          showContent();
+        }, Qt::QueuedConnection);
+      });
+}
+
+AppWindow::~AppWindow() { workspaceChanges_.cancel(); }
+
+void AppWindow::showContent() {
+  WrenloftStore* store = app_.focusedStore();
+  std::optional<platform::Uuid> session = store ? std::optional(store->sessionID()) : std::nullopt;
+  if (session == shownSession_ && (root_ != nullptr || placeholder_ != nullptr)) return;
+  shownSession_ = session;
+  delete root_;
+  root_ = nullptr;
+  delete placeholder_;
+  placeholder_ = nullptr;
+  if (store == nullptr) {
+    placeholder_ = new QWidget(this);
+    layout()->addWidget(placeholder_);
+    return;
+  }
+  root_ = new RootView(*store, app_.workspace(), services_, this);
+  layout()->addWidget(root_);
+  // The root view's window views run only once it is in this window, with the session's frame.
+  root_->attachToWindow(std::static_pointer_cast<platform::WindowFacade>(facade_));
+  // Closing the window is the quit request (over the session observer's own close question):
+  // once accepted the workspace is terminating, so the session stays open for the next launch.
+  facade_->setShouldClose([this] { return !quitRequested || quitRequested(); });
+  root_->appeared();
+  app_.contentAppeared(*store);
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,49 @@
+#include "app/application_services.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+#include "app/appearance_preference.h"
+#include "platform/fs/resources.h"
+#include "platform/media/qt/qt_pdf_probe.h"
+
+namespace wrenloft {
+
+bool QtFontRegistration::registerFontFile(const std::string& path) {
+  return QFontDatabase::addApplicationFont(QString::fromStdString(path)) >= 0;
+}
+
+ApplicationServices::ApplicationServices(std::string supportDirectory, std::string defaultsFile)
+    : supportDirectory_(std::move(supportDirectory)),
+      defaults_(std::move(defaultsFile), queue_),
+      dialogs_([] { return QApplication::activeWindow(); }),
+      printRenderer_([] { return QApplication::activeWindow(); }) {
+  StorePersistenceSetup setup{.projects = {.supportDirectory = supportDirectory_, .dialogs = &dialogs_}};
+  setup.autosaveTimingRecorded = [telemetry = telemetry_](WrenloftStore& store, std::int64_t sequence,
+                                                          const AutosavePhaseTimes& times) {
+    telemetry->autosaveTimingRecorded(store, sequence, times);
+  };
+  persistence_ = makeStorePersistence(setup);
+}
+
+ApplicationServices::~ApplicationServices() { defaults_.flush(); }
+
+WorkspaceEnvironment ApplicationServices::workspaceEnvironment() {
+  WorkspaceEnvironment environment;
+  StoreEnvironment& store = environment.store;
+  store.mainQueue = &queue_;
+  store.wallClock = &wallClock_;
+  store.defaults = &defaults_;
+  store.dialogs = &dialogs_;
+  store.pdfProbe = std::make_shared<platform::QtPdfProbe>();
+  store.supportDirectory = supportDirectory_;
+  store.applyAppearance = [this](AppAppearanceMode mode) { appearance_.apply(appearancePreference(mode)); };
+  store.registerBundledFonts = [this] { registerBundledFonts(fonts_, platform::Resources().searchFolders()); };
+  store.telemetry = telemetry_;
+  persistence_.addTo(store);
+  environment.notifications = &notifications_;
+  environment.isApplicationActive = [] { return QApplication::applicationState() == Qt::ApplicationActive; };
+  return environment;
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,123 @@
+#include "app/program_main.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include "app/app_window.h"
+#include "app/application_services.h"
+#include "app/wrenloft_app.h"
+#include "persistence/wrenloft_workspace.h"
+#include "platform/app/single_instance.h"
+#include "platform/fs/app_paths.h"
+#include "platform/fs/temporary_files.h"
+#include "store/wrenloft_store.h"
+
+namespace wrenloft {
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int signal) {
+  const char byte = char(signal);
+  [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+int program_main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Wrenloft");
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  const std::vector<std::string> documents = platform::SingleInstance::openablePaths(arguments);
+
+  platform::SingleInstance instance(platform::SingleInstance::defaultFolder());
+  if (!instance.claim()) {
+    return instance.sendToRunningInstance(documents) ? 0 : 1;
+  }
+
+  const platform::AppPaths paths;
+  // Before anything of ours is read or written: what interrupted writes of an earlier run left.
+  platform::sweepApplicationFolders(paths);
+
+  ApplicationServices services(paths.supportDirectory(), paths.defaultsFile());
+  WorkspaceEnvironment environment = services.workspaceEnvironment();
+  environment.requestQuit = [] {
+    QMetaObject::invokeMethod(qApp, [] { qApp->closeAllWindows(); }, Qt::QueuedConnection);
+  };
+  platform::JsonFileDefaults& defaults = services.defaults();
+  platform::QtMainQueue& queue = services.queue();
+
+  WrenloftApp app([&environment] { return std::make_unique<WrenloftWorkspace>(environment, true); });
+  app.appDelegate().openURLs(documents);
+
+  AppWindow window(app, RootView::Services{&queue, nullptr, true}, &services.appearance());
+  bool terminating = false;
+  window.quitRequested = [&] {
+    if (terminating) return true;
+    if (!app.appDelegate().applicationShouldTerminate()) return false;
+    terminating = true;
+    QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+    return true;
+  };
+  QObject::connect(&instance, &platform::SingleInstance::openRequested, &window,
+                   [&](const std::vector<std::string>& paths) {
+                     app.appDelegate().openURLs(paths);
+                     window.raise();
+                     window.activateWindow();
+                   });
+
+  // Leaving the active state saves every session; the phase at launch only sets the start.
+  auto reportPhase = [&app](Qt::ApplicationState state) {
+    app.scenePhaseChanged(state == Qt::ApplicationActive     ? ScenePhase::active
+                          : state == Qt::ApplicationInactive ? ScenePhase::inactive
+                                                             : ScenePhase::background);
+  };
+  reportPhase(QGuiApplication::applicationState());
+  QObject::connect(&application, &QGuiApplication::applicationStateChanged, &window, reportPhase);
+  QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {
+    app.willTerminate();
+    defaults.flush();
+  });
+  // Logging out: the same steps, without prompts.
+  QObject::connect(&application, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
+    app.willTerminate();
+    defaults.flush();
+  });
+
+  // SIGTERM and SIGHUP end the application through the same will-terminate steps.
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, [&] {
+      char byte = 0;
+      while (::read(signalPipe[0], &byte, 1) > 0) {
+      }
+      terminating = true;
+      QApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+  }
+
+  window.showContent();
+  window.show();
+  window.raise();
+  return QApplication::exec();
+}
+
+}  // namespace wrenloft

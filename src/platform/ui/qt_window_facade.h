@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/ui/window_facade.h"
+
+namespace wrenloft::platform {
+
+class Appearance;
+
+// A top-level widget as a WindowFacade. Its event filter turns activation, move, resize, state
+// and screen changes and close requests into WindowEvents; the cover is a child widget kept
+// above the content.
+class QtWindowFacade final : public QObject, public WindowFacade {
+  Q_OBJECT
+
+ public:
+  QtWindowFacade(QWidget* window, const Appearance* appearance);
+  ~QtWindowFacade() override;
+
+  bool isFullScreen() const override;
+  void toggleFullScreen() override;
+  bool isZoomed() const override;
+  WindowFrame frame() const override;
+  void raise() override;
+  void activate() override;
+
+  void setTitle(const std::u16string& title) override;
+  std::u16string title() const override;
+  void setFrame(const WindowFrame& frame) override;
+  WindowFrame minimumSize() const override;
+  std::optional<WindowFrame> screenGeometry() const override;
+  std::vector<WindowFrame> screens() const override;
+  void zoom() override;
+  void setWindowOpacity(double opacity) override;
+  void setOpaque(bool opaque) override;
+  void setBackground(std::optional<Color> color) override;
+  void setCoverShown(bool shown) override;
+  bool isDark() const override;
+
+  ListenerId addListener(WindowEvents events) override { return listeners_.add(std::move(events)); }
+  void removeListener(ListenerId id) override { listeners_.remove(id); }
+  void setShouldClose(std::function<bool()> shouldClose) override { shouldClose_ = std::move(shouldClose); }
+
+  QWidget* widget() const { return window_; }
+  QWidget* cover() const { return cover_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QWidget> window_;
+  QPointer<QWidget> cover_;
+  const Appearance* appearance_;
+  WindowListeners listeners_;
+  std::function<bool()> shouldClose_;
+  bool screenHooked_ = false;
+};
+
+}  // namespace wrenloft::platform

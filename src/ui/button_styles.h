@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+#include "platform/text/color.h"
+
+namespace wrenloft {
+
+// The colours one styled button paints in a given state. Background none: nothing is painted.
+struct ButtonLook {
+  platform::Color foreground;
+  std::optional<platform::Color> background;
+  std::optional<platform::Color> border;
+  bool operator==(const ButtonLook&) const = default;
+};
+
+// The system's primary label colour for an appearance.
+platform::Color primaryLabelColor();
+
+// Square symbol buttons of the bars: 26 × 26, accent while active or pressed, paper behind
+// (90 % active, which wins over 80 % pressed).
+struct BottomBarIconButtonStyle {
+  static constexpr int kSide = 26;
+  static constexpr double kCornerRadius = 6;
+  bool isActive = false;
+  ButtonLook look(bool pressed) const;
+  static QFont font();
+};
+
+// Text buttons of the bars: 7 points each side, 26 high, paper at 80 % while pressed.
+struct BottomBarTextButtonStyle {
+  static constexpr int kHorizontalPadding = 7;
+  static constexpr int kHeight = 26;
+  static constexpr double kCornerRadius = 6;
+  ButtonLook look(bool pressed) const;
+  QSize sizeFor(const QString& text, const QFont& font) const;
+};
+
+// Rounded buttons of panes, popovers, settings and sheets: paper (75 % pressed) with a 1-point
+// hairline border.
+struct WrenGlassButtonStyle {
+  static constexpr double kCornerRadius = 8;
+  bool compact = false;
+  ButtonLook look(bool pressed) const;
+  QFont font() const;
+  int horizontalPadding() const { return compact ? 10 : 12; }
+  int verticalPadding() const { return compact ? 6 : 8; }
+  // The label's width plus the padding by the font's line height plus the padding.
+  QSize sizeFor(const QString& text) const;
+};
+
+// A button painting one of the styles above; `isDark` decides how dynamic colours resolve.
+class StyledButton : public QAbstractButton {
+ public:
+  enum class Kind { icon, text, glass };
+  StyledButton(Kind kind, const QString& text, QWidget* parent = nullptr);
+
+  void setActive(bool active);
+  void setCompact(bool compact);
+  void setDark(bool dark);
+  QSize sizeHint() const override;
+  ButtonLook currentLook() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Kind kind_;
+  bool active_ = false;
+  bool compact_ = false;
+  bool dark_ = false;
+};
+
+}  // namespace wrenloft

@@ -1,0 +1,76 @@
+#include "ui/root_view.h"
+
+#include <QVBoxLayout>
+
+#include "editor/editor_host.h"
+#include "editor/store_editor_value.h"
+#include "persistence/wrenloft_workspace.h"
+#include "store/wrenloft_store.h"
+
+namespace wrenloft {
+
+RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services services, QWidget* parent)
+    : QWidget(parent), store_(store), workspace_(workspace), services_(std::move(services)), undo_(services_.queue) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (services_.hostsEditor) {
+    editor_ = EditorHost::make(store_.registrar(), [this] { return makeStoreEditorValue(store_); },
+                               EditorHost::Services{services_.queue, &undo_, nullptr, nullptr}, this);
+    layout->addWidget(editor_->scrollView());
+  }
+  hider_ = std::make_shared<WindowTitleHider>(*services_.queue);
+  observer_ = std::make_shared<WindowSessionObserver>(*services_.queue);
+  observer_->update(store_.sessionID(), &store_, &workspace_);
+  inspector_ = std::make_unique<LatencyInspectorPanelPresenter>(store_, services_.inspectorPanel);
+  changes_ = store_.registrar().observeChanges([this](platform::ObservationPhase phase, platform::PropertyId id) {
+    if (phase != platform::ObservationPhase::didChange) return;
+    if (id == store_.usesWindowTransparency.id() || id == store_.windowOpacity.id() ||
+        id == store_.isZenModeEnabled.id() || id == store_.isWindowReadyForDisplay.id() ||
+        id == store_.document.id() || id == store_.documentURL.id()) {
+      scheduleRefresh();
+    }
+  });
+}
+
+RootView::~RootView() {
+  *alive_ = false;
+  changes_.cancel();
+  if (store_.undoManager() == &storeUndo_) store_.attachUndoManager(nullptr);
+  if (editor_) editor_->dismantle();
+}
+
+WindowTitleInputs RootView::titleInputs() const {
+  return {store_.displayTitle(), store_.usesWindowTransparency.get(), store_.windowOpacity.get(),
+          store_.isZenModeEnabled.get(), store_.isWindowReadyForDisplay.get()};
+}
+
+void RootView::attachToWindow(std::shared_ptr<platform::WindowFacade> window) {
+  hider_->update(titleInputs());
+  hider_->observeWindow(window);
+  observer_->update(store_.sessionID(), &store_, &workspace_);
+  observer_->attachToWindowIfNeeded(window);
+}
+
+void RootView::appeared() {
+  if (didAppear_) return;
+  didAppear_ = true;
+  store_.hasRootViewAppeared.set(true);
+  store_.scheduleHandoffSidecarCheck(1.0);
+  store_.attachUndoManager(&storeUndo_);
+}
+
+// One refresh per turn, however many inputs changed in it.
+void RootView::scheduleRefresh() {
+  if (refreshQueued_) return;
+  refreshQueued_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  services_.queue->post([this, alive] {
+    if (auto flag = alive.lock(); !flag || !*flag) return;
+    refreshQueued_ = false;
+    refresh();
+  });
+}
+
+void RootView::refresh() { hider_->update(titleInputs()); }
+
+}  // namespace wrenloft

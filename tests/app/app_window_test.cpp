@@ -1,0 +1,87 @@
+// The writing window offscreen: closing it is the quit request, a cancelled prompt keeps it, and
+// after an accepted close the next launch reopens the same session with its text.
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "app/app_window.h"
+#include "app/wrenloft_app.h"
+#include "persistence/workspace/workspace_fixture.h"
+#include "store/wrenloft_store.h"
+
+namespace wrenloft {
+namespace {
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "wl_app_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = new QApplication(argc, argv);
+  return *instance;
+}
+
+class AppWindowTest : public testing::WorkspaceFixture {
+ protected:
+  void SetUp() override { application(); }
+
+  std::unique_ptr<WrenloftApp> makeApp() {
+    return std::make_unique<WrenloftApp>([this] { return std::make_unique<WrenloftWorkspace>(environment(), true); });
+  }
+  std::unique_ptr<AppWindow> showWindow(WrenloftApp& app) {
+    auto window = std::make_unique<AppWindow>(app, RootView::Services{&queue, nullptr, true}, nullptr);
+    window->quitRequested = [&app] { return app.appDelegate().applicationShouldTerminate(); };
+    window->showContent();
+    window->show();
+    settle();
+    return window;
+  }
+};
+
+TEST_F(AppWindowTest, ClosingTheWindowQuitsAndTheNextLaunchReopensTheSession) {
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  ASSERT_NE(window->rootView(), nullptr);
+  WrenloftStore& store = window->rootView()->store();
+  const platform::Uuid session = store.sessionID();
+  EXPECT_TRUE(store.hasRootViewAppeared.peek());
+  EXPECT_EQ(window->minimumSize(), QSize(840, 620));
+
+  store.commitEditorBody(u"Words that must come back", false, false);
+  dialogs.chooseButton("Cancel");
+  EXPECT_FALSE(window->close()) << "cancelling the save prompt keeps the window";
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(app->workspace().isTerminating.peek());
+
+  dialogs.chooseButton("Save...");
+  dialogs.answerSavePanel(document("Book.wrenloft"));
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(app->workspace().isTerminating.peek()) << "closed as part of the quit";
+  app->willTerminate();
+  window.reset();
+  app.reset();
+  settle();
+
+  auto relaunched = makeApp();
+  auto again = showWindow(*relaunched);
+  ASSERT_NE(again->rootView(), nullptr);
+  EXPECT_EQ(again->rootView()->store().sessionID(), session);
+  EXPECT_EQ(again->rootView()->store().currentEditorBody(), u"Words that must come back");
+  EXPECT_EQ(again->rootView()->store().documentURL.peek(), document("Book.wrenloft"));
+  again.reset();
+}
+
+TEST_F(AppWindowTest, AnotherFocusedSessionReplacesTheRootView) {
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  const platform::Uuid first = window->rootView()->store().sessionID();
+  app->workspace().newSession();
+  settle();
+  QApplication::processEvents();
+  ASSERT_NE(window->rootView(), nullptr);
+  EXPECT_NE(window->rootView()->store().sessionID(), first);
+  window.reset();
+}
+
+}  // namespace
+}  // namespace wrenloft

@@ -1,0 +1,35 @@
+// The inspector panel follows the store's flag: hidden on every update while off, created only
+// once the flag is first seen on.
+
+#include <gtest/gtest.h>
+
+#include "persistence/workspace/workspace_fixture.h"
+#include "ui/latency_inspector_panel_presenter.h"
+
+namespace wrenloft {
+namespace {
+
+class RecordingPanel final : public LatencyInspectorPanel {
+ public:
+  void showPanel(WrenloftStore&) override { calls.push_back("show"); }
+  void hidePanel(WrenloftStore&) override { calls.push_back("hide"); }
+  std::vector<std::string> calls;
+};
+
+class LatencyInspectorPanelPresenterTest : public testing::WorkspaceFixture {};
+
+TEST_F(LatencyInspectorPanelPresenterTest, TheFlagShowsAndHidesThePanel) {
+  auto workspace = launch();
+  WrenloftStore& store = *workspace->focusedStore();
+  auto panel = std::make_shared<RecordingPanel>();
+  LatencyInspectorPanelPresenter presenter(store, panel);
+  EXPECT_EQ(panel->calls, std::vector<std::string>{"hide"}) << "off at first: hidden, though never shown";
+
+  store.isShowingLatencyInspector.set(true);
+  store.isShowingLatencyInspector.set(false);
+  presenter.update();
+  EXPECT_EQ(panel->calls, (std::vector<std::string>{"hide", "show", "hide", "hide"}));
+}
+
+}  // namespace
+}  // namespace wrenloft
