@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/task.h"
@@ -16,6 +18,25 @@ namespace wrenloft {
 namespace platform {
 class FileSystem;
 }
+
+// A release as the update check accepts it.
+struct WebBlockingRelease {
+  std::string version;  // a valid release tag
+  std::string digest;   // the archive's SHA-256, 64 lower-case hexadecimal digits
+  std::uint64_t size = 0;
+  std::string url;
+  bool operator==(const WebBlockingRelease&) const = default;
+};
+
+// The release metadata JSON to a release: not a draft or prerelease, a valid tag, and exactly one
+// Safari archive asset with a size, a SHA-256 digest and the expected download address. Throws
+// WebBlockingPackageError or the platform's JSON error.
+WebBlockingRelease parseRelease(std::string_view bytes);
+
+// The integer parts of a dotted version ("2025.10.1" gives 2025, 10, 1; other parts are dropped).
+std::vector<long long> versionComponents(std::string_view version);
+// Compares the parts from the first; when one list is a prefix of the other, the longer is newer.
+bool isNewerVersion(std::string_view version, std::string_view than);
 
 // Where the store lives and the seed package it starts from.
 struct WebBlockingStoreSetup {
@@ -61,6 +82,12 @@ class WebBlockingPackageStore {
   // Refuses a held generation for good; only a staged one loses its pointer.
   void reject(const WebBlockingGeneration& generation);
 
+  // Looks for a newer package and feed and stages them when they are new and no older than any
+  // held generation; never activates. Gives nothing when throttled (a day after a success, an hour
+  // otherwise, unless `force`), when another check runs, or when nothing is new. Stops with
+  // `stale` when an activation or rejection happened while it waited on a download.
+  platform::Task<std::optional<WebBlockingGeneration>> checkForUpdate(platform::Timestamp now, bool force);
+
   // Downloads an approved address through the fetch operation, never returning more than `limit`
   // bytes nor anything to a cancelled task.
   platform::Task<std::string> fetch(std::string url, std::size_t limit);
@@ -81,6 +108,7 @@ class WebBlockingPackageStore {
   WebBlockingGenerationFiles files_;
   WebBlockingDiskState disk_;
   bool loaded_ = false;
+  bool checking_ = false;
   std::uint64_t revision_ = 0;
 };
 

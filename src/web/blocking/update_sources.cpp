@@ -99,9 +99,10 @@ platform::Task<std::string> downloadApproved(platform::HttpsClient client, platf
                                              std::string url, std::size_t limit) {
   if (!isApprovedUpdateURL(url)) throw WebBlockingPackageError::invalid("unapproved transport URL");
   platform::HttpsRequest request = updateRequest(std::move(url), limit);
+  platform::RedirectPolicy policy = allowsUpdateRedirect;
   platform::HttpsResponse response;
   try {
-    response = co_await client.fetchOn(worker, std::move(request), allowsUpdateRedirect);
+    response = co_await client.fetchOn(worker, std::move(request), std::move(policy));
   } catch (const platform::NetError& error) {
     rethrowAsUpdateError(error);
   }
