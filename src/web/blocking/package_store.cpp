@@ -74,11 +74,18 @@ WebBlockingGeneration WebBlockingPackageStore::ensureCandidate() {
   }
   WebBlockingGeneration generation =
       stageGeneration(archive, feed, setup_.bundledVersion, setup_.bundledSHA256, kBundledSource, kBundledSource);
+  return adoptStaged(generation, std::nullopt);
+}
+
+WebBlockingGeneration WebBlockingPackageStore::adoptStaged(const WebBlockingGeneration& generation,
+                                                           std::optional<platform::Timestamp> checkedAt) {
   WebBlockingDiskState next = disk_;
   next.snapshot.staged = generation;
+  if (checkedAt) next.snapshot.lastSuccessfulCheck = checkedAt;
   try {
     saveState(next);
   } catch (...) {
+    // No saved pointer names the new folder, so it goes.
     files_.deleteGeneration(generation, disk_.snapshot);
     throw;
   }

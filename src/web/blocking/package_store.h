@@ -98,6 +98,10 @@ class WebBlockingPackageStore {
   const WebBlockingGenerationFiles& files() const { return files_; }
 
  private:
+  // Points `staged` at a new generation (a staged one before it loses its pointer) and saves; when
+  // the save fails the new folder is removed.
+  WebBlockingGeneration adoptStaged(const WebBlockingGeneration& generation,
+                                    std::optional<platform::Timestamp> checkedAt);
   void prune() noexcept { files_.pruneGenerations(disk_.snapshot); }
   void writeInside(const std::string& folder, std::string_view relativePath, std::string_view bytes);
 

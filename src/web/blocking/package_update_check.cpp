@@ -201,17 +201,7 @@ platform::Task<std::optional<WebBlockingGeneration>> WebBlockingPackageStore::ch
 
   WebBlockingGeneration generation =
       stageGeneration(archive, feed, release.version, release.digest, release.url, feedURL());
-  WebBlockingDiskState next = disk_;
-  next.snapshot.staged = generation;
-  next.snapshot.lastSuccessfulCheck = now;
-  try {
-    saveState(next);
-  } catch (...) {
-    files_.deleteGeneration(generation, disk_.snapshot);
-    throw;
-  }
-  prune();
-  co_return generation;
+  co_return adoptStaged(generation, now);
 }
 
 }  // namespace wrenloft

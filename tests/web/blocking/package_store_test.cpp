@@ -28,13 +28,6 @@ namespace {
 using platform::FileKind;
 using testing::packageErrorOf;
 
-// The seed feed with another build number, so each generation has its own candidate identity.
-std::string feedVariant(int build) {
-  std::string feed = testing::validFeed();
-  const std::string stamp = "2025.1214.0930.42";
-  feed.replace(feed.find(stamp), stamp.size(), "2025.1214.0930." + std::to_string(build));
-  return feed;
-}
 
 class PackageStoreTest : public ::testing::Test {
  protected:
@@ -175,7 +168,7 @@ TEST_F(PackageStoreTest, PointerMoves) {
     int build = 1;
     for (const char role : c.held) {
       generations[role] =
-          store.stageGeneration(archive, feedVariant(build++), testing::kPackageVersion, platform::sha256Hex(archive),
+          store.stageGeneration(archive, testing::feedWithBuild(build++), testing::kPackageVersion, platform::sha256Hex(archive),
                                 "bundled", "bundled");
     }
     if (generations.count('C')) start.snapshot.current = generations['C'];
@@ -246,9 +239,9 @@ TEST_F(PackageStoreTest, LoadingDropsAGenerationThatIsGoneAndStagesTheLonePrevio
   {
     WebBlockingPackageStore store = makeStore();
     store.loadState();
-    previous = store.stageGeneration(archive, feedVariant(1), testing::kPackageVersion, platform::sha256Hex(archive),
+    previous = store.stageGeneration(archive, testing::feedWithBuild(1), testing::kPackageVersion, platform::sha256Hex(archive),
                                      "bundled", "bundled");
-    current = store.stageGeneration(archive, feedVariant(2), testing::kPackageVersion, platform::sha256Hex(archive),
+    current = store.stageGeneration(archive, testing::feedWithBuild(2), testing::kPackageVersion, platform::sha256Hex(archive),
                                     "bundled", "bundled");
     WebBlockingDiskState state;
     state.snapshot.current = current;
@@ -302,7 +295,7 @@ TEST_F(PackageStoreTest, KilledWhileStagingAndSavingTheStoreStillLoads) {
         WebBlockingPackageStore store = makeStore();
         for (int step = 0;; ++step) {
           const WebBlockingGeneration generation = store.stageGeneration(
-              archive, feedVariant(step % 50), testing::kPackageVersion, platform::sha256Hex(archive), "bundled",
+              archive, testing::feedWithBuild(step % 50), testing::kPackageVersion, platform::sha256Hex(archive), "bundled",
               "bundled");
           WebBlockingDiskState next = store.disk();
           next.snapshot.previous = next.snapshot.staged;

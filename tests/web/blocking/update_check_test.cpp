@@ -30,12 +30,6 @@ using std::chrono::hours;
 using std::chrono::seconds;
 using testing::packageErrorOf;
 
-std::string feedWithBuild(int build) {
-  std::string feed = testing::validFeed();
-  const std::string stamp = "2025.1214.0930.42";
-  feed.replace(feed.find(stamp), stamp.size(), "2025.1214.0930." + std::to_string(build));
-  return feed;
-}
 
 std::string downloadUrl(const std::string& tag) { return "https://github.com" + releaseDownloadPath(tag); }
 
@@ -170,7 +164,7 @@ class UpdateCheck : public ::testing::Test {
 TEST_F(UpdateCheck, ANewerReleaseIsStagedWithItsSources) {
   const std::string tag = "2025.1201.7";
   const std::string archive = testing::packageBuilder(testing::validManifest(tag)).build();
-  publish(tag, archive, feedWithBuild(50));
+  publish(tag, archive, testing::feedWithBuild(50));
   const std::optional<WebBlockingGeneration> staged = check();
   ASSERT_TRUE(staged);
   EXPECT_EQ(staged->version, tag);
@@ -240,21 +234,21 @@ TEST_F(UpdateCheck, OffersThatAreNotNewerOrDoNotMatchAreRefusedBeforeStaging) {
       {"an older release",
        [&] {
          const std::string older = testing::packageBuilder(testing::validManifest("2025.999.1")).build();
-         publish("2025.999.1", older, feedWithBuild(50));
+         publish("2025.999.1", older, testing::feedWithBuild(50));
        },
        "release would downgrade the installed version"},
       {"the held version with another digest",
        [&] {
-         publish(testing::kPackageVersion, seedArchive + " ", feedWithBuild(50));
+         publish(testing::kPackageVersion, seedArchive + " ", testing::feedWithBuild(50));
        },
        "published version changed its digest"},
       {"an archive of another size",
        [&] {
-         publish(tag, archive, feedWithBuild(50));
+         publish(tag, archive, testing::feedWithBuild(50));
          answers[downloadUrl(tag)] = archive + "x";
        },
        "release size or SHA256 mismatch"},
-      {"an older feed", [&] { publish(tag, archive, feedWithBuild(41)); }, "feed would downgrade a retained generation"},
+      {"an older feed", [&] { publish(tag, archive, testing::feedWithBuild(41)); }, "feed would downgrade a retained generation"},
       {"the held feed version with other bytes",
        [&] { publish(tag, archive, testing::validFeed() + "||more.example^\n"); },
        "published feed version changed its digest"},
@@ -272,7 +266,7 @@ TEST_F(UpdateCheck, OffersThatAreNotNewerOrDoNotMatchAreRefusedBeforeStaging) {
 }
 
 TEST_F(UpdateCheck, AHeldArchiveIsReusedAndMustStillBeThere) {
-  publish(testing::kPackageVersion, seedArchive, feedWithBuild(43));
+  publish(testing::kPackageVersion, seedArchive, testing::feedWithBuild(43));
   const std::optional<WebBlockingGeneration> staged = check();
   ASSERT_TRUE(staged);
   EXPECT_EQ(requested, (std::vector<std::string>{releaseURL(), feedURL()}));  // no archive download
@@ -293,7 +287,7 @@ TEST_F(UpdateCheck, AHeldArchiveIsReusedAndMustStillBeThere) {
 
 TEST_F(UpdateCheck, AnActivationDuringADownloadSupersedesTheCheck) {
   const std::string tag = "2025.1201.7";
-  publish(tag, testing::packageBuilder(testing::validManifest(tag)).build(), feedWithBuild(50));
+  publish(tag, testing::packageBuilder(testing::validManifest(tag)).build(), testing::feedWithBuild(50));
   auto handle = start();
   while (requested.size() < 3 && (steps_.runNext() || network_.runNext())) {
   }

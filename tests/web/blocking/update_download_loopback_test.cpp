@@ -1,18 +1,12 @@
 // The updater's downloads through the real transport against the loopback HTTPS server of the
 // network tests, under the updater's own host names (CURLOPT_CONNECT_TO) with an authority made for
 // the run.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,9 +17,8 @@
 #include "platform/core/testing/manual_executor.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/net/curl_transport.h"
+#include "platform/net/loopback_server.h"
 #include "web/blocking/update_sources.h"
-
-extern char** environ;
 
 namespace wrenloft {
 namespace {
@@ -38,95 +31,28 @@ const std::string kTag = "2025.1116.1723";
 const std::string kDownloadPath = releaseDownloadPath(kTag);
 const std::string kAssetRedirect = "https://objects.githubusercontent.com/asset?sig=abc";
 
-pid_t startProgram(const std::vector<std::string>& arguments, int outputFd, int inputFd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (inputFd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  }
-  if (outputFd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::runtime_error("cannot start " + arguments[0]);
-  return pid;
-}
-
-void runProgram(const std::vector<std::string>& arguments) {
-  const pid_t pid = startProgram(arguments, -1, -1);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(arguments[0] + " failed");
-}
-
 class UpdateDownload : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new platform::TemporaryFolder();
-    const std::string ca = folder_->child("ca.pem");
-    const std::string caKey = folder_->child("ca.key");
-    const std::string csr = folder_->child("server.csr");
-    const std::string extensions = folder_->child("server.ext");
-    std::ofstream(extensions) << "subjectAltName=DNS:api.github.com,DNS:github.com,DNS:raw.githubusercontent.com,"
-                                 "DNS:objects.githubusercontent.com\n"
-                                 "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
-    const std::vector<std::string> newKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    std::vector<std::string> makeAuthority = {"openssl", "req", "-x509"};
-    makeAuthority.insert(makeAuthority.end(), newKey.begin(), newKey.end());
-    makeAuthority.insert(makeAuthority.end(),
-                         {"-keyout", caKey, "-out", ca, "-days", "2", "-subj", "/CN=Wrenloft Test Authority"});
-    runProgram(makeAuthority);
-    std::vector<std::string> makeRequest = {"openssl", "req"};
-    makeRequest.insert(makeRequest.end(), newKey.begin(), newKey.end());
-    makeRequest.insert(makeRequest.end(), {"-keyout", folder_->child("server.key"), "-out", csr, "-subj", "/CN=github.com"});
-    runProgram(makeRequest);
-    runProgram({"openssl", "x509", "-req", "-in", csr, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-out",
-                folder_->child("server.pem"), "-days", "2", "-extfile", extensions});
+    platform::testing::makeServerCertificate(
+        *folder_, {"github.com", "api.github.com", "raw.githubusercontent.com", "objects.githubusercontent.com"});
     // The updater only asks for fixed paths; these lead them to the server's scripted answers.
     std::ofstream(folder_->child("aliases.json")) << json{
         {kDownloadPath, "/redirect?to=" + kAssetRedirect},
         {std::string(kReleasePath), "/redirect?to=https://objects.githubusercontent.com/elsewhere"},
     }.dump();
-
-    int output[2];
-    int input[2];
-    if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    serverPid_ = startProgram({"python3", std::string(WRENLOFT_TEST_DATA_DIR) + "/../../platform/net/https_test_server.py",
-                               folder_->child("server.pem"), folder_->child("server.key"), folder_->child("aliases.json")},
-                              output[1], input[0]);
-    ::close(output[1]);
-    ::close(input[0]);
-    serverInput_ = input[1];
-    serverOutput_ = ::fdopen(output[0], "r");
-    port_ = nextEvent().at("port").get<int>();
+    server_ = platform::testing::ServerProcess::start(
+        std::string(WRENLOFT_TEST_DATA_DIR) + "/../../platform/net/https_test_server.py",
+        {folder_->child("server.pem"), folder_->child("server.key"), folder_->child("aliases.json")}, port_);
   }
 
   static void TearDownTestSuite() {
-    if (serverInput_ >= 0) ::close(serverInput_);
-    if (serverPid_ > 0) ::waitpid(serverPid_, nullptr, 0);
-    if (serverOutput_ != nullptr) std::fclose(serverOutput_);
+    server_.stop();
     delete folder_;
   }
 
-  static json nextEvent() {
-    char* line = nullptr;
-    std::size_t capacity = 0;
-    const ssize_t length = ::getline(&line, &capacity, serverOutput_);
-    const std::string text = length > 0 ? std::string(line, static_cast<std::size_t>(length)) : std::string();
-    std::free(line);
-    if (length <= 0) throw std::runtime_error("the test server stopped");
-    return json::parse(text);
-  }
+  static json nextEvent() { return server_.nextEvent(); }
 
   platform::HttpsClient client() const {
     platform::CurlTransportOptions options;
@@ -176,9 +102,7 @@ class UpdateDownload : public ::testing::Test {
   platform::ManualExecutor worker_;
 
   static inline platform::TemporaryFolder* folder_ = nullptr;
-  static inline pid_t serverPid_ = 0;
-  static inline int serverInput_ = -1;
-  static inline FILE* serverOutput_ = nullptr;
+  static inline platform::testing::ServerProcess server_;
   static inline int port_ = 0;
   static inline int sentinels_ = 0;
 };
@@ -237,7 +161,7 @@ TEST_F(UpdateDownload, TheBodyIsNeverHeldBeyondTheLimit) {
 }
 
 TEST_F(UpdateDownload, UnapprovedAddressesNeverConnect) {
-  for (const std::string url : {"http://github.com" + kDownloadPath, "https://github.com:8443" + kDownloadPath,
+  for (const std::string& url : {"http://github.com" + kDownloadPath, "https://github.com:8443" + kDownloadPath,
                                 std::string("https://example.com/anything")}) {
     SCOPED_TRACE(url);
     EXPECT_EQ(packageErrorOf([&] { download(url); }), "unapproved transport URL");
