@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A loopback HTTPS server for the client's tests (standard library only).
 
-Usage: https_test_server.py CERT KEY. Runs until its standard input closes. Listens on 127.0.0.1 on a free port and writes one JSON object
+Usage: https_test_server.py CERT KEY [ALIASES]. ALIASES, a JSON file, maps exact request paths to the
+paths below, so a client that only accepts fixed paths can still reach every answer. Runs until its standard input closes. Listens on 127.0.0.1 on a free port and writes one JSON object
 per line on standard output: first {"event": "listening", "port": N}, then "connect" for every accepted
 connection, "request" with the path and the headers (names in lower case) for every request, and
 "stalled" when a response stops sending on purpose. The path decides the answer:
@@ -22,6 +23,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
 
 log_lock = threading.Lock()
+aliases = {}
 
 
 def log(**event):
@@ -46,9 +48,10 @@ class Handler(BaseHTTPRequestHandler):
         self.close_connection = True
 
     def do_GET(self):
-        parts = urlsplit(self.path)
+        log_path = self.path
+        parts = urlsplit(aliases.get(self.path, self.path))
         query = {key: values[0] for key, values in parse_qs(parts.query).items()}
-        log(event="request", path=self.path, headers={k.lower(): v for k, v in self.headers.items()})
+        log(event="request", path=log_path, headers={k.lower(): v for k, v in self.headers.items()})
         route = parts.path
         if route == "/bytes":
             size = int(query["size"])
@@ -122,6 +125,9 @@ class Server(ThreadingHTTPServer):
 def main():
     # The test holds standard input open; when it ends, however it ends, so does the server.
     threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
+    if len(sys.argv) > 3:
+        with open(sys.argv[3]) as file:
+            aliases.update(json.load(file))
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(sys.argv[1], sys.argv[2])
     server = Server(context)

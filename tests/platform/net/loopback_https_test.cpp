@@ -20,9 +20,8 @@
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/net/curl_transport.h"
 #include "platform/net/https_client.h"
+#include "platform/net/loopback_server.h"
 #include "platform/net/net_test_support.h"
-
-extern char** environ;
 
 namespace wrenloft::platform {
 namespace {
@@ -31,94 +30,21 @@ using nlohmann::json;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-// Starts `arguments` with its standard output into `outputFd` and its input from `inputFd` (/dev/null
-// when -1); returns its pid.
-pid_t startProgram(const std::vector<std::string>& arguments, int outputFd, int inputFd = -1) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (inputFd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  }
-  if (outputFd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::runtime_error("cannot start " + arguments[0]);
-  return pid;
-}
-
-void runProgram(const std::vector<std::string>& arguments) {
-  const pid_t pid = startProgram(arguments, -1);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(arguments[0] + " " + arguments[1] + " failed");
-}
-
 class LoopbackHttps : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TemporaryFolder();
-    const std::string ca = folder_->child("ca.pem");
-    const std::string caKey = folder_->child("ca.key");
-    const std::string csr = folder_->child("server.csr");
-    const std::string extensions = folder_->child("server.ext");
-    std::ofstream(extensions) << "subjectAltName=DNS:release.test,DNS:assets.test\n"
-                                 "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
-    const std::vector<std::string> newKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    std::vector<std::string> makeAuthority = {"openssl", "req", "-x509"};
-    makeAuthority.insert(makeAuthority.end(), newKey.begin(), newKey.end());
-    makeAuthority.insert(makeAuthority.end(),
-                         {"-keyout", caKey, "-out", ca, "-days", "2", "-subj", "/CN=Wrenloft Test Authority"});
-    runProgram(makeAuthority);
-    std::vector<std::string> makeRequest = {"openssl", "req"};
-    makeRequest.insert(makeRequest.end(), newKey.begin(), newKey.end());
-    makeRequest.insert(makeRequest.end(),
-                       {"-keyout", folder_->child("server.key"), "-out", csr, "-subj", "/CN=release.test"});
-    runProgram(makeRequest);
-    runProgram({"openssl", "x509", "-req", "-in", csr, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-out",
-                folder_->child("server.pem"), "-days", "2", "-extfile", extensions});
-
-    int output[2];
-    int input[2];
-    if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    serverPid_ = startProgram({"python3", std::string(WRENLOFT_TEST_DATA_DIR) + "/https_test_server.py",
-                               folder_->child("server.pem"), folder_->child("server.key")},
-                              output[1], input[0]);
-    ::close(output[1]);
-    ::close(input[0]);
-    serverInput_ = input[1];  // the server stops when this closes, even if this program crashes
-    serverOutput_ = ::fdopen(output[0], "r");
-    const json listening = nextEvent();
-    port_ = listening.at("port").get<int>();
+    testing::makeServerCertificate(*folder_, {"release.test", "assets.test"});
+    server_ = testing::ServerProcess::start(std::string(WRENLOFT_TEST_DATA_DIR) + "/https_test_server.py",
+                                            {folder_->child("server.pem"), folder_->child("server.key")}, port_);
   }
 
   static void TearDownTestSuite() {
-    if (serverInput_ >= 0) ::close(serverInput_);
-    if (serverPid_ > 0) ::waitpid(serverPid_, nullptr, 0);
-    if (serverOutput_ != nullptr) std::fclose(serverOutput_);
+    server_.stop();
     delete folder_;
   }
 
-  // The next line the server wrote; fails the test when the server has gone.
-  static json nextEvent() {
-    char* line = nullptr;
-    std::size_t capacity = 0;
-    const ssize_t length = ::getline(&line, &capacity, serverOutput_);
-    const std::string text = length > 0 ? std::string(line, static_cast<std::size_t>(length)) : std::string();
-    std::free(line);
-    if (length <= 0) throw std::runtime_error("the test server stopped");
-    return json::parse(text);
-  }
+  static json nextEvent() { return server_.nextEvent(); }
 
   static CurlTransportOptions options(bool trustTestAuthority = true) {
     CurlTransportOptions result;
@@ -153,9 +79,7 @@ class LoopbackHttps : public ::testing::Test {
   }
 
   static inline TemporaryFolder* folder_ = nullptr;
-  static inline pid_t serverPid_ = 0;
-  static inline int serverInput_ = -1;
-  static inline FILE* serverOutput_ = nullptr;
+  static inline testing::ServerProcess server_;
   static inline int port_ = 0;
   static inline int sentinels_ = 0;
 };

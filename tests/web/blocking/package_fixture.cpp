@@ -82,6 +82,13 @@ std::string validFeed() {
          "@@||good.ads.example^\n";
 }
 
+std::string feedWithBuild(int build) {
+  std::string feed = validFeed();
+  const std::string stamp = "2025.1214.0930.42";
+  feed.replace(feed.find(stamp), stamp.size(), "2025.1214.0930." + std::to_string(build));
+  return feed;
+}
+
 WebBlockingGeneration stageTestGeneration(platform::FileSystem& fileSystem, const std::string& root,
                                           const std::string& archive, const std::string& feed,
                                           const std::string& version) {

@@ -26,6 +26,9 @@ std::string validPackage();
 // A feed with a version line, comments, block and exception rows.
 std::string validFeed();
 
+// validFeed() with another build number in its version line, so generations differ in identity.
+std::string feedWithBuild(int build);
+
 // Writes a generation folder as the store stages one: private folders at every level, the
 // archive, the feed, the archive's files unpacked, then "generation.json".
 WebBlockingGeneration stageTestGeneration(platform::FileSystem& fileSystem, const std::string& root,
