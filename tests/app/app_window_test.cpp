@@ -7,6 +7,8 @@
 
 #include "app/app_window.h"
 #include "app/wrenloft_app.h"
+#include "editor/editor_host.h"
+#include "editor/latency_text_view.h"
 #include "persistence/workspace/workspace_fixture.h"
 #include "store/wrenloft_store.h"
 
@@ -80,6 +82,28 @@ TEST_F(AppWindowTest, AnotherFocusedSessionReplacesTheRootView) {
   QApplication::processEvents();
   ASSERT_NE(window->rootView(), nullptr);
   EXPECT_NE(window->rootView()->store().sessionID(), first);
+  window.reset();
+}
+
+TEST_F(AppWindowTest, TheWritersEditorShowsTheMarkdownStyled) {
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  ASSERT_NE(window->rootView()->editorHost(), nullptr);
+  LatencyTextView& view = *window->rootView()->editorHost()->textView();
+  view.insertText(u"# Title\n\nPlain words and **bold** ones.\n");
+  advance(2.0);
+  QApplication::processEvents();
+  ASSERT_EQ(view.string(), u"# Title\n\nPlain words and **bold** ones.\n");
+  platform::TextStorage& storage = view.textStorage();
+  auto fontAt = [&storage](int64_t i) {
+    const platform::FontDescriptor* font = storage.attributesAt(i).get<platform::FontDescriptor>(platform::attr::kFont);
+    return font ? std::optional<platform::FontDescriptor>(*font) : std::nullopt;
+  };
+  const int64_t plain = 10;
+  const int64_t heading = 3;
+  const int64_t bold = 28;
+  EXPECT_NE(fontAt(heading), fontAt(plain)) << "the heading is styled";
+  EXPECT_NE(fontAt(bold), fontAt(plain)) << "the strong span is styled";
   window.reset();
 }
 
