@@ -1,5 +1,6 @@
 #include "editor/editor_host.h"
 
+#include "editor/edit_style_ranges.h"
 #include "editor/editor_update_pass.h"
 #include "editor/search_highlights.h"
 #include "platform/ui/theme_colors.h"
@@ -90,6 +91,14 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   installTextViewHooks();
   c.styling().installHandlers(c, *textView_, value);
   c.scroll().installHandlers(c, *textView_, value);
+  // The first frame shows styled text: a shorter text is styled whole before it is shown; a
+  // longer one asks for its visible part, which the styling may decline for a text that long.
+  const int64_t n = textView_->length();
+  if (n < editor::kLargeTextLength) {
+    if (c.styleHandler) c.styleHandler(platform::Range16{0, n}, LatencyStylePassScope::full);
+  } else {
+    c.styling().schedulePersistentStylePass(c, std::nullopt, LatencyStylePassScope::visible, true, false, 0.04);
+  }
   c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
 }
 

@@ -105,6 +105,28 @@ std::u16string smartInsertion(std::u16string_view text, Range16 range, std::u16s
   return out;
 }
 
+Range16 smartDeletionRange(std::u16string_view text, Range16 range) {
+  const int64_t n = static_cast<int64_t>(text.size());
+  range = platform::clampRange(range, n);
+  if (range.empty()) return range;
+  auto at = [&](int64_t i) { return text[static_cast<size_t>(i)]; };
+  if (platform::isWhitespaceOrNewline(at(range.location)) || platform::isWhitespaceOrNewline(at(range.end() - 1))) {
+    return range;
+  }
+  const bool blankBefore = range.location > 0 && at(range.location - 1) == u' ';
+  const bool blankAfter = range.end() < n && at(range.end()) == u' ';
+  const bool lineStartBefore = range.location == 0 || platform::isNewline(at(range.location - 1));
+  const bool closesAfter = range.end() == n || platform::isNewline(at(range.end())) || [&] {
+    const char16_t c = at(range.end());
+    return c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u')' || c == u']';
+  }();
+  // The caret stays where the deleted word began: the blank after it goes when there is one.
+  if (blankBefore && blankAfter) return {range.location, range.length + 1};
+  if (blankBefore && closesAfter) return {range.location - 1, range.length + 1};
+  if (lineStartBefore && blankAfter) return {range.location, range.length + 1};
+  return range;
+}
+
 DocumentHeightEstimate estimatedDocumentHeight(std::u16string_view text, double width, double averageCharacterWidth,
                                                double lineHeight) {
   DocumentHeightEstimate e;
@@ -212,20 +234,69 @@ void LatencyTextView::paste() {
   if (endLatencyInsert) endLatencyInsert();
 }
 
+void LatencyTextView::cut() {
+  if (!switches_.smartInsertDelete) {
+    TextView::cut();
+    return;
+  }
+  const Range16 selection = platform::clampRange(selectedRange(), textStorage().length());
+  if (selection.empty() || !isEditable()) return;
+  const Range16 deleted = smartDeletionRange(textStorage().string(), selection);
+  if (deleted == selection) {
+    TextView::cut();
+    return;
+  }
+  // The clipboard gets what the writer selected; the text loses the widened range, as one step.
+  copy();
+  breakUndoCoalescing();
+  if (TextView::shouldChangeText(deleted, std::u16string())) {
+    replaceCharacters(deleted, u"");
+    TextView::setSelectedRange({deleted.location, 0});
+    TextView::didChangeText();
+    scrollRangeToVisible({deleted.location, 0});
+  }
+  breakUndoCoalescing();
+}
+
 QMenu* LatencyTextView::menuForEvent(QContextMenuEvent* event) {
   QMenu* menu = TextView::menuForEvent(event);
-  return menu ? menu : new QMenu(this);
+  if (!menu) menu = new QMenu(this);
+  if (!captureWritingToolsFeedback && !openWritingToolsFeedbackLog) return menu;
+  menu->addSeparator();
+  if (captureWritingToolsFeedback) {
+    const bool enabled = canCaptureWritingToolsFeedback();
+    for (const WritingToolsFeedbackMenuItem& item : kWritingToolsFeedbackMenuItems) {
+      QAction* action = menu->addAction(QString::fromUtf8(item.title));
+      action->setData(QString::fromUtf8(item.representedObject));
+      action->setEnabled(enabled);
+      connect(action, &QAction::triggered, this, [this, action] {
+        captureWritingToolsFeedbackMenuItem(platform::fromQString(action->data().toString()));
+      });
+    }
+  }
+  if (openWritingToolsFeedbackLog) {
+    menu->addAction(QString::fromUtf8(kOpenWritingToolsFeedbackLogTitle), this,
+                    [this] { openWritingToolsFeedbackLogMenuItem(); });
+  }
+  return menu;
+}
+
+bool LatencyTextView::canCaptureWritingToolsFeedback() const {
+  const std::u16string& text = TextView::string();
+  const Range16 selection = platform::clampRange(TextView::selectedRange(), static_cast<int64_t>(text.size()));
+  if (selection.empty()) return false;
+  const std::u16string_view selected =
+      std::u16string_view(text).substr(static_cast<size_t>(selection.location), static_cast<size_t>(selection.length));
+  return !platform::trimmedWhitespaceAndNewlines(selected).empty();
 }
 
 void LatencyTextView::captureWritingToolsFeedbackMenuItem(const std::u16string& representedObject) {
   const std::optional<WritingToolsFeedbackKind> kind =
       writingToolsFeedbackKindFromRaw(std::string(representedObject.begin(), representedObject.end()));
-  if (!kind || !captureWritingToolsFeedback) return;
+  if (!kind || !captureWritingToolsFeedback || !canCaptureWritingToolsFeedback()) return;
   const Range16 selection = platform::clampRange(selectedRange(), textStorage().length());
-  if (selection.empty()) return;
   const std::u16string text =
       textStorage().string().substr(static_cast<size_t>(selection.location), static_cast<size_t>(selection.length));
-  if (platform::trimmedWhitespaceAndNewlines(text).empty()) return;
   captureWritingToolsFeedback(*kind, selection, text);
 }
 

@@ -41,6 +41,24 @@ TypedSubstitution substituteTyping(std::u16string_view text, platform::Range16 r
 // word before it, and after it when it would join the word after it.
 std::u16string smartInsertion(std::u16string_view text, platform::Range16 range, std::u16string_view pasted);
 
+// Smart deletion of a cut selection: the range widened by one blank when deleting it alone would
+// leave two blanks together, a blank before closing punctuation or the end of a line, or a blank
+// at the start of a line. A selection that begins or ends with whitespace is kept as it is,
+// since the writer chose those blanks.
+platform::Range16 smartDeletionRange(std::u16string_view text, platform::Range16 range);
+
+// The context menu's feedback items: the title and the represented object (the kind's raw value).
+struct WritingToolsFeedbackMenuItem {
+  const char* title;
+  const char* representedObject;
+};
+inline constexpr WritingToolsFeedbackMenuItem kWritingToolsFeedbackMenuItems[] = {
+    {"Report Missed Issue", "missedIssue"},
+    {"Report False Alarm", "falseAlarm"},
+    {"Report Bad Fix", "badFix"},
+};
+inline constexpr const char* kOpenWritingToolsFeedbackLogTitle = "Open Feedback Log";
+
 // How tall a text will be at `width` without laying it out: wrapped lines by an average glyph
 // advance and paragraphs by the share of line feeds in (at most) its first and last 32,000 units.
 struct DocumentHeightEstimate {
@@ -80,6 +98,8 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   void setWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> highlight);
 
   // The represented object of a feedback menu item is the kind's raw value.
+  // True when the selection holds text that feedback can be captured for.
+  bool canCaptureWritingToolsFeedback() const;
   void captureWritingToolsFeedbackMenuItem(const std::u16string& representedObject);
   void openWritingToolsFeedbackLogMenuItem();
 
@@ -87,6 +107,7 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   void keyDown(QKeyEvent* event) override;
   void insertText(std::u16string_view text, std::optional<platform::Range16> replacementRange = std::nullopt) override;
   void paste() override;
+  void cut() override;
   QMenu* menuForEvent(QContextMenuEvent* event) override;
   void drawAfterText(QPainter& painter, const platform::Rect& dirty) override;
 

@@ -3,11 +3,28 @@
 #include <QVBoxLayout>
 
 #include "editor/editor_host.h"
+#include "editor/search_highlights.h"
+#include "editor/styling/markdown_styling_service.h"
 #include "editor/store_editor_value.h"
 #include "persistence/wrenloft_workspace.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
+
+namespace {
+
+// The writer's editor styles its Markdown source; the style passes repaint the find highlights
+// they reset, so a search stays visible while the text restyles.
+std::shared_ptr<EditorStylingService> makeMarkdownStyling() {
+  SearchHighlightPainter highlights;
+  highlights.clear = [](platform::TextStorage& storage, platform::Range16 range) {
+    clearSearchHighlightAttributes(storage, range.location, range.length);
+  };
+  highlights.apply = applySearchHighlights;
+  return std::make_shared<MarkdownStylingService>(std::move(highlights));
+}
+
+}  // namespace
 
 RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services services, QWidget* parent)
     : QWidget(parent), store_(store), workspace_(workspace), services_(std::move(services)), undo_(services_.queue) {
@@ -15,7 +32,7 @@ RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services 
   layout->setContentsMargins(0, 0, 0, 0);
   if (services_.hostsEditor) {
     editor_ = EditorHost::make(store_.registrar(), [this] { return makeStoreEditorValue(store_); },
-                               EditorHost::Services{services_.queue, &undo_, nullptr, nullptr}, this);
+                               EditorHost::Services{services_.queue, &undo_, makeMarkdownStyling(), nullptr}, this);
     layout->addWidget(editor_->scrollView());
   }
   hider_ = std::make_shared<WindowTitleHider>(*services_.queue);

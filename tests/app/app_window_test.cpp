@@ -7,6 +7,8 @@
 
 #include "app/app_window.h"
 #include "app/wrenloft_app.h"
+#include "editor/editor_host.h"
+#include "editor/latency_text_view.h"
 #include "persistence/workspace/workspace_fixture.h"
 #include "store/wrenloft_store.h"
 
@@ -80,6 +82,49 @@ TEST_F(AppWindowTest, AnotherFocusedSessionReplacesTheRootView) {
   QApplication::processEvents();
   ASSERT_NE(window->rootView(), nullptr);
   EXPECT_NE(window->rootView()->store().sessionID(), first);
+  window.reset();
+}
+
+TEST_F(AppWindowTest, TheWritersEditorShowsTheMarkdownStyled) {
+  // Offsets of a heading word, a plain word and a strong word, the same in both texts.
+  const std::u16string typed = u"# Title\n\nPlain words and **bold** ones.\n";
+  const std::u16string replaced = u"# Other\n\nPlain words and **bold** ones.\n";
+  const int64_t heading = 3;
+  const int64_t plain = 10;
+  const int64_t bold = 28;
+  auto expectStyled = [&](LatencyTextView& view, const std::u16string& text, const char* how) {
+    ASSERT_EQ(view.string(), text) << how;
+    platform::TextStorage& storage = view.textStorage();
+    auto fontAt = [&storage](int64_t i) {
+      const platform::FontDescriptor* font = storage.attributesAt(i).get<platform::FontDescriptor>(platform::attr::kFont);
+      return font ? std::optional<platform::FontDescriptor>(*font) : std::nullopt;
+    };
+    EXPECT_NE(fontAt(heading), fontAt(plain)) << "the heading is styled, " << how;
+    EXPECT_NE(fontAt(bold), fontAt(plain)) << "the strong span is styled, " << how;
+  };
+
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  ASSERT_NE(window->rootView()->editorHost(), nullptr);
+  window->rootView()->editorHost()->textView()->insertText(typed);
+  advance(2.0);
+  expectStyled(*window->rootView()->editorHost()->textView(), typed, "typed");
+  app->willTerminate();
+  window.reset();
+  app.reset();
+
+  // The next launch restores the text into a new editor, and a document replaced from the store
+  // (as when one opens) is styled too.
+  app = makeApp();
+  window = showWindow(*app);
+  ASSERT_NE(window->rootView()->editorHost(), nullptr);
+  expectStyled(*window->rootView()->editorHost()->textView(), typed, "restored");
+  WrenloftStore& store = window->rootView()->store();
+  WrenloftDocument document = store.document.peek();
+  document.body = replaced;
+  store.replaceEditorDocument(std::move(document));
+  advance(2.0);
+  expectStyled(*window->rootView()->editorHost()->textView(), replaced, "replaced from the store");
   window.reset();
 }
 

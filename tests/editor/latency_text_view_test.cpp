@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 
 #include "editor/editor_fonts.h"
@@ -276,6 +277,120 @@ TEST(SmartInsertionTest, PastedWordsDoNotJoinTheirNeighbours) {
   e.harness.queue.runUntilIdle();
   e.view().undo();
   EXPECT_EQ(e.view().string(), u"onethree");
+}
+
+TEST(SmartDeletionTest, CutWordsLeaveOneBlankBetweenTheirNeighbours) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    Range16 selection;
+    Range16 deleted;
+  };
+  const std::vector<Case> cases = {
+      {"word between words", u"one two three", {4, 3}, {4, 4}},
+      {"word before a full stop", u"one two.", {4, 3}, {3, 4}},
+      {"word before a comma", u"one two, three", {4, 3}, {3, 4}},
+      {"last word of the text", u"one two", {4, 3}, {3, 4}},
+      {"last word of a line", u"one two\nthree", {4, 3}, {3, 4}},
+      {"first word of the text", u"one two", {0, 3}, {0, 4}},
+      {"first word of a line", u"x\none two", {2, 3}, {2, 4}},
+      {"two words", u"a one two b", {2, 7}, {2, 8}},
+      {"part of a word", u"unhappy one", {2, 5}, {2, 5}},
+      {"word joined to punctuation", u"(one) two", {1, 3}, {1, 3}},
+      {"selection with its blank", u"one two three", {4, 4}, {4, 4}},
+      {"selection starting with a blank", u"one two three", {3, 4}, {3, 4}},
+      {"whole text", u"one", {0, 3}, {0, 3}},
+      {"tab before the word", u"one\ttwo three", {4, 3}, {4, 3}},
+      {"empty selection", u"one two", {3, 0}, {3, 0}},
+      {"selection past the end", u"one two", {4, 9}, {3, 4}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(smartDeletionRange(c.text, c.selection), c.deleted) << c.name;
+
+  struct CutCase {
+    const char* name;
+    bool smart;
+    std::u16string text;
+    Range16 selection;
+    std::u16string after;
+    Range16 caret;
+  };
+  const std::vector<CutCase> cuts = {
+      {"smart, between words", true, u"one two three", {4, 3}, u"one three", {4, 0}},
+      {"smart, before a full stop", true, u"one two.", {4, 3}, u"one.", {3, 0}},
+      {"setting off", false, u"one two three", {4, 3}, u"one  three", {4, 0}},
+  };
+  for (const CutCase& c : cuts) {
+    EditorFixture e(c.text);
+    e.store->isSmartInsertDeleteEnabled.set(c.smart);
+    e.harness.queue.runUntilIdle();
+    e.view().setSelectedRange(c.selection);
+    e.key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(e.view().string(), c.after) << c.name;
+    EXPECT_EQ(e.view().selectedRange(), c.caret) << c.name;
+    // The clipboard holds the selection alone, never the blank taken with it.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("two")) << c.name;
+    e.harness.queue.runUntilIdle();
+    e.view().undo();
+    EXPECT_EQ(e.view().string(), c.text) << c.name;
+  }
+}
+
+TEST(LatencyTextViewTest, ContextMenuOffersTheFeedbackActions) {
+  std::vector<std::pair<WritingToolsFeedbackKind, std::u16string>> captured;
+  int logOpened = 0;
+  EditorFixture e(u"One fine line.\n  \n", [&](WrenloftTextEditor& value) {
+    value.captureWritingToolsFeedback = [&captured](WritingToolsFeedbackKind kind, Range16, std::u16string text) {
+      captured.emplace_back(kind, std::move(text));
+    };
+    value.openWritingToolsFeedbackLog = [&logOpened] { ++logOpened; };
+  });
+  auto actionsOf = [](QMenu* menu) {
+    std::vector<QAction*> out;
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator()) out.push_back(action);
+    }
+    return out;
+  };
+  auto find = [](const std::vector<QAction*>& actions, const QString& title) -> QAction* {
+    for (QAction* action : actions) {
+      if (action->text() == title) return action;
+    }
+    return nullptr;
+  };
+
+  e.view().setSelectedRange({4, 4});
+  std::unique_ptr<QMenu> menu(e.view().menuForEvent(nullptr));
+  const std::vector<QAction*> actions = actionsOf(menu.get());
+  ASSERT_NE(find(actions, "Cut"), nullptr);  // the inherited items stay
+  const struct {
+    const char* title;
+    const char* data;
+    WritingToolsFeedbackKind kind;
+  } kinds[] = {{"Report Missed Issue", "missedIssue", WritingToolsFeedbackKind::missedIssue},
+               {"Report False Alarm", "falseAlarm", WritingToolsFeedbackKind::falseAlarm},
+               {"Report Bad Fix", "badFix", WritingToolsFeedbackKind::badFix}};
+  for (const auto& k : kinds) {
+    QAction* action = find(actions, k.title);
+    ASSERT_NE(action, nullptr) << k.title;
+    EXPECT_EQ(action->data().toString(), QString::fromUtf8(k.data)) << k.title;
+    EXPECT_TRUE(action->isEnabled()) << k.title;
+    action->trigger();
+    ASSERT_FALSE(captured.empty()) << k.title;
+    EXPECT_EQ(captured.back(), std::make_pair(k.kind, std::u16string(u"fine"))) << k.title;
+  }
+  EXPECT_EQ(captured.size(), 3u);
+  QAction* log = find(actions, "Open Feedback Log");
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(log->isEnabled());
+  log->trigger();
+  EXPECT_EQ(logOpened, 1);
+
+  // Nothing to report on blanks and line breaks: the kinds are offered but off; the log stays on.
+  e.view().setSelectedRange({14, 3});
+  menu.reset(e.view().menuForEvent(nullptr));
+  const std::vector<QAction*> blank = actionsOf(menu.get());
+  for (const auto& k : kinds) EXPECT_FALSE(find(blank, k.title)->isEnabled()) << k.title;
+  EXPECT_TRUE(find(blank, "Open Feedback Log")->isEnabled());
 }
 
 TEST(EstimatedDocumentHeightTest, CountsWrappedLinesAndParagraphs) {

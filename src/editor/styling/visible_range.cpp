@@ -60,7 +60,11 @@ const ScrollGeometrySource* SurfaceVisibleTextView::scrollGeometry() const {
 const std::u16string& SurfaceVisibleTextView::string() const { return surface_.textStorage().string(); }
 
 Range16 SurfaceVisibleTextView::glyphRangeForBoundingRect(const platform::Rect& rect) {
-  return surface_.layoutManager().glyphRangeForBoundingRect(rect);
+  // Only laid-out paragraphs answer; right after new text arrives the band about the viewport
+  // may not be laid out yet, and a pass would then style just the paragraph at the caret.
+  platform::LayoutManager& layout = surface_.layoutManager();
+  layout.ensureLayout(rect);
+  return layout.glyphRangeForBoundingRect(rect);
 }
 
 platform::Point SurfaceVisibleTextView::textContainerOrigin() const { return surface_.textContainerOrigin(); }

@@ -94,7 +94,7 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   virtual void insertText(std::u16string_view text, std::optional<Range16> replacementRange = std::nullopt);
   virtual void paste();
   void copy();
-  void cut();
+  virtual void cut();
   void selectAll();
   void undo();
   void redo();
