@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "editor/command_text.h"
+#include "editor/document_sizing.h"
 #include "editor/edit_style_ranges.h"
 #include "editor/editor_host.h"
 #include "editor/editor_update_pass.h"
@@ -68,6 +69,7 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   if (previous.fontChoice != value.fontChoice || previous.fontSize != value.fontSize ||
       previous.editorLineHeight != value.editorLineHeight) {
     c.invalidateTypingPreparationCache(u"font");
+    editor::applyEstimationParameters(*textView_, value);
   }
 
   // A guarded edit that applied left the view ahead of the binding; the store receives the new
@@ -76,6 +78,7 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   const bool externalTextApplied = reconcileText(value, guardedEditApplied);
   reconcileStyle(value, externalTextApplied);
   reconcileSearchHighlights(value);
+  reconcileLayout(value, std::nullopt);
   c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
 }
 
