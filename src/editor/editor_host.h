@@ -63,8 +63,10 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   void update(const WrenloftTextEditor& value);
   // The update pass's text step: true when the binding's text replaced the view's.
   bool reconcileText(const WrenloftTextEditor& value, bool guardedEditApplied);
-  // The update pass's style-signature and find-highlight steps.
-  void reconcileStyle(const WrenloftTextEditor& value, bool externalTextApplied);
+  // The update pass's style-signature and find-highlight steps. A font change returns where the
+  // reader was before the new font reflowed the text.
+  std::optional<WrenloftTextEditor::ScrollAnchor> reconcileStyle(const WrenloftTextEditor& value,
+                                                                 bool externalTextApplied);
   void reconcileSearchHighlights(const WrenloftTextEditor& value);
   // The update pass's layout step: when the width or the font changed, sizes the document again
   // and hands the reading position to the scroll service; true when it did. `fontChangeAnchor`,

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "editor/editor_fonts.h"
 #include "editor_test_support.h"
 
 namespace wrenloft::testing {
@@ -130,6 +131,25 @@ TEST(LayoutStepTest, OfTwoResizesWithinTheSettlingDelayTheFirstsLaterRestoreIsSt
   const std::vector<Seen> expected{
       {first, 0, true}, {first + 1, 0, true}, {first, 0.08, false}, {first + 1, 0.08, true}};
   EXPECT_EQ(seen, expected);
+}
+
+TEST(LayoutStepTest, AFontSizeChangeRestoresThePositionTakenBeforeTheNewFontReflowedTheText) {
+  ResizeFixture f;
+  f.e.view().setSelectedRange({10, 0});
+  f.e.scroll->caretAnchor = Anchor{10, 37, 0.7};
+  f.e.store->editorFontSize.set(f.e.store->editorFontSize.peek() + 4);
+  f.e.harness.queue.runOneTurn();
+  // The view shows the new size, and the layout estimates were set again after it.
+  EXPECT_DOUBLE_EQ(f.e.view().font().pixelSize,
+                   resolveFont(f.e.store->editorFontChoice.peek(), f.e.store->editorFontSize.peek()).pixelSize);
+  f.e.harness.advance(0.1);
+  f.e.harness.queue.runUntilIdle();
+
+  ASSERT_EQ(f.e.scroll->restores.size(), 2u);
+  for (const AnchorRestore& r : f.e.scroll->restores) {
+    EXPECT_EQ(r.anchor, (Anchor{10, 37, 0.7}));
+    EXPECT_TRUE(r.current);
+  }
 }
 
 TEST(LayoutStepTest, AnUnchangedWidthAndFontScheduleNothing) {
