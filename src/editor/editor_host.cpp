@@ -96,6 +96,12 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   finishMaking(value);
 }
 
+bool EditorHost::isFirstLayoutDeferred() const {
+  const Coordinator& c = *coordinator_;
+  return c.launchRestoreSource == u"selection" && c.launchRestoreSelection && !c.didRevealApproximateLaunchRestore &&
+         !c.launchRestoreCompleted && textView_->length() >= editor::kDeferredFirstLayoutLength;
+}
+
 void EditorHost::finishMaking(const WrenloftTextEditor& value) {
   Coordinator& c = *coordinator_;
   const auto mark = [&value](std::u16string label, std::optional<std::u16string> detail) {
@@ -113,9 +119,7 @@ void EditorHost::finishMaking(const WrenloftTextEditor& value) {
   const int64_t n = textView_->length();
   // A long text restored to a saved selection is shown there first from estimates; styling and
   // laying it out whole would hold up the first frame for text the writer may never scroll to.
-  const bool deferred = c.launchRestoreSource == u"selection" && c.launchRestoreSelection &&
-                        !c.didRevealApproximateLaunchRestore && !c.launchRestoreCompleted &&
-                        n >= editor::kDeferredFirstLayoutLength;
+  const bool deferred = isFirstLayoutDeferred();
   double start = c.now();
   if (deferred) {
     mark(u"startup full style deferred", u"selection restore pending");

@@ -75,6 +75,9 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
                        const std::optional<WrenloftTextEditor::ScrollAnchor>& fontChangeAnchor);
   // The characters on the laid-out lines in view.
   platform::Range16 visibleCharacterRange();
+  // A long text restored to a saved selection is shown from estimates until the launch restore
+  // has revealed it; laying it out whole first would hold up the first frame.
+  bool isFirstLayoutDeferred() const;
   // The first style pass, the document size and the first scroll position of a new editor.
   void finishMaking(const WrenloftTextEditor& value);
   void installTextViewHooks();

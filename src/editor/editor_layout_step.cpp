@@ -86,7 +86,13 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
     }
   }
 
-  editor::resizeTextViewDocument(*textView_, *scrollView_, value);
+  // The window takes its size after the editor is made: that first width change must not lay
+  // out the text whose layout the launch deferred.
+  if (isFirstLayoutDeferred()) {
+    applyApproximateStartupDocumentFrame(*textView_, *scrollView_, value.editorLineHeight);
+  } else {
+    editor::resizeTextViewDocument(*textView_, *scrollView_, value);
+  }
   c.resizeRestoreActiveUntil = t0 + 0.35;
   c.suppressStoredScrollRestoreUntil = t0 + 0.6;
   // The stored scroll fraction described the old width; it is never applied after a reflow.

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 #include "editor/editor_fonts.h"
 #include "editor_test_support.h"
 
@@ -206,6 +208,12 @@ TEST(MakeEditorTest, LongTextsDeferTheFirstPassOrLayoutAsTheirLengthAndRestoreSo
     // At least one viewport tall, with room under the last line.
     EXPECT_GE(e.view().documentFrameSize().height, 260 + 2 * e.view().textContainerInset().height);
     EXPECT_EQ(e.coordinator().lastKnownTextLength, static_cast<int64_t>(c.units));
+    // The window's first size reaches the editor after it is made; a deferred layout stays deferred.
+    sizing.clear();
+    e.harness.queue.runUntilIdle();
+    EXPECT_EQ(e.coordinator().resizeRestoreGeneration, 1);
+    const bool laidOutWhole = std::find(sizing.begin(), sizing.end(), u"resizeTextViewDocument container") != sizing.end();
+    EXPECT_EQ(laidOutWhole, c.units < 200'000 && c.sizing == u"resizeTextViewDocument");
   }
 }
 
