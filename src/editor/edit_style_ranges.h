@@ -17,6 +17,8 @@ using platform::Range16;
 
 // Texts at or above this length take the cheaper, more deferred paths.
 inline constexpr int64_t kLargeTextLength = 200'000;
+// From this length a new editor restored to a saved selection defers its first style pass and layout.
+inline constexpr int64_t kDeferredFirstLayoutLength = 100'000;
 
 // "#", "*", "_", "~", "`", "[", "]", "(", ")", ">", "|", "!", tab, "-", "+".
 bool isMarkdownSyntaxCharacter(char16_t c);

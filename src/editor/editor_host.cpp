@@ -1,5 +1,6 @@
 #include "editor/editor_host.h"
 
+#include "editor/document_sizing.h"
 #include "editor/edit_style_ranges.h"
 #include "editor/editor_update_pass.h"
 #include "editor/search_highlights.h"
@@ -71,6 +72,7 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   textView_->setTextContainerInset({0, value.editorVerticalPadding + 96});
 
   // New text takes the base look; the text checking starts in the mode the coordinator is in.
+  editor::applyEditorFont(*textView_, value);
   textView_->setTypingAttributes(c.baseTypingAttributes());
   textView_->setString(value.text());
   c.attach(textView_);
@@ -91,15 +93,74 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   installTextViewHooks();
   c.styling().installHandlers(c, *textView_, value);
   c.scroll().installHandlers(c, *textView_, value);
-  // The first frame shows styled text: a shorter text is styled whole before it is shown; a
-  // longer one asks for its visible part, which the styling may decline for a text that long.
+  finishMaking(value);
+}
+
+bool EditorHost::isFirstLayoutDeferred() const {
+  const Coordinator& c = *coordinator_;
+  return c.launchRestoreSource == u"selection" && c.launchRestoreSelection && !c.didRevealApproximateLaunchRestore &&
+         !c.launchRestoreCompleted && textView_->length() >= editor::kDeferredFirstLayoutLength;
+}
+
+void EditorHost::finishMaking(const WrenloftTextEditor& value) {
+  Coordinator& c = *coordinator_;
+  const auto mark = [&value](std::u16string label, std::optional<std::u16string> detail) {
+    if (value.markStartupTiming) value.markStartupTiming(std::move(label), std::move(detail));
+  };
+  const auto report = [&value](std::u16string label, double start, std::optional<std::u16string> detail) {
+    if (value.recordStartupTimingDuration) value.recordStartupTimingDuration(std::move(label), start, std::move(detail));
+  };
+  const auto decimal = [](int64_t v) {
+    const std::string s = std::to_string(v);
+    return std::u16string(s.begin(), s.end());
+  };
+  c.launchRestoreSource = value.launchRestoreSource;
+  c.launchRestoreSelection = value.launchRestoreSelection;
   const int64_t n = textView_->length();
-  if (n < editor::kLargeTextLength) {
-    if (c.styleHandler) c.styleHandler(platform::Range16{0, n}, LatencyStylePassScope::full);
-  } else {
-    c.styling().schedulePersistentStylePass(c, std::nullopt, LatencyStylePassScope::visible, true, false, 0.04);
+  // A long text restored to a saved selection is shown there first from estimates; styling and
+  // laying it out whole would hold up the first frame for text the writer may never scroll to.
+  const bool deferred = isFirstLayoutDeferred();
+  double start = c.now();
+  if (deferred) {
+    mark(u"startup full style deferred", u"selection restore pending");
+    mark(u"startup ambient overlay deferred", std::nullopt);
+  } else if (n < editor::kLargeTextLength) {
+    if (const std::optional<platform::Range16> styled = c.styling().runInitialStylePass(c, *textView_, 3000)) {
+      report(u"initial style pass", start,
+             u"scope=full range=" + decimal(styled->location) + u"-" + decimal(styled->location + styled->length) +
+                 u" (len:" + decimal(styled->length) + u")");
+    }
   }
-  c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
+
+  start = c.now();
+  updateTextContainerGeometry(*textView_, *scrollView_);
+  if (deferred) {
+    applyApproximateStartupDocumentFrame(*textView_, *scrollView_, value.editorLineHeight);
+    report(u"layoutManager ensureLayout calls", start, u"approximate startup frame no ensureLayout");
+  } else {
+    editor::resizeTextViewDocument(*textView_, *scrollView_, value);
+    report(u"layoutManager ensureLayout calls", start, u"resizeTextViewDocument");
+  }
+  c.lastLayoutSignature = editor::layoutSignature(*scrollView_, value);
+
+  start = c.now();
+  const bool pending = c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
+  report(u"selection restore", start, pending ? u"pending=true" : u"pending=false");
+  if (!pending) {
+    start = c.now();
+    c.scroll().restoreScrollPositionIfNeeded(c, *textView_, value.scrollFraction);
+    report(u"scroll restore", start, u"makeNSView");
+  }
+
+  if (n >= editor::kLargeTextLength) {
+    if (deferred) {
+      mark(u"startup visible style deferred", u"waiting for first paint");
+    } else {
+      // The styling refuses whole-view passes this long that are not edit-local; it records the
+      // refusal, which is what a reader of the diagnostics needs to see.
+      c.styling().schedulePersistentStylePass(c, std::nullopt, LatencyStylePassScope::visible, true, false, 0.04);
+    }
+  }
 }
 
 void EditorHost::installTextViewHooks() {
@@ -145,6 +206,10 @@ void EditorHost::installTextViewHooks() {
   };
   view.openWritingToolsFeedbackLog = [weak] {
     if (auto c = weak.lock(); c && c->editorValue().openWritingToolsFeedbackLog) c->editorValue().openWritingToolsFeedbackLog();
+  };
+  std::weak_ptr<EditorHost> host = weak_from_this();
+  scrollView_->didResizeContent = [host] {
+    if (auto self = host.lock()) self->setNeedsUpdate();
   };
   LatencyTextView* text = textView_;
   scrollView_->prepareForScrollInput = [weak, text] {

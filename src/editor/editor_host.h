@@ -63,9 +63,23 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   void update(const WrenloftTextEditor& value);
   // The update pass's text step: true when the binding's text replaced the view's.
   bool reconcileText(const WrenloftTextEditor& value, bool guardedEditApplied);
-  // The update pass's style-signature and find-highlight steps.
-  void reconcileStyle(const WrenloftTextEditor& value, bool externalTextApplied);
+  // The update pass's style-signature and find-highlight steps. A font change returns where the
+  // reader was before the new font reflowed the text.
+  std::optional<WrenloftTextEditor::ScrollAnchor> reconcileStyle(const WrenloftTextEditor& value,
+                                                                 bool externalTextApplied);
   void reconcileSearchHighlights(const WrenloftTextEditor& value);
+  // The update pass's layout step: when the width or the font changed, sizes the document again
+  // and hands the reading position to the scroll service; true when it did. `fontChangeAnchor`,
+  // taken before a restyle, wins over the anchors found now.
+  bool reconcileLayout(const WrenloftTextEditor& value,
+                       const std::optional<WrenloftTextEditor::ScrollAnchor>& fontChangeAnchor);
+  // The characters on the laid-out lines in view.
+  platform::Range16 visibleCharacterRange();
+  // A long text restored to a saved selection is shown from estimates until the launch restore
+  // has revealed it; laying it out whole first would hold up the first frame.
+  bool isFirstLayoutDeferred() const;
+  // The first style pass, the document size and the first scroll position of a new editor.
+  void finishMaking(const WrenloftTextEditor& value);
   void installTextViewHooks();
   // Reads the value, recording which model properties it depends on.
   WrenloftTextEditor readValue();

@@ -38,6 +38,12 @@ class EditorStylingService {
                                       std::u16string_view reason) = 0;
   virtual void scheduleTemporaryMarkdownFeedback(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
                                                  platform::Range16 range, std::u16string_view reason) = 0;
+  // The first whole-text pass of a new editor, synchronous so that the first frame is styled:
+  // around the selection, at most `limit` units restyled per window. Returns the styled range.
+  virtual std::optional<platform::Range16> runInitialStylePass(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                                                int64_t /*limit*/) {
+    return std::nullopt;
+  }
 };
 
 // What the coordinator asks of the scroll and selection restoration.
@@ -54,6 +60,25 @@ class EditorScrollService {
   // Applies, defers or refuses the pending selection; true when one was present.
   virtual bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
                                              const WrenloftTextEditor&) = 0;
+
+  // Scrolls a new editor to the stored fraction of its document, unless the launch restore or a
+  // resize owns the position.
+  virtual void restoreScrollPositionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&, double /*fraction*/) {}
+  // The reading position: the caret's line when `preferCaret` and the caret is in view, else
+  // the first visible line; none without usable geometry.
+  virtual std::optional<WrenloftTextEditor::ScrollAnchor> captureScrollAnchor(WrenloftTextEditor::Coordinator&,
+                                                                              EditorTextSurface&, bool /*preferCaret*/) {
+    return std::nullopt;
+  }
+  // Whether a resize may move the scroll position now; a refusal is recorded by the owner.
+  virtual bool canWriteResizeScroll(WrenloftTextEditor::Coordinator&, std::u16string_view /*caller*/) { return true; }
+  // Puts `anchor` back after a width change. The layout step asks twice, on the next turn
+  // (`delay` 0) and 0.08 s later (`delay` 0.08); a restore whose `generation` is no longer the
+  // coordinator's `resizeRestoreGeneration` was superseded and does nothing.
+  virtual void performLayoutResizeAnchorRestore(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                                int64_t /*generation*/, const WrenloftTextEditor::ScrollAnchor& /*anchor*/,
+                                                std::u16string_view /*reason*/, bool /*isSelectionAnchor*/,
+                                                platform::Seconds /*delay*/) {}
 };
 
 // The services until the styling and scroll libraries provide theirs: every request is

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "editor/command_text.h"
+#include "editor/document_sizing.h"
 #include "editor/edit_style_ranges.h"
+#include "editor/editor_fonts.h"
 #include "editor/editor_host.h"
 #include "editor/editor_update_pass.h"
 #include "editor/search_highlights.h"
@@ -68,14 +71,16 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   if (previous.fontChoice != value.fontChoice || previous.fontSize != value.fontSize ||
       previous.editorLineHeight != value.editorLineHeight) {
     c.invalidateTypingPreparationCache(u"font");
+    editor::applyEstimationParameters(*textView_, value);
   }
 
   // A guarded edit that applied left the view ahead of the binding; the store receives the new
   // text through the edit's report, so the older binding must not replace it in this pass.
   const bool guardedEditApplied = c.applyPendingCommands(value);
   const bool externalTextApplied = reconcileText(value, guardedEditApplied);
-  reconcileStyle(value, externalTextApplied);
+  const std::optional<WrenloftTextEditor::ScrollAnchor> fontChangeAnchor = reconcileStyle(value, externalTextApplied);
   reconcileSearchHighlights(value);
+  reconcileLayout(value, fontChangeAnchor);
   c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
 }
 
@@ -132,18 +137,33 @@ bool EditorHost::reconcileText(const WrenloftTextEditor& value, bool guardedEdit
   return true;
 }
 
-void EditorHost::reconcileStyle(const WrenloftTextEditor& value, bool externalTextApplied) {
+std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const WrenloftTextEditor& value,
+                                                                           bool externalTextApplied) {
   Coordinator& c = *coordinator_;
   const std::u16string signature = editor::styleSignature(value);
   const std::u16string& old = c.lastStyleSignature;
-  if (!externalTextApplied && signature == old) return;
+  if (!externalTextApplied && signature == old) return std::nullopt;
 
   const bool fontChanged = editor::styleSignatureHead(old) != editor::styleSignatureHead(signature);
   const bool searchOnlyChanged = !externalTextApplied && !old.empty() &&
                                  editor::styleSignatureWithoutTail(old) == editor::styleSignatureWithoutTail(signature) &&
                                  editor::styleSignatureTail(old) != editor::styleSignatureTail(signature);
+  // Where the reader is, taken before the new font reflows the text; the layout step restores it.
+  std::optional<WrenloftTextEditor::ScrollAnchor> fontChangeAnchor;
+  if (!externalTextApplied && fontChanged && !old.empty() && !c.launchOwnsScroll(c.now())) {
+    const Range16 visible = visibleCharacterRange();
+    const int64_t caret = textView_->selectedRange().location;
+    const bool caretVisible = caret >= visible.location && caret <= visible.location + visible.length;
+    fontChangeAnchor = c.scroll().captureScrollAnchor(c, *textView_, caretVisible);
+  }
   if (externalTextApplied || fontChanged) {
     c.invalidateTypingPreparationCache(externalTextApplied ? u"externalText" : u"fontStyleChange");
+    const platform::FontDescriptor font = resolveFont(value.fontChoice, value.fontSize);
+    const platform::FontDescriptor shown = textView_->font();
+    if (shown.family != font.family || std::abs(shown.pixelSize - font.pixelSize) > 0.1) {
+      // Setting the font resets the layout estimates; they follow it.
+      editor::applyEditorFont(*textView_, value);
+    }
     textView_->setTypingAttributes(c.baseTypingAttributes());
   }
   c.isPinnedInitialRangeStyled = false;
@@ -172,7 +192,7 @@ void EditorHost::reconcileStyle(const WrenloftTextEditor& value, bool externalTe
       c.styling().schedulePersistentStylePass(c, range, LatencyStylePassScope::visible, true, false, 0);
     }
     c.lastStyleSignature = signature;
-    return;
+    return fontChangeAnchor;
   }
 
   if (n > editor::kLargeTextLength - 1) {
@@ -188,6 +208,7 @@ void EditorHost::reconcileStyle(const WrenloftTextEditor& value, bool externalTe
     c.styling().schedulePersistentStylePass(c, std::nullopt, LatencyStylePassScope::full, true, false, 0.04);
   }
   c.lastStyleSignature = signature;
+  return fontChangeAnchor;
 }
 
 void EditorHost::reconcileSearchHighlights(const WrenloftTextEditor& value) {

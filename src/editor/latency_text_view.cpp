@@ -156,6 +156,14 @@ DocumentHeightEstimate estimatedDocumentHeight(std::u16string_view text, double 
   return e;
 }
 
+EstimateFigures estimateFigures(const platform::FontDescriptor& font, double lineSpacing) {
+  EstimateFigures f;
+  f.averageCharacterWidth =
+      std::max(1.0, platform::stringWidth(font, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789     ") / 67);
+  f.lineHeight = std::ceil(platform::fontMetrics(font).lineHeight() + lineSpacing);
+  return f;
+}
+
 LatencyTextView::LatencyTextView(platform::UndoManager* undoManager, const platform::Clock* clock, QWidget* parent)
     : TextView(undoManager, parent), clock_(clock ? clock : &steadyClock()) {
   // An edit makes the checked words stale; they are checked again once typing pauses.
@@ -433,6 +441,11 @@ EditorScrollView::EditorScrollView(QWidget* parent) : ScrollView(parent) {
   });
 }
 
+void EditorScrollView::resizeEvent(QResizeEvent* event) {
+  ScrollView::resizeEvent(event);
+  if (didResizeContent) didResizeContent();
+}
+
 void configureScrollView(EditorScrollView& scrollView, bool hasEditorBackgroundImage, bool isDark) {
   const platform::Color background =
       hasEditorBackgroundImage ? platform::Color::clear() : platform::editorPaperColor(isDark);
@@ -460,11 +473,9 @@ double applyApproximateStartupDocumentFrame(LatencyTextView& textView, EditorScr
   const platform::Size content = scrollView.contentSize();
   const double width = std::max(1.0, content.width - 48);
   if (std::abs(textView.documentFrameSize().width - width) > 0.5) textView.setDocumentFrameWidth(width);
-  const platform::FontDescriptor font = textView.font();
-  const double average = platform::stringWidth(font, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789     ") / 67;
-  const platform::FontMetrics metrics = platform::fontMetrics(font);
-  const double lineHeight = std::ceil(metrics.lineHeight() + lineSpacing);
-  const DocumentHeightEstimate estimate = estimatedDocumentHeight(textView.string(), width, average, lineHeight);
+  const EstimateFigures figures = estimateFigures(textView.font(), lineSpacing);
+  const DocumentHeightEstimate estimate =
+      estimatedDocumentHeight(textView.string(), width, figures.averageCharacterWidth, figures.lineHeight);
   const double below = std::max(260.0, std::max(1.0, content.height) * 0.55 + 160);
   const double height = std::ceil(2 * textView.textContainerInset().height + estimate.height + below);
   textView.setMinimumDocumentHeight(std::max(content.height, height));

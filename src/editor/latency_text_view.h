@@ -70,6 +70,14 @@ struct DocumentHeightEstimate {
 DocumentHeightEstimate estimatedDocumentHeight(std::u16string_view text, double width, double averageCharacterWidth,
                                                double lineHeight);
 
+// The figures the estimate uses for the editor font: the average advance of the alphabet, the
+// digits and five blanks, and the line height with the line spacing, rounded up.
+struct EstimateFigures {
+  double averageCharacterWidth = 1;
+  double lineHeight = 0;
+};
+EstimateFigures estimateFigures(const platform::FontDescriptor& font, double lineSpacing);
+
 // The editor's text view: a text view with hook points around key presses, insertion and paste
 // for latency marks, style-work cancellation and typing preparation, plain-text paste, the
 // writing-review hover highlight and whitespace markers drawn over the text, and continuous
@@ -160,6 +168,11 @@ class EditorScrollView final : public platform::ScrollView {
   explicit EditorScrollView(QWidget* parent = nullptr);
 
   std::function<void()> prepareForScrollInput;
+  // After the viewport changed size: the wrap width and the document height follow it.
+  std::function<void()> didResizeContent;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 // The scroll view's look: the paper colour without a background image (clear with one), a

@@ -53,6 +53,12 @@ class RecordingStyling final : public EditorStylingService {
                                          std::u16string_view reason) override {
     feedback.emplace_back(range, std::u16string(reason));
   }
+  std::optional<platform::Range16> runInitialStylePass(WrenloftTextEditor::Coordinator&, EditorTextSurface& surface,
+                                                        int64_t) override {
+    ++initialPasses;
+    return platform::Range16{0, surface.length()};
+  }
+  int initialPasses = 0;
 
   std::vector<StyleRequest> requests;
   std::vector<platform::Range16> invalidated;
@@ -61,10 +67,43 @@ class RecordingStyling final : public EditorStylingService {
   std::vector<std::string>* events = nullptr;
 };
 
+// One anchor restore the layout step asked for, as the scroll service saw it when it ran.
+struct AnchorRestore {
+  int64_t generation = 0;
+  WrenloftTextEditor::ScrollAnchor anchor;
+  std::u16string reason;
+  bool isSelectionAnchor = false;
+  double delay = 0;
+  double ranAt = 0;
+  // The generation was still the coordinator's (a later width change makes it stale).
+  bool current = false;
+};
+
 class RecordingScroll final : public EditorScrollService {
  public:
   void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
-  bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds) const override { return false; }
+  bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds) const override {
+    return launchActive;
+  }
+  std::optional<WrenloftTextEditor::ScrollAnchor> captureScrollAnchor(WrenloftTextEditor::Coordinator&,
+                                                                      EditorTextSurface&, bool preferCaret) override {
+    return preferCaret ? caretAnchor : topAnchor;
+  }
+  bool canWriteResizeScroll(WrenloftTextEditor::Coordinator&, std::u16string_view caller) override {
+    resizeScrollQuestions.emplace_back(caller);
+    return !launchActive;
+  }
+  void performLayoutResizeAnchorRestore(WrenloftTextEditor::Coordinator& c, EditorTextSurface&, int64_t generation,
+                                        const WrenloftTextEditor::ScrollAnchor& anchor, std::u16string_view reason,
+                                        bool isSelectionAnchor, platform::Seconds delay) override {
+    restores.push_back({generation, anchor, std::u16string(reason), isSelectionAnchor, delay, c.now(),
+                        generation == c.resizeRestoreGeneration});
+  }
+  bool launchActive = false;
+  std::optional<WrenloftTextEditor::ScrollAnchor> caretAnchor;
+  std::optional<WrenloftTextEditor::ScrollAnchor> topAnchor;
+  std::vector<AnchorRestore> restores;
+  std::vector<std::u16string> resizeScrollQuestions;
   std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface&) override { return std::nullopt; }
   void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds) override {}
   void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator&, EditorTextSurface&) override {

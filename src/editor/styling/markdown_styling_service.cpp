@@ -9,6 +9,15 @@ namespace wrenloft {
 
 using Coordinator = WrenloftTextEditor::Coordinator;
 
+std::optional<platform::Range16> MarkdownStylingService::runInitialStylePass(Coordinator& coordinator,
+                                                                            EditorTextSurface& surface, int64_t limit) {
+  const platform::Range16 whole{0, surface.length()};
+  const StylePassResult result =
+      stylePass(coordinator, surface, surface.selectedRange(), whole, LatencyStylePassScope::full, true, limit, highlights_);
+  markStyledRangeCurrent(coordinator, result.styledRange);
+  return result.styledRange;
+}
+
 void MarkdownStylingService::installHandlers(Coordinator& coordinator, EditorTextSurface&, const WrenloftTextEditor&) {
   std::weak_ptr<Coordinator> weak = coordinator.weak_from_this();
   SearchHighlightPainter highlights = highlights_;

@@ -26,6 +26,8 @@ class MarkdownStylingService final : public EditorStylingService {
                               std::u16string_view reason) override;
   void scheduleTemporaryMarkdownFeedback(WrenloftTextEditor::Coordinator&, EditorTextSurface&, platform::Range16,
                                          std::u16string_view) override {}
+  std::optional<platform::Range16> runInitialStylePass(WrenloftTextEditor::Coordinator& coordinator,
+                                                        EditorTextSurface& surface, int64_t limit) override;
 
  private:
   SearchHighlightPainter highlights_;

@@ -59,6 +59,16 @@ TEST(MarkdownStylingService, RequestedPassesRunAfterTheirDelayAndRecordWhatTheyS
   }
 }
 
+TEST(MarkdownStylingService, TheInitialPassStylesTheWholeTextAtOnceAndRecordsItCurrent) {
+  ServiceFixture f;
+  const std::optional<Range16> styled = f.service.runInitialStylePass(*f.coordinator, f.surface, 3000);
+  // Synchronous: the first frame is styled without turning the queue.
+  EXPECT_TRUE(f.boldStyled());
+  ASSERT_TRUE(styled);
+  EXPECT_EQ(*styled, (Range16{0, f.surface.textStorage().length()}));
+  EXPECT_TRUE(isStyledRangeCurrent(*f.coordinator, *styled));
+}
+
 TEST(MarkdownStylingService, RequestsMergeAndCancellingDropsThem) {
   ServiceFixture f;
   f.service.schedulePersistentStylePass(*f.coordinator, Range16{0, 2}, Scope::full, true, false, 0.05);

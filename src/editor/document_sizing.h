@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "editor/latency_text_view.h"
+#include "editor/wrenloft_text_editor.h"
+
+namespace wrenloft::editor {
+
+// What the wrapping depends on: content width, font size and font choice, joined by "|".
+std::u16string layoutSignature(const EditorScrollView& scrollView, const WrenloftTextEditor& value);
+
+// Gives the view the value's font, then the layout estimates for it (setting the font resets
+// them). For a new, still empty view: on a text it would overwrite every styled font.
+void applyEditorFont(LatencyTextView& textView, const WrenloftTextEditor& value);
+// Estimates paragraphs not yet laid out with the value's font and line spacing, by the same
+// figures as the document height, so the scroll range and the estimated height agree.
+void applyEstimationParameters(LatencyTextView& textView, const WrenloftTextEditor& value);
+
+// Sizes the text column and the document for the current width: a text below 200,000 units is
+// laid out whole, a longer one only at the selection with its height estimated. The document is
+// at least one viewport tall, ends with about half a viewport of room below the last line and
+// leaves the selection's line room for 55 % of a viewport below it. Returns the height asked for.
+double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrollView, const WrenloftTextEditor& value);
+
+}  // namespace wrenloft::editor

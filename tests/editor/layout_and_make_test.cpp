@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <algorithm>
+
+#include "editor/editor_fonts.h"
+#include "editor_test_support.h"
+
+namespace wrenloft::testing {
+namespace {
+
+using platform::Range16;
+using Anchor = WrenloftTextEditor::ScrollAnchor;
+
+// The details the editor reported under one startup timing label.
+std::function<void(WrenloftTextEditor&)> recordingTimings(std::u16string label, std::vector<std::u16string>& details) {
+  return [label, &details](WrenloftTextEditor& value) {
+    value.recordStartupTimingDuration = [label, &details](std::u16string l, double, std::optional<std::u16string> d) {
+      if (l == label) details.push_back(d.value_or(u""));
+    };
+  };
+}
+
+// Paragraphs of several lines, so that the width decides the height.
+std::u16string longParagraphs() {
+  std::u16string text;
+  for (int p = 0; p < 8; ++p) {
+    for (int w = 0; w < 90; ++w) text += u"wording ";
+    text += u"\n";
+  }
+  return text;
+}
+
+// An editor whose window is in front, with the scroll service able to capture both anchors.
+struct ResizeFixture {
+  explicit ResizeFixture(std::function<void(WrenloftTextEditor&)> decorate = nullptr)
+      : e(longParagraphs(), std::move(decorate)) {
+    e.harness.queue.runUntilIdle();
+    e.scroll->caretAnchor = Anchor{1'200, 37, 0.7};
+    e.scroll->topAnchor = Anchor{300, 4, 0};
+    e.view().setSelectedRange({1'200, 0});
+    e.host->scrollView()->activateWindow();
+    QApplication::setActiveWindow(e.host->scrollView());
+    e.scroll->restores.clear();
+  }
+  // The toolkit's resize, then the update pass it asks for.
+  void resize(int width) {
+    e.host->scrollView()->resize(width, 400);
+    e.harness.queue.runOneTurn();
+  }
+  EditorFixture e;
+};
+
+struct LayoutCase {
+  const char* name;
+  bool launchOwnsScroll;
+  bool windowInFront;
+  std::optional<Anchor> expected;
+  std::u16string reason;
+};
+
+TEST(LayoutStepTest, AWidthChangeHandsTheRightAnchorToTheRestoreOnTheNextTurnAndAfterTheWindowSettles) {
+  const LayoutCase cases[] = {
+      {"key window with a caret", false, true, Anchor{1'200, 0, 0.45}, u"focused selection anchor"},
+      {"window in the background", false, false, Anchor{300, 4, 0}, u"scroll anchor"},
+      {"launch restore owns the position", true, true, std::nullopt, u""},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::u16string> launchEvents;
+    ResizeFixture f([&launchEvents](WrenloftTextEditor& value) {
+      value.recordLaunchRestoreEvent = [&launchEvents](std::u16string line) { launchEvents.push_back(line); };
+    });
+    QWidget other;
+    if (!c.windowInFront) {
+      other.show();
+      other.activateWindow();
+      QApplication::setActiveWindow(&other);
+      f.e.view().clearFocus();
+    }
+    f.e.scroll->launchActive = c.launchOwnsScroll;
+    const double frameHeightBefore = f.e.view().documentFrameSize().height;
+    const double start = f.e.harness.queue.clock().now();
+    f.resize(900);
+    const int64_t generation = f.e.coordinator().resizeRestoreGeneration;
+    f.e.harness.queue.runOneTurn();
+    f.e.harness.advance(0.08);
+    f.e.harness.queue.runUntilIdle();
+
+    // The wider column wraps fewer lines: the document got shorter and its text wider.
+    EXPECT_LT(f.e.view().documentFrameSize().height, frameHeightBefore);
+    EXPECT_DOUBLE_EQ(f.e.view().documentFrameSize().width, f.e.host->scrollView()->contentSize().width - 48);
+    EXPECT_TRUE(f.e.coordinator().hasRestoredScrollPosition);
+    EXPECT_DOUBLE_EQ(f.e.coordinator().suppressStoredScrollRestoreUntil, start + 0.6);
+    if (!c.expected) {
+      EXPECT_TRUE(f.e.scroll->restores.empty());
+      EXPECT_EQ(f.e.scroll->resizeScrollQuestions, std::vector<std::u16string>{u"layoutResizeRestore(updateNSView)"});
+      EXPECT_EQ(launchEvents, std::vector<std::u16string>{u"layout resize skipped scroll restore during launch"});
+      continue;
+    }
+    ASSERT_EQ(f.e.scroll->restores.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      const AnchorRestore& r = f.e.scroll->restores[i];
+      EXPECT_EQ(r.anchor, *c.expected);
+      EXPECT_EQ(r.reason, c.reason);
+      EXPECT_EQ(r.generation, generation);
+      EXPECT_TRUE(r.current);
+      EXPECT_DOUBLE_EQ(r.delay, i == 0 ? 0 : 0.08);
+      EXPECT_DOUBLE_EQ(r.ranAt, i == 0 ? start : start + 0.08);
+    }
+  }
+}
+
+TEST(LayoutStepTest, OfTwoResizesWithinTheSettlingDelayTheFirstsLaterRestoreIsStale) {
+  ResizeFixture f;
+  f.resize(900);
+  const int64_t first = f.e.coordinator().resizeRestoreGeneration;
+  f.e.harness.advance(0.03);
+  f.resize(700);
+  f.e.harness.advance(0.2);
+  f.e.harness.queue.runUntilIdle();
+
+  // The first change's next-turn restore ran before the second change; its settled one after.
+  struct Seen {
+    int64_t generation;
+    double delay;
+    bool current;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  for (const AnchorRestore& r : f.e.scroll->restores) seen.push_back({r.generation, r.delay, r.current});
+  const std::vector<Seen> expected{
+      {first, 0, true}, {first + 1, 0, true}, {first, 0.08, false}, {first + 1, 0.08, true}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(LayoutStepTest, AFontSizeChangeRestoresThePositionTakenBeforeTheNewFontReflowedTheText) {
+  ResizeFixture f;
+  f.e.view().setSelectedRange({10, 0});
+  f.e.scroll->caretAnchor = Anchor{10, 37, 0.7};
+  f.e.store->editorFontSize.set(f.e.store->editorFontSize.peek() + 4);
+  f.e.harness.queue.runOneTurn();
+  // The view shows the new size, and the layout estimates were set again after it.
+  EXPECT_DOUBLE_EQ(f.e.view().font().pixelSize,
+                   resolveFont(f.e.store->editorFontChoice.peek(), f.e.store->editorFontSize.peek()).pixelSize);
+  f.e.harness.advance(0.1);
+  f.e.harness.queue.runUntilIdle();
+
+  ASSERT_EQ(f.e.scroll->restores.size(), 2u);
+  for (const AnchorRestore& r : f.e.scroll->restores) {
+    EXPECT_EQ(r.anchor, (Anchor{10, 37, 0.7}));
+    EXPECT_TRUE(r.current);
+  }
+}
+
+TEST(LayoutStepTest, AnUnchangedWidthAndFontScheduleNothing) {
+  ResizeFixture f;
+  const int64_t generation = f.e.coordinator().resizeRestoreGeneration;
+  f.e.store->editorLineHeight.set(f.e.store->editorLineHeight.peek() + 2);
+  f.e.harness.queue.runUntilIdle();
+  f.resize(600);
+  EXPECT_EQ(f.e.coordinator().resizeRestoreGeneration, generation);
+  EXPECT_TRUE(f.e.scroll->restores.empty());
+}
+
+struct MakeCase {
+  const char* name;
+  size_t units;
+  std::u16string restoreSource;
+  std::u16string sizing;
+  int initialPasses;
+  bool visibleRequest;
+};
+
+TEST(MakeEditorTest, LongTextsDeferTheFirstPassOrLayoutAsTheirLengthAndRestoreSourceDemand) {
+  const MakeCase cases[] = {
+      {"empty", 0, u"scrollFraction", u"resizeTextViewDocument", 1, false},
+      {"150,000 units at a saved selection", 150'000, u"selection", u"approximate startup frame no ensureLayout", 0,
+       false},
+      {"150,000 units from a scroll fraction", 150'000, u"scrollFraction", u"resizeTextViewDocument", 1, false},
+      {"250,000 units from a scroll fraction", 250'000, u"scrollFraction", u"resizeTextViewDocument", 0, true},
+  };
+  for (const MakeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::u16string> sizing;
+    const auto timings = recordingTimings(u"layoutManager ensureLayout calls", sizing);
+    EditorFixture e(proseOfLength(c.units), [&](WrenloftTextEditor& value) {
+      timings(value);
+      value.launchRestoreSource = c.restoreSource;
+      if (c.restoreSource == u"selection") value.launchRestoreSelection = Range16{120'000, 0};
+    });
+
+    ASSERT_FALSE(sizing.empty());
+    EXPECT_EQ(sizing.back(), c.sizing);
+    EXPECT_EQ(e.styling->initialPasses, c.initialPasses);
+    const StyleRequest visible{std::nullopt, LatencyStylePassScope::visible, true, false, 0.04};
+    std::vector<StyleRequest> expected;
+    if (c.visibleRequest) expected.push_back(visible);
+    ASSERT_EQ(e.styling->requests.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(e.styling->requests[i].range, expected[i].range);
+      EXPECT_EQ(e.styling->requests[i].scope, expected[i].scope);
+      EXPECT_EQ(e.styling->requests[i].requiresBaseReset, expected[i].requiresBaseReset);
+      EXPECT_EQ(e.styling->requests[i].isEditLocal, expected[i].isEditLocal);
+      EXPECT_DOUBLE_EQ(e.styling->requests[i].delay, expected[i].delay);
+    }
+    // At least one viewport tall, with room under the last line.
+    EXPECT_GE(e.view().documentFrameSize().height, 260 + 2 * e.view().textContainerInset().height);
+    EXPECT_EQ(e.coordinator().lastKnownTextLength, static_cast<int64_t>(c.units));
+    // The window's first size reaches the editor after it is made; a deferred layout stays deferred.
+    sizing.clear();
+    e.harness.queue.runUntilIdle();
+    EXPECT_EQ(e.coordinator().resizeRestoreGeneration, 1);
+    const bool laidOutWhole = std::find(sizing.begin(), sizing.end(), u"resizeTextViewDocument container") != sizing.end();
+    EXPECT_EQ(laidOutWhole, c.units < 200'000 && c.sizing == u"resizeTextViewDocument");
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft::testing
