@@ -2,6 +2,7 @@
 // line's indentation.
 #include <algorithm>
 
+#include "editor/command_text.h"
 #include "editor/edit_style_ranges.h"
 #include "editor/editor_coordinator.h"
 #include "platform/unicode/lines.h"
@@ -16,36 +17,6 @@ namespace {
 
 std::u16string_view lineTextOf(std::u16string_view text, const platform::LineBounds& line) {
   return text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.contentsEnd - line.start));
-}
-
-// The lines of a block split at line feeds; a final line feed leaves no empty last piece.
-struct BlockLines {
-  std::vector<std::u16string> lines;
-  bool endsWithLineFeed = false;
-};
-
-BlockLines splitBlock(std::u16string_view block) {
-  BlockLines out;
-  out.endsWithLineFeed = !block.empty() && block.back() == u'\n';
-  if (out.endsWithLineFeed) block.remove_suffix(1);
-  size_t start = 0;
-  while (true) {
-    const size_t lf = block.find(u'\n', start);
-    out.lines.emplace_back(block.substr(start, lf == std::u16string_view::npos ? std::u16string_view::npos : lf - start));
-    if (lf == std::u16string_view::npos) break;
-    start = lf + 1;
-  }
-  return out;
-}
-
-std::u16string joinBlock(const BlockLines& block) {
-  std::u16string out;
-  for (size_t i = 0; i < block.lines.size(); ++i) {
-    if (i > 0) out += u'\n';
-    out += block.lines[i];
-  }
-  if (block.endsWithLineFeed) out += u'\n';
-  return out;
 }
 
 // The whole lines from the selection's start to its last selected position.
@@ -109,13 +80,13 @@ void Coordinator::indentSelectedLines() {
   const std::u16string& text = surface_->string();
   const Range16 sel = surface_->selectedRange();
   const Range16 block = selectedBlock(text, sel);
-  BlockLines lines = splitBlock(std::u16string_view(text).substr(static_cast<size_t>(block.location),
+  editor::LinePieces lines = editor::splitLinePieces(std::u16string_view(text).substr(static_cast<size_t>(block.location),
                                                                  static_cast<size_t>(block.length)));
-  for (std::u16string& line : lines.lines) line.insert(line.begin(), u'\t');
-  const std::u16string replacement = joinBlock(lines);
+  for (std::u16string& line : lines.pieces) line.insert(line.begin(), u'\t');
+  const std::u16string replacement = editor::joinLinePieces(lines);
   const int64_t newLength = surface_->length() - block.length + static_cast<int64_t>(replacement.size());
   const int64_t start = std::min(sel.location + 1, newLength);
-  const int64_t length = std::min<int64_t>(sel.length + static_cast<int64_t>(lines.lines.size()) - 1, newLength - start);
+  const int64_t length = std::min<int64_t>(sel.length + static_cast<int64_t>(lines.pieces.size()) - 1, newLength - start);
   if (!replaceThroughChangeProtocol(block, replacement, {start, sel.length > 0 ? length : 0})) return;
   requestStructuralStylePass({block.location, static_cast<int64_t>(replacement.size())});
 }
@@ -124,13 +95,13 @@ void Coordinator::outdentSelectedLines() {
   const std::u16string& text = surface_->string();
   const Range16 sel = surface_->selectedRange();
   const Range16 block = selectedBlock(text, sel);
-  BlockLines lines = splitBlock(std::u16string_view(text).substr(static_cast<size_t>(block.location),
+  editor::LinePieces lines = editor::splitLinePieces(std::u16string_view(text).substr(static_cast<size_t>(block.location),
                                                                  static_cast<size_t>(block.length)));
   std::vector<int64_t> starts;
   std::vector<int64_t> widths;
   int64_t lineStart = block.location;
   bool changed = false;
-  for (std::u16string& line : lines.lines) {
+  for (std::u16string& line : lines.pieces) {
     const int64_t width = editor::outdentWidth(line);
     starts.push_back(lineStart);
     widths.push_back(width);
@@ -139,7 +110,7 @@ void Coordinator::outdentSelectedLines() {
     changed = changed || width > 0;
   }
   if (!changed) return;
-  const std::u16string replacement = joinBlock(lines);
+  const std::u16string replacement = editor::joinLinePieces(lines);
   if (!replaceThroughChangeProtocol(block, replacement, editor::outdentedSelection(sel, starts, widths))) return;
   requestStructuralStylePass({block.location, static_cast<int64_t>(replacement.size())});
 }
