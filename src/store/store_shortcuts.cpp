@@ -17,6 +17,14 @@ KeyboardShortcutMap WrenloftStore::loadKeyboardShortcuts() const {
   return resolveKeyboardShortcuts(*saved, editableAppShortcutActions());
 }
 
+AppKeyBinding WrenloftStore::keyBinding(AppShortcutAction action) const {
+  const KeyboardShortcutMap& user = keyboardShortcuts.get();
+  if (auto found = user.find(action); found != user.end()) return found->second;
+  const KeyboardShortcutMap& defaults = defaultKeyboardShortcuts();
+  if (auto found = defaults.find(action); found != defaults.end()) return found->second;
+  return AppKeyBinding{u" ", {ShortcutModifier::command}};
+}
+
 void WrenloftStore::saveKeyboardShortcuts() {
   std::string json;
   try {

@@ -192,6 +192,9 @@ class WrenloftStore {
   // The bottom bar's light/dark control: switches to the scheme the window is not showing.
   void toggleAppearance(bool showsDarkScheme);
   KeyboardShortcutMap loadKeyboardShortcuts() const;
+  // The binding menus, settings and the hot key see for one action: the writer's own entry,
+  // else the default table's, else an unassigned " " with the command modifier. An observed read.
+  AppKeyBinding keyBinding(AppShortcutAction action) const;
   void saveKeyboardShortcuts();
 
   // ---- Writing review (store_writing_review.cpp) ----

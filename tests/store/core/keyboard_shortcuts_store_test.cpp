@@ -103,5 +103,21 @@ TEST(StoreKeyboardShortcuts, SavingWritesOneLineThatTheNextStoreReadsBack) {
   EXPECT_EQ(next->keyboardShortcuts.peek().at(A::toggleWeb), defaultKeyboardShortcuts().at(A::toggleWeb));
 }
 
+TEST(StoreKeyboardShortcuts, KeyBindingPrefersTheWritersEntryThenTheDefaultThenABlank) {
+  StoreHarness harness;
+  auto store = harness.make();
+  KeyboardShortcutMap user = store->keyboardShortcuts.peek();
+  user[A::find] = {u"g", {M::command, M::shift}};
+  user.erase(A::notes);
+  store->keyboardShortcuts.set(user);
+  EXPECT_EQ(store->keyBinding(A::find), (AppKeyBinding{u"g", {M::command, M::shift}}));
+  EXPECT_EQ(store->keyBinding(A::notes), defaultKeyboardShortcuts().at(A::notes));
+  // An action with no default and no entry is an unassigned blank under the command key.
+  ASSERT_FALSE(defaultKeyboardShortcuts().contains(A::saveVersion));
+  const AppKeyBinding blank = store->keyBinding(A::saveVersion);
+  EXPECT_EQ(blank, (AppKeyBinding{u" ", {M::command}}));
+  EXPECT_TRUE(blank.isUnassigned());
+}
+
 }  // namespace
 }  // namespace wrenloft
