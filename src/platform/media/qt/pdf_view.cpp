@@ -15,7 +15,11 @@ PdfView::PdfView(QWidget* parent) : QPdfView(parent) {
   setAutoFillBackground(false);
 }
 
-PdfView::~PdfView() = default;
+PdfView::~PdfView() {
+  // A document closing as a child of a half-destroyed view would notify the view; let it go first.
+  setDocument(nullptr);
+  delete document_;
+}
 
 QPdfDocument* PdfView::openDocument() const { return path_ ? document_ : nullptr; }
 
