@@ -203,9 +203,9 @@ void MarkdownPreviewPane::showRendered(bool stateChanged) {
   }
   view_->setInsets(insets);
 
-  std::u16string normalized = normalizedPreviewMarkdown(previewSourceText(inputs_.markdown, rendersExcerpt_));
-  if (stateChanged || normalized != normalized_) {
-    normalized_ = std::move(normalized);
+  if (stateChanged || inputs_.markdown != parsedMarkdown_ || rendersExcerpt_ != parsedExcerpt_) {
+    parsedMarkdown_ = inputs_.markdown;
+    parsedExcerpt_ = rendersExcerpt_;
     scheduleParse();
   }
   synchronizer_.request(inputs_.viewportProgress, [this](const std::string& line) { record(line); });
@@ -214,15 +214,20 @@ void MarkdownPreviewPane::showRendered(bool stateChanged) {
 void MarkdownPreviewPane::scheduleParse() {
   const int token = ++parseToken_;
   const double start = services_.clock.now();
-  auto text = std::make_shared<const std::u16string>(normalized_);
+  auto markdown = std::make_shared<const std::u16string>(parsedMarkdown_);
+  const bool excerpt = parsedExcerpt_;
   std::weak_ptr<bool> alive = alive_;
   platform::MainQueue& queue = services_.queue;
   const platform::Clock& clock = services_.clock;
-  services_.parser->execute([this, alive, token, start, text, &queue, &clock] {
-    auto document = std::make_shared<const platform::MarkdownDocument>(platform::parseMarkdownDocument(*text));
+  // Normalising a long text costs milliseconds too, so it runs beside the parse, off the main
+  // thread; the main thread only compares texts and swaps the result in.
+  services_.parser->execute([this, alive, token, start, markdown, excerpt, &queue, &clock] {
+    auto normalized = std::make_shared<std::u16string>(normalizedPreviewMarkdown(previewSourceText(*markdown, excerpt)));
+    auto document = std::make_shared<const platform::MarkdownDocument>(platform::parseMarkdownDocument(*normalized));
     const double duration = (clock.now() - start) * 1000;
-    queue.post([this, alive, token, duration, document] {
+    queue.post([this, alive, token, duration, document, normalized] {
       if (alive.expired() || !*alive.lock() || token != parseToken_) return;
+      normalized_ = std::move(*normalized);
       view_->setDocument(document);
       setParsedDuration(duration);
       synchronizer_.request(inputs_.viewportProgress, [this](const std::string& line) { record(line); });

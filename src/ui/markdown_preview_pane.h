@@ -82,7 +82,7 @@ class MarkdownPreviewPane final : public QWidget {
   bool rendersLargePreviewExcerpt() const { return rendersExcerpt_; }
   // The notice over the rendered text; empty when none is shown.
   std::u16string noticeText() const;
-  // The normalised text last handed to the renderer.
+  // The normalised text last swapped into the renderer.
   const std::u16string& renderedMarkdown() const { return normalized_; }
   int parseToken() const { return parseToken_; }
   double parsedDuration() const { return parsedDuration_; }
@@ -111,6 +111,9 @@ class MarkdownPreviewPane final : public QWidget {
   int parseToken_ = 0;
   double parsedDuration_ = 0;
   std::u16string normalized_;
+  // The text and excerpt choice of the latest parse started.
+  std::u16string parsedMarkdown_;
+  bool parsedExcerpt_ = false;
   std::function<void(const std::string&)> record_;
   std::function<void(double)> onParsed_;
   QStackedLayout* stack_ = nullptr;

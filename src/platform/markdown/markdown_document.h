@@ -28,6 +28,8 @@ struct MarkdownBlock {
   std::vector<std::vector<std::vector<InlineMarkdownSpan>>> rows;
   // Visible UTF-16 units: what a height estimate is based on before the block is laid out.
   std::size_t visibleLength = 0;
+
+  bool operator==(const MarkdownBlock&) const = default;
 };
 
 struct MarkdownDocument {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kTableCellPadding = 6;
 // How far beyond the visible rect blocks are laid out, and how far away a layout is dropped.
-constexpr double kLayoutReachScreens = 1;
+constexpr double kLayoutReachScreens = 0.5;
 constexpr double kKeepScreens = 3;
 
 QFont fontOfSize(const FontDescriptor& base, double size, int weight, bool monospaced) {
@@ -62,8 +62,34 @@ MarkdownView::MarkdownView(ScrollView& scrollView) : QWidget(nullptr), scrollVie
 MarkdownView::~MarkdownView() { scrollView_.clipView().removeBoundsObserver(boundsObserver_); }
 
 void MarkdownView::setDocument(std::shared_ptr<const MarkdownDocument> document) {
+  std::shared_ptr<const MarkdownDocument> previous = std::move(document_);
+  std::vector<Entry> previousEntries = std::move(entries_);
   document_ = std::move(document);
-  resetGeometry();
+  entries_.clear();
+  if (document_) {
+    entries_.resize(document_->blocks.size());
+    // A typed character changes one block: the blocks before and after it keep their layouts.
+    std::size_t head = 0, tail = 0;
+    if (previous && previousEntries.size() == previous->blocks.size()) {
+      const auto& before = previous->blocks;
+      const auto& after = document_->blocks;
+      while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+      while (tail < before.size() - head && tail < after.size() - head &&
+             before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+      }
+      for (std::size_t i = 0; i < head; ++i) entries_[i] = std::move(previousEntries[i]);
+      for (std::size_t i = 0; i < tail; ++i) {
+        entries_[after.size() - 1 - i] = std::move(previousEntries[before.size() - 1 - i]);
+      }
+    }
+    for (std::size_t i = head; i + tail < entries_.size(); ++i) entries_[i].height = estimateHeight(document_->blocks[i]);
+  }
+  topsDirty_ = true;
+  recomputeTops();
+  scrollView_.documentFrameDidChange();
+  layoutVisibleBlocks();
+  update();
 }
 
 void MarkdownView::setTheme(const MarkdownTheme& theme) {
