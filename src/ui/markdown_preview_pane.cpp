@@ -45,7 +45,10 @@ QFont systemFontOfSize(double size, int weight) {
 
 void paintSurface(QWidget* widget, bool dark) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, platform::toQColor(platform::ThemeColors::paneSurface(), dark));
+  const QColor surface = platform::toQColor(platform::ThemeColors::paneSurface(), dark);
+  // Scroll views fill their viewports with Base; the whole pane sits on the surface colour.
+  palette.setColor(QPalette::Window, surface);
+  palette.setColor(QPalette::Base, surface);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }

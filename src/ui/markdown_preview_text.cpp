@@ -127,6 +127,7 @@ platform::MarkdownTheme previewTheme(MarkdownPreviewLayout layout, const Preview
   theme.thematicBreak.bottomMargin = legacy ? v.h : g;
   theme.blockQuote.topMargin = legacy ? v.b : g;
   theme.blockQuote.bottomMargin = legacy ? v.b : g;
+  theme.blockQuote.secondaryForeground = true;
   theme.quoteBar = platform::Color::dynamic({0.1, 0.1, 0.1, 0.62 * 0.45}, {0.88, 0.88, 0.88, 0.62 * 0.45});
   theme.quoteInset = 14;
   theme.codeBlock = MarkdownBlockStyle{0.18, false, legacy ? v.b : 12, legacy ? v.c : 12, 0.9};

@@ -424,8 +424,9 @@ void MarkdownView::paintEvent(QPaintEvent*) {
       painter.setFont(makeQFont(theme_.baseFont));
       painter.drawText(QPointF(left - theme_.listIndent, top + laid.markerBaseline), toQString(block.listMarker));
     }
-    const bool secondaryText = block.kind == MarkdownBlockKind::codeBlock ? theme_.codeBlock.secondaryForeground
-                                                                         : styleOf(i).secondaryForeground;
+    const bool secondaryText = (block.kind == MarkdownBlockKind::codeBlock ? theme_.codeBlock.secondaryForeground
+                                                                          : styleOf(i).secondaryForeground) ||
+                               (block.quoteDepth > 0 && theme_.blockQuote.secondaryForeground);
     painter.setPen(secondaryText ? secondary : text);
     for (const Piece& piece : laid.pieces) {
       piece.layout->draw(&painter, QPointF(left, top) + piece.origin);
