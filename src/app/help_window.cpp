@@ -15,17 +15,11 @@
 #include "platform/ui/kit/runs_text.h"
 #include "platform/ui/theme_colors.h"
 #include "platform/unicode/utf.h"
+#include "ui/pane_surface.h"
 
 namespace wrenloft {
 
 namespace {
-
-QFont systemFont(double size, int weight) {
-  platform::FontDescriptor font;
-  font.pixelSize = size;
-  font.weight = weight;
-  return platform::makeQFont(font);
-}
 
 QString topicButtonStyle(bool current) {
   const QColor accent = platform::toQColor(platform::ThemeColors::accent(), false);
@@ -108,14 +102,14 @@ void WrenloftHelpView::refreshTopicButtons() {
   const std::u16string& current = currentTopic().id;
   for (std::size_t i = 0; i < topicButtons_.size(); ++i) {
     const bool isCurrent = document_.topics[i].id == current;
-    topicButtons_[i]->setFont(systemFont(18, isCurrent ? 600 : 400));
+    topicButtons_[i]->setFont(systemFontOfSize(18, isCurrent ? 600 : 400));
     topicButtons_[i]->setStyleSheet(topicButtonStyle(isCurrent));
   }
 }
 
 platform::RunsText* WrenloftHelpView::makeText(const std::u16string& text, double size, bool secondary, double spacing) {
   auto* runs = new platform::RunsText;
-  runs->setTextFont(systemFont(size, 400));
+  runs->setTextFont(systemFontOfSize(size, 400));
   QColor color = palette().color(QPalette::WindowText);
   if (secondary) color.setAlphaF(0.62f);
   runs->setTextColor(color);
@@ -145,7 +139,7 @@ void WrenloftHelpView::rebuildPage() {
   auto* title = new QLabel(platform::toQString(topic.title));
   title->setTextFormat(Qt::PlainText);
   title->setWordWrap(true);
-  title->setFont(systemFont(38, 600));
+  title->setFont(systemFontOfSize(38, 600));
   header->addWidget(title);
   header->addWidget(makeText(topic.intro, 23, true, 5));
   column->addLayout(header);
@@ -155,7 +149,7 @@ void WrenloftHelpView::rebuildPage() {
     auto* sectionTitle = new QLabel(platform::toQString(section.title));
     sectionTitle->setTextFormat(Qt::PlainText);
     sectionTitle->setWordWrap(true);
-    sectionTitle->setFont(systemFont(20, 600));
+    sectionTitle->setFont(systemFontOfSize(20, 600));
     sectionLayout->addWidget(sectionTitle);
     for (const HelpBlock& block : section.blocks) {
       if (const auto* paragraph = std::get_if<std::u16string>(&block.content)) {
@@ -169,7 +163,7 @@ void WrenloftHelpView::rebuildPage() {
         itemRow->setSpacing(9);
         auto* bullet = new QLabel(QStringLiteral("•"));
         bullet->setTextFormat(Qt::PlainText);
-        bullet->setFont(systemFont(18, 400));
+        bullet->setFont(systemFontOfSize(18, 400));
         bullet->setAlignment(Qt::AlignTop);
         itemRow->addWidget(bullet, 0, Qt::AlignTop);
         itemRow->addWidget(makeText(item, 18, false, 4), 1);

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -25,35 +25,9 @@
 #include "platform/ui/theme_colors.h"
 #include "platform/unicode/utf.h"
 #include "store/wrenloft_store.h"
+#include "ui/pane_surface.h"
 
 namespace wrenloft {
-
-namespace {
-
-std::string fixed5(double value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5);
-  return std::string(buffer, result.ptr);
-}
-
-QFont systemFontOfSize(double size, int weight) {
-  platform::FontDescriptor font;
-  font.pixelSize = size;
-  font.weight = weight;
-  return platform::makeQFont(font);
-}
-
-void paintSurface(QWidget* widget, bool dark) {
-  QPalette palette = widget->palette();
-  const QColor surface = platform::toQColor(platform::ThemeColors::paneSurface(), dark);
-  // Scroll views fill their viewports with Base; the whole pane sits on the surface colour.
-  palette.setColor(QPalette::Window, surface);
-  palette.setColor(QPalette::Base, surface);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-}  // namespace
 
 MarkdownPreviewPane::MarkdownPreviewPane(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), synchronizer_(services_.queue, services_.clock) {
@@ -61,7 +35,7 @@ MarkdownPreviewPane::MarkdownPreviewPane(Services services, QWidget* parent)
     ownParser_ = std::make_unique<platform::LatestWinsWorker>("wl-preview-parse");
     services_.parser = ownParser_.get();
   }
-  paintSurface(this, false);
+  applyPaneSurface(this, false);
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
 
@@ -81,6 +55,9 @@ MarkdownPreviewPane::MarkdownPreviewPane(Services services, QWidget* parent)
   renderButton_ = new QPushButton(platform::toQString(kPreviewRenderExcerptButton));
   renderButton_->setDefault(true);
   connect(renderButton_, &QPushButton::clicked, this, [this] { renderOpeningPreview(); });
+  auto* pausedIcon = new QLabel;
+  pausedIcon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(28, 28));
+  paused->addWidget(pausedIcon);
   paused->addWidget(pausedTitle_);
   paused->addWidget(pausedExplanation_);
   paused->addSpacing(4);
@@ -132,7 +109,7 @@ MarkdownPreviewPane::~MarkdownPreviewPane() {
 }
 
 void MarkdownPreviewPane::setDark(bool dark) {
-  paintSurface(this, dark);
+  applyPaneSurface(this, dark);
   view_->setDark(dark);
 }
 
@@ -159,7 +136,7 @@ std::u16string MarkdownPreviewPane::noticeText() const {
 void MarkdownPreviewPane::refresh(bool viewportChanged) {
   if (viewportChanged) {
     const double progress = std::isfinite(inputs_.viewportProgress) ? std::clamp(inputs_.viewportProgress, 0.0, 1.0) : 0.0;
-    record("preview received live progress value=" + fixed5(progress));
+    record("preview received live progress value=" + previewDiagnosticNumber(progress, 5));
   }
   const bool wasPaused = paused_;
   paused_ = isPreviewPaused(inputs_.markdown.size(), rendersExcerpt_);

@@ -14,26 +14,9 @@
 #include "platform/ui/theme_colors.h"
 #include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
+#include "ui/pane_surface.h"
 
 namespace wrenloft {
-
-namespace {
-
-QFont uiFont(double size, int weight) {
-  platform::FontDescriptor font;
-  font.pixelSize = size;
-  font.weight = weight;
-  return platform::makeQFont(font);
-}
-
-void paintSurface(QWidget* widget, bool dark) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, platform::toQColor(platform::ThemeColors::paneSurface(), dark));
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-}  // namespace
 
 std::u16string outlineReferenceDisplayTitle(const OutlineReference& reference) {
   const std::u16string name = platform::utf8ToUtf16Lossy(platform::lastPathComponent(reference.url));
@@ -46,7 +29,7 @@ std::u16string outlineReferenceDisplayTitle(const OutlineReference& reference) {
 
 OutlineReferencePane::OutlineReferencePane(MarkdownPreviewPane::Services previewServices, QWidget* parent)
     : QWidget(parent), previewServices_(std::move(previewServices)) {
-  paintSurface(this, false);
+  applyPaneSurface(this, false);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -57,12 +40,12 @@ OutlineReferencePane::OutlineReferencePane(MarkdownPreviewPane::Services preview
   icon_ = new QLabel;
   title_ = new QLabel;
   title_->setTextFormat(Qt::PlainText);
-  title_->setFont(uiFont(13, 600));
+  title_->setFont(systemFontOfSize(13, 600));
   closeButton_ = new QToolButton;
   closeButton_->setAutoRaise(true);
   closeButton_->setFixedSize(22, 22);
   closeButton_->setText(QStringLiteral("✕"));
-  closeButton_->setFont(uiFont(11, 600));
+  closeButton_->setFont(systemFontOfSize(11, 600));
   closeButton_->setToolTip(platform::toQString(kCloseOutlineReferenceHelp).toHtmlEscaped());
   closeButton_->setAccessibleName(platform::toQString(kCloseOutlineReferenceHelp));
   connect(closeButton_, &QToolButton::clicked, this, [this] {
@@ -86,7 +69,7 @@ QString OutlineReferencePane::emptyNoticeText() const { return emptyNotice_ ? em
 
 void OutlineReferencePane::setDark(bool dark) {
   dark_ = dark;
-  paintSurface(this, dark);
+  applyPaneSurface(this, dark);
   if (preview_) preview_->setDark(dark);
 }
 
@@ -121,7 +104,7 @@ void OutlineReferencePane::showContent(Content content) {
       symbol->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(28, 28));
       emptyNotice_ = new QLabel;
       emptyNotice_->setTextFormat(Qt::PlainText);
-      emptyNotice_->setFont(uiFont(14, 600));
+      emptyNotice_->setFont(systemFontOfSize(14, 600));
       emptyNotice_->setWordWrap(true);
       emptyNotice_->setAlignment(Qt::AlignCenter);
       column->addWidget(symbol, 0, Qt::AlignHCenter);

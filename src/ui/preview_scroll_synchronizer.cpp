@@ -8,17 +8,19 @@ namespace wrenloft {
 
 namespace {
 
-std::string fixed(double value, int precision) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-  return std::string(buffer, result.ptr);
-}
-
 double scrollableHeight(const platform::ClipView& clip) {
   return std::max(0.0, clip.documentSize().height - clip.bounds().height());
 }
 
+std::string fixed(double value, int precision) { return previewDiagnosticNumber(value, precision); }
+
 }  // namespace
+
+std::string previewDiagnosticNumber(double value, int precision) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+  return std::string(buffer, result.ptr);
+}
 
 PreviewScrollSynchronizer::PreviewScrollSynchronizer(platform::MainQueue& queue, const platform::Clock& clock)
     : queue_(queue), clock_(clock) {}

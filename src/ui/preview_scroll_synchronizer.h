@@ -10,6 +10,9 @@
 
 namespace wrenloft {
 
+// A number in the preview's diagnostic lines: fixed decimals, no locale.
+std::string previewDiagnosticNumber(double value, int precision);
+
 // Keeps the Markdown preview scrolled to the fraction of the text the editor shows. Works on the
 // preview's clip view alone (an origin to set, a bounds observer to learn of scrolls), steps
 // aside while the writer scrolls the preview by hand, ignores the echo of its own scrolls and

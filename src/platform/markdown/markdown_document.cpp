@@ -7,18 +7,12 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/print/cmark_document.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft::platform {
 
 namespace {
-
-struct ParserDeleter {
-  void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
-};
-struct NodeDeleter {
-  void operator()(cmark_node* node) const { cmark_node_free(node); }
-};
 
 bool hasTypeString(cmark_node* node, const char* name) {
   const char* type = cmark_node_get_type_string(node);
@@ -141,18 +135,8 @@ class BlockCollector {
 }  // namespace
 
 MarkdownDocument parseMarkdownDocument(std::u16string_view markdown) {
-  ensureCmarkExtensionsRegistered();
-  std::unique_ptr<cmark_parser, ParserDeleter> parser(
-      cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
-  if (!parser) return {};
-  for (const char* name : {"table", "strikethrough", "autolink", "tasklist", "tagfilter"}) {
-    if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
-      cmark_parser_attach_syntax_extension(parser.get(), extension);
-    }
-  }
-  const std::string utf8 = utf16ToUtf8(markdown);
-  cmark_parser_feed(parser.get(), utf8.data(), utf8.size());
-  std::unique_ptr<cmark_node, NodeDeleter> root(cmark_parser_finish(parser.get()));
+  CmarkDocument root = parseCmarkDocument(utf16ToUtf8(markdown), CMARK_OPT_DEFAULT | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE,
+                                          {"table", "strikethrough", "autolink", "tasklist", "tagfilter"});
   if (!root) return {};
   BlockCollector collector;
   collector.walk(root.get(), 0, 0);

@@ -8,18 +8,13 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/print/cmark_document.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft::platform {
 
 namespace {
 
-struct ParserDeleter {
-  void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
-};
-struct NodeDeleter {
-  void operator()(cmark_node* node) const { cmark_node_free(node); }
-};
 struct IterDeleter {
   void operator()(cmark_iter* iter) const { cmark_iter_free(iter); }
 };
@@ -150,15 +145,8 @@ std::vector<InlineMarkdownSpan> inlineSpansOfNode(cmark_node* node, InlineMarkdo
 
 std::optional<std::vector<InlineMarkdownSpan>> parseInlineMarkdown(std::u16string_view markdown,
                                                                    InlineMarkdownOptions options) {
-  ensureCmarkExtensionsRegistered();
-  std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
-  if (!parser) return std::nullopt;
-  if (cmark_syntax_extension* strikethrough = cmark_find_syntax_extension("strikethrough")) {
-    cmark_parser_attach_syntax_extension(parser.get(), strikethrough);
-  }
-  const std::string utf8 = utf16ToUtf8(markdown);
-  cmark_parser_feed(parser.get(), utf8.data(), utf8.size());
-  std::unique_ptr<cmark_node, NodeDeleter> root(cmark_parser_finish(parser.get()));
+  CmarkDocument root = parseCmarkDocument(utf16ToUtf8(markdown), CMARK_OPT_DEFAULT | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE,
+                                          {"strikethrough"});
   if (!root) return std::nullopt;
   if (options.singleParagraphOnly) {
     cmark_node* first = cmark_node_first_child(root.get());
