@@ -8,18 +8,13 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/print/cmark_document.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft::platform {
 
 namespace {
 
-struct ParserDeleter {
-  void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
-};
-struct NodeDeleter {
-  void operator()(cmark_node* node) const { cmark_node_free(node); }
-};
 struct IterDeleter {
   void operator()(cmark_iter* iter) const { cmark_iter_free(iter); }
 };
@@ -31,6 +26,8 @@ bool isStrikethrough(cmark_node* node) {
 
 class SpanBuilder {
  public:
+  explicit SpanBuilder(InlineMarkdownOptions options) : options_(options) {}
+
   void enter(cmark_node* node) {
     switch (cmark_node_get_type(node)) {
       case CMARK_NODE_STRONG: ++strong_; break;
@@ -77,7 +74,7 @@ class SpanBuilder {
         break;
       }
       case CMARK_NODE_SOFTBREAK:
-      case CMARK_NODE_LINEBREAK: add(" ", false); break;
+      case CMARK_NODE_LINEBREAK: add(options_.keepLineBreaks ? "\n" : " ", false); break;
       default: break;
     }
   }
@@ -113,6 +110,7 @@ class SpanBuilder {
     std::optional<std::u16string> title;
   };
 
+  InlineMarkdownOptions options_;
   int strong_ = 0;
   int emphasis_ = 0;
   int strikethrough_ = 0;
@@ -122,35 +120,41 @@ class SpanBuilder {
 
 }  // namespace
 
-std::optional<std::vector<InlineMarkdownSpan>> parseInlineMarkdown(std::u16string_view markdown) {
+void ensureCmarkExtensionsRegistered() {
   static std::once_flag registered;
   std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
+}
 
-  std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
-  if (!parser) return std::nullopt;
-  if (cmark_syntax_extension* strikethrough = cmark_find_syntax_extension("strikethrough")) {
-    cmark_parser_attach_syntax_extension(parser.get(), strikethrough);
-  }
-  const std::string utf8 = utf16ToUtf8(markdown);
-  cmark_parser_feed(parser.get(), utf8.data(), utf8.size());
-  std::unique_ptr<cmark_node, NodeDeleter> root(cmark_parser_finish(parser.get()));
-  if (!root) return std::nullopt;
-
-  std::unique_ptr<cmark_iter, IterDeleter> iter(cmark_iter_new(root.get()));
-  if (!iter) return std::nullopt;
-  SpanBuilder builder;
+std::vector<InlineMarkdownSpan> inlineSpansOfNode(cmark_node* node, InlineMarkdownOptions options) {
+  std::unique_ptr<cmark_iter, IterDeleter> iter(cmark_iter_new(node));
+  if (!iter) return {};
+  SpanBuilder builder(options);
   cmark_event_type event;
   while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
-    cmark_node* node = cmark_iter_get_node(iter.get());
+    cmark_node* current = cmark_iter_get_node(iter.get());
     // Leaves come with one enter event only; containers with an enter and an exit.
     if (event == CMARK_EVENT_ENTER) {
-      builder.enter(node);
-      builder.leaf(node);
+      builder.enter(current);
+      builder.leaf(current);
     } else if (event == CMARK_EVENT_EXIT) {
-      builder.exit(node);
+      builder.exit(current);
     }
   }
   return builder.take();
+}
+
+std::optional<std::vector<InlineMarkdownSpan>> parseInlineMarkdown(std::u16string_view markdown,
+                                                                   InlineMarkdownOptions options) {
+  CmarkDocument root = parseCmarkDocument(utf16ToUtf8(markdown), CMARK_OPT_DEFAULT | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE,
+                                          {"strikethrough"});
+  if (!root) return std::nullopt;
+  if (options.singleParagraphOnly) {
+    cmark_node* first = cmark_node_first_child(root.get());
+    if (first == nullptr || cmark_node_get_type(first) != CMARK_NODE_PARAGRAPH || cmark_node_next(first) != nullptr) {
+      return std::nullopt;
+    }
+  }
+  return inlineSpansOfNode(root.get(), options);
 }
 
 }  // namespace wrenloft::platform

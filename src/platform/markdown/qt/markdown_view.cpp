@@ -1,0 +1,464 @@
+#include "platform/markdown/qt/markdown_view.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/gui/qt_layout_backend.h"
+#include "platform/text/gui/qt_text.h"
+
+namespace wrenloft::platform {
+
+namespace {
+
+constexpr double kTableCellPadding = 6;
+// How far beyond the visible rect blocks are laid out, and how far away a layout is dropped.
+constexpr double kLayoutReachScreens = 0.5;
+constexpr double kKeepScreens = 3;
+
+QFont fontOfSize(const FontDescriptor& base, double size, int weight, bool monospaced) {
+  FontDescriptor font = base;
+  font.pixelSize = std::max(1.0, size);
+  if (weight > 0) font.weight = weight;
+  if (monospaced) {
+    font.family.clear();
+    font.fixedPitch = true;
+  }
+  return makeQFont(font);
+}
+
+}  // namespace
+
+// One laid-out run of text: a paragraph, a heading, a code block or one table cell.
+struct MarkdownView::Piece {
+  std::unique_ptr<QTextLayout> layout;
+  QPointF origin;  // relative to the block's top-left corner of its content
+  double lineSpacing = 0;
+  std::vector<std::pair<std::pair<int, int>, std::u16string>> links;  // [start, end) → destination
+};
+
+struct MarkdownView::Laid {
+  std::vector<Piece> pieces;
+  std::vector<double> columnEdges;  // tables: x of each column edge
+  std::vector<double> rowEdges;     // tables: y of each row edge
+  double height = 0;
+  double markerBaseline = 0;
+};
+
+MarkdownView::MarkdownView(ScrollView& scrollView) : QWidget(nullptr), scrollView_(scrollView) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  scrollView_.setDocumentView(this);
+  boundsObserver_ = scrollView_.clipView().addBoundsObserver([this](const ClipView&) {
+    if (!laying_) layoutVisibleBlocks();
+    update();
+  });
+}
+
+MarkdownView::~MarkdownView() { scrollView_.clipView().removeBoundsObserver(boundsObserver_); }
+
+void MarkdownView::setDocument(std::shared_ptr<const MarkdownDocument> document) {
+  std::shared_ptr<const MarkdownDocument> previous = std::move(document_);
+  std::vector<Entry> previousEntries = std::move(entries_);
+  document_ = std::move(document);
+  entries_.clear();
+  if (document_) {
+    entries_.resize(document_->blocks.size());
+    // A typed character changes one block: the blocks before and after it keep their layouts.
+    std::size_t head = 0, tail = 0;
+    if (previous && previousEntries.size() == previous->blocks.size()) {
+      const auto& before = previous->blocks;
+      const auto& after = document_->blocks;
+      while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+      while (tail < before.size() - head && tail < after.size() - head &&
+             before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+      }
+      for (std::size_t i = 0; i < head; ++i) entries_[i] = std::move(previousEntries[i]);
+      for (std::size_t i = 0; i < tail; ++i) {
+        entries_[after.size() - 1 - i] = std::move(previousEntries[before.size() - 1 - i]);
+      }
+    }
+    for (std::size_t i = head; i + tail < entries_.size(); ++i) entries_[i].height = estimateHeight(document_->blocks[i]);
+  }
+  topsDirty_ = true;
+  recomputeTops();
+  scrollView_.documentFrameDidChange();
+  layoutVisibleBlocks();
+  update();
+}
+
+void MarkdownView::setTheme(const MarkdownTheme& theme) {
+  theme_ = theme;
+  const QFontMetricsF metrics(makeQFont(theme_.baseFont));
+  estimatedLineHeight_ = metrics.height();
+  estimatedCharWidth_ = std::max(1.0, metrics.averageCharWidth());
+  resetGeometry();
+}
+
+void MarkdownView::setInsets(const MarkdownViewInsets& insets) {
+  if (insets == insets_) return;
+  insets_ = insets;
+  resetGeometry();
+}
+
+void MarkdownView::setDark(bool dark) {
+  if (dark == dark_) return;
+  dark_ = dark;
+  update();
+}
+
+void MarkdownView::viewportSizeChanged(Size size) {
+  if (size.width == width_) return;
+  width_ = size.width;
+  resetGeometry();
+}
+
+Size MarkdownView::documentFrameSize() const {
+  const double height = tops_.empty() ? insets_.top + insets_.bottom : tops_.back();
+  return {width_, height};
+}
+
+std::size_t MarkdownView::laidOutBlockCount() const {
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.laid != nullptr; }));
+}
+
+double MarkdownView::columnWidth() const {
+  const double available = width_ - insets_.left - insets_.right;
+  return std::max(40.0, std::min(available, insets_.maxColumnWidth));
+}
+
+const MarkdownBlockStyle& MarkdownView::styleOf(std::size_t index) const {
+  const MarkdownBlock& block = document_->blocks[index];
+  switch (block.kind) {
+    case MarkdownBlockKind::heading: return theme_.headings[std::clamp(block.headingLevel, 1, 6) - 1];
+    case MarkdownBlockKind::codeBlock: return theme_.codeBlock;
+    case MarkdownBlockKind::thematicBreak: return theme_.thematicBreak;
+    case MarkdownBlockKind::table: return theme_.table;
+    case MarkdownBlockKind::paragraph:
+    case MarkdownBlockKind::htmlBlock: break;
+  }
+  return block.listDepth > 0 ? theme_.listItem : theme_.paragraph;
+}
+
+double MarkdownView::topMarginOf(std::size_t index) const {
+  double margin = styleOf(index).topMargin;
+  const int before = index == 0 ? 0 : document_->blocks[index - 1].quoteDepth;
+  if (document_->blocks[index].quoteDepth > before) margin = std::max(margin, theme_.blockQuote.topMargin);
+  return margin;
+}
+
+double MarkdownView::bottomMarginOf(std::size_t index) const {
+  double margin = styleOf(index).bottomMargin;
+  const auto& blocks = document_->blocks;
+  const int after = index + 1 < blocks.size() ? blocks[index + 1].quoteDepth : 0;
+  if (blocks[index].quoteDepth > after) margin = std::max(margin, theme_.blockQuote.bottomMargin);
+  return margin;
+}
+
+double MarkdownView::contentLeft(const MarkdownBlock& block) const {
+  return insets_.left + block.quoteDepth * (theme_.quoteBarWidth + theme_.quoteInset) + block.listDepth * theme_.listIndent;
+}
+
+double MarkdownView::estimateHeight(const MarkdownBlock& block) const {
+  switch (block.kind) {
+    case MarkdownBlockKind::thematicBreak: return 1;
+    case MarkdownBlockKind::table: return static_cast<double>(block.rows.size()) * (estimatedLineHeight_ + 2 * kTableCellPadding);
+    case MarkdownBlockKind::codeBlock: {
+      const double lines = 1 + static_cast<double>(std::count(block.literal.begin(), block.literal.end(), u'\n'));
+      return lines * estimatedLineHeight_ * theme_.codeBlock.sizeFactor + theme_.codeInsetTop + theme_.codeInsetBottom;
+    }
+    default: break;
+  }
+  const double width = std::max(40.0, columnWidth() - (contentLeft(block) - insets_.left));
+  const double factor = block.kind == MarkdownBlockKind::heading
+                            ? theme_.headings[std::clamp(block.headingLevel, 1, 6) - 1].sizeFactor
+                            : 1.0;
+  const double lines = std::max(1.0, std::ceil(static_cast<double>(block.visibleLength) * estimatedCharWidth_ * factor / width));
+  return lines * estimatedLineHeight_ * factor;
+}
+
+void MarkdownView::resetGeometry() {
+  entries_.clear();
+  if (document_) {
+    entries_.resize(document_->blocks.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].height = estimateHeight(document_->blocks[i]);
+  }
+  topsDirty_ = true;
+  recomputeTops();
+  scrollView_.documentFrameDidChange();
+  layoutVisibleBlocks();
+  update();
+}
+
+void MarkdownView::recomputeTops() {
+  if (!topsDirty_) return;
+  tops_.assign(entries_.size() + 1, 0);
+  double y = insets_.top;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i > 0) y += std::max(bottomMarginOf(i - 1), topMarginOf(i));
+    tops_[i] = y;
+    y += entries_[i].height;
+  }
+  tops_.back() = y + insets_.bottom;
+  topsDirty_ = false;
+}
+
+std::size_t MarkdownView::firstBlockBelow(double y) const {
+  // The first block whose bottom edge reaches y.
+  std::size_t lo = 0, hi = entries_.size();
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (tops_[mid] + entries_[mid].height < y) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+std::unique_ptr<MarkdownView::Laid> MarkdownView::layBlock(const MarkdownBlock& block, std::size_t index) const {
+  auto laid = std::make_unique<Laid>();
+  const double width = std::max(40.0, columnWidth() - (contentLeft(block) - insets_.left));
+  const MarkdownBlockStyle& style = styleOf(index);
+  const double baseSize = theme_.baseFont.pixelSize;
+
+  auto layText = [&](const std::vector<InlineMarkdownSpan>& spans, const std::u16string* literal, QFont font,
+                     double lineWidth) {
+    Piece piece;
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    if (literal != nullptr) {
+      text = toQString(*literal);
+    } else {
+      for (const InlineMarkdownSpan& span : spans) {
+        const int start = static_cast<int>(text.size());
+        text += toQString(span.text);
+        QTextCharFormat format;
+        QFont spanFont = font;
+        if (span.strong) spanFont.setWeight(static_cast<QFont::Weight>(theme_.strongWeight));
+        if (span.emphasis) spanFont.setItalic(true);
+        if (span.code) {
+          spanFont = fontOfSize(theme_.baseFont, font.pixelSize() * theme_.inlineCodeFactor, 0, true);
+          if (theme_.inlineCodeBackground) format.setBackground(toQColor(theme_.codeBackground, dark_));
+        }
+        if (span.strikethrough) spanFont.setStrikeOut(true);
+        format.setFont(spanFont);
+        if (span.link) {
+          format.setForeground(toQColor(theme_.link, dark_));
+          format.setFontUnderline(true);
+          piece.links.push_back({{start, static_cast<int>(text.size())}, *span.link});
+        }
+        formats.append({start, static_cast<int>(text.size()) - start, format});
+      }
+    }
+    // Line separators keep their meaning inside a layout; line feeds would draw as boxes.
+    text.replace(QChar(u'\n'), QChar(0x2028));
+    piece.layout = std::make_unique<QTextLayout>(text, font);
+    piece.layout->setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    piece.layout->setTextOption(option);
+    const double spacing = style.lineSpacingFactor * (style.spacingFromBaseSize ? baseSize : font.pixelSize());
+    piece.lineSpacing = spacing;
+    double y = 0;
+    piece.layout->beginLayout();
+    for (QTextLine line = piece.layout->createLine(); line.isValid(); line = piece.layout->createLine()) {
+      line.setLineWidth(std::max(1.0, lineWidth));
+      if (y > 0) y += spacing;
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    piece.layout->endLayout();
+    return std::make_pair(std::move(piece), y);
+  };
+
+  switch (block.kind) {
+    case MarkdownBlockKind::thematicBreak:
+      laid->height = 1;
+      break;
+    case MarkdownBlockKind::codeBlock: {
+      QFont font = fontOfSize(theme_.baseFont, baseSize * theme_.codeBlock.sizeFactor, 0, true);
+      auto [piece, height] = layText({}, &block.literal, font,
+                                     width - theme_.codeInsetLeading - theme_.codeInsetTrailing);
+      piece.origin = QPointF(theme_.codeInsetLeading, theme_.codeInsetTop);
+      laid->height = height + theme_.codeInsetTop + theme_.codeInsetBottom;
+      laid->markerBaseline = theme_.codeInsetTop + (piece.layout->lineCount() > 0 ? piece.layout->lineAt(0).ascent() : 0);
+      laid->pieces.push_back(std::move(piece));
+      break;
+    }
+    case MarkdownBlockKind::table: {
+      std::size_t columns = 1;
+      for (const auto& row : block.rows) columns = std::max(columns, row.size());
+      const double columnWidth = width / static_cast<double>(columns);
+      for (std::size_t c = 0; c <= columns; ++c) laid->columnEdges.push_back(static_cast<double>(c) * columnWidth);
+      double y = 0;
+      laid->rowEdges.push_back(0);
+      for (std::size_t r = 0; r < block.rows.size(); ++r) {
+        double rowHeight = 0;
+        for (std::size_t c = 0; c < block.rows[r].size(); ++c) {
+          QFont font = fontOfSize(theme_.baseFont, baseSize, r == 0 ? theme_.strongWeight : 0, false);
+          auto [piece, height] = layText(block.rows[r][c], nullptr, font, columnWidth - 2 * kTableCellPadding);
+          piece.origin = QPointF(laid->columnEdges[c] + kTableCellPadding, y + kTableCellPadding);
+          rowHeight = std::max(rowHeight, height);
+          laid->pieces.push_back(std::move(piece));
+        }
+        y += rowHeight + 2 * kTableCellPadding;
+        laid->rowEdges.push_back(y);
+      }
+      laid->height = y;
+      break;
+    }
+    default: {
+      QFont font = fontOfSize(theme_.baseFont, baseSize * style.sizeFactor, style.weight, false);
+      const std::u16string* literal = block.kind == MarkdownBlockKind::htmlBlock ? &block.literal : nullptr;
+      auto [piece, height] = layText(block.spans, literal, font, width);
+      laid->height = height;
+      laid->markerBaseline = piece.layout->lineCount() > 0 ? piece.layout->lineAt(0).ascent() : 0;
+      laid->pieces.push_back(std::move(piece));
+      break;
+    }
+  }
+  return laid;
+}
+
+bool MarkdownView::layRange(double top, double bottom) {
+  recomputeTops();
+  bool changed = false;
+  for (std::size_t i = firstBlockBelow(top); i < entries_.size() && tops_[i] <= bottom; ++i) {
+    Entry& entry = entries_[i];
+    if (entry.laid) continue;
+    entry.laid = layBlock(document_->blocks[i], i);
+    if (!entry.exact || entry.height != entry.laid->height) {
+      if (entry.height != entry.laid->height) changed = true;
+      entry.height = entry.laid->height;
+      entry.exact = true;
+    }
+  }
+  if (changed) topsDirty_ = true;
+  return changed;
+}
+
+void MarkdownView::evictFarFrom(double top, double bottom) {
+  const double reach = kKeepScreens * std::max(1.0, bottom - top);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].laid) continue;
+    if (tops_[i] + entries_[i].height < top - reach || tops_[i] > bottom + reach) entries_[i].laid.reset();
+  }
+}
+
+void MarkdownView::layoutVisibleBlocks() {
+  if (!document_ || entries_.empty() || width_ <= 0 || laying_) return;
+  laying_ = true;
+  const Rect visible = scrollView_.clipView().bounds();
+  const double reach = kLayoutReachScreens * visible.height();
+  bool changed = false;
+  // Heights settle as estimates turn exact; a few rounds reach a stable set of visible blocks.
+  for (int round = 0; round < 4; ++round) {
+    if (!layRange(visible.y() - reach, visible.maxY() + reach)) break;
+    changed = true;
+  }
+  recomputeTops();
+  evictFarFrom(visible.y(), visible.maxY());
+  if (changed) scrollView_.documentFrameDidChange();
+  laying_ = false;
+}
+
+Rect MarkdownView::blockFrame(std::size_t index) {
+  if (!document_ || index >= entries_.size()) return {};
+  for (std::size_t i = 0; i <= index; ++i) {
+    if (!entries_[i].laid && !entries_[i].exact) {
+      entries_[i].laid = layBlock(document_->blocks[i], i);
+      entries_[i].height = entries_[i].laid->height;
+      entries_[i].exact = true;
+      topsDirty_ = true;
+    }
+  }
+  recomputeTops();
+  const MarkdownBlock& block = document_->blocks[index];
+  const double left = contentLeft(block);
+  return Rect(left, tops_[index], columnWidth() - (left - insets_.left), entries_[index].height);
+}
+
+void MarkdownView::paintEvent(QPaintEvent*) {
+  if (!document_ || entries_.empty()) return;
+  recomputeTops();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const Rect visible = scrollView_.clipView().bounds();
+  painter.translate(-visible.x(), -visible.y());
+  const QColor text = toQColor(theme_.text, dark_);
+  const QColor secondary = toQColor(theme_.secondaryText, dark_);
+  const double column = columnWidth();
+  for (std::size_t i = firstBlockBelow(visible.y()); i < entries_.size() && tops_[i] <= visible.maxY(); ++i) {
+    const MarkdownBlock& block = document_->blocks[i];
+    const Entry& entry = entries_[i];
+    const double top = tops_[i];
+    const double left = contentLeft(block);
+    const double width = column - (left - insets_.left);
+    // Quote bars run through the gap to the next block of the same quote.
+    for (int depth = 0; depth < block.quoteDepth; ++depth) {
+      double bottom = top + entry.height;
+      if (i + 1 < entries_.size() && document_->blocks[i + 1].quoteDepth > depth) bottom = tops_[i + 1];
+      const double x = insets_.left + depth * (theme_.quoteBarWidth + theme_.quoteInset);
+      painter.fillRect(QRectF(x, top, theme_.quoteBarWidth, bottom - top), toQColor(theme_.quoteBar, dark_));
+    }
+    if (!entry.laid) continue;
+    const Laid& laid = *entry.laid;
+    if (block.kind == MarkdownBlockKind::thematicBreak) {
+      painter.fillRect(QRectF(left, top, width, 1), toQColor(theme_.hairline, dark_));
+      continue;
+    }
+    if (block.kind == MarkdownBlockKind::codeBlock && theme_.codeBlockBackground) {
+      painter.fillRect(QRectF(left, top, width, laid.height), toQColor(theme_.codeBackground, dark_));
+    }
+    if (block.kind == MarkdownBlockKind::table) {
+      painter.setPen(QPen(toQColor(theme_.hairline, dark_), 1));
+      for (double x : laid.columnEdges) painter.drawLine(QPointF(left + x, top), QPointF(left + x, top + laid.height));
+      for (double y : laid.rowEdges) painter.drawLine(QPointF(left, top + y), QPointF(left + width, top + y));
+    }
+    if (!block.listMarker.empty()) {
+      painter.setPen(secondary);
+      painter.setFont(makeQFont(theme_.baseFont));
+      painter.drawText(QPointF(left - theme_.listIndent, top + laid.markerBaseline), toQString(block.listMarker));
+    }
+    const bool secondaryText = (block.kind == MarkdownBlockKind::codeBlock ? theme_.codeBlock.secondaryForeground
+                                                                          : styleOf(i).secondaryForeground) ||
+                               (block.quoteDepth > 0 && theme_.blockQuote.secondaryForeground);
+    painter.setPen(secondaryText ? secondary : text);
+    for (const Piece& piece : laid.pieces) {
+      piece.layout->draw(&painter, QPointF(left, top) + piece.origin);
+    }
+  }
+}
+
+void MarkdownView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!document_ || entries_.empty() || event->button() != Qt::LeftButton || !linkHandler_) return;
+  recomputeTops();
+  const Rect visible = scrollView_.clipView().bounds();
+  const QPointF point = event->position() + QPointF(visible.x(), visible.y());
+  const std::size_t i = firstBlockBelow(point.y());
+  if (i >= entries_.size() || !entries_[i].laid || point.y() < tops_[i]) return;
+  const double left = contentLeft(document_->blocks[i]);
+  for (const Piece& piece : entries_[i].laid->pieces) {
+    if (piece.links.empty()) continue;
+    const QPointF local = point - QPointF(left, tops_[i]) - piece.origin;
+    for (int l = 0; l < piece.layout->lineCount(); ++l) {
+      const QTextLine line = piece.layout->lineAt(l);
+      if (local.y() < line.y() || local.y() > line.y() + line.height()) continue;
+      if (local.x() < 0 || local.x() > line.naturalTextWidth()) return;
+      const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+      for (const auto& [range, destination] : piece.links) {
+        if (position >= range.first && position < range.second) {
+          linkHandler_(destination);
+          return;
+        }
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace wrenloft::platform

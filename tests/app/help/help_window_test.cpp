@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <fstream>
+
+#include "app/help_windows.h"
+#include "platform/desktop/testing/fake_desktop.h"
+#include "platform/fs/file_system.h"
+#include "platform/fs/resources.h"
+#include "platform/fs/testing/temporary_folder.h"
+#include "platform/ui/kit/runs_text.h"
+
+namespace wrenloft {
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "wl_app_help_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = new QApplication(argc, argv);
+  return *instance;
+}
+
+class HelpWindowTest : public ::testing::Test {
+ protected:
+  HelpWindowTest() {
+    app();
+    std::ofstream(folder.child("WrenloftHelp.md"))
+        << "# First\nIntro with [a link](help://second) and [outside](https://example.com).\n"
+           "# Second\nSecond intro.\n";
+  }
+
+  platform::TemporaryFolder folder;
+  platform::Resources resources{[this](std::string_view name) -> std::optional<std::string> {
+                                  if (name == "WRENLOFT_RESOURCES_DIR") return folder.path();
+                                  return std::nullopt;
+                                },
+                                folder.child("prefix")};
+  platform::FakeDesktop desktop;
+  HelpWindows windows{resources, platform::localFileSystem(), &desktop};
+};
+
+TEST_F(HelpWindowTest, ReopeningKeepsTheTopicAndAfterACloseStartsAtTheFirst) {
+  windows.showHelp();
+  WrenloftHelpView* view = windows.help().view();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(windows.help().window()->minimumSize(), QSize(760, 520));
+  EXPECT_EQ(view->topicList().width(), 275);
+  EXPECT_EQ(view->currentTopic().id, u"first");
+  view->topicButtons()[1]->click();
+  EXPECT_EQ(view->currentTopic().id, u"second");
+
+  windows.showHelp();
+  EXPECT_EQ(windows.help().view(), view);
+  EXPECT_EQ(view->currentTopic().id, u"second");
+
+  windows.help().window()->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(windows.help().window(), nullptr);
+  windows.showHelp();
+  EXPECT_EQ(windows.help().view()->currentTopic().id, u"first");
+}
+
+TEST_F(HelpWindowTest, LinksSelectTopicsByHostOrPathAndOthersOpenOutside) {
+  windows.showHelp();
+  WrenloftHelpView& view = *windows.help().view();
+  platform::RunsText* intro = view.pageTexts().front();
+  intro->resize(600, intro->heightForWidth(600));
+  const auto point = intro->pointOfLink(u"https://example.com");
+  ASSERT_TRUE(point.has_value());
+  EXPECT_TRUE(intro->activateLinkAt(*point));
+  EXPECT_EQ(desktop.openedUrls(), std::vector<std::string>{"https://example.com"});
+  EXPECT_EQ(view.currentTopic().id, u"first");
+
+  EXPECT_TRUE(view.openLink(u"help:/Second"));
+  EXPECT_EQ(view.currentTopic().id, u"second");
+  EXPECT_TRUE(view.openLink(u"help:///first/"));
+  EXPECT_EQ(view.currentTopic().id, u"first");
+  EXPECT_FALSE(view.openLink(u"help://nowhere"));
+  EXPECT_EQ(view.currentTopic().id, u"first");
+  EXPECT_EQ(desktop.openedUrls().size(), 1u);
+}
+
+TEST_F(HelpWindowTest, ResourceWindowsAreOnePerResourceWithAGeneratedTextWhenMissing) {
+  windows.showWhatsNew();
+  windows.showWhatsNew();
+  EXPECT_EQ(windows.resourceWindows().windowCount(), 1u);
+  QWidget* whatsNew = windows.resourceWindows().window("WhatsNew");
+  ASSERT_NE(whatsNew, nullptr);
+  EXPECT_EQ(whatsNew->windowTitle(), QStringLiteral("What's New"));
+  windows.showOpenSourceNotices();
+  EXPECT_EQ(windows.resourceWindows().windowCount(), 2u);
+  whatsNew->close();
+  windows.showWhatsNew();
+  EXPECT_EQ(windows.resourceWindows().window("WhatsNew"), whatsNew);
+
+  EXPECT_EQ(windows.resourceWindows().loadText("WhatsNew", u"What's New"),
+            u"# What's New\n\nNo what's new file was found in the app bundle.");
+  std::ofstream(folder.child("WhatsNew.md")) << "\xff\xfe not UTF-8";
+  EXPECT_EQ(windows.resourceWindows().loadText("WhatsNew", u"What's New"),
+            u"# What's New\n\nNo what's new file was found in the app bundle.");
+  std::ofstream(folder.child("WhatsNew.md")) << "# Fresh";
+  EXPECT_EQ(windows.resourceWindows().loadText("WhatsNew", u"What's New"), u"# Fresh");
+}
+
+}  // namespace
+}  // namespace wrenloft
