@@ -114,10 +114,13 @@ void BM_EstimatedVisibleReadingWhileScrolling(benchmark::State& state) {
 }
 BENCHMARK(BM_EstimatedVisibleReadingWhileScrolling)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
-// Arg 0: the local pass alone; arg 1: the same pass keeping the visible position.
+// Arg 0: the local pass alone; arg 1: the same pass keeping the visible position; arg 2: the
+// pass alone followed by the layout of the caret's paragraph, which the next paint does anyway
+// and which the wrapper does earlier, to measure the caret.
 void BM_LocalStylePass(benchmark::State& state) {
   ScrolledEditor e(1'000'000);
   const bool preserving = state.range(0) == 1;
+  const bool paintLayout = state.range(0) == 2;
   const int64_t caret = e.surface.selectedRange().location;
   const Range16 paragraph = platform::paragraphRange(e.surface.string(), {caret, 0});
   const uint64_t before = e.layouts();
@@ -129,12 +132,13 @@ void BM_LocalStylePass(benchmark::State& state) {
     } else {
       benchmark::DoNotOptimize(stylePass(*e.coordinator, e.surface, e.surface.selectedRange(), paragraph,
                                          LatencyStylePassScope::local, true));
+      if (paintLayout) e.surface.layoutManager().ensureLayout(paragraph);
     }
   }
   reportLayouts(state, e.layouts() - before);
-  state.SetLabel(preserving ? "inside stylePassPreservingVisiblePosition" : "bare");
+  state.SetLabel(preserving ? "inside stylePassPreservingVisiblePosition" : paintLayout ? "bare, then the paint's layout" : "bare");
 }
-BENCHMARK(BM_LocalStylePass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocalStylePass)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wrenloft
