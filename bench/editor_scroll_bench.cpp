@@ -9,62 +9,23 @@
 #include <string>
 
 #include "editor/editor_coordinator.h"
-#include "editor/editor_text_surface.h"
 #include "editor/scroll/editor_scroll.h"
 #include "editor/scroll/visible_characters.h"
 #include "editor/scroll/visible_position.h"
 #include "editor/styling/style_pass.h"
 #include "editor/styling/visible_range.h"
 #include "platform/core/testing/manual_queue.h"
-#include "platform/text/clip_view.h"
-#include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/layout_manager.h"
-#include "platform/text/text_container.h"
 #include "platform/unicode/lines.h"
+#include "bench_text_surface.h"
 #include "text_editor_harness.h"
 
 namespace wrenloft {
 namespace {
 
 using platform::Range16;
-constexpr double kViewportWidth = 1000;
+constexpr double kViewportWidth = 1000;  // the bench surface's clip view
 constexpr double kViewportHeight = 800;
-
-// The editor's text system without its widget: storage, Qt layout, a clip view and a selection.
-class ScrollBenchSurface final : public EditorTextSurface {
- public:
-  explicit ScrollBenchSurface(std::u16string text)
-      : storage_(std::move(text)), container_(platform::Size{kViewportWidth, platform::kGreatestFiniteMagnitude}),
-        layout_(storage_, container_, backend_) {
-    clip_.setBoundsSize({kViewportWidth, kViewportHeight});
-  }
-  platform::TextStorage& textStorage() override { return storage_; }
-  platform::LayoutManager& layoutManager() override { return layout_; }
-  platform::Point textContainerOrigin() const override { return {0, 0}; }
-  Range16 selectedRange() const override { return selection_; }
-  void setSelectedRange(Range16 range) override { selection_ = range; }
-  platform::ClipView* clipView() override { return &clip_; }
-  bool hasKeyboardFocus() const override { return true; }
-  void takeKeyboardFocus() override {}
-  bool shouldChangeText(Range16, const std::optional<std::u16string>&) override { return true; }
-  void replaceCharacters(Range16 range, std::u16string_view text) override { storage_.replaceCharacters(range, text); }
-  void didChangeText() override {}
-  const platform::AttributesPtr& typingAttributes() const override { return typing_; }
-  void setTypingAttributes(platform::Attributes a) override { typing_ = platform::makeAttributes(std::move(a)); }
-  bool isUndoingOrRedoing() const override { return false; }
-  void setNeedsDisplay() override {}
-  TextCheckingSwitches textCheckingSwitches() const override { return {}; }
-  void setTextCheckingSwitches(const TextCheckingSwitches&) override {}
-
- private:
-  platform::TextStorage storage_;
-  platform::TextContainer container_;
-  platform::QtLayoutBackend backend_;
-  platform::LayoutManager layout_;
-  platform::ClipView clip_;
-  Range16 selection_;
-  platform::AttributesPtr typing_ = platform::emptyAttributes();
-};
 
 // An editor scrolled to the middle of its text, the band on screen laid out.
 struct ScrolledEditor {
@@ -86,7 +47,7 @@ struct ScrolledEditor {
 
   bool applicationReady = (bench::app(), true);  // the layout backend asks Qt for fonts
   platform::ManualQueue queue;
-  ScrollBenchSurface surface;
+  bench::BenchSurface surface;
   std::shared_ptr<WrenloftTextEditor::Coordinator> coordinator;
 };
 

@@ -13,6 +13,14 @@
 // window reveals and keeping the launch-restore report lines.
 namespace wrenloft::testing {
 
+// Short paragraphs of 23 units, one 16-point line each on the fixed metrics.
+inline std::u16string linesOfProse(size_t units) {
+  std::u16string text;
+  while (text.size() < units) text += u"A line of plain prose.\n";
+  text.resize(units);
+  return text;
+}
+
 struct ScrollFixture {
   explicit ScrollFixture(std::u16string text = u"") : surface(std::move(text)) {
     coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::make_shared<NoEditorStyling>(),

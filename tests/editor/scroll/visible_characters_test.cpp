@@ -9,15 +9,8 @@ namespace wrenloft {
 namespace {
 
 using platform::Range16;
+using testing::linesOfProse;
 using testing::ScrollFixture;
-
-// Short paragraphs of 23 units, one 16-point line each on the fixed metrics.
-std::u16string linesOfProse(size_t units) {
-  std::u16string text;
-  while (text.size() < units) text += u"A line of plain prose.\n";
-  text.resize(units);
-  return text;
-}
 
 TEST(VisibleCharactersTest, DescriptionsReadBackAsRangesInEitherOrder) {
   struct Case {

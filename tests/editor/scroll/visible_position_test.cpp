@@ -14,14 +14,8 @@ namespace {
 
 using Owner = WrenloftTextEditor::ScrollOwner;
 using platform::Range16;
+using testing::linesOfProse;
 using testing::ScrollFixture;
-
-std::u16string linesOfProse(size_t units) {
-  std::u16string text;
-  while (text.size() < units) text += u"A line of plain prose.\n";
-  text.resize(units);
-  return text;
-}
 
 // A 1000-point view onto a 3000-point document, counting the scroll writes.
 struct PositionFixture : ScrollFixture {
