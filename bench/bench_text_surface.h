@@ -17,7 +17,8 @@ namespace wrenloft::bench {
 class BenchSurface final : public EditorTextSurface {
  public:
   explicit BenchSurface(std::u16string text)
-      : storage_(std::move(text)), container_(platform::Size{1000, platform::kGreatestFiniteMagnitude}),
+      : storage_(std::move(text)),
+        container_(platform::Size{1000, platform::kGreatestFiniteMagnitude}),
         layout_(storage_, container_, backend_) {
     clip_.setBoundsSize({1000, 800});
   }

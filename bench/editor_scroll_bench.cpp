@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_text_surface.h"
 #include "editor/editor_coordinator.h"
 #include "editor/scroll/editor_scroll.h"
 #include "editor/scroll/visible_characters.h"
@@ -17,7 +18,6 @@
 #include "platform/core/testing/manual_queue.h"
 #include "platform/text/layout_manager.h"
 #include "platform/unicode/lines.h"
-#include "bench_text_surface.h"
 #include "text_editor_harness.h"
 
 namespace wrenloft {
@@ -97,7 +97,9 @@ void BM_LocalStylePass(benchmark::State& state) {
     }
   }
   reportLayouts(state, e.layouts() - before);
-  state.SetLabel(preserving ? "inside stylePassPreservingVisiblePosition" : paintLayout ? "bare, then the paint's layout" : "bare");
+  state.SetLabel(preserving    ? "inside stylePassPreservingVisiblePosition"
+                 : paintLayout ? "bare, then the paint's layout"
+                               : "bare");
 }
 BENCHMARK(BM_LocalStylePass)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -32,8 +32,8 @@ void configureLaunchRestore(Coordinator& c, const std::u16string& source,
   c.launchRestoreCompleted = false;
   c.didRevealApproximateLaunchRestore = false;
   scroll_reports::launchEvent(c, [&] {
-    return u"launch restore configured source=" + source + u" selection=" + rangeText(selection) +
-           u" scrollFraction=" + scroll_reports::seconds(scrollFraction);
+    return u"launch restore configured source=" + source + u" selection=" + rangeText(selection) + u" scrollFraction=" +
+           scroll_reports::seconds(scrollFraction);
   });
   if (source != kLaunchRestoreFromSelection || !selection) {
     revealWindow(c);
@@ -46,7 +46,8 @@ void configureLaunchRestore(Coordinator& c, const std::u16string& source,
   // Never kept or cancelled: when it runs, the generation and the completion flag decide.
   const int64_t generation = c.launchRestoreFinalGeneration;
   std::weak_ptr<Coordinator> weak = c.weak_from_this();
-  (void)c.queue().postAfter(kLaunchDisplayFailSafeDelay, [weak, generation] { launchDisplayFailSafe(weak, generation); });
+  (void)c.queue().postAfter(kLaunchDisplayFailSafeDelay,
+                            [weak, generation] { launchDisplayFailSafe(weak, generation); });
 }
 
 bool isLaunchRestoreActive(Coordinator& c, platform::Seconds now) {
@@ -67,7 +68,8 @@ void completeLaunchRestoreByTimeout(Coordinator& c, std::u16string_view reason, 
   c.postLaunchRequiresSaneGeometryPass = true;
   c.lastLaunchCompletionAt = started;
   endScrollOwnership(c, ScrollOwner::launch, reason);
-  scroll_reports::launchEvent(c, [&] { return u"launch restore completed by time-out reason=" + std::u16string(reason); });
+  scroll_reports::launchEvent(c,
+                              [&] { return u"launch restore completed by time-out reason=" + std::u16string(reason); });
   if (expired) {
     scroll_reports::resizeEvent(
         c, [] { return std::u16string(u"launch restore expired; resize restore may own the scroll"); });
@@ -99,8 +101,8 @@ void releaseLaunchScrollOwnershipOnSaneGeometry(Coordinator& c, const ScrollGeom
         c, [&] { return u"launch scroll ownership released on sane geometry caller=" + std::u16string(caller); });
     return;
   }
-  scroll_reports::launchEvent(
-      c, [&] { return u"post-launch geometry still untrusted caller=" + std::u16string(caller); });
+  scroll_reports::launchEvent(c,
+                              [&] { return u"post-launch geometry still untrusted caller=" + std::u16string(caller); });
 }
 
 }  // namespace wrenloft

@@ -81,8 +81,8 @@ std::optional<Range16> rangeFromDescription(std::optional<std::u16string_view> d
   while (start < text.size() && text[start] == u'-') ++start;
   text.remove_prefix(start);
   const size_t hyphen = text.find(u'-');
-  std::u16string_view pieces[2] = {text.substr(0, hyphen),
-                                   hyphen == std::u16string_view::npos ? std::u16string_view{} : text.substr(hyphen + 1)};
+  std::u16string_view pieces[2] = {
+      text.substr(0, hyphen), hyphen == std::u16string_view::npos ? std::u16string_view{} : text.substr(hyphen + 1)};
   std::optional<int64_t> numbers[2];
   int read = 0;
   for (std::u16string_view piece : pieces) {

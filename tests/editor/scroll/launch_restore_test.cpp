@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "editor/scripted_scroll_geometry.h"
 #include "editor/scroll/geometry_trust.h"
 #include "editor/scroll/launch_restore.h"
 #include "editor/scroll/scroll_ownership.h"
 #include "editor/scroll/scroll_test_support.h"
 #include "editor/store_editor_value.h"
-#include "editor/scripted_scroll_geometry.h"
 #include "model/session_state_files.h"
 #include "model/wrenloft_json.h"
 #include "platform/fs/testing/temporary_folder.h"
@@ -161,8 +161,8 @@ TEST(LaunchRestoreTest, AStoreRestoredAtASavedSelectionMakesLaunchTheOwner) {
   harness.session->localPath = folder.child("autosave.json");
   WrenloftLocalStateFile local;
   const platform::Timestamp created = platform::timestampFrom(testing::harnessStartTime() - std::chrono::hours(24));
-  local.document = WrenloftDocument{platform::Uuid::random(), u"T", u"Some restored text to select in.", u"", created,
-                                    created};
+  local.document =
+      WrenloftDocument{platform::Uuid::random(), u"T", u"Some restored text to select in.", u"", created, created};
   local.editorSelectionLocation = 5;
   local.editorSelectionLength = 8;
   local.editorScrollFraction = 0.25;

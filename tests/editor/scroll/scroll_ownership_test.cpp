@@ -13,8 +13,8 @@ namespace {
 using testing::ScrollFixture;
 using Owner = WrenloftTextEditor::ScrollOwner;
 
-constexpr Owner kAllOwners[] = {Owner::none,     Owner::launch,   Owner::resize, Owner::typing,
-                                Owner::search,   Owner::settings, Owner::idle};
+constexpr Owner kAllOwners[] = {Owner::none,   Owner::launch,   Owner::resize, Owner::typing,
+                                Owner::search, Owner::settings, Owner::idle};
 
 // One state of the arbiter and what every gate answers in it.
 struct OwnershipCase {
@@ -27,28 +27,43 @@ struct OwnershipCase {
 
 TEST(ScrollOwnershipTest, EachStateAllowsExactlyItsWritersAndPublishers) {
   const std::vector<OwnershipCase> cases = {
-      {"a fresh coordinator", [](ScrollFixture&) {},
-       {Owner::none, Owner::launch, Owner::resize, Owner::typing, Owner::search, Owner::settings, Owner::idle}, true,
+      {"a fresh coordinator",
+       [](ScrollFixture&) {},
+       {Owner::none, Owner::launch, Owner::resize, Owner::typing, Owner::search, Owner::settings, Owner::idle},
+       true,
        false},
-      {"resize holds the view", [](ScrollFixture& f) { beginScrollOwnership(f.c(), Owner::resize, u"test"); },
-       {Owner::resize}, true, false},
-      {"the launch lock lies ahead", [](ScrollFixture& f) { f.c().launchRestoreLockUntil = f.now() + 1; },
-       {Owner::launch}, false, true},
+      {"resize holds the view",
+       [](ScrollFixture& f) { beginScrollOwnership(f.c(), Owner::resize, u"test"); },
+       {Owner::resize},
+       true,
+       false},
+      {"the launch lock lies ahead",
+       [](ScrollFixture& f) { f.c().launchRestoreLockUntil = f.now() + 1; },
+       {Owner::launch},
+       false,
+       true},
       {"the post-launch sane pass is pending",
        [](ScrollFixture& f) {
          f.c().launchRestoreCompleted = true;
          f.c().postLaunchRequiresSaneGeometryPass = true;
        },
-       {Owner::launch}, false, true},
-      {"launch claimed explicitly", [](ScrollFixture& f) { f.c().explicitScrollOwner = Owner::launch; },
-       {Owner::launch}, false, true},
+       {Owner::launch},
+       false,
+       true},
+      {"launch claimed explicitly",
+       [](ScrollFixture& f) { f.c().explicitScrollOwner = Owner::launch; },
+       {Owner::launch},
+       false,
+       true},
       {"launch released while its lock still lies ahead",
        [](ScrollFixture& f) {
          f.c().explicitScrollOwner = Owner::launch;
          f.c().launchRestoreLockUntil = f.now() + 1;
          endScrollOwnership(f.c(), Owner::launch, u"test");
        },
-       {Owner::launch}, false, true},
+       {Owner::launch},
+       false,
+       true},
   };
   for (const OwnershipCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,8 +72,8 @@ TEST(ScrollOwnershipTest, EachStateAllowsExactlyItsWritersAndPublishers) {
     c.arrange(f);
     for (const Owner owner : kAllOwners) {
       const bool allowed = std::find(c.writers.begin(), c.writers.end(), owner) != c.writers.end();
-      EXPECT_EQ(canWriteScroll(f.c(), owner, u"test"), allowed) << std::string(scrollOwnerRaw(owner).begin(),
-                                                                              scrollOwnerRaw(owner).end());
+      EXPECT_EQ(canWriteScroll(f.c(), owner, u"test"), allowed)
+          << std::string(scrollOwnerRaw(owner).begin(), scrollOwnerRaw(owner).end());
     }
     EXPECT_EQ(canPublishScroll(f.c(), u"test"), c.publishes);
     EXPECT_EQ(f.c().launchOwnsScroll(f.now()), c.launchOwns);

@@ -33,9 +33,7 @@ struct ScrollFixture {
   WrenloftTextEditor::Coordinator& c() { return *coordinator; }
   platform::Seconds now() const { return queue.clock().now(); }
   // The document as tall as its layout, as the text view keeps it.
-  void fitDocumentToLayout() {
-    surface.clip.setDocumentSize({400, surface.layoutManager().totalHeight()});
-  }
+  void fitDocumentToLayout() { surface.clip.setDocumentSize({400, surface.layoutManager().totalHeight()}); }
 
   platform::ManualQueue queue;
   HeadlessSurface surface;

@@ -32,8 +32,7 @@ TEST(VisibleCharactersTest, DescriptionsReadBackAsRangesInEitherOrder) {
   };
   for (const Case& c : cases) {
     const std::string name = c.text ? std::string(c.text->begin(), c.text->end()) : "no text";
-    const std::optional<std::u16string_view> text =
-        c.text ? std::optional<std::u16string_view>(*c.text) : std::nullopt;
+    const std::optional<std::u16string_view> text = c.text ? std::optional<std::u16string_view>(*c.text) : std::nullopt;
     EXPECT_EQ(rangeFromDescription(text), c.range) << name;
   }
 }
@@ -45,9 +44,9 @@ TEST(VisibleCharactersTest, ADescribedRangeHoldsLocationsWithin24UnitsOfIt) {
     bool within;
   };
   const Case cases[] = {
-      {u"100-200", 76, true},  {u"100-200", 224, true}, {u"100-200", 75, false}, {u"100-200", 225, false},
-      {u"10-20", 0, true},     {u"10-20", 44, true},    {u"10-20", -1, false},   {u"10-20", 45, false},
-      {u"5-5", 5, false},      {u"5-5", 0, false},      {u"x-5", 5, false},
+      {u"100-200", 76, true}, {u"100-200", 224, true}, {u"100-200", 75, false}, {u"100-200", 225, false},
+      {u"10-20", 0, true},    {u"10-20", 44, true},    {u"10-20", -1, false},   {u"10-20", 45, false},
+      {u"5-5", 5, false},     {u"5-5", 0, false},      {u"x-5", 5, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isLocationWithinDescribedRange(c.description, c.location), c.within)
