@@ -19,6 +19,7 @@
 #include "platform/text/layout_manager.h"
 #include "platform/text/text_container.h"
 #include "platform/unicode/lines.h"
+#include "bench_text_surface.h"
 #include "text_editor_harness.h"
 
 namespace wrenloft {
@@ -26,42 +27,7 @@ namespace {
 
 using platform::Range16;
 
-// The editor's text system without its widget: storage, Qt layout, a clip view and a selection.
-class BenchSurface final : public EditorTextSurface {
- public:
-  explicit BenchSurface(std::u16string text)
-      : storage_(std::move(text)), container_(platform::Size{1000, platform::kGreatestFiniteMagnitude}),
-        layout_(storage_, container_, backend_) {
-    clip_.setBoundsSize({1000, 800});
-  }
-  platform::TextStorage& textStorage() override { return storage_; }
-  platform::LayoutManager& layoutManager() override { return layout_; }
-  platform::Point textContainerOrigin() const override { return {0, 0}; }
-  Range16 selectedRange() const override { return selection_; }
-  void setSelectedRange(Range16 range) override { selection_ = range; }
-  platform::ClipView* clipView() override { return &clip_; }
-  bool hasKeyboardFocus() const override { return true; }
-  void takeKeyboardFocus() override {}
-  bool shouldChangeText(Range16, const std::optional<std::u16string>&) override { return true; }
-  void replaceCharacters(Range16 range, std::u16string_view text) override { storage_.replaceCharacters(range, text); }
-  void didChangeText() override {}
-  const platform::AttributesPtr& typingAttributes() const override { return typing_; }
-  void setTypingAttributes(platform::Attributes a) override { typing_ = platform::makeAttributes(std::move(a)); }
-  bool isUndoingOrRedoing() const override { return false; }
-  void setNeedsDisplay() override {}
-  TextCheckingSwitches textCheckingSwitches() const override { return {}; }
-  void setTextCheckingSwitches(const TextCheckingSwitches&) override {}
-  platform::ClipView& clip() { return clip_; }
-
- private:
-  platform::TextStorage storage_;
-  platform::TextContainer container_;
-  platform::QtLayoutBackend backend_;
-  platform::LayoutManager layout_;
-  platform::ClipView clip_;
-  Range16 selection_;
-  platform::AttributesPtr typing_ = platform::emptyAttributes();
-};
+using bench::BenchSurface;
 
 struct Styling {
   explicit Styling(std::u16string text) : surface(std::move(text)) {

@@ -37,9 +37,24 @@ void Coordinator::clearStyledRangeRecords() {
   lastViewportStyledRange.reset();
 }
 
-bool Coordinator::launchOwnsScroll(Seconds t) const {
-  return scroll_->isLaunchRestoreActive(*this, t) || t < launchRestoreLockUntil || postLaunchRequiresSaneGeometryPass ||
-         explicitScrollOwner == ScrollOwner::launch;
+// Without the scroll library nothing restores at launch: the source and selection are only noted.
+void EditorScrollService::configureLaunchRestore(Coordinator& c, const std::u16string& source,
+                                                 const std::optional<Range16>& selection, double) {
+  if (c.didConfigureLaunchRestore) return;
+  c.didConfigureLaunchRestore = true;
+  c.launchRestoreSource = source;
+  c.launchRestoreSelection = selection;
+}
+
+Coordinator::ScrollOwner Coordinator::effectiveScrollOwner(Seconds t) {
+  if (scroll_->isLaunchRestoreActive(*this, t) || t < launchRestoreLockUntil || postLaunchRequiresSaneGeometryPass) {
+    return ScrollOwner::launch;
+  }
+  return explicitScrollOwner;
+}
+
+bool Coordinator::launchOwnsScroll(Seconds t) {
+  return effectiveScrollOwner(t) == ScrollOwner::launch || explicitScrollOwner == ScrollOwner::launch;
 }
 
 void Coordinator::mergePendingStyleRange(std::optional<Range16> range, LatencyStylePassScope scope,

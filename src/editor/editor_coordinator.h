@@ -60,7 +60,7 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
     bool operator==(const StyledRangeRecord&) const = default;
   };
 
-  enum class ScrollOwner { none, launch, typing, resize, settings, user, selection };
+  using ScrollOwner = WrenloftTextEditor::ScrollOwner;
 
   // The text-engine state a typing preparation reports.
   struct TextEngineState {
@@ -149,7 +149,12 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   void cancelPendingTextPublish();
   void invalidateTypingPreparationCache(std::u16string_view reason);
   void clearStyledRangeRecords();
-  bool launchOwnsScroll(Seconds now) const;
+  // The owner in effect: `launch` while the launch restore is active, its lock lies ahead or
+  // the first sane geometry after it is still awaited; else the explicit owner. Asking may
+  // complete an overdue launch restore.
+  ScrollOwner effectiveScrollOwner(Seconds now);
+  // Whether the launch restore holds the view (its conditions, or an explicit `launch` claim).
+  bool launchOwnsScroll(Seconds now);
   void mergePendingStyleRange(std::optional<Range> range, LatencyStylePassScope scope, bool requiresBaseReset);
   static void runLocalStylePass(const std::weak_ptr<Coordinator>& weak, bool editLocal);
   static void runScheduledStylePass(const std::weak_ptr<Coordinator>& weak, LatencyStylePassScope scope, bool editLocal);

@@ -114,8 +114,8 @@ void EditorHost::finishMaking(const WrenloftTextEditor& value) {
     const std::string s = std::to_string(v);
     return std::u16string(s.begin(), s.end());
   };
-  c.launchRestoreSource = value.launchRestoreSource;
-  c.launchRestoreSelection = value.launchRestoreSelection;
+  c.scroll().configureLaunchRestore(c, value.launchRestoreSource, value.launchRestoreSelection,
+                                    value.launchRestoreScrollFraction);
   const int64_t n = textView_->length();
   // A long text restored to a saved selection is shown there first from estimates; styling and
   // laying it out whole would hold up the first frame for text the writer may never scroll to.

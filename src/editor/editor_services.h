@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "editor/wrenloft_text_editor.h"
@@ -46,13 +49,54 @@ class EditorStylingService {
   }
 };
 
+// The characters on screen as one reading: the range as "start-end" (exclusive end), the first
+// visible character and its line. All three are absent together when nothing can be read.
+struct VisibleRangeReading {
+  std::optional<std::u16string> rangeDescription;
+  std::optional<int64_t> characterLocation;
+  std::optional<std::u16string> anchorText;
+  bool operator==(const VisibleRangeReading&) const = default;
+};
+
 // What the coordinator asks of the scroll and selection restoration.
 class EditorScrollService {
  public:
+  using ScrollOwner = WrenloftTextEditor::ScrollOwner;
   virtual ~EditorScrollService() = default;
   // Installs the caret-anchor capture and viewport-resize handlers (each make and update pass).
   virtual void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) = 0;
-  virtual bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds now) const = 0;
+  // Whether the launch restore is still in progress; asking may complete an overdue one.
+  virtual bool isLaunchRestoreActive(WrenloftTextEditor::Coordinator&, platform::Seconds now) = 0;
+  // Takes the editor value's launch-restore source, saved selection and scroll fraction on the
+  // first call (every make and update pass calls it; later calls change nothing).
+  virtual void configureLaunchRestore(WrenloftTextEditor::Coordinator& c, const std::u16string& source,
+                                      const std::optional<platform::Range16>& selection, double scrollFraction);
+
+  // ---- The gates every scroll writer, scroll reporter and visible-range user asks first ----
+  virtual bool canWriteScroll(WrenloftTextEditor::Coordinator&, ScrollOwner, std::u16string_view /*caller*/) {
+    return true;
+  }
+  virtual bool canPublishScroll(WrenloftTextEditor::Coordinator&, std::u16string_view /*caller*/) { return true; }
+  virtual void beginScrollOwnership(WrenloftTextEditor::Coordinator&, ScrollOwner, std::u16string_view /*reason*/) {}
+  virtual void endScrollOwnership(WrenloftTextEditor::Coordinator&, ScrollOwner, std::u16string_view /*reason*/) {}
+  // Whether the visible geometry may be acted on now (sane, and not held by the launch restore).
+  virtual bool isVisibleGeometryTrusted(WrenloftTextEditor::Coordinator&, std::u16string_view /*caller*/,
+                                        EditorTextSurface*) {
+    return false;
+  }
+  // The one reading of the characters on screen; while a large text is actively scrolled a
+  // reading that allows it is estimated without layout.
+  virtual VisibleRangeReading visibleCharacterRange(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                                    bool /*allowActiveScrollEstimate*/) {
+    return {};
+  }
+  // Runs `restyle` and scrolls so that the caret (or the top, or the distance from the end)
+  // stays where the reader saw it, as `owner` may.
+  virtual void preserveVisiblePosition(WrenloftTextEditor::Coordinator&, EditorTextSurface&, bool /*anchorCaret*/,
+                                       ScrollOwner, std::u16string_view /*caller*/,
+                                       const std::function<void()>& restyle) {
+    restyle();
+  }
   virtual std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface&) = 0;
   virtual void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds delay) = 0;
   // Keeps a large text scrolled to its end while the writer types at the end.
@@ -97,7 +141,7 @@ class NoEditorStyling final : public EditorStylingService {
 class NoEditorScroll final : public EditorScrollService {
  public:
   void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
-  bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds) const override { return false; }
+  bool isLaunchRestoreActive(WrenloftTextEditor::Coordinator&, platform::Seconds) override { return false; }
   std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface&) override { return std::nullopt; }
   void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds) override {}
   void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator&, EditorTextSurface&) override {}

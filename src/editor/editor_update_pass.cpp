@@ -64,6 +64,8 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   c.adoptEditorValue(value);
   c.text = value.text;
   c.selection = value.selection;
+  c.scroll().configureLaunchRestore(c, value.launchRestoreSource, value.launchRestoreSelection,
+                                    value.launchRestoreScrollFraction);
   c.styling().installHandlers(c, *textView_, value);
   c.scroll().installHandlers(c, *textView_, value);
   c.applyTextCheckingIfNeeded(c.isTextCheckingTemporarilySuspended);

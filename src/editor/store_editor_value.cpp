@@ -71,6 +71,7 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
     s->editorTextAndSelectionDidChange(std::move(text), r);
   };
   v.reportCopyChunkStatus = [s](std::u16string message) { s->statusMessage.set(std::move(message)); };
+  v.markWindowReadyForDisplay = [s] { s->markWindowReadyForDisplay(); };
   return v;
 }
 

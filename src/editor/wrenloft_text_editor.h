@@ -36,6 +36,10 @@ struct WrenloftTextEditor {
   using Range = platform::Range16;
   class Coordinator;
 
+  // Who may move the scroll position: one explicit owner at a time, the launch restore taking
+  // precedence while it holds the view.
+  enum class ScrollOwner { none, launch, resize, typing, search, settings, idle };
+
   // A reading position kept across width changes and text replacement.
   struct ScrollAnchor {
     int64_t characterLocation = 0;

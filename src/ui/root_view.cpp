@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "editor/editor_host.h"
+#include "editor/scroll/editor_scroll.h"
 #include "editor/search_highlights.h"
 #include "editor/styling/markdown_styling_service.h"
 #include "editor/store_editor_value.h"
@@ -31,8 +32,9 @@ RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (services_.hostsEditor) {
+    EditorHost::Services editorServices{services_.queue, &undo_, makeMarkdownStyling(), std::make_shared<EditorScroll>()};
     editor_ = EditorHost::make(store_.registrar(), [this] { return makeStoreEditorValue(store_); },
-                               EditorHost::Services{services_.queue, &undo_, makeMarkdownStyling(), nullptr}, this);
+                               std::move(editorServices), this);
     layout->addWidget(editor_->scrollView());
   }
   hider_ = std::make_shared<WindowTitleHider>(*services_.queue);

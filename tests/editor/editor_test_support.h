@@ -82,7 +82,7 @@ struct AnchorRestore {
 class RecordingScroll final : public EditorScrollService {
  public:
   void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
-  bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds) const override {
+  bool isLaunchRestoreActive(WrenloftTextEditor::Coordinator&, platform::Seconds) override {
     return launchActive;
   }
   std::optional<WrenloftTextEditor::ScrollAnchor> captureScrollAnchor(WrenloftTextEditor::Coordinator&,

@@ -1,0 +1,69 @@
+#include "editor/scroll/editor_scroll.h"
+
+#include "editor/editor_coordinator.h"
+#include "editor/editor_text_surface.h"
+#include "editor/scroll/geometry_trust.h"
+#include "editor/scroll/launch_restore.h"
+#include "editor/scroll/scroll_ownership.h"
+#include "editor/scroll/visible_characters.h"
+#include "editor/scroll/visible_position.h"
+
+namespace wrenloft {
+
+using Coordinator = WrenloftTextEditor::Coordinator;
+
+bool EditorScroll::isLaunchRestoreActive(Coordinator& c, platform::Seconds now) {
+  return wrenloft::isLaunchRestoreActive(c, now);
+}
+
+void EditorScroll::configureLaunchRestore(Coordinator& c, const std::u16string& source,
+                                          const std::optional<platform::Range16>& selection, double scrollFraction) {
+  wrenloft::configureLaunchRestore(c, source, selection, scrollFraction);
+}
+
+std::optional<ReliableScrollGeometry> EditorScroll::reliableScrollGeometry(EditorTextSurface& surface) {
+  platform::ClipView* clip = surface.clipView();
+  if (!clip) return std::nullopt;
+  return makeReliableScrollGeometry(ClipViewScrollGeometry(*clip));
+}
+
+bool EditorScroll::canWriteScroll(Coordinator& c, ScrollOwner owner, std::u16string_view caller) {
+  return wrenloft::canWriteScroll(c, owner, caller);
+}
+
+bool EditorScroll::canPublishScroll(Coordinator& c, std::u16string_view caller) {
+  return wrenloft::canPublishScroll(c, caller);
+}
+
+void EditorScroll::beginScrollOwnership(Coordinator& c, ScrollOwner owner, std::u16string_view reason) {
+  wrenloft::beginScrollOwnership(c, owner, reason);
+}
+
+void EditorScroll::endScrollOwnership(Coordinator& c, ScrollOwner owner, std::u16string_view reason) {
+  wrenloft::endScrollOwnership(c, owner, reason);
+}
+
+bool EditorScroll::isVisibleGeometryTrusted(Coordinator& c, std::u16string_view caller, EditorTextSurface* surface) {
+  platform::ClipView* clip = surface ? surface->clipView() : nullptr;
+  if (!clip) return wrenloft::isVisibleGeometryTrusted(c, caller, nullptr);
+  const ClipViewScrollGeometry geometry(*clip);
+  return wrenloft::isVisibleGeometryTrusted(c, caller, &geometry);
+}
+
+VisibleRangeReading EditorScroll::visibleCharacterRange(Coordinator& c, EditorTextSurface& surface,
+                                                        bool allowActiveScrollEstimate) {
+  SurfaceVisibleTextView view(surface);
+  return wrenloft::visibleCharacterRange(c, view, allowActiveScrollEstimate);
+}
+
+void EditorScroll::preserveVisiblePosition(Coordinator& c, EditorTextSurface& surface, bool anchorCaret,
+                                           ScrollOwner owner, std::u16string_view caller,
+                                           const std::function<void()>& restyle) {
+  wrenloft::preserveVisiblePosition(surface, anchorCaret, &c, owner, caller, restyle);
+}
+
+bool EditorScroll::canWriteResizeScroll(Coordinator& c, std::u16string_view caller) {
+  return wrenloft::canWriteScroll(c, ScrollOwner::resize, caller);
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "editor/editor_services.h"
+
+// The scroll service the editor host is built with: owner gates, geometry trust, the launch
+// restore's lifecycle, the visible-character reader and position keeping around restyles.
+// The launch selection restore, the resize restores, the stored-fraction restore and the
+// bottom typing anchor come on top of these entry points.
+namespace wrenloft {
+
+class EditorScroll : public EditorScrollService {
+ public:
+  void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
+  bool isLaunchRestoreActive(WrenloftTextEditor::Coordinator& c, platform::Seconds now) override;
+  void configureLaunchRestore(WrenloftTextEditor::Coordinator& c, const std::u16string& source,
+                              const std::optional<platform::Range16>& selection, double scrollFraction) override;
+  std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface& surface) override;
+  void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds) override {}
+  void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator&, EditorTextSurface&) override {}
+  bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                     const WrenloftTextEditor&) override {
+    return false;
+  }
+
+  bool canWriteScroll(WrenloftTextEditor::Coordinator& c, ScrollOwner owner, std::u16string_view caller) override;
+  bool canPublishScroll(WrenloftTextEditor::Coordinator& c, std::u16string_view caller) override;
+  void beginScrollOwnership(WrenloftTextEditor::Coordinator& c, ScrollOwner owner, std::u16string_view reason) override;
+  void endScrollOwnership(WrenloftTextEditor::Coordinator& c, ScrollOwner owner, std::u16string_view reason) override;
+  bool isVisibleGeometryTrusted(WrenloftTextEditor::Coordinator& c, std::u16string_view caller,
+                                EditorTextSurface* surface) override;
+  VisibleRangeReading visibleCharacterRange(WrenloftTextEditor::Coordinator& c, EditorTextSurface& surface,
+                                            bool allowActiveScrollEstimate) override;
+  void preserveVisiblePosition(WrenloftTextEditor::Coordinator& c, EditorTextSurface& surface, bool anchorCaret,
+                               ScrollOwner owner, std::u16string_view caller,
+                               const std::function<void()>& restyle) override;
+  bool canWriteResizeScroll(WrenloftTextEditor::Coordinator& c, std::u16string_view caller) override;
+};
+
+}  // namespace wrenloft

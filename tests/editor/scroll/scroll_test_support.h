@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor_coordinator.h"
+#include "editor/scroll/editor_scroll.h"
+#include "editor/styling/styling_test_support.h"
+#include "platform/core/testing/manual_queue.h"
+
+// A coordinator run by the real scroll service on a manual clock and queue, counting the
+// window reveals and keeping the launch-restore report lines.
+namespace wrenloft::testing {
+
+// Short paragraphs of 23 units, one 16-point line each on the fixed metrics.
+inline std::u16string linesOfProse(size_t units) {
+  std::u16string text;
+  while (text.size() < units) text += u"A line of plain prose.\n";
+  text.resize(units);
+  return text;
+}
+
+struct ScrollFixture {
+  explicit ScrollFixture(std::u16string text = u"") : surface(std::move(text)) {
+    coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::make_shared<NoEditorStyling>(),
+                                                          std::make_shared<EditorScroll>());
+    value.markWindowReadyForDisplay = [this] { ++reveals; };
+    value.recordLaunchRestoreEvent = [this](std::u16string line) { events.push_back(std::move(line)); };
+    coordinator->adoptEditorValue(value);
+    coordinator->attach(&surface);
+  }
+  WrenloftTextEditor::Coordinator& c() { return *coordinator; }
+  platform::Seconds now() const { return queue.clock().now(); }
+  // The document as tall as its layout, as the text view keeps it.
+  void fitDocumentToLayout() { surface.clip.setDocumentSize({400, surface.layoutManager().totalHeight()}); }
+
+  platform::ManualQueue queue;
+  HeadlessSurface surface;
+  WrenloftTextEditor value;
+  std::shared_ptr<WrenloftTextEditor::Coordinator> coordinator;
+  int reveals = 0;
+  std::vector<std::u16string> events;
+};
+
+}  // namespace wrenloft::testing
