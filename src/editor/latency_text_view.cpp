@@ -336,6 +336,11 @@ void LatencyTextView::setTextCheckingSwitches(const TextCheckingSwitches& switch
   }
 }
 
+void LatencyTextView::spellingDidChange() {
+  spellCheckedRange_.reset();
+  update();
+}
+
 void LatencyTextView::refreshSpellingOverlay() {
   platform::LayoutManager& layout = layoutManager();
   const Range16 whole{0, textStorage().length()};

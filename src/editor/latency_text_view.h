@@ -142,6 +142,7 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   platform::UndoManager* editUndoManager() const override { return undoManager(); }
   void revealRange(platform::Range16 range) override { scrollRangeToVisible(range); }
   void setTextCheckingSwitches(const TextCheckingSwitches& switches) override;
+  void spellingDidChange() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

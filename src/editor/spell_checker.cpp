@@ -82,4 +82,28 @@ std::vector<platform::Range16> SpellChecker::misspelledRanges(std::u16string_vie
   return out;
 }
 
+std::vector<std::u16string> SpellChecker::guesses(std::u16string_view word) const {
+  std::vector<std::u16string> out;
+  if (!impl_->dictionary || word.empty()) return out;
+  const std::string utf8 = platform::utf16ToUtf8(word);
+  size_t count = 0;
+  char** list = enchant_dict_suggest(impl_->dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size()), &count);
+  if (!list) return out;
+  for (size_t i = 0; i < count; ++i) out.push_back(platform::utf8ToUtf16Lossy(list[i]));
+  enchant_dict_free_string_list(impl_->dictionary, list);
+  return out;
+}
+
+void SpellChecker::learnWord(std::u16string_view word) {
+  if (!impl_->dictionary || word.empty()) return;
+  const std::string utf8 = platform::utf16ToUtf8(word);
+  enchant_dict_add(impl_->dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size()));
+}
+
+void SpellChecker::ignoreWord(std::u16string_view word) {
+  if (!impl_->dictionary || word.empty()) return;
+  const std::string utf8 = platform::utf16ToUtf8(word);
+  enchant_dict_add_to_session(impl_->dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size()));
+}
+
 }  // namespace wrenloft

@@ -32,7 +32,9 @@ RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services 
   layout->setContentsMargins(0, 0, 0, 0);
   if (services_.hostsEditor) {
     editor_ = EditorHost::make(store_.registrar(), [this] { return makeStoreEditorValue(store_); },
-                               EditorHost::Services{services_.queue, &undo_, makeMarkdownStyling(), nullptr}, this);
+                               EditorHost::Services{services_.queue, &undo_, makeMarkdownStyling(), nullptr,
+                                                    nullptr, services_.speech},
+                               this);
     layout->addWidget(editor_->scrollView());
   }
   hider_ = std::make_shared<WindowTitleHider>(*services_.queue);
