@@ -68,30 +68,44 @@ void BM_IdleUpdatePass(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleUpdatePass)->Arg(10'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Arg 1: our editor at a saved selection; 0: the bare text view opening the text.
+// The bare text view opening `text` in a window of the editor's size, until it has painted.
+double openBareView(const std::u16string& text) {
+  platform::UndoManager undo{nullptr};
+  auto scroll = std::make_unique<platform::ScrollView>();
+  const auto t0 = Clock::now();
+  auto* view = new platform::TextView(&undo);
+  view->setString(text);
+  scroll->setDocumentView(view);
+  scroll->resize(1000, 800);
+  scroll->show();
+  settle();
+  return msSince(t0);
+}
+
+// Our editor at a saved selection in the middle of `text`, until it has painted.
+double openEditorAtSavedSelection(const std::u16string& text) {
+  StoreEditor editor(text);
+  editor.store->launchRestoreSource.set(u"selection");
+  editor.store->launchRestoreSelection.set(platform::Range16{static_cast<int64_t>(text.size() / 2), 0});
+  const auto t0 = Clock::now();
+  editor.open();
+  return msSince(t0);
+}
+
+// Arg 1: our editor at a saved selection; 0: the bare text view opening the text. What the
+// process loads once (fonts, styles, the spelling dictionary's loading thread) is loaded before
+// either is timed, so neither pays for having gone first; the median of five opens is printed.
 void BM_MakeAtSavedSelection(benchmark::State& state) {
   app();
   const std::u16string text = generateProse(1'000'000);
+  openBareView(u"warm");
+  openEditorAtSavedSelection(u"warm");
   for (auto _ : state) {
-    if (state.range(0) == 1) {
-      StoreEditor editor(text);
-      editor.store->launchRestoreSource.set(u"selection");
-      editor.store->launchRestoreSelection.set(platform::Range16{500'000, 0});
-      const auto t0 = Clock::now();
-      editor.open();
-      state.counters["open_ms"] = msSince(t0);
-    } else {
-      platform::UndoManager undo{nullptr};
-      auto scroll = std::make_unique<platform::ScrollView>();
-      const auto t0 = Clock::now();
-      auto* view = new platform::TextView(&undo);
-      view->setString(text);
-      scroll->setDocumentView(view);
-      scroll->resize(1000, 800);
-      scroll->show();
-      settle();
-      state.counters["open_ms"] = msSince(t0);
+    std::vector<double> samples;
+    for (int i = 0; i < 5; ++i) {
+      samples.push_back(state.range(0) == 1 ? openEditorAtSavedSelection(text) : openBareView(text));
     }
+    state.counters["open_ms"] = percentile(samples, 0.5);
   }
 }
 BENCHMARK(BM_MakeAtSavedSelection)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);

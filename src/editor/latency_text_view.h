@@ -160,6 +160,9 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   TextCheckingSwitches switches_;
   std::optional<platform::Range16> spellCheckedRange_;
   bool hasSpellingOverlay_ = false;
+  // How often a paint looks again for the dictionary while it loads.
+  static constexpr int kSpellingRetryMs = 50;
+  bool spellingRetryQueued_ = false;
 };
 
 // The editor's scroll view: runs `prepareForScrollInput` before it scrolls for the wheel.

@@ -26,10 +26,12 @@ class SpellingDictionary {
 
 // Continuous spelling of the editor: the words of a text that the dictionary does not know.
 // Enchant-2 with the installed Hunspell dictionaries, in the locale's language, else en_US.
-// Without a dictionary it finds nothing. Main thread only.
+// Without a dictionary it finds nothing. The dictionary loads on a background thread, so no
+// editor waits for it while it is made; until then the questions below wait for it, except
+// isLoaded(). Main thread only otherwise.
 class SpellChecker final : public SpellingDictionary {
  public:
-  // The process's checker, made on first use.
+  // The process's checker, made (and its loading started) on first use.
   static SpellChecker& shared();
 
   SpellChecker();
@@ -37,9 +39,11 @@ class SpellChecker final : public SpellingDictionary {
   SpellChecker(const SpellChecker&) = delete;
   SpellChecker& operator=(const SpellChecker&) = delete;
 
+  // Whether the loading finished (with or without a dictionary). Never waits.
+  bool isLoaded() const;
   bool isAvailable() const override;
   // The dictionary's language tag ("en_US"), empty without one.
-  const std::string& language() const { return language_; }
+  const std::string& language() const;
   bool isCorrect(std::u16string_view word) const;
   std::vector<platform::Range16> misspelledRanges(std::u16string_view text, platform::Range16 range) const override;
   std::vector<std::u16string> guesses(std::u16string_view word) const override;
@@ -49,8 +53,10 @@ class SpellChecker final : public SpellingDictionary {
 
  private:
   struct Impl;
+  // The dictionary, once loaded; null without one.
+  Impl& loaded() const;
+
   std::unique_ptr<Impl> impl_;
-  std::string language_;
 };
 
 }  // namespace wrenloft
