@@ -92,23 +92,27 @@ double openEditorAtSavedSelection(const std::u16string& text) {
   return msSince(t0);
 }
 
-// Arg 1: our editor at a saved selection; 0: the bare text view opening the text. What the
+// Our editor at a saved selection beside the bare text view opening the same text. What the
 // process loads once (fonts, styles, the spelling dictionary's loading thread) is loaded before
-// either is timed, so neither pays for having gone first; the median of five opens is printed.
+// either is timed, and the two take turns, so neither pays for going first or for the state the
+// allocator was left in; the median of five opens of each is printed.
 void BM_MakeAtSavedSelection(benchmark::State& state) {
   app();
   const std::u16string text = generateProse(1'000'000);
   openBareView(u"warm");
   openEditorAtSavedSelection(u"warm");
   for (auto _ : state) {
-    std::vector<double> samples;
+    std::vector<double> editor;
+    std::vector<double> bare;
     for (int i = 0; i < 5; ++i) {
-      samples.push_back(state.range(0) == 1 ? openEditorAtSavedSelection(text) : openBareView(text));
+      editor.push_back(openEditorAtSavedSelection(text));
+      bare.push_back(openBareView(text));
     }
-    state.counters["open_ms"] = percentile(samples, 0.5);
+    state.counters["editor_open_ms"] = percentile(editor, 0.5);
+    state.counters["bare_open_ms"] = percentile(bare, 0.5);
   }
 }
-BENCHMARK(BM_MakeAtSavedSelection)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeAtSavedSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_NextFindMatch(benchmark::State& state) {
   app();
