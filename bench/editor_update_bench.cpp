@@ -68,33 +68,51 @@ void BM_IdleUpdatePass(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleUpdatePass)->Arg(10'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Arg 1: our editor at a saved selection; 0: the bare text view opening the text.
+// The bare text view opening `text` in a window of the editor's size, until it has painted.
+double openBareView(const std::u16string& text) {
+  platform::UndoManager undo{nullptr};
+  auto scroll = std::make_unique<platform::ScrollView>();
+  const auto t0 = Clock::now();
+  auto* view = new platform::TextView(&undo);
+  view->setString(text);
+  scroll->setDocumentView(view);
+  scroll->resize(1000, 800);
+  scroll->show();
+  settle();
+  return msSince(t0);
+}
+
+// Our editor at a saved selection in the middle of `text`, until it has painted.
+double openEditorAtSavedSelection(const std::u16string& text) {
+  StoreEditor editor(text);
+  editor.store->launchRestoreSource.set(u"selection");
+  editor.store->launchRestoreSelection.set(platform::Range16{static_cast<int64_t>(text.size() / 2), 0});
+  const auto t0 = Clock::now();
+  editor.open();
+  return msSince(t0);
+}
+
+// Our editor at a saved selection beside the bare text view opening the same text. What the
+// process loads once (fonts, styles, the spelling dictionary's loading thread) is loaded before
+// either is timed, and the two take turns, so neither pays for going first or for the state the
+// allocator was left in; the median of five opens of each is printed.
 void BM_MakeAtSavedSelection(benchmark::State& state) {
   app();
   const std::u16string text = generateProse(1'000'000);
+  openBareView(u"warm");
+  openEditorAtSavedSelection(u"warm");
   for (auto _ : state) {
-    if (state.range(0) == 1) {
-      StoreEditor editor(text);
-      editor.store->launchRestoreSource.set(u"selection");
-      editor.store->launchRestoreSelection.set(platform::Range16{500'000, 0});
-      const auto t0 = Clock::now();
-      editor.open();
-      state.counters["open_ms"] = msSince(t0);
-    } else {
-      platform::UndoManager undo{nullptr};
-      auto scroll = std::make_unique<platform::ScrollView>();
-      const auto t0 = Clock::now();
-      auto* view = new platform::TextView(&undo);
-      view->setString(text);
-      scroll->setDocumentView(view);
-      scroll->resize(1000, 800);
-      scroll->show();
-      settle();
-      state.counters["open_ms"] = msSince(t0);
+    std::vector<double> editor;
+    std::vector<double> bare;
+    for (int i = 0; i < 5; ++i) {
+      editor.push_back(openEditorAtSavedSelection(text));
+      bare.push_back(openBareView(text));
     }
+    state.counters["editor_open_ms"] = percentile(editor, 0.5);
+    state.counters["bare_open_ms"] = percentile(bare, 0.5);
   }
 }
-BENCHMARK(BM_MakeAtSavedSelection)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeAtSavedSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_NextFindMatch(benchmark::State& state) {
   app();

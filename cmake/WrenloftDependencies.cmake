@@ -18,7 +18,7 @@ add_library(cmark_gfm INTERFACE)
 target_include_directories(cmark_gfm INTERFACE ${CMARK_GFM_INCLUDE_DIR})
 target_link_libraries(cmark_gfm INTERFACE ${CMARK_GFM_EXTENSIONS_LIBRARY} ${CMARK_GFM_LIBRARY})
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Svg)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Svg TextToSpeech)
 find_package(Qt6 6.4 QUIET COMPONENTS Pdf PdfWidgets Multimedia WebEngineWidgets)
 set(CMAKE_AUTOMOC OFF)
 

@@ -19,6 +19,7 @@
 #include "platform/app/single_instance.h"
 #include "platform/fs/app_paths.h"
 #include "platform/fs/temporary_files.h"
+#include "platform/speech/qt/qt_speech_synthesizer.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -62,7 +63,8 @@ int program_main(int argc, char* argv[]) {
   WrenloftApp app([&environment] { return std::make_unique<WrenloftWorkspace>(environment, true); });
   app.appDelegate().openURLs(documents);
 
-  AppWindow window(app, RootView::Services{&queue, nullptr, true}, &services.appearance());
+  AppWindow window(app, RootView::Services{&queue, nullptr, true, std::make_shared<platform::QtSpeechSynthesizer>()},
+                   &services.appearance());
   bool terminating = false;
   window.quitRequested = [&] {
     if (terminating) return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor/command_text.h"
+#include "editor/diagnostic_text.h"
 #include "editor/edit_style_ranges.h"
 #include "editor/editor_fonts.h"
 
@@ -17,8 +18,6 @@ std::u16string decimal(double v) {
   std::snprintf(buffer, sizeof buffer, "%g", v);
   return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
 }
-
-std::u16string ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 }  // namespace
 
@@ -37,7 +36,8 @@ void applyEstimationParameters(LatencyTextView& textView, const WrenloftTextEdit
   textView.layoutManager().setEstimationParameters(figures.lineHeight, figures.averageCharacterWidth, 12);
 }
 
-double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrollView, const WrenloftTextEditor& value) {
+double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrollView, const WrenloftTextEditor& value,
+                              const TextHeightEstimate& estimate) {
   const platform::Size content = scrollView.contentSize();
   const double width = std::max(1.0, content.width - 48);
   textView.setDocumentFrameWidth(width);
@@ -56,15 +56,13 @@ double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrol
   if (n < kLargeTextLength) {
     layout.ensureLayoutForContainer();
     record(u"resizeTextViewDocument container", 0);
-    const platform::Rect used = layout.usedRect();
-    height = std::ceil(below + insets + used.maxY());
+    double contentBottom = layout.usedRect().maxY();
+    if (n > 0 && estimate) contentBottom = std::max(contentBottom, estimate(text, 0, n, width));
+    height = std::ceil(below + insets + contentBottom);
   } else {
     // Laying out a long text whole would stall the window; the selection's paragraphs suffice.
     layout.ensureLayout(selection);
-    record(u"resizeTextViewDocument selection=" + ascii(std::to_string(selection.location)) + u"-" +
-               ascii(std::to_string(selection.location + selection.length)) + u" (len:" +
-               ascii(std::to_string(selection.length)) + u")",
-           0);
+    record(u"resizeTextViewDocument selection=" + rangeText(selection), 0);
     const EstimateFigures figures =
         estimateFigures(resolveFont(value.fontChoice, value.fontSize), value.editorLineHeight);
     height = std::ceil(below +

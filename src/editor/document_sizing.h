@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "editor/latency_text_view.h"
 #include "editor/wrenloft_text_editor.h"
@@ -17,10 +20,19 @@ void applyEditorFont(LatencyTextView& textView, const WrenloftTextEditor& value)
 // figures as the document height, so the scroll range and the estimated height agree.
 void applyEstimationParameters(LatencyTextView& textView, const WrenloftTextEditor& value);
 
+// The estimated height of `length` units of `text` from `location` laid out at `width`, without
+// asking the layout; 0 when there is none.
+using TextHeightEstimate =
+    std::function<double(std::u16string_view text, int64_t location, int64_t length, double width)>;
+
 // Sizes the text column and the document for the current width: a text below 200,000 units is
 // laid out whole, a longer one only at the selection with its height estimated. The document is
 // at least one viewport tall, ends with about half a viewport of room below the last line and
-// leaves the selection's line room for 55 % of a viewport below it. Returns the height asked for.
-double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrollView, const WrenloftTextEditor& value);
+// leaves the selection's line room for 55 % of a viewport below it. A whole layout is never
+// shorter than `estimate` of the whole text: paragraphs the layout still holds at an estimated
+// height must not make the document end above where the text will reach. Returns the height
+// asked for.
+double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrollView, const WrenloftTextEditor& value,
+                              const TextHeightEstimate& estimate = {});
 
 }  // namespace wrenloft::editor

@@ -19,6 +19,12 @@
 
 namespace wrenloft {
 
+namespace platform {
+class SpeechSynthesizer;
+}
+class EditorTextActionPanels;
+class SpellingDictionary;
+
 // The one object per editor the text view talks to: its delegate, the holder of the text and
 // selection bindings and the callbacks of the latest editor value, and of every piece of
 // per-editor state, the styling's and the scroll code's included (plain fields they own).
@@ -197,6 +203,26 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   // Puts the clip view back at `origin` (none: nothing).
   void restoreScrollOrigin(std::optional<platform::Point> origin);
   void performTextAction(EditorTextCommand::Kind kind);
+
+  // ---- Spelling and speech (the text actions beside the editing commands) ----
+  // Selects the first misspelled word after the selection, going on from the start of the text
+  // past its end, and brings it into view; none when the text has none.
+  std::optional<Range> checkSpelling();
+  // Replaces the selection, while it still holds `word`, with `correction` as one undoable
+  // edit; false when it does not (the writer moved on) or the view refused.
+  bool correctSelectedMisspelling(const std::u16string& word, const std::u16string& correction);
+  // The dictionary accepts `word` from now on (`learn`: in later sessions too).
+  void acceptSpelling(const std::u16string& word, bool learn);
+  // Reads the selection aloud, or the whole text without one.
+  void startSpeaking();
+  SpellingDictionary& spellingDictionary() const;
+
+  // Where the spelling commands look words up; null: the process's checker.
+  SpellingDictionary* spelling = nullptr;
+  // Null: the speech commands do nothing.
+  platform::SpeechSynthesizer* speech = nullptr;
+  // Null: the commands that show a panel do nothing.
+  EditorTextActionPanels* textActionPanels = nullptr;
 
   // Where the copy command puts text; true when it took it. Defaults to the system clipboard.
   std::function<bool(const std::u16string&)> copyToPasteboard;

@@ -1,14 +1,34 @@
 #include "editor/editor_host.h"
 
+#include "editor/command_text.h"
+#include "editor/diagnostic_text.h"
 #include "editor/document_sizing.h"
 #include "editor/edit_style_ranges.h"
 #include "editor/editor_update_pass.h"
 #include "editor/search_highlights.h"
+#include "platform/fonts/font_resolver.h"
 #include "platform/ui/theme_colors.h"
+#include "platform/unicode/utf.h"
 
 namespace wrenloft {
 
 using Coordinator = WrenloftTextEditor::Coordinator;
+
+void EditorHost::StartupTimings::mark(std::u16string label, std::optional<std::u16string> detail) const {
+  if (value.markStartupTiming) value.markStartupTiming(std::move(label), std::move(detail));
+}
+
+void EditorHost::StartupTimings::report(std::u16string label, double start, std::optional<std::u16string> detail) const {
+  if (value.recordStartupTimingDuration) value.recordStartupTimingDuration(std::move(label), start, std::move(detail));
+}
+
+editor::TextHeightEstimate EditorHost::textHeightEstimate(const WrenloftTextEditor& value) const {
+  // Used while the document is sized, never kept.
+  Coordinator* c = coordinator_.get();
+  return [c, &value](std::u16string_view text, int64_t location, int64_t length, double width) {
+    return c->scroll().estimatedLineHeight(value, text, location, length, width);
+  };
+}
 
 std::shared_ptr<EditorHost> EditorHost::make(platform::ObservationRegistrar& registrar,
                                              std::function<WrenloftTextEditor()> makeValue, Services services,
@@ -58,27 +78,77 @@ void EditorHost::readPendingCommands(const WrenloftTextEditor& value) {
 }
 
 void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
+  const StartupTimings timings{value, services_.queue->clock()};
+  const double t0 = timings.now();
+  timings.mark(u"textView creation started", u"makeNSView");
   coordinator_ = Coordinator::create(value.text, value.selection, *services_.queue, services_.styling, services_.scroll);
   Coordinator& c = *coordinator_;
   c.adoptEditorValue(value);
   c.dialogs = services_.dialogs;
+  c.speech = services_.speech.get();
+  c.spelling = services_.spelling;
   // Commands posted before this editor existed were meant for an earlier one.
   c.adoptCommandCountersAsHandled(value);
 
+  double start = timings.now();
   scrollView_ = new EditorScrollView(parent);
+  timings.report(u"scrollView creation", start, u"makeNSView");
+  start = timings.now();
   textView_ = new LatencyTextView(services_.undoManager, &services_.queue->clock());
-  scrollView_->setDocumentView(textView_);
-  configureScrollView(*scrollView_, value.hasEditorBackgroundImage, textView_->isDarkAppearance());
-  textView_->setTextContainerInset({0, value.editorVerticalPadding + 96});
+  timings.report(u"textView creation", start, u"LatencyTextView");
 
-  // New text takes the base look; the text checking starts in the mode the coordinator is in.
+  // New text takes the base look.
+  start = timings.now();
+  scrollView_->setDocumentView(textView_);
   editor::applyEditorFont(*textView_, value);
   textView_->setTypingAttributes(c.baseTypingAttributes());
+  timings.report(u"font/application setup", start,
+                 u"font=" + platform::utf8ToUtf16Lossy(platform::FontResolver::displayName(textView_->font())) +
+                     u" size=" + editor::decimalText(static_cast<int64_t>(value.fontSize)));
+  start = timings.now();
+  configureScrollView(*scrollView_, value.hasEditorBackgroundImage, textView_->isDarkAppearance());
+  textView_->setShowsWhitespaceMarkers(value.isShowingWhitespace);
+  textView_->setWritingReviewHoverHighlight(value.writingReviewHoverHighlight());
+  timings.report(u"font/application setup", start, u"background/richtext/undo/whitespace");
+  start = timings.now();
+  textView_->setMinimumDocumentHeight(scrollView_->contentSize().height);
+  timings.report(u"font/application setup", start, u"resize flags");
+  start = timings.now();
+  textView_->setTextContainerInset({0, value.editorVerticalPadding + 96});
+  timings.report(u"font/application setup", start, u"text inset");
+  start = timings.now();
+  updateTextContainerGeometry(*textView_, *scrollView_);
+  timings.report(u"font/application setup", start, u"text container");
+
+  start = timings.now();
   textView_->setString(value.text());
+  const int64_t n = textView_->length();
+  timings.report(u"textStorage set/replace", start, u"chars=" + editor::decimalText(n));
+  // Checked once the text is in, in the mode the coordinator is in: the spelling marks are found
+  // for the text the view shows.
+  start = timings.now();
   c.attach(textView_);
+  c.applyTextCheckingSettings(c.isTextCheckingTemporarilySuspended);
+  timings.report(u"font/application setup", start, u"text checking");
+  if (value.launchRestoreSource == u"selection" && value.launchRestoreSelection &&
+      n >= editor::kDeferredFirstLayoutLength) {
+    // The launch restore puts the selection in place itself, from estimates.
+    timings.report(u"selection restore", timings.now(),
+                   u"preflight selection skipped before fast launch restore selection=" +
+                       editor::rangeText(editor::clampToText(*value.launchRestoreSelection, n)));
+  }
+
+  start = timings.now();
   textView_->setDelegate(&c);
+  timings.report(u"textView delegate assignment", start, std::nullopt);
+  start = timings.now();
+  installTextViewHooks();
+  panels_ = std::make_unique<TextActionPanels>(coordinator_, scrollView_);
+  c.textActionPanels = panels_.get();
+  timings.report(u"textView closure wiring", start, std::nullopt);
+
   c.lastEditorTextRevision = value.editorTextRevision;
-  c.lastKnownTextLength = textView_->length();
+  c.lastKnownTextLength = n;
   // What the view shows now; the first update pass restyles nothing unless one of these changed.
   c.lastStyleSignature = editor::styleSignature(value);
   c.lastSearchRanges = value.searchRanges;
@@ -87,13 +157,10 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
     applySearchHighlights(textView_->textStorage(), value.searchRanges, value.activeSearchRange,
                           {0, textView_->length()}, platform::editorTextColor());
   }
-  c.applyTextCheckingSettings(c.isTextCheckingTemporarilySuspended);
-  textView_->setShowsWhitespaceMarkers(value.isShowingWhitespace);
-  textView_->setWritingReviewHoverHighlight(value.writingReviewHoverHighlight());
-  installTextViewHooks();
   c.styling().installHandlers(c, *textView_, value);
   c.scroll().installHandlers(c, *textView_, value);
-  finishMaking(value);
+  finishMaking(value, timings);
+  timings.report(u"makeNSView", t0, u"chars=" + editor::decimalText(n));
 }
 
 bool EditorHost::isFirstLayoutDeferred() const {
@@ -102,17 +169,13 @@ bool EditorHost::isFirstLayoutDeferred() const {
          !c.launchRestoreCompleted && textView_->length() >= editor::kDeferredFirstLayoutLength;
 }
 
-void EditorHost::finishMaking(const WrenloftTextEditor& value) {
+void EditorHost::finishMaking(const WrenloftTextEditor& value, const StartupTimings& timings) {
   Coordinator& c = *coordinator_;
-  const auto mark = [&value](std::u16string label, std::optional<std::u16string> detail) {
-    if (value.markStartupTiming) value.markStartupTiming(std::move(label), std::move(detail));
+  const auto mark = [&timings](std::u16string label, std::optional<std::u16string> detail) {
+    timings.mark(std::move(label), std::move(detail));
   };
-  const auto report = [&value](std::u16string label, double start, std::optional<std::u16string> detail) {
-    if (value.recordStartupTimingDuration) value.recordStartupTimingDuration(std::move(label), start, std::move(detail));
-  };
-  const auto decimal = [](int64_t v) {
-    const std::string s = std::to_string(v);
-    return std::u16string(s.begin(), s.end());
+  const auto report = [&timings](std::u16string label, double start, std::optional<std::u16string> detail) {
+    timings.report(std::move(label), start, std::move(detail));
   };
   c.scroll().configureLaunchRestore(c, value.launchRestoreSource, value.launchRestoreSelection,
                                     value.launchRestoreScrollFraction);
@@ -126,19 +189,19 @@ void EditorHost::finishMaking(const WrenloftTextEditor& value) {
     mark(u"startup ambient overlay deferred", std::nullopt);
   } else if (n < editor::kLargeTextLength) {
     if (const std::optional<platform::Range16> styled = c.styling().runInitialStylePass(c, *textView_, 3000)) {
-      report(u"initial style pass", start,
-             u"scope=full range=" + decimal(styled->location) + u"-" + decimal(styled->location + styled->length) +
-                 u" (len:" + decimal(styled->length) + u")");
+      report(u"initial style pass", start, u"scope=full range=" + editor::rangeText(*styled));
     }
   }
 
   start = c.now();
   updateTextContainerGeometry(*textView_, *scrollView_);
   if (deferred) {
-    applyApproximateStartupDocumentFrame(*textView_, *scrollView_, value.editorLineHeight);
+    const double height = applyApproximateStartupDocumentFrame(*textView_, *scrollView_, value.editorLineHeight);
+    mark(u"startup approximate document frame",
+         u"height=" + editor::oneDecimalText(height) + u" chars=" + editor::decimalText(n));
     report(u"layoutManager ensureLayout calls", start, u"approximate startup frame no ensureLayout");
   } else {
-    editor::resizeTextViewDocument(*textView_, *scrollView_, value);
+    editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value));
     report(u"layoutManager ensureLayout calls", start, u"resizeTextViewDocument");
   }
   c.lastLayoutSignature = editor::layoutSignature(*scrollView_, value);
@@ -270,6 +333,8 @@ void EditorHost::dismantle() {
     }
   }
   coordinator_->attach(nullptr);
+  coordinator_->textActionPanels = nullptr;
+  panels_.reset();
   delete scrollView_;
   scrollView_ = nullptr;
   textView_ = nullptr;

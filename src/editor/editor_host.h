@@ -5,12 +5,16 @@
 #include <set>
 #include <string_view>
 
+#include "editor/document_sizing.h"
 #include "editor/editor_coordinator.h"
 #include "editor/latency_text_view.h"
+#include "editor/spell_checker.h"
+#include "editor/text_action_panels.h"
 #include "editor/wrenloft_text_editor.h"
 #include "platform/core/main_queue.h"
 #include "platform/core/observation_registrar.h"
 #include "platform/core/work_item.h"
+#include "platform/speech/speech_synthesizer.h"
 #include "platform/text/undo_manager.h"
 
 namespace wrenloft {
@@ -33,6 +37,10 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
     std::shared_ptr<EditorScrollService> scroll;
     // The alerts of the editor's commands; none answers them "Cancel".
     platform::Dialogs* dialogs = nullptr;
+    // Reads text aloud for the speech commands; none keeps them silent.
+    std::shared_ptr<platform::SpeechSynthesizer> speech;
+    // The dictionary of the spelling commands; none: the process's checker.
+    SpellingDictionary* spelling = nullptr;
   };
 
   // `makeValue` builds the editor value from the model observed by `registrar`.
@@ -48,6 +56,8 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   EditorScrollView* scrollView() const { return scrollView_; }
   LatencyTextView* textView() const { return textView_; }
   const std::shared_ptr<WrenloftTextEditor::Coordinator>& coordinator() const { return coordinator_; }
+  // The spelling and substitutions panels (each made when first shown).
+  TextActionPanels* textActionPanels() const { return panels_.get(); }
 
   // Asks for an update pass on the next turn (once, however often it is asked).
   void setNeedsUpdate();
@@ -78,8 +88,18 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   // A long text restored to a saved selection is shown from estimates until the launch restore
   // has revealed it; laying it out whole first would hold up the first frame.
   bool isFirstLayoutDeferred() const;
+  // The start-up timing lines of a new editor, through the value's callbacks.
+  struct StartupTimings {
+    const WrenloftTextEditor& value;
+    const platform::Clock& clock;
+    double now() const { return clock.now(); }
+    void mark(std::u16string label, std::optional<std::u16string> detail) const;
+    void report(std::u16string label, double start, std::optional<std::u16string> detail) const;
+  };
   // The first style pass, the document size and the first scroll position of a new editor.
-  void finishMaking(const WrenloftTextEditor& value);
+  void finishMaking(const WrenloftTextEditor& value, const StartupTimings& timings);
+  // The scroll service's height estimate of a text, for sizing the document.
+  editor::TextHeightEstimate textHeightEstimate(const WrenloftTextEditor& value) const;
   void installTextViewHooks();
   // Reads the value, recording which model properties it depends on.
   WrenloftTextEditor readValue();
@@ -97,6 +117,7 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   bool updating_ = false;
   bool updateWantedDuringPass_ = false;
   bool dismantled_ = false;
+  std::unique_ptr<TextActionPanels> panels_;
   // The pass that retries a binding text the typing guard refused, once the guard lets it in.
   platform::WorkItemHandle refusedTextRetry_;
 };

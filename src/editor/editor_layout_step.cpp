@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "editor/command_text.h"
+#include "editor/diagnostic_text.h"
 #include "editor/document_sizing.h"
 #include "editor/editor_host.h"
 
@@ -11,20 +10,7 @@ using platform::Range16;
 
 namespace {
 
-std::u16string ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
-std::u16string oneDecimal(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", v);
-  return ascii(buffer);
-}
-
 std::u16string flag(bool on) { return on ? u"true" : u"false"; }
-
-std::u16string rangeText(Range16 r) {
-  return ascii(std::to_string(r.location) + "-" + std::to_string(r.location + r.length) + " (len:" +
-               std::to_string(r.length) + ")");
-}
 
 }  // namespace
 
@@ -60,12 +46,12 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
   const auto resizeEvent = [&value](const std::u16string& line) {
     if (value.recordResizeRestoreEvent) value.recordResizeRestoreEvent(line);
   };
-  resizeEvent(label + u"layout change start widthBefore=" + oneDecimal(widthBefore) +
-              u" contentWidth=" + oneDecimal(scrollView_->contentSize().width) + u" focused=" + flag(focused) +
+  resizeEvent(label + u"layout change start widthBefore=" + editor::oneDecimalText(widthBefore) +
+              u" contentWidth=" + editor::oneDecimalText(scrollView_->contentSize().width) + u" focused=" + flag(focused) +
               u" keyWindow=" + flag(keyWindow) + u" usefulSelection=" + flag(usefulSelection) +
               u" selectionVisible=" + flag(selectionVisible) + u" selectionAnchor=" + flag(selectionAnchor) +
-              u" launchOwnsScroll=" + flag(launchOwned) + u" selection=" + rangeText(selection) +
-              u" visible=" + rangeText(visibleBefore) + u" anchor=-");
+              u" launchOwnsScroll=" + flag(launchOwned) + u" selection=" + editor::rangeText(selection) +
+              u" visible=" + editor::rangeText(visibleBefore) + u" anchor=-");
 
   std::optional<WrenloftTextEditor::ScrollAnchor> caretAnchor;
   if (selectionAnchor) {
@@ -91,14 +77,14 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
   if (isFirstLayoutDeferred()) {
     applyApproximateStartupDocumentFrame(*textView_, *scrollView_, value.editorLineHeight);
   } else {
-    editor::resizeTextViewDocument(*textView_, *scrollView_, value);
+    editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value));
   }
   c.resizeRestoreActiveUntil = t0 + 0.35;
   c.suppressStoredScrollRestoreUntil = t0 + 0.6;
   // The stored scroll fraction described the old width; it is never applied after a reflow.
   c.hasRestoredScrollPosition = true;
   const int64_t generation = ++c.resizeRestoreGeneration;
-  const std::u16string g = ascii(std::to_string(generation));
+  const std::u16string g = editor::decimalText(generation);
 
   if (launchOwned) {
     (void)c.scroll().canWriteResizeScroll(c, u"layoutResizeRestore(updateNSView)");
@@ -107,7 +93,7 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
   } else if (anchor) {
     const std::u16string reason = selectionAnchor ? u"focused selection anchor" : u"scroll anchor";
     resizeEvent(u"[user-resize] " + reason + u" restore scheduled generation=" + g + u" anchor=" +
-                ascii(std::to_string(anchor->characterLocation)) + u" selectionVisible=" + flag(selectionVisible) +
+                editor::decimalText(anchor->characterLocation) + u" selectionVisible=" + flag(selectionVisible) +
                 u" centerEligible=" + flag(centerEligible));
     // Once when the new layout is in place and once after the window settles; a later width
     // change makes both stale through the generation.
@@ -130,11 +116,11 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
 
   const Range16 visibleAfter = visibleCharacterRange();
   const double widthAfter = textView_->documentFrameSize().width;
-  resizeEvent(label + u"layout change end generation=" + g + u" widthAfter=" + oneDecimal(widthAfter) +
-              u" visible=" + rangeText(visibleAfter) + u" anchor=-");
+  resizeEvent(label + u"layout change end generation=" + g + u" widthAfter=" + editor::oneDecimalText(widthAfter) +
+              u" visible=" + editor::rangeText(visibleAfter) + u" anchor=-");
   if (value.markLatencyResize) {
-    value.markLatencyResize((c.now() - t0) * 1000, widthBefore, widthAfter, rangeText(visibleBefore),
-                            rangeText(visibleAfter), std::nullopt);
+    value.markLatencyResize((c.now() - t0) * 1000, widthBefore, widthAfter, editor::rangeText(visibleBefore),
+                            editor::rangeText(visibleAfter), std::nullopt);
   }
   c.lastLayoutSignature = std::move(signature);
   c.lastKnownScrollAnchor = c.scroll().captureScrollAnchor(c, *textView_, false);

@@ -114,6 +114,13 @@ class EditorScrollService {
                                                                               EditorTextSurface&, bool /*preferCaret*/) {
     return std::nullopt;
   }
+  // The height `length` units of `text` from `location` take laid out at `width` in the value's
+  // font, estimated without the layout; 0 when there is no estimate. Sizing never makes a
+  // document shorter than the estimate of its whole text.
+  virtual double estimatedLineHeight(const WrenloftTextEditor&, std::u16string_view /*text*/, int64_t /*location*/,
+                                     int64_t /*length*/, double /*width*/) {
+    return 0;
+  }
   // Whether a resize may move the scroll position now; a refusal is recorded by the owner.
   virtual bool canWriteResizeScroll(WrenloftTextEditor::Coordinator&, std::u16string_view /*caller*/) { return true; }
   // Puts `anchor` back after a width change. The layout step asks twice, on the next turn

@@ -66,6 +66,8 @@ class EditorTextSurface {
   // Scrolls the range into view (no-op without a scroll view).
   virtual void revealRange(platform::Range16) {}
   virtual void setTextCheckingSwitches(const TextCheckingSwitches& switches) = 0;
+  // The dictionary's words changed: the spelling marks drawn over the text are redone.
+  virtual void spellingDidChange() { setNeedsDisplay(); }
 
   const std::u16string& string() { return textStorage().string(); }
   int64_t length() { return textStorage().length(); }

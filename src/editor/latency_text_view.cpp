@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -336,7 +337,23 @@ void LatencyTextView::setTextCheckingSwitches(const TextCheckingSwitches& switch
   }
 }
 
+void LatencyTextView::spellingDidChange() {
+  spellCheckedRange_.reset();
+  update();
+}
+
 void LatencyTextView::refreshSpellingOverlay() {
+  if (switches_.continuousSpellChecking && !SpellChecker::shared().isLoaded()) {
+    // The dictionary is still loading in the background; the marks come once it is in.
+    if (!spellingRetryQueued_) {
+      spellingRetryQueued_ = true;
+      QTimer::singleShot(kSpellingRetryMs, this, [this] {
+        spellingRetryQueued_ = false;
+        update();
+      });
+    }
+    return;
+  }
   platform::LayoutManager& layout = layoutManager();
   const Range16 whole{0, textStorage().length()};
   if (!switches_.continuousSpellChecking || !SpellChecker::shared().isAvailable()) {

@@ -142,6 +142,7 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   platform::UndoManager* editUndoManager() const override { return undoManager(); }
   void revealRange(platform::Range16 range) override { scrollRangeToVisible(range); }
   void setTextCheckingSwitches(const TextCheckingSwitches& switches) override;
+  void spellingDidChange() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -159,6 +160,9 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   TextCheckingSwitches switches_;
   std::optional<platform::Range16> spellCheckedRange_;
   bool hasSpellingOverlay_ = false;
+  // How often a paint looks again for the dictionary while it loads.
+  static constexpr int kSpellingRetryMs = 50;
+  bool spellingRetryQueued_ = false;
 };
 
 // The editor's scroll view: runs `prepareForScrollInput` before it scrolls for the wheel.

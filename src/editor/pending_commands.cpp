@@ -6,9 +6,8 @@
 #include "editor/command_text.h"
 #include "editor/edit_style_ranges.h"
 #include "editor/editor_coordinator.h"
-#include "platform/unicode/case_map.h"
-#include "platform/unicode/lines.h"
-#include "platform/unicode/words.h"
+#include "editor/text_action_panels.h"
+#include "platform/speech/speech_synthesizer.h"
 
 namespace wrenloft {
 
@@ -101,66 +100,22 @@ void Coordinator::applyEditorTextCommand(const EditorTextCommand& command) {
     case Kind::goToPreviousMarker: goToMarker(false); return;
     case Kind::goToNextMarker: goToMarker(true); return;
     case Kind::clearAllMarkers: clearAllMarkers(); return;
+    case Kind::checkSpelling:
+      checkSpelling();
+      if (textActionPanels) textActionPanels->spellingSelectionDidChange();
+      return;
+    case Kind::showSpellingPanel:
+      if (textActionPanels) textActionPanels->showSpellingPanel();
+      return;
+    case Kind::showSubstitutions:
+      if (textActionPanels) textActionPanels->showSubstitutionsPanel();
+      return;
+    case Kind::startSpeaking: startSpeaking(); return;
+    case Kind::stopSpeaking:
+      if (speech) speech->stopSpeaking();
+      return;
     default: performTextAction(command.kind); return;
   }
-}
-
-void Coordinator::performTextAction(EditorTextCommand::Kind kind) {
-  using Kind = EditorTextCommand::Kind;
-  TextCheckingSwitches switches = surface_->textCheckingSwitches();
-  bool* toggled = nullptr;
-  switch (kind) {
-    case Kind::toggleSmartInsertDelete: toggled = &switches.smartInsertDelete; break;
-    case Kind::toggleAutomaticQuoteSubstitution: toggled = &switches.automaticQuoteSubstitution; break;
-    case Kind::toggleAutomaticDashSubstitution: toggled = &switches.automaticDashSubstitution; break;
-    case Kind::toggleAutomaticLinkDetection: toggled = &switches.automaticLinkDetection; break;
-    case Kind::toggleAutomaticDataDetection: toggled = &switches.automaticDataDetection; break;
-    case Kind::toggleAutomaticTextReplacement: toggled = &switches.automaticTextReplacement; break;
-    default: break;
-  }
-  if (toggled) {
-    *toggled = !*toggled;
-    surface_->setTextCheckingSwitches(switches);
-    return;
-  }
-  if (kind != Kind::uppercase && kind != Kind::lowercase && kind != Kind::capitalize) return;
-
-  // The selection, or the word at the caret, mapped in the root locale as one undoable edit.
-  const std::u16string& text = surface_->string();
-  Range16 target = editor::clampToText(surface_->selectedRange(), surface_->length());
-  if (target.length == 0) {
-    // Words never cross a line, so only the caret's line is searched, whatever the text's length.
-    const Range16 line = platform::lineRange(text, {target.location, 0});
-    for (Range16 word : platform::wordRanges(std::u16string_view(text).substr(static_cast<size_t>(line.location),
-                                                                                static_cast<size_t>(line.length)))) {
-      word.location += line.location;
-      if (word.location <= target.location && target.location <= word.location + word.length) {
-        target = word;
-        break;
-      }
-    }
-  }
-  if (target.length == 0) return;
-  const std::u16string_view source =
-      std::u16string_view(text).substr(static_cast<size_t>(target.location), static_cast<size_t>(target.length));
-  std::u16string mapped;
-  if (kind == Kind::uppercase) {
-    mapped = platform::uppercased(source);
-  } else if (kind == Kind::lowercase) {
-    mapped = platform::lowercased(source);
-  } else {
-    // Each word's first character up, as the menu item of the same name does.
-    mapped = std::u16string(source);
-    std::vector<Range16> words = platform::wordRanges(source);
-    std::sort(words.begin(), words.end(), [](Range16 a, Range16 b) { return a.location > b.location; });
-    for (const Range16 w : words) {
-      const std::u16string word = mapped.substr(static_cast<size_t>(w.location), static_cast<size_t>(w.length));
-      mapped.replace(static_cast<size_t>(w.location), static_cast<size_t>(w.length),
-                     platform::capitalizingFirstCharacter(platform::lowercased(word)));
-    }
-  }
-  if (mapped == source) return;
-  replaceRangeAndSelect(target, mapped, {target.location, static_cast<int64_t>(mapped.size())});
 }
 
 }  // namespace wrenloft

@@ -2,7 +2,9 @@
 
 #include <enchant.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 #include "platform/unicode/char_class.h"
 #include "platform/unicode/utf.h"
@@ -11,8 +13,11 @@
 namespace wrenloft {
 
 struct SpellChecker::Impl {
+  // Written by the loading thread only, read once `loading` is ready.
   EnchantBroker* broker = nullptr;
   EnchantDict* dictionary = nullptr;
+  std::string language;
+  std::shared_future<void> loading;
 };
 
 namespace {
@@ -38,34 +43,52 @@ SpellChecker& SpellChecker::shared() {
 }
 
 SpellChecker::SpellChecker() : impl_(std::make_unique<Impl>()) {
-  impl_->broker = enchant_broker_init();
-  if (!impl_->broker) return;
-  for (const std::string& tag : {localeLanguage(), std::string("en_US")}) {
-    if (tag.empty() || !enchant_broker_dict_exists(impl_->broker, tag.c_str())) continue;
-    impl_->dictionary = enchant_broker_request_dict(impl_->broker, tag.c_str());
-    if (impl_->dictionary) {
-      language_ = tag;
-      break;
-    }
-  }
+  // Reading the word lists takes a tenth of a second or more: the first editor of a launch must
+  // not wait for it on the main thread.
+  Impl* impl = impl_.get();
+  impl_->loading = std::async(std::launch::async, [impl] {
+                     impl->broker = enchant_broker_init();
+                     if (!impl->broker) return;
+                     for (const std::string& tag : {localeLanguage(), std::string("en_US")}) {
+                       if (tag.empty() || !enchant_broker_dict_exists(impl->broker, tag.c_str())) continue;
+                       impl->dictionary = enchant_broker_request_dict(impl->broker, tag.c_str());
+                       if (impl->dictionary) {
+                         impl->language = tag;
+                         break;
+                       }
+                     }
+                   }).share();
 }
 
 SpellChecker::~SpellChecker() {
+  impl_->loading.wait();
   if (impl_->dictionary) enchant_broker_free_dict(impl_->broker, impl_->dictionary);
   if (impl_->broker) enchant_broker_free(impl_->broker);
 }
 
-bool SpellChecker::isAvailable() const { return impl_->dictionary != nullptr; }
+SpellChecker::Impl& SpellChecker::loaded() const {
+  impl_->loading.wait();
+  return *impl_;
+}
+
+bool SpellChecker::isLoaded() const {
+  return impl_->loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool SpellChecker::isAvailable() const { return loaded().dictionary != nullptr; }
+
+const std::string& SpellChecker::language() const { return loaded().language; }
 
 bool SpellChecker::isCorrect(std::u16string_view word) const {
-  if (!impl_->dictionary || word.empty()) return true;
+  EnchantDict* dictionary = loaded().dictionary;
+  if (!dictionary || word.empty()) return true;
   const std::string utf8 = platform::utf16ToUtf8(word);
-  return enchant_dict_check(impl_->dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size())) == 0;
+  return enchant_dict_check(dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size())) == 0;
 }
 
 std::vector<platform::Range16> SpellChecker::misspelledRanges(std::u16string_view text, platform::Range16 range) const {
   std::vector<platform::Range16> out;
-  if (!impl_->dictionary) return out;
+  if (!loaded().dictionary) return out;
   range = platform::clampRange(range, static_cast<int64_t>(text.size()));
   const std::u16string_view part = text.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
   platform::forEachWord(part, [&](platform::Range16 word) {
@@ -80,6 +103,30 @@ std::vector<platform::Range16> SpellChecker::misspelledRanges(std::u16string_vie
     return true;
   });
   return out;
+}
+
+std::vector<std::u16string> SpellChecker::guesses(std::u16string_view word) const {
+  std::vector<std::u16string> out;
+  if (!loaded().dictionary || word.empty()) return out;
+  const std::string utf8 = platform::utf16ToUtf8(word);
+  size_t count = 0;
+  char** list = enchant_dict_suggest(impl_->dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size()), &count);
+  if (!list) return out;
+  for (size_t i = 0; i < count; ++i) out.push_back(platform::utf8ToUtf16Lossy(list[i]));
+  enchant_dict_free_string_list(impl_->dictionary, list);
+  return out;
+}
+
+void SpellChecker::learnWord(std::u16string_view word) {
+  if (!loaded().dictionary || word.empty()) return;
+  const std::string utf8 = platform::utf16ToUtf8(word);
+  enchant_dict_add(impl_->dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size()));
+}
+
+void SpellChecker::ignoreWord(std::u16string_view word) {
+  if (!loaded().dictionary || word.empty()) return;
+  const std::string utf8 = platform::utf16ToUtf8(word);
+  enchant_dict_add_to_session(impl_->dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size()));
 }
 
 }  // namespace wrenloft

@@ -9,30 +9,54 @@
 
 namespace wrenloft {
 
+// What the editor's spelling commands ask of a dictionary.
+class SpellingDictionary {
+ public:
+  virtual ~SpellingDictionary() = default;
+  virtual bool isAvailable() const = 0;
+  // The misspelled words of `range` (clamped to the text), in order.
+  virtual std::vector<platform::Range16> misspelledRanges(std::u16string_view text, platform::Range16 range) const = 0;
+  // The dictionary's corrections for a misspelled word, best first.
+  virtual std::vector<std::u16string> guesses(std::u16string_view word) const = 0;
+  // Accepts the word from now on, also in later sessions.
+  virtual void learnWord(std::u16string_view word) = 0;
+  // Accepts the word until the application quits.
+  virtual void ignoreWord(std::u16string_view word) = 0;
+};
+
 // Continuous spelling of the editor: the words of a text that the dictionary does not know.
 // Enchant-2 with the installed Hunspell dictionaries, in the locale's language, else en_US.
-// Without a dictionary it finds nothing. Main thread only.
-class SpellChecker {
+// Without a dictionary it finds nothing. The dictionary loads on a background thread, so no
+// editor waits for it while it is made; until then the questions below wait for it, except
+// isLoaded(). Main thread only otherwise.
+class SpellChecker final : public SpellingDictionary {
  public:
-  // The process's checker, made on first use.
+  // The process's checker, made (and its loading started) on first use.
   static SpellChecker& shared();
 
   SpellChecker();
-  ~SpellChecker();
+  ~SpellChecker() override;
   SpellChecker(const SpellChecker&) = delete;
   SpellChecker& operator=(const SpellChecker&) = delete;
 
-  bool isAvailable() const;
+  // Whether the loading finished (with or without a dictionary). Never waits.
+  bool isLoaded() const;
+  bool isAvailable() const override;
   // The dictionary's language tag ("en_US"), empty without one.
-  const std::string& language() const { return language_; }
+  const std::string& language() const;
   bool isCorrect(std::u16string_view word) const;
-  // The misspelled words of `range` (clamped to the text), in order.
-  std::vector<platform::Range16> misspelledRanges(std::u16string_view text, platform::Range16 range) const;
+  std::vector<platform::Range16> misspelledRanges(std::u16string_view text, platform::Range16 range) const override;
+  std::vector<std::u16string> guesses(std::u16string_view word) const override;
+  // Into the personal word list of the user's dictionaries.
+  void learnWord(std::u16string_view word) override;
+  void ignoreWord(std::u16string_view word) override;
 
  private:
   struct Impl;
+  // The dictionary, once loaded; null without one.
+  Impl& loaded() const;
+
   std::unique_ptr<Impl> impl_;
-  std::string language_;
 };
 
 }  // namespace wrenloft

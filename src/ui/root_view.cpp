@@ -32,7 +32,8 @@ RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (services_.hostsEditor) {
-    EditorHost::Services editorServices{services_.queue, &undo_, makeMarkdownStyling(), std::make_shared<EditorScroll>()};
+    EditorHost::Services editorServices{services_.queue, &undo_, makeMarkdownStyling(), std::make_shared<EditorScroll>(),
+                                        nullptr, services_.speech};
     editor_ = EditorHost::make(store_.registrar(), [this] { return makeStoreEditorValue(store_); },
                                std::move(editorServices), this);
     layout->addWidget(editor_->scrollView());

@@ -6,6 +6,7 @@
 
 #include "platform/core/main_queue.h"
 #include "platform/core/observation_registrar.h"
+#include "platform/speech/speech_synthesizer.h"
 #include "platform/text/undo_manager.h"
 #include "platform/ui/window_facade.h"
 #include "store/text_undo_manager.h"
@@ -29,6 +30,8 @@ class RootView final : public QWidget {
     std::shared_ptr<LatencyInspectorPanel> inspectorPanel;
     // Hosts the editor; off: a plain placeholder (tests of the window ties).
     bool hostsEditor = true;
+    // Reads the editor's text aloud; none keeps the speech commands silent.
+    std::shared_ptr<platform::SpeechSynthesizer> speech;
   };
 
   RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services services, QWidget* parent = nullptr);

@@ -99,6 +99,19 @@ class RecordingScroll final : public EditorScrollService {
     restores.push_back({generation, anchor, std::u16string(reason), isSelectionAnchor, delay, c.now(),
                         generation == c.resizeRestoreGeneration});
   }
+  double estimatedLineHeight(const WrenloftTextEditor&, std::u16string_view text, int64_t location, int64_t length,
+                             double width) override {
+    estimates.push_back({static_cast<int64_t>(text.size()), location, length, width});
+    return estimatedHeight;
+  }
+  struct EstimateQuestion {
+    int64_t textLength = 0;
+    int64_t location = 0;
+    int64_t length = 0;
+    double width = 0;
+  };
+  double estimatedHeight = 0;
+  std::vector<EstimateQuestion> estimates;
   bool launchActive = false;
   std::optional<WrenloftTextEditor::ScrollAnchor> caretAnchor;
   std::optional<WrenloftTextEditor::ScrollAnchor> topAnchor;

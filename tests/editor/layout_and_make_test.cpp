@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/document_sizing.h"
 #include "editor/editor_fonts.h"
 #include "editor_test_support.h"
 
@@ -214,6 +215,141 @@ TEST(MakeEditorTest, LongTextsDeferTheFirstPassOrLayoutAsTheirLengthAndRestoreSo
     EXPECT_EQ(e.coordinator().resizeRestoreGeneration, 1);
     const bool laidOutWhole = std::find(sizing.begin(), sizing.end(), u"resizeTextViewDocument container") != sizing.end();
     EXPECT_EQ(laidOutWhole, c.units < 200'000 && c.sizing == u"resizeTextViewDocument");
+  }
+}
+
+// One start-up timing line, as the store's callbacks receive it (no detail: empty).
+struct Line {
+  std::u16string label;
+  std::u16string detail;
+  bool operator==(const Line&) const = default;
+};
+void PrintTo(const Line& line, std::ostream* os) {
+  *os << QString::fromStdU16String(line.label + u" | " + line.detail).toStdString();
+}
+
+TEST(MakeEditorTest, ReportsEachStepOfMakingInOrder) {
+  struct Case {
+    const char* name;
+    size_t units;
+    bool atSavedSelection;
+    std::vector<Line> expected;
+  };
+  const std::vector<Line> setup = {
+      {u"textView creation started", u"makeNSView"},
+      {u"scrollView creation", u"makeNSView"},
+      {u"textView creation", u"LatencyTextView"},
+      {u"font/application setup", u"font=System Font size=18"},
+      {u"font/application setup", u"background/richtext/undo/whitespace"},
+      {u"font/application setup", u"resize flags"},
+      {u"font/application setup", u"text inset"},
+      {u"font/application setup", u"text container"},
+  };
+  auto with = [&setup](std::vector<Line> rest) {
+    std::vector<Line> all = setup;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  const std::vector<Case> cases = {
+      {"a short text",
+       10,
+       false,
+       with({{u"textStorage set/replace", u"chars=10"},
+             {u"font/application setup", u"text checking"},
+             {u"textView delegate assignment", u""},
+             {u"textView closure wiring", u""},
+             {u"initial style pass", u"scope=full range=0-10 (len:10)"},
+             {u"layoutManager ensureLayout calls", u"resizeTextViewDocument container"},
+             {u"layoutManager ensureLayout calls", u"resizeTextViewDocument"},
+             {u"selection restore", u"pending=false"},
+             {u"scroll restore", u"makeNSView"},
+             {u"makeNSView", u"chars=10"}})},
+      {"150,000 units at a saved selection",
+       150'000,
+       true,
+       with({{u"textStorage set/replace", u"chars=150000"},
+             {u"font/application setup", u"text checking"},
+             {u"selection restore",
+              u"preflight selection skipped before fast launch restore selection=120000-120005 (len:5)"},
+             {u"textView delegate assignment", u""},
+             {u"textView closure wiring", u""},
+             {u"startup full style deferred", u"selection restore pending"},
+             {u"startup ambient overlay deferred", u""},
+             {u"startup approximate document frame", u"height=@ chars=150000"},
+             {u"layoutManager ensureLayout calls", u"approximate startup frame no ensureLayout"},
+             {u"selection restore", u"pending=false"},
+             {u"scroll restore", u"makeNSView"},
+             {u"makeNSView", u"chars=150000"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Line> lines;
+    EditorFixture e(proseOfLength(c.units), [&](WrenloftTextEditor& value) {
+      value.fontChoice = EditorFontChoice();
+      value.fontSize = 18.6;
+      value.markStartupTiming = [&lines](std::u16string label, std::optional<std::u16string> detail) {
+        lines.push_back({std::move(label), detail.value_or(u"")});
+      };
+      value.recordStartupTimingDuration = [&lines](std::u16string label, double, std::optional<std::u16string> detail) {
+        lines.push_back({std::move(label), detail.value_or(u"")});
+      };
+      if (c.atSavedSelection) {
+        value.launchRestoreSource = u"selection";
+        value.launchRestoreSelection = Range16{120'000, 5};
+      }
+    });
+    // The estimated height depends on the font's metrics; its form is what is pinned.
+    for (Line& line : lines) {
+      if (line.detail.starts_with(u"height=")) {
+        const size_t blank = line.detail.find(u' ');
+        const std::u16string number = line.detail.substr(7, blank - 7);
+        EXPECT_NE(number.find(u'.'), std::u16string::npos);
+        EXPECT_EQ(number.size() - number.find(u'.'), 2u);
+        line.detail = u"height=@" + line.detail.substr(blank);
+      }
+    }
+    // What the first update passes report comes after.
+    const auto last = std::find_if(lines.begin(), lines.end(), [](const Line& l) { return l.label == u"makeNSView"; });
+    ASSERT_NE(last, lines.end());
+    EXPECT_EQ(std::vector<Line>(lines.begin(), last + 1), c.expected);
+  }
+}
+
+TEST(DocumentSizingTest, AWholeLayoutIsNeverShorterThanTheScrollServicesEstimateOfTheText) {
+  EditorFixture e(longParagraphs());
+  e.harness.queue.runUntilIdle();
+  const double width = e.view().documentFrameSize().width;
+  const double laidOut = editor::resizeTextViewDocument(e.view(), *e.host->scrollView(), e.host->coordinator()->editorValue());
+  const double below = std::max(260.0, e.host->scrollView()->contentSize().height * 0.55 + 160);
+  const double insets = 2 * e.view().textContainerInset().height;
+
+  e.scroll->estimates.clear();
+  e.scroll->estimatedHeight = 20'000;
+  e.host->scrollView()->resize(580, 400);
+  e.harness.queue.runUntilIdle();
+  ASSERT_EQ(e.scroll->estimates.size(), 1u);
+  EXPECT_EQ(e.scroll->estimates[0].textLength, static_cast<int64_t>(longParagraphs().size()));
+  EXPECT_EQ(e.scroll->estimates[0].location, 0);
+  EXPECT_EQ(e.scroll->estimates[0].length, static_cast<int64_t>(longParagraphs().size()));
+  EXPECT_DOUBLE_EQ(e.scroll->estimates[0].width, e.view().documentFrameSize().width);
+  EXPECT_DOUBLE_EQ(e.view().documentFrameSize().height, std::ceil(below + insets + 20'000));
+
+  // An estimate below the laid-out height changes nothing.
+  e.scroll->estimatedHeight = 10;
+  e.host->scrollView()->resize(600, 400);
+  e.harness.queue.runUntilIdle();
+  EXPECT_DOUBLE_EQ(e.view().documentFrameSize().width, width);
+  EXPECT_DOUBLE_EQ(e.view().documentFrameSize().height, laidOut);
+
+  // An empty text and a long one (sized from its own estimate) never ask.
+  for (size_t units : {size_t{0}, size_t{250'000}}) {
+    EditorFixture f(proseOfLength(units));
+    f.scroll->estimatedHeight = 1e6;
+    f.harness.queue.runUntilIdle();
+    f.host->scrollView()->resize(580, 400);
+    f.harness.queue.runUntilIdle();
+    EXPECT_TRUE(f.scroll->estimates.empty());
+    EXPECT_LT(f.view().documentFrameSize().height, 1e6);
   }
 }
 
