@@ -17,7 +17,8 @@ QApplication& application() {
   static int argc = 1;
   static char name[] = "wl_ui_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
+  static QApplication* instance =
+      qobject_cast<QApplication*>(QCoreApplication::instance()) ?: new QApplication(argc, argv);
   return *instance;
 }
 
