@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 
 #include "app/appearance_preference.h"
+#include "editor/spell_checker.h"
 #include "platform/fs/resources.h"
 #include "platform/media/qt/qt_pdf_probe.h"
 
@@ -24,6 +25,8 @@ ApplicationServices::ApplicationServices(std::string supportDirectory, std::stri
     telemetry->autosaveTimingRecorded(store, sequence, times);
   };
   persistence_ = makeStorePersistence(setup);
+  // The spelling dictionary loads while the workspace and the first document do.
+  SpellChecker::loadInBackground();
 }
 
 ApplicationServices::~ApplicationServices() { defaults_.flush(); }

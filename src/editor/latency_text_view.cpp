@@ -7,9 +7,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "editor/latency_key_class.h"
 #include "editor/spell_checker.h"
@@ -339,7 +341,18 @@ void LatencyTextView::setTextCheckingSwitches(const TextCheckingSwitches& switch
 void LatencyTextView::refreshSpellingOverlay() {
   platform::LayoutManager& layout = layoutManager();
   const Range16 whole{0, textStorage().length()};
-  if (!switches_.continuousSpellChecking || !SpellChecker::shared().isAvailable()) {
+  const SpellChecker* checker = switches_.continuousSpellChecking ? SpellChecker::sharedIfLoaded() : nullptr;
+  if (switches_.continuousSpellChecking && checker == nullptr) {
+    // The dictionary loads off the main thread; the marks come with the paint after it.
+    auto view = std::make_shared<QPointer<LatencyTextView>>(this);
+    SpellChecker::loadInBackground([view] {
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [view] {
+        if (*view) (*view)->update();
+      }, Qt::QueuedConnection);
+    });
+    return;
+  }
+  if (checker == nullptr || !checker->isAvailable()) {
     if (hasSpellingOverlay_) {
       layout.removeTemporaryAttribute(platform::attr::kUnderlineStyle, whole);
       layout.removeTemporaryAttribute(platform::attr::kUnderlineColor, whole);
@@ -356,7 +369,7 @@ void LatencyTextView::refreshSpellingOverlay() {
   spellCheckedRange_ = range;
   layout.removeTemporaryAttribute(platform::attr::kUnderlineStyle, range);
   layout.removeTemporaryAttribute(platform::attr::kUnderlineColor, range);
-  for (const Range16& word : SpellChecker::shared().misspelledRanges(textStorage().string(), range)) {
+  for (const Range16& word : checker->misspelledRanges(textStorage().string(), range)) {
     layout.addTemporaryAttributes({{platform::attr::kUnderlineStyle, int64_t{1}},
                                    {platform::attr::kUnderlineColor, platform::Color::rgb(0.92, 0.2, 0.2)}},
                                   word);

@@ -2,7 +2,11 @@
 
 #include <enchant.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/unicode/char_class.h"
 #include "platform/unicode/utf.h"
@@ -32,9 +36,60 @@ std::string localeLanguage() {
 
 }  // namespace
 
+namespace {
+
+std::atomic<SpellChecker*> loadedChecker{nullptr};
+
+// The one background load: callers waiting for it, and the thread, joined when the process ends
+// so that it never runs on while the libraries it uses are torn down.
+struct BackgroundLoad {
+  std::mutex mutex;
+  std::vector<std::function<void()>> waiting;
+  std::thread thread;
+  ~BackgroundLoad() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+BackgroundLoad& backgroundLoad() {
+  static BackgroundLoad load;
+  return load;
+}
+
+}  // namespace
+
 SpellChecker& SpellChecker::shared() {
-  static SpellChecker* checker = new SpellChecker();
+  static SpellChecker* checker = [] {
+    auto* made = new SpellChecker();
+    loadedChecker.store(made, std::memory_order_release);
+    return made;
+  }();
   return *checker;
+}
+
+SpellChecker* SpellChecker::sharedIfLoaded() { return loadedChecker.load(std::memory_order_acquire); }
+
+void SpellChecker::loadInBackground(std::function<void()> loaded) {
+  BackgroundLoad& load = backgroundLoad();
+  {
+    std::lock_guard lock(load.mutex);
+    if (sharedIfLoaded() == nullptr) {
+      if (loaded) load.waiting.push_back(std::move(loaded));
+      if (!load.thread.joinable()) {
+        load.thread = std::thread([&load] {
+          (void)shared();
+          std::vector<std::function<void()>> waiting;
+          {
+            std::lock_guard lock(load.mutex);
+            waiting.swap(load.waiting);
+          }
+          for (auto& callback : waiting) callback();
+        });
+      }
+      return;
+    }
+  }
+  if (loaded) loaded();
 }
 
 SpellChecker::SpellChecker() : impl_(std::make_unique<Impl>()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +15,14 @@ namespace wrenloft {
 // Without a dictionary it finds nothing. Main thread only.
 class SpellChecker {
  public:
-  // The process's checker, made on first use.
+  // The process's checker, made on first use (which waits for a load under way).
   static SpellChecker& shared();
+  // The process's checker once it is made; none before, without waiting.
+  static SpellChecker* sharedIfLoaded();
+  // Makes the process's checker on a worker thread, once: loading the dictionary takes long
+  // enough to hold up a window's first frame. `loaded` runs on that thread when it is made (at
+  // once, on the caller's thread, when it already is).
+  static void loadInBackground(std::function<void()> loaded = {});
 
   SpellChecker();
   ~SpellChecker();
