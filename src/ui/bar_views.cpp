@@ -11,11 +11,6 @@
 namespace wrenloft {
 namespace {
 
-QColor toQColor(const platform::Color& color, bool dark) {
-  const platform::Rgba rgba = color.resolved(dark);
-  return QColor::fromRgbF(float(rgba.red), float(rgba.green), float(rgba.blue), float(rgba.alpha));
-}
-
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
