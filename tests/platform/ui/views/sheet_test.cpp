@@ -15,7 +15,8 @@ namespace {
 using testing::ViewModel;
 
 struct SheetFixture : ::testing::Test {
-  void SetUp() override { testing::ensureApplication(); }
+  // Before the window below.
+  bool hasApplication = (testing::ensureApplication(), true);
   ViewModel model;
   ManualQueue queue;
   RefreshCoalescer coalescer{queue};
