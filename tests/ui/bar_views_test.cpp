@@ -8,19 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/ui_test_application.h"
+
 namespace wrenloft {
 namespace {
 
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "wl_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-  (void)app;
-}
+QApplication& application() { return testing::uiTestApplication(); }
 
 TEST(BarViewsTest, ATextButtonShowsItsWholeTitleInItsFontAndRunsItsAction) {
-  ensureApplication();
+  application();
   int runs = 0;
   const QString title = "Strikethrough, the long way round";
   BottomBarTextButton button(title, QFont::DemiBold, true, true, [&runs] { ++runs; });
@@ -36,7 +32,7 @@ TEST(BarViewsTest, ATextButtonShowsItsWholeTitleInItsFontAndRunsItsAction) {
 }
 
 TEST(BarViewsTest, AStatisticRowKeepsItsWidthWhileItsNumberChanges) {
-  ensureApplication();
+  application();
   StatisticRow row("Words", "1,111");
   EXPECT_EQ(row.valueView()->font().pixelSize(), 13);
   EXPECT_EQ(row.labelView()->textFormat(), Qt::PlainText);

@@ -13,18 +13,12 @@
 #include "platform/ui/testing/fake_application_updates.h"
 #include "platform/ui/testing/fake_window_facade.h"
 #include "store/wrenloft_store.h"
+#include "ui/ui_test_application.h"
 
 namespace wrenloft {
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance =
-      qobject_cast<QApplication*>(QCoreApplication::instance()) ?: new QApplication(argc, argv);
-  return *instance;
-}
+QApplication& application() { return testing::uiTestApplication(); }
 
 // Counts how often the workspace's browser is asked about the keyboard focus.
 class CountingBrowser final : public WorkspaceBrowserSession {
