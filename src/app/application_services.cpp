@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 
 #include "app/appearance_preference.h"
+#include "editor/spell_checker.h"
 #include "platform/fs/resources.h"
 #include "platform/media/qt/qt_pdf_probe.h"
 
@@ -24,6 +25,9 @@ ApplicationServices::ApplicationServices(std::string supportDirectory, std::stri
     telemetry->autosaveTimingRecorded(store, sequence, times);
   };
   persistence_ = makeStorePersistence(setup);
+  // Making the checker starts loading the spelling dictionary on a worker thread, while the
+  // workspace and the first document load.
+  SpellChecker::shared();
 }
 
 ApplicationServices::~ApplicationServices() { defaults_.flush(); }

@@ -11,22 +11,13 @@
 #include "model/editor_font_choice.h"
 #include "model/latency_records.h"
 #include "model/writing_review_types.h"
+#include "platform/ui/binding.h"
 #include "platform/unicode/range16.h"
 
 namespace wrenloft {
 
-// A two-way binding into a model property: reading gives the current value, writing sets it.
-// An unset side reads the default value or drops the write.
 template <class T>
-struct Binding {
-  std::function<T()> get;
-  std::function<void(T)> set;
-
-  T operator()() const { return get ? get() : T{}; }
-  void write(T value) const {
-    if (set) set(std::move(value));
-  }
-};
+using Binding = platform::Binding<T>;
 
 // The editor as the window describes it on every render: two-way bindings into the store,
 // plain values copied from it, and the callbacks through which the editor reports edits,

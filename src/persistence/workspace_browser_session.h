@@ -19,6 +19,8 @@ class WorkspaceBrowserSession {
   virtual void setRequestShowInApp(std::function<bool()> handler) = 0;
   // The window the browser belongs to (held weakly); a floating video player becomes its child.
   virtual void attachHostWindow(const platform::WeakWindowHandle& window) = 0;
+  // Asks again whether the browser holds the keyboard focus, after the focus may have moved.
+  virtual void updateKeyboardFocus() {}
 };
 
 class WorkspaceBrowserSessionFactory {

@@ -18,12 +18,12 @@ QFont systemFont(int pixelSize, QFont::Weight weight) {
   return font;
 }
 
+}  // namespace
+
 QColor toQColor(const platform::Color& color, bool dark) {
   const platform::Rgba rgba = color.resolved(dark);
   return QColor::fromRgbF(float(rgba.red), float(rgba.green), float(rgba.blue), float(rgba.alpha));
 }
-
-}  // namespace
 
 platform::Color primaryLabelColor() { return platform::ThemeColors::editorInk(); }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,8 @@ struct ButtonLook {
 
 // The system's primary label colour for an appearance.
 platform::Color primaryLabelColor();
+// A colour as Qt paints it in the light or dark look.
+QColor toQColor(const platform::Color& color, bool dark);
 
 // Square symbol buttons of the bars: 26 × 26, accent while active or pressed, paper behind
 // (90 % active, which wins over 80 % pressed).

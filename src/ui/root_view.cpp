@@ -28,7 +28,13 @@ std::shared_ptr<EditorStylingService> makeMarkdownStyling() {
 }  // namespace
 
 RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services services, QWidget* parent)
-    : QWidget(parent), store_(store), workspace_(workspace), services_(std::move(services)), undo_(services_.queue) {
+    : QWidget(parent),
+      store_(store),
+      workspace_(workspace),
+      services_(std::move(services)),
+      undo_(services_.queue),
+      coalescer_(*services_.queue),
+      bridge_(store_.registrar(), coalescer_) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (services_.hostsEditor) {
@@ -42,19 +48,29 @@ RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services 
   observer_ = std::make_shared<WindowSessionObserver>(*services_.queue);
   observer_->update(store_.sessionID(), &store_, &workspace_);
   inspector_ = std::make_unique<LatencyInspectorPanelPresenter>(store_, services_.inspectorPanel);
-  changes_ = store_.registrar().observeChanges([this](platform::ObservationPhase phase, platform::PropertyId id) {
-    if (phase != platform::ObservationPhase::didChange) return;
-    if (id == store_.usesWindowTransparency.id() || id == store_.windowOpacity.id() ||
-        id == store_.isZenModeEnabled.id() || id == store_.isWindowReadyForDisplay.id() ||
-        id == store_.document.id() || id == store_.documentURL.id()) {
-      scheduleRefresh();
-    }
+  // The window's look follows what its inputs read of the store, once per turn.
+  bridge_.track(this, [this] { hider_->update(titleInputs()); });
+  makeSheets();
+  // Whether the browser holds the keyboard focus follows every move of the focus.
+  if (services_.applicationUpdates == nullptr) services_.applicationUpdates = &platform::QtApplicationUpdates::shared();
+  updatesHandler_ = services_.applicationUpdates->addHandler([this] {
+    if (WorkspaceBrowserSession* browser = workspace_.webCompanion()) browser->updateKeyboardFocus();
   });
 }
 
+void RootView::makeSheets() {
+  auto orPlaceholder = [](platform::Sheet::ContentFactory content) -> platform::Sheet::ContentFactory {
+    if (content) return content;
+    return [](QWidget* parent) { return new QWidget(parent); };
+  };
+  settingsSheet_ = new platform::Sheet(this, bridge_, platform::Binding<bool>::to(store_.isShowingSettings),
+                                       orPlaceholder(services_.settingsContent));
+  savedCopiesSheet_ = new platform::Sheet(this, bridge_, platform::Binding<bool>::to(store_.isShowingSavedCopies),
+                                          orPlaceholder(services_.savedCopiesContent), kSavedCopiesSheetSize);
+}
+
 RootView::~RootView() {
-  *alive_ = false;
-  changes_.cancel();
+  services_.applicationUpdates->removeHandler(updatesHandler_);
   if (store_.undoManager() == &storeUndo_) store_.attachUndoManager(nullptr);
   if (editor_) editor_->dismantle();
 }
@@ -78,19 +94,5 @@ void RootView::appeared() {
   store_.scheduleHandoffSidecarCheck(1.0);
   store_.attachUndoManager(&storeUndo_);
 }
-
-// One refresh per turn, however many inputs changed in it.
-void RootView::scheduleRefresh() {
-  if (refreshQueued_) return;
-  refreshQueued_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  services_.queue->post([this, alive] {
-    if (auto flag = alive.lock(); !flag || !*flag) return;
-    refreshQueued_ = false;
-    refresh();
-  });
-}
-
-void RootView::refresh() { hider_->update(titleInputs()); }
 
 }  // namespace wrenloft

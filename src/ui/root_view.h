@@ -8,6 +8,10 @@
 #include "platform/core/observation_registrar.h"
 #include "platform/speech/speech_synthesizer.h"
 #include "platform/text/undo_manager.h"
+#include "platform/ui/application_updates.h"
+#include "platform/ui/refresh_coalescer.h"
+#include "platform/ui/sheet.h"
+#include "platform/ui/store_qt_bridge.h"
 #include "platform/ui/window_facade.h"
 #include "store/text_undo_manager.h"
 #include "ui/latency_inspector_panel_presenter.h"
@@ -22,7 +26,7 @@ class WrenloftWorkspace;
 
 // The content of the writing window for one window session: the editor over the paper colour,
 // with the window's title and look, its tie to the session and the latency inspector kept in
-// step with the store.
+// step with the store, and the settings and saved-copies sheets.
 class RootView final : public QWidget {
  public:
   struct Services {
@@ -32,7 +36,14 @@ class RootView final : public QWidget {
     bool hostsEditor = true;
     // Reads the editor's text aloud; none keeps the speech commands silent.
     std::shared_ptr<platform::SpeechSynthesizer> speech;
+    // The contents of the two sheets; none: an empty placeholder.
+    platform::Sheet::ContentFactory settingsContent;
+    platform::Sheet::ContentFactory savedCopiesContent;
+    // What may have moved the keyboard focus; none: the running application's.
+    platform::ApplicationUpdates* applicationUpdates = nullptr;
   };
+
+  static constexpr QSize kSavedCopiesSheetSize{760, 520};
 
   RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services services, QWidget* parent = nullptr);
   ~RootView() override;
@@ -45,10 +56,11 @@ class RootView final : public QWidget {
   WrenloftStore& store() const { return store_; }
   WindowTitleInputs titleInputs() const;
   EditorHost* editorHost() const { return editor_.get(); }
+  platform::Sheet* settingsSheet() const { return settingsSheet_; }
+  platform::Sheet* savedCopiesSheet() const { return savedCopiesSheet_; }
 
  private:
-  void scheduleRefresh();
-  void refresh();
+  void makeSheets();
 
   WrenloftStore& store_;
   WrenloftWorkspace& workspace_;
@@ -59,9 +71,11 @@ class RootView final : public QWidget {
   std::shared_ptr<WindowTitleHider> hider_;
   std::shared_ptr<WindowSessionObserver> observer_;
   std::unique_ptr<LatencyInspectorPanelPresenter> inspector_;
-  platform::ObservationRegistrar::Subscription changes_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  bool refreshQueued_ = false;
+  platform::RefreshCoalescer coalescer_;
+  platform::StoreQtBridge bridge_;
+  platform::Sheet* settingsSheet_ = nullptr;
+  platform::Sheet* savedCopiesSheet_ = nullptr;
+  platform::ApplicationUpdates::HandlerId updatesHandler_ = 0;
   bool didAppear_ = false;
 };
 

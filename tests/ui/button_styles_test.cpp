@@ -7,19 +7,14 @@
 
 #include "platform/ui/theme_colors.h"
 #include "ui/button_styles.h"
+#include "ui/ui_test_application.h"
 
 namespace wrenloft {
 namespace {
 
 namespace tc = platform::ThemeColors;
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
-  return *instance;
-}
+QApplication& application() { return testing::uiTestApplication(); }
 
 TEST(ButtonStylesTest, ColoursFollowActiveAndPressed) {
   const struct {

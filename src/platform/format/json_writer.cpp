@@ -19,30 +19,40 @@ constexpr int kMaxDepth = 512;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
+// Whether an ASCII byte is written as it is.
+bool isPlainAscii(unsigned char c, bool escapeSlashes) {
+  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && !(escapeSlashes && c == '/');
+}
+
 void appendEscapedString(std::string& out, std::string_view s, bool escapeSlashes) {
   static constexpr char kHex[] = "0123456789abcdef";
+  out.reserve(out.size() + s.size() + 2);
   out.push_back('"');
   std::size_t i = 0;
   while (i < s.size()) {
+    // Long texts are mostly plain: copy each plain run at once.
+    std::size_t plain = i;
+    while (plain < s.size() && isPlainAscii(static_cast<unsigned char>(s[plain]), escapeSlashes)) ++plain;
+    if (plain > i) {
+      out.append(s.substr(i, plain - i));
+      i = plain;
+      continue;
+    }
     auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
-        case '/': out += escapeSlashes ? "\\/" : "/"; break;
+        case '/': out += "\\/"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-          if (c < 0x20) {
-            out += "\\u00";
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xF]);
-          } else {
-            out.push_back(static_cast<char>(c));
-          }
+          out += "\\u00";
+          out.push_back(kHex[c >> 4]);
+          out.push_back(kHex[c & 0xF]);
       }
       ++i;
       continue;

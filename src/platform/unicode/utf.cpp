@@ -88,8 +88,21 @@ bool isValidUtf8(std::string_view utf8) {
 
 std::string utf16ToUtf8(std::u16string_view utf16) {
   std::string out;
+  out.reserve(utf16.size());
   while (!utf16.empty()) {
-    const size_t chunk = utf16ChunkLength(utf16);
+    // Prose is mostly ASCII, which needs neither the converter nor its spare room.
+    size_t ascii = 0;
+    while (ascii < utf16.size() && utf16[ascii] < 0x80) ++ascii;
+    if (ascii > 0) {
+      out.append(ascii, '\0');
+      std::transform(utf16.begin(), utf16.begin() + static_cast<std::ptrdiff_t>(ascii), out.end() - static_cast<std::ptrdiff_t>(ascii),
+                     [](char16_t unit) { return static_cast<char>(unit); });
+      utf16.remove_prefix(ascii);
+      continue;
+    }
+    size_t run = 0;
+    while (run < utf16.size() && utf16[run] >= 0x80) ++run;
+    const size_t chunk = utf16ChunkLength(utf16.substr(0, run));
     const size_t base = out.size();
     // One UTF-16 unit never needs more than three UTF-8 bytes (a pair needs four for two).
     out.resize(base + chunk * 3);
