@@ -17,6 +17,11 @@ AppWindow::AppWindow(WrenloftApp& app, RootView::Services services, const platfo
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   facade_ = std::make_shared<platform::QtWindowFacade>(this, appearance);
+  if (appearance) {
+    QObject::connect(appearance, &platform::Appearance::darkChanged, this, [this](bool dark) {
+      if (root_) root_->setDarkAppearance(dark);
+    });
+  }
   workspaceChanges_ = app_.workspace().registrar().observeChanges(
       [this](platform::ObservationPhase phase, platform::PropertyId id) {
         if (phase != platform::ObservationPhase::didChange || contentQueued_) return;

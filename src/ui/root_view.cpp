@@ -1,11 +1,13 @@
 #include "ui/root_view.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "editor/editor_host.h"
 #include "editor/search_highlights.h"
 #include "editor/styling/markdown_styling_service.h"
-#include "editor/store_editor_value.h"
+#include "platform/text/gui/qt_text.h"
+#include "platform/ui/theme_colors.h"
 #include "persistence/wrenloft_workspace.h"
 #include "store/wrenloft_store.h"
 
@@ -31,9 +33,10 @@ RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (services_.hostsEditor) {
-    editor_ = EditorHost::make(store_.registrar(), [this] { return makeStoreEditorValue(store_); },
-                               EditorHost::Services{services_.queue, &undo_, makeMarkdownStyling(), nullptr}, this);
-    layout->addWidget(editor_->scrollView());
+    surface_ = new WriterSurface(store_, WriterSurface::Services{services_.queue, &undo_, makeMarkdownStyling(),
+                                                                 nullptr, nullptr, services_.panes, true},
+                                 this);
+    layout->addWidget(surface_);
   }
   hider_ = std::make_shared<WindowTitleHider>(*services_.queue);
   observer_ = std::make_shared<WindowSessionObserver>(*services_.queue);
@@ -53,7 +56,9 @@ RootView::~RootView() {
   *alive_ = false;
   changes_.cancel();
   if (store_.undoManager() == &storeUndo_) store_.attachUndoManager(nullptr);
-  if (editor_) editor_->dismantle();
+  // The surface takes its editor down while the undo manager it registers with still exists.
+  delete surface_;
+  surface_ = nullptr;
 }
 
 WindowTitleInputs RootView::titleInputs() const {
@@ -62,6 +67,7 @@ WindowTitleInputs RootView::titleInputs() const {
 }
 
 void RootView::attachToWindow(std::shared_ptr<platform::WindowFacade> window) {
+  setDarkAppearance(window->isDark());
   hider_->update(titleInputs());
   hider_->observeWindow(window);
   observer_->update(store_.sessionID(), &store_, &workspace_);
@@ -89,5 +95,16 @@ void RootView::scheduleRefresh() {
 }
 
 void RootView::refresh() { hider_->update(titleInputs()); }
+
+void RootView::setDarkAppearance(bool dark) {
+  dark_ = dark;
+  if (surface_) surface_->setDarkAppearance(dark);
+  update();
+}
+
+void RootView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), platform::toQColor(platform::editorPaperColor(dark_), dark_));
+}
 
 }  // namespace wrenloft

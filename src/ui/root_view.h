@@ -12,6 +12,7 @@
 #include "ui/latency_inspector_panel_presenter.h"
 #include "ui/window_session_observer.h"
 #include "ui/window_title_hider.h"
+#include "ui/writer_surface.h"
 
 namespace wrenloft {
 
@@ -19,9 +20,9 @@ class EditorHost;
 class WrenloftStore;
 class WrenloftWorkspace;
 
-// The content of the writing window for one window session: the editor over the paper colour,
-// with the window's title and look, its tie to the session and the latency inspector kept in
-// step with the store.
+// The content of the writing window for one window session: the writer surface over the paper
+// colour, with the window's title and look, its tie to the session and the latency inspector
+// kept in step with the store.
 class RootView final : public QWidget {
  public:
   struct Services {
@@ -29,6 +30,8 @@ class RootView final : public QWidget {
     std::shared_ptr<LatencyInspectorPanel> inspectorPanel;
     // Hosts the editor; off: a plain placeholder (tests of the window ties).
     bool hostsEditor = true;
+    // The panes the application supplies to the writer surface.
+    WriterSurface::PaneFactories panes;
   };
 
   RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services services, QWidget* parent = nullptr);
@@ -41,18 +44,22 @@ class RootView final : public QWidget {
 
   WrenloftStore& store() const { return store_; }
   WindowTitleInputs titleInputs() const;
-  EditorHost* editorHost() const { return editor_.get(); }
+  EditorHost* editorHost() const { return surface_ ? surface_->editorHost() : nullptr; }
+  WriterSurface* surface() const { return surface_; }
+  void setDarkAppearance(bool dark);
 
  private:
   void scheduleRefresh();
   void refresh();
+  void paintEvent(QPaintEvent* event) override;
 
   WrenloftStore& store_;
   WrenloftWorkspace& workspace_;
   Services services_;
   platform::UndoManager undo_;
   TextUndoManager storeUndo_{undo_};
-  std::shared_ptr<EditorHost> editor_;
+  WriterSurface* surface_ = nullptr;
+  bool dark_ = false;
   std::shared_ptr<WindowTitleHider> hider_;
   std::shared_ptr<WindowSessionObserver> observer_;
   std::unique_ptr<LatencyInspectorPanelPresenter> inspector_;

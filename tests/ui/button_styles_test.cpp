@@ -14,6 +14,7 @@ namespace {
 namespace tc = platform::ThemeColors;
 
 QApplication& application() {
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
   static int argc = 1;
   static char name[] = "wl_ui_tests";
   static char* argv[] = {name, nullptr};
