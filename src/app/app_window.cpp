@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "app/wrenloft_app.h"
+#include "platform/ui/appearance.h"
 #include "persistence/wrenloft_workspace.h"
 #include "store/wrenloft_store.h"
 

@@ -74,6 +74,8 @@ WriterSurface::WriterSurface(WrenloftStore& store, Services services, QWidget* p
                                EditorHost::Services{services_.queue, services_.undoManager, services_.styling,
                                                     services_.scroll, services_.dialogs},
                                this);
+    // The writer types into the editor as soon as the window is active.
+    if (editor_->textView()) editor_->textView()->setFocus(Qt::OtherFocusReason);
   }
   banner_ = new HandoffSyncBanner(
       {[this] { store_.loadNewerHandoffDraft(); }, [this] { store_.keepCurrentHandoffDraft(); },
