@@ -107,19 +107,31 @@ print("missing: %r" % missing if missing else "all %d rounds kept" % len(kept))
 sys.exit(1 if missing else 0)
 CHECK
 
-# The dark look, with the notes open beside the editor.
-python3 - "$work/config/Wrenloft/defaults.json" <<'DARK'
+# The dark look, with the notes open beside the editor over a picture; the notes' handle is
+# dragged 100 points to the right.
+convert -size 900x600 gradient:'#2d5b8a-#c8793c' "$work/background.png"
+python3 - "$work/config/Wrenloft/defaults.json" "$work/background.png" <<'DARK'
 import json, sys
 path = sys.argv[1]
 data = json.load(open(path))
 data["settings.appearanceMode"] = "dark"
 data["view.isShowingNotes"] = True
+data["view.notesPaneWidth"] = 400
+data["settings.editorBackgroundImagePath"] = sys.argv[2]
+data["settings.editorBackgroundOpacity"] = 0.6
 json.dump(data, open(path, "w"))
 DARK
 start
+# A restored session is covered until the launch restore's fail-safe lifts the cover.
+sleep 10
+xdotool mousemove 404 400 mousedown 1 mousemove 430 400 mousemove 480 400 mousemove 504 400 mouseup 1
+sleep 1
+typeText " In the dark."
 sleep 1
 import -window root "$shots/writer-dark-notes.png"
 kill -TERM \$pid; wait \$pid 2>/dev/null
+width=\$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get("view.notesPaneWidth"))' "$work/config/Wrenloft/defaults.json")
+[ "\$width" = "500" ] || [ "\$width" = "500.0" ] || fail "dragging the notes handle 100 points set \$width"
 echo "PASS: heading styled, nothing lost over 21 kills; screenshots in $shots"
 SCENARIO
 chmod +x "$work/scenario.sh"
