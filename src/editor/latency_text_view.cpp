@@ -133,9 +133,10 @@ int64_t countLineFeeds(std::u16string_view text, int64_t location, int64_t lengt
   length = std::clamp<int64_t>(length, 0, n - location);
   if (length <= 0) return 0;
   const char16_t* units = text.data() + location;
+  // Branch-free, so the compiler can count many units a step: estimates read megabytes.
   int64_t count = units[0] == u'\n' ? 1 : 0;
   for (int64_t i = 1; i < length; ++i) {
-    if (units[i] == u'\n' && units[i - 1] != u'\r') ++count;
+    count += static_cast<int64_t>((units[i] == u'\n') & (units[i - 1] != u'\r'));
   }
   return count;
 }

@@ -19,7 +19,6 @@ LatencyTelemetry* latencyTelemetryOf(const WrenloftStore& store) {
 }
 
 WrenloftTextEditor makeWriterEditorValue(WrenloftStore& store) {
-  using Range = platform::Range16;
   using Text = std::optional<std::u16string>;
   WrenloftTextEditor v = makeStoreEditorValue(store);
   WrenloftStore* s = &store;

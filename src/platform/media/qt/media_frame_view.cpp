@@ -28,10 +28,21 @@ void MediaFrameView::setFrame(QImage frame) {
 
 void MediaFrameView::paintEvent(QPaintEvent*) {
   if (frame_.isNull() || opacity_ <= 0) return;
+  const QRect target = aspectFitRect(frame_.size(), QRectF(rect())).toAlignedRect();
+  if (target.isEmpty()) return;
   QPainter painter(this);
   painter.setOpacity(opacity_);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(aspectFitRect(frame_.size(), QRectF(rect())), frame_);
+  // Enlarged, the frame is drawn as it is: a cached copy could be many times the screen's size.
+  if (target.width() > frame_.width() || target.height() > frame_.height()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(target), frame_);
+    return;
+  }
+  if (scaled_.isNull() || scaledKey_ != frame_.cacheKey() || scaled_.size() != target.size()) {
+    scaled_ = QPixmap::fromImage(frame_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    scaledKey_ = frame_.cacheKey();
+  }
+  painter.drawPixmap(target.topLeft(), scaled_);
 }
 
 }  // namespace wrenloft::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 namespace wrenloft::platform {
@@ -23,6 +24,10 @@ class MediaFrameView : public QWidget {
 
  private:
   QImage frame_;
+  // The frame scaled to where it is drawn, made again only when the frame or the size changes:
+  // a large picture is not scaled down at every repaint of the text above it.
+  QPixmap scaled_;
+  qint64 scaledKey_ = 0;
   double opacity_ = 1;
 };
 
