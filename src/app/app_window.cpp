@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "app/wrenloft_app.h"
+#include "platform/ui/appearance.h"
 #include "persistence/wrenloft_workspace.h"
 #include "store/wrenloft_store.h"
 
@@ -17,6 +18,11 @@ AppWindow::AppWindow(WrenloftApp& app, RootView::Services services, const platfo
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   facade_ = std::make_shared<platform::QtWindowFacade>(this, appearance);
+  if (appearance) {
+    QObject::connect(appearance, &platform::Appearance::darkChanged, this, [this](bool dark) {
+      if (root_) root_->setDarkAppearance(dark);
+    });
+  }
   workspaceChanges_ = app_.workspace().registrar().observeChanges(
       [this](platform::ObservationPhase phase, platform::PropertyId id) {
         if (phase != platform::ObservationPhase::didChange || contentQueued_) return;

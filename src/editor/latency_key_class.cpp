@@ -48,14 +48,13 @@ KeyDownDescription keyDownDescription(const QKeyEvent& event) {
     default: key.keyCode = static_cast<int>(event.nativeVirtualKey()); break;
   }
   key.hasCommandModifier = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
-  // With Ctrl held the toolkit reports a control character; the key itself names what was pressed.
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) {
-    key.charactersIgnoringModifiers = std::u16string(1, static_cast<char16_t>(u'a' + (k - Qt::Key_A)));
-    if (!key.hasCommandModifier && !event.text().isEmpty()) key.charactersIgnoringModifiers = platform::fromQString(event.text());
+  // The event's text, except under Ctrl, Alt or Meta, where the toolkit reports a control
+  // character or nothing: then the key's own character names what was pressed.
+  const bool printableKey = k > 0 && k < 0x10000 && QChar(k).isPrint();
+  if (key.hasCommandModifier && printableKey) {
+    key.charactersIgnoringModifiers = std::u16string(1, static_cast<char16_t>(QChar(k).toLower().unicode()));
   } else if (!event.text().isEmpty() && !event.text().front().isNull()) {
     key.charactersIgnoringModifiers = platform::fromQString(event.text());
-  } else if (k > 0 && k < 0x10000 && QChar(k).isPrint()) {
-    key.charactersIgnoringModifiers = std::u16string(1, static_cast<char16_t>(QChar(k).toLower().unicode()));
   }
   return key;
 }

@@ -128,6 +128,20 @@ Range16 smartDeletionRange(std::u16string_view text, Range16 range) {
   return range;
 }
 
+int64_t countLineFeeds(std::u16string_view text, int64_t location, int64_t length) {
+  const int64_t n = static_cast<int64_t>(text.size());
+  location = std::clamp<int64_t>(location, 0, n);
+  length = std::clamp<int64_t>(length, 0, n - location);
+  if (length <= 0) return 0;
+  const char16_t* units = text.data() + location;
+  // Branch-free, so the compiler can count many units a step: estimates read megabytes.
+  int64_t count = units[0] == u'\n' ? 1 : 0;
+  for (int64_t i = 1; i < length; ++i) {
+    count += static_cast<int64_t>((units[i] == u'\n') & (units[i - 1] != u'\r'));
+  }
+  return count;
+}
+
 DocumentHeightEstimate estimatedDocumentHeight(std::u16string_view text, double width, double averageCharacterWidth,
                                                double lineHeight) {
   DocumentHeightEstimate e;
@@ -136,13 +150,7 @@ DocumentHeightEstimate estimatedDocumentHeight(std::u16string_view text, double 
   const double a = std::max(1.0, averageCharacterWidth);
   e.charactersPerLine = std::max<int64_t>(12, static_cast<int64_t>(width / a * 0.92));
   const int64_t sample = std::min<int64_t>(n, 32'000);
-  auto lineFeeds = [&](int64_t from, int64_t count) {
-    int64_t found = 0;
-    for (int64_t i = from; i < from + count; ++i) {
-      if (text[static_cast<size_t>(i)] == u'\n' && (i == 0 || text[static_cast<size_t>(i - 1)] != u'\r')) ++found;
-    }
-    return found;
-  };
+  auto lineFeeds = [&](int64_t from, int64_t count) { return countLineFeeds(text, from, count); };
   int64_t count = lineFeeds(0, sample);
   int64_t looked = sample;
   if (n > sample) {

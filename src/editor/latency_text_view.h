@@ -59,6 +59,11 @@ inline constexpr WritingToolsFeedbackMenuItem kWritingToolsFeedbackMenuItems[] =
 };
 inline constexpr const char* kOpenWritingToolsFeedbackLogTitle = "Open Feedback Log";
 
+// The line feeds in (location, length) of `text`, the range kept inside the text: a line feed
+// counts unless the unit before it in the range is a carriage return, so a CR LF pair counts
+// nothing, a lone carriage return nothing, and a line feed at the very start of the range one.
+int64_t countLineFeeds(std::u16string_view text, int64_t location, int64_t length);
+
 // How tall a text will be at `width` without laying it out: wrapped lines by an average glyph
 // advance and paragraphs by the share of line feeds in (at most) its first and last 32,000 units.
 struct DocumentHeightEstimate {

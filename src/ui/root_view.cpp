@@ -1,12 +1,14 @@
 #include "ui/root_view.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "editor/editor_host.h"
 #include "editor/scroll/editor_scroll.h"
 #include "editor/search_highlights.h"
 #include "editor/styling/markdown_styling_service.h"
-#include "editor/store_editor_value.h"
+#include "platform/text/gui/qt_text.h"
+#include "platform/ui/theme_colors.h"
 #include "persistence/wrenloft_workspace.h"
 #include "store/wrenloft_store.h"
 
@@ -38,11 +40,11 @@ RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (services_.hostsEditor) {
-    EditorHost::Services editorServices{services_.queue, &undo_, makeMarkdownStyling(), std::make_shared<EditorScroll>(),
-                                        nullptr, services_.speech};
-    editor_ = EditorHost::make(store_.registrar(), [this] { return makeStoreEditorValue(store_); },
-                               std::move(editorServices), this);
-    layout->addWidget(editor_->scrollView());
+    surface_ = new WriterSurface(
+        store_, WriterSurface::Services{services_.queue, &undo_, makeMarkdownStyling(), std::make_shared<EditorScroll>(),
+                                        nullptr, services_.panes, true, services_.speech},
+        this);
+    layout->addWidget(surface_);
   }
   hider_ = std::make_shared<WindowTitleHider>(*services_.queue);
   observer_ = std::make_shared<WindowSessionObserver>(*services_.queue);
@@ -72,7 +74,9 @@ void RootView::makeSheets() {
 RootView::~RootView() {
   services_.applicationUpdates->removeHandler(updatesHandler_);
   if (store_.undoManager() == &storeUndo_) store_.attachUndoManager(nullptr);
-  if (editor_) editor_->dismantle();
+  // The surface takes its editor down while the undo manager it registers with still exists.
+  delete surface_;
+  surface_ = nullptr;
 }
 
 WindowTitleInputs RootView::titleInputs() const {
@@ -81,6 +85,7 @@ WindowTitleInputs RootView::titleInputs() const {
 }
 
 void RootView::attachToWindow(std::shared_ptr<platform::WindowFacade> window) {
+  setDarkAppearance(window->isDark());
   hider_->update(titleInputs());
   hider_->observeWindow(window);
   observer_->update(store_.sessionID(), &store_, &workspace_);
@@ -93,6 +98,17 @@ void RootView::appeared() {
   store_.hasRootViewAppeared.set(true);
   store_.scheduleHandoffSidecarCheck(1.0);
   store_.attachUndoManager(&storeUndo_);
+}
+
+void RootView::setDarkAppearance(bool dark) {
+  dark_ = dark;
+  if (surface_) surface_->setDarkAppearance(dark);
+  update();
+}
+
+void RootView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), platform::toQColor(platform::editorPaperColor(dark_), dark_));
 }
 
 }  // namespace wrenloft

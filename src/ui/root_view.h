@@ -17,6 +17,7 @@
 #include "ui/latency_inspector_panel_presenter.h"
 #include "ui/window_session_observer.h"
 #include "ui/window_title_hider.h"
+#include "ui/writer_surface.h"
 
 namespace wrenloft {
 
@@ -24,9 +25,9 @@ class EditorHost;
 class WrenloftStore;
 class WrenloftWorkspace;
 
-// The content of the writing window for one window session: the editor over the paper colour,
-// with the window's title and look, its tie to the session and the latency inspector kept in
-// step with the store, and the settings and saved-copies sheets.
+// The content of the writing window for one window session: the writer surface over the paper
+// colour, with the window's title and look, its tie to the session and the latency inspector
+// kept in step with the store, and the settings and saved-copies sheets.
 class RootView final : public QWidget {
  public:
   struct Services {
@@ -41,6 +42,8 @@ class RootView final : public QWidget {
     platform::Sheet::ContentFactory savedCopiesContent;
     // What may have moved the keyboard focus; none: the running application's.
     platform::ApplicationUpdates* applicationUpdates = nullptr;
+    // The panes the application supplies to the writer surface.
+    WriterSurface::PaneFactories panes;
   };
 
   static constexpr QSize kSavedCopiesSheetSize{760, 520};
@@ -55,19 +58,23 @@ class RootView final : public QWidget {
 
   WrenloftStore& store() const { return store_; }
   WindowTitleInputs titleInputs() const;
-  EditorHost* editorHost() const { return editor_.get(); }
+  EditorHost* editorHost() const { return surface_ ? surface_->editorHost() : nullptr; }
+  WriterSurface* surface() const { return surface_; }
   platform::Sheet* settingsSheet() const { return settingsSheet_; }
   platform::Sheet* savedCopiesSheet() const { return savedCopiesSheet_; }
+  void setDarkAppearance(bool dark);
 
  private:
   void makeSheets();
+  void paintEvent(QPaintEvent* event) override;
 
   WrenloftStore& store_;
   WrenloftWorkspace& workspace_;
   Services services_;
   platform::UndoManager undo_;
   TextUndoManager storeUndo_{undo_};
-  std::shared_ptr<EditorHost> editor_;
+  WriterSurface* surface_ = nullptr;
+  bool dark_ = false;
   std::shared_ptr<WindowTitleHider> hider_;
   std::shared_ptr<WindowSessionObserver> observer_;
   std::unique_ptr<LatencyInspectorPanelPresenter> inspector_;

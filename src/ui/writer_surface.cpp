@@ -1,0 +1,297 @@
+#include "ui/writer_surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+
+#include "editor/editor_host.h"
+#include "platform/text/gui/qt_text.h"
+#include "platform/ui/theme_colors.h"
+#include "store/wrenloft_store.h"
+#include "ui/editor_wiring.h"
+#include "ui/handoff_sync_banner.h"
+#include "ui/notes_pane.h"
+#include "ui/pane_resize_handle.h"
+
+namespace wrenloft {
+
+namespace {
+
+// A pane whose own view is not part of this window yet: the pane surface with its name.
+class PlaceholderPane final : public QWidget {
+ public:
+  PlaceholderPane(const char* title, QWidget* parent) : QWidget(parent), title_(QString::fromUtf8(title)) {}
+  void setDark(bool dark) {
+    dark_ = dark;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), platform::toQColor(platform::ThemeColors::paneSurface(), dark_));
+    QColor ink = platform::toQColor(platform::ThemeColors::editorInk(), dark_);
+    ink.setAlphaF(0.45f);
+    painter.setPen(ink);
+    painter.drawText(rect(), Qt::AlignCenter, title_);
+  }
+
+ private:
+  QString title_;
+  bool dark_ = false;
+};
+
+// The system divider before the preview: one hairline.
+class Divider final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  bool dark = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), platform::toQColor(platform::ThemeColors::hairline(), dark));
+  }
+};
+
+// Banner placement: its body starts 14 points below the top; the widget keeps room around it
+// for the shadow.
+constexpr int kBannerTop = 14;
+constexpr int kBannerShadowTop = 6;
+constexpr int kZenTrailing = 18;
+constexpr int kZenBottom = 16;
+
+int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+}  // namespace
+
+WriterSurface::WriterSurface(WrenloftStore& store, Services services, QWidget* parent)
+    : QWidget(parent), store_(store), services_(std::move(services)) {
+  background_ = new EditorBackgroundView(store_.fileSystem(), this);
+  if (services_.hostsEditor) {
+    editor_ = EditorHost::make(store_.registrar(), [this] { return makeWriterEditorValue(store_); },
+                               EditorHost::Services{services_.queue, services_.undoManager, services_.styling,
+                                                    services_.scroll, services_.dialogs, services_.speech},
+                               this);
+    // The writer types into the editor as soon as the window is active.
+    if (editor_->textView()) editor_->textView()->setFocus(Qt::OtherFocusReason);
+  }
+  banner_ = new HandoffSyncBanner(
+      {[this] { store_.loadNewerHandoffDraft(); }, [this] { store_.keepCurrentHandoffDraft(); },
+       [this] { store_.saveHandoffLocalCopy(); }, [this] { store_.showHandoffDetails(); }},
+      this);
+  banner_->hide();
+  refresh_ = std::make_unique<StoreViewRefresh>(store_.registrar(), *services_.queue, [this] { read(); },
+                                                [this] { apply(); });
+  refresh_->evaluateNow();
+}
+
+WriterSurface::~WriterSurface() {
+  refresh_.reset();
+  if (editor_) editor_->dismantle();
+}
+
+void WriterSurface::evaluateNow() { refresh_->evaluateNow(); }
+
+// Every read of the store the surface depends on happens here, and only here.
+void WriterSurface::read() {
+  Inputs in;
+  in.surface = SurfaceInputs::read(store_);
+  if (hasEditorBackgroundImage(store_)) {
+    in.background.imagePath = store_.editorBackgroundImagePath.get();
+  }
+  in.background.opacity = store_.effectiveEditorBackgroundOpacity();
+  in.background.scale = store_.editorBackgroundScale.get();
+  in.background.offsetX = store_.editorBackgroundOffsetX.get();
+  in.background.offsetY = store_.editorBackgroundOffsetY.get();
+  in.prompt = store_.pendingHandoffPrompt.get();
+  in.lineWidth = store_.editorLineWidth.get();
+  in.usesFullWidth = store_.editorUsesFullWidth.get();
+  in.horizontalPadding = store_.editorHorizontalPadding.get();
+  inputs_ = std::move(in);
+}
+
+void WriterSurface::apply() {
+  plan_ = planSurface(inputs_.surface, width());
+  if (plan_.left != leftCase_) replaceLeft(plan_.left);
+  if (plan_.right != rightCase_) replaceRight(plan_.right);
+
+  if (plan_.showsBottomBar && !bottomBar_ && services_.panes.bottomBar) {
+    bottomBar_ = services_.panes.bottomBar(store_, this);
+  }
+  if (bottomBar_) bottomBar_->setVisible(plan_.showsBottomBar);
+  if (plan_.showsZenStatus && !zenStatus_ && services_.panes.zenStatus) {
+    zenStatus_ = services_.panes.zenStatus(store_, this);
+  }
+  if (zenStatus_) zenStatus_->setVisible(plan_.showsZenStatus);
+
+  background_->update(inputs_.background);
+  if (plan_.showsBanner && inputs_.prompt) banner_->setPrompt(*inputs_.prompt);
+  banner_->setVisible(plan_.showsBanner);
+  layoutChildren();
+}
+
+QWidget* WriterSurface::makePane(const PaneFactory& factory, const char* placeholderTitle) {
+  QWidget* pane = factory ? factory(store_, this) : nullptr;
+  if (!pane) {
+    auto* placeholder = new PlaceholderPane(placeholderTitle, this);
+    placeholder->setDark(dark_);
+    pane = placeholder;
+  }
+  pane->show();
+  return pane;
+}
+
+void WriterSurface::replaceLeft(LeftColumn column) {
+  delete left_;
+  left_ = nullptr;
+  delete leftHandle_;
+  leftHandle_ = nullptr;
+  leftCase_ = column;
+  WrenloftStore* s = &store_;
+  switch (column) {
+    case LeftColumn::none: return;
+    case LeftColumn::outlineReference:
+      left_ = makePane(services_.panes.outlineReference, "Outline Reference");
+      leftHandle_ = new PaneResizeHandle(
+          true, 280, 760, [s] { return s->outlineReferencePaneWidth.peek(); },
+          [s](double w) { s->setOutlineReferencePaneWidth(w); }, QStringLiteral("Drag to resize Outline Reference"),
+          this);
+      break;
+    case LeftColumn::notes: {
+      auto* notes = new NotesPane(store_, *services_.queue, this);
+      notes->setDarkAppearance(dark_);
+      notes->show();
+      left_ = notes;
+      leftHandle_ = new PaneResizeHandle(
+          true, 320, 720, [s] { return s->notesPaneWidth.peek(); }, [s](double w) { s->setNotesPaneWidth(w); },
+          QStringLiteral("Drag to resize Notes"), this);
+      break;
+    }
+  }
+  leftHandle_->setDarkAppearance(dark_);
+  leftHandle_->show();
+}
+
+void WriterSurface::replaceRight(RightColumn column) {
+  delete right_;
+  right_ = nullptr;
+  delete rightHandle_;
+  rightHandle_ = nullptr;
+  delete divider_;
+  divider_ = nullptr;
+  rightCase_ = column;
+  WrenloftStore* s = &store_;
+  switch (column) {
+    case RightColumn::none: return;
+    case RightColumn::browser:
+      rightHandle_ = new PaneResizeHandle(
+          false, 280, 900, [s] { return s->webPaneWidth.peek(); }, [this](double w) { setBrowserWidth(w); },
+          QStringLiteral("Drag to resize Wrenloft Browser"), this);
+      right_ = makePane(services_.panes.browser, "Wrenloft Browser");
+      break;
+    case RightColumn::writingReview:
+      rightHandle_ = new PaneResizeHandle(
+          false, 280, 760, [s] { return s->writingReviewPaneWidth.peek(); },
+          [s](double w) { s->setWritingReviewPaneWidth(w); }, {}, this);
+      right_ = makePane(services_.panes.writingReview, "Writing Review");
+      break;
+    case RightColumn::preview: {
+      auto* divider = new Divider(this);
+      divider->dark = dark_;
+      divider->show();
+      divider_ = divider;
+      right_ = makePane(services_.panes.preview, "Preview");
+      break;
+    }
+  }
+  if (rightHandle_) {
+    rightHandle_->setDarkAppearance(dark_);
+    rightHandle_->show();
+  }
+}
+
+void WriterSurface::setBrowserWidth(double width) {
+  if (const std::optional<double> stored = browserWidthToStore(width)) store_.webPaneWidth.set(*stored);
+}
+
+void WriterSurface::setDarkAppearance(bool dark) {
+  dark_ = dark;
+  if (editor_ && editor_->textView()) {
+    editor_->textView()->setDarkAppearance(dark);
+    configureScrollView(*editor_->scrollView(), inputs_.background.imagePath.has_value(), dark);
+  }
+  if (auto* notes = dynamic_cast<NotesPane*>(left_)) notes->setDarkAppearance(dark);
+  for (QWidget* pane : {left_, right_}) {
+    if (auto* placeholder = dynamic_cast<PlaceholderPane*>(pane)) placeholder->setDark(dark);
+  }
+  for (PaneResizeHandle* handle : {leftHandle_, rightHandle_}) {
+    if (handle) handle->setDarkAppearance(dark);
+  }
+  if (auto* divider = dynamic_cast<Divider*>(divider_)) {
+    divider->dark = dark;
+    divider->update();
+  }
+  banner_->setDarkAppearance(dark);
+}
+
+void WriterSurface::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The window's width bounds the side columns: the plan follows it without another read.
+  plan_ = planSurface(inputs_.surface, width());
+  layoutChildren();
+}
+
+void WriterSurface::layoutChildren() {
+  const int w = width();
+  const int barHeight = bottomBar_ && plan_.showsBottomBar ? bottomBar_->sizeHint().height() : 0;
+  const int h = std::max(0, height() - barHeight);
+  background_->setGeometry(0, 0, w, h);
+  background_->lower();
+
+  int x = 0;
+  if (left_) {
+    const int paneWidth = rounded(plan_.leftWidth);
+    left_->setGeometry(0, 0, paneWidth, h);
+    leftHandle_->setGeometry(paneWidth, 0, PaneResizeHandle::kWidth, h);
+    x = paneWidth + PaneResizeHandle::kWidth;
+  }
+  int end = w;
+  if (right_ && rightCase_ != RightColumn::preview) {
+    const int paneWidth = rounded(plan_.rightWidth);
+    right_->setGeometry(w - paneWidth, 0, paneWidth, h);
+    rightHandle_->setGeometry(w - paneWidth - PaneResizeHandle::kWidth, 0, PaneResizeHandle::kWidth, h);
+    end = w - paneWidth - PaneResizeHandle::kWidth;
+  } else if (right_) {
+    // The editor and the preview share what is left.
+    const int room = std::max(0, w - x - static_cast<int>(kDividerWidth));
+    const int editorWidth = room / 2;
+    divider_->setGeometry(x + editorWidth, 0, static_cast<int>(kDividerWidth), h);
+    right_->setGeometry(x + editorWidth + static_cast<int>(kDividerWidth), 0, room - editorWidth, h);
+    end = x + editorWidth;
+  }
+  // The editor column may shrink to nothing; the fixed columns never push the window wider.
+  editorColumn_ = QRect(x, 0, std::max(0, end - x), h);
+  const TextColumn text =
+      textColumnIn(editorColumn_.width(), inputs_.lineWidth, inputs_.usesFullWidth, inputs_.horizontalPadding);
+  textColumn_ = QRect(editorColumn_.x() + rounded(text.x), 0, rounded(text.width), h);
+  if (editor_ && editor_->scrollView()) editor_->scrollView()->setGeometry(textColumn_);
+
+  if (bottomBar_ && plan_.showsBottomBar) bottomBar_->setGeometry(0, h, w, barHeight);
+  if (zenStatus_ && plan_.showsZenStatus) {
+    const QSize size = zenStatus_->sizeHint();
+    zenStatus_->setGeometry(w - kZenTrailing - size.width(), height() - kZenBottom - size.height(), size.width(),
+                            size.height());
+    zenStatus_->raise();
+  }
+  if (plan_.showsBanner) {
+    const int bannerWidth = std::min(w, HandoffSyncBanner::kMaximumWidth);
+    const int bannerHeight = banner_->heightForWidth(bannerWidth) > 0 ? banner_->heightForWidth(bannerWidth)
+                                                                        : banner_->sizeHint().height();
+    banner_->setGeometry((w - bannerWidth) / 2, kBannerTop - kBannerShadowTop, bannerWidth, bannerHeight);
+    banner_->raise();
+  }
+}
+
+}  // namespace wrenloft

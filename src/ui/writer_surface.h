@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QWidget>
+
+#include "editor/editor_services.h"
+#include "model/handoff_sidecar.h"
+#include "platform/core/main_queue.h"
+#include "platform/speech/speech_synthesizer.h"
+#include "platform/text/undo_manager.h"
+#include "ui/editor_background.h"
+#include "ui/store_view_refresh.h"
+#include "ui/writer_surface_layout.h"
+
+namespace wrenloft {
+
+namespace platform {
+class Dialogs;
+}
+
+class EditorHost;
+class HandoffSyncBanner;
+class NotesPane;
+class PaneResizeHandle;
+class WrenloftStore;
+
+// The content of the writing window: the editor centred at its line width, one optional column
+// on each side (outline reference or notes on the left; browser, writing review or preview on
+// the right) with their resize handles, the editor background behind the row, the bottom bar
+// under it, the zen-mode display and the draft-syncing banner over it. It holds no state of its
+// own: each evaluation takes every decision afresh from the store, updating the widgets in
+// place; the editor and each pane persist while their case holds. The body text is read only
+// by the preview, so typing wakes nothing here.
+class WriterSurface final : public QWidget {
+ public:
+  // Makes a pane for the store, owned by `parent`; the pane keeps itself current.
+  using PaneFactory = std::function<QWidget*(WrenloftStore&, QWidget* parent)>;
+  // The panes other parts of the application supply; an empty slot shows a placeholder (the
+  // bottom bar and the zen-mode display: nothing).
+  struct PaneFactories {
+    PaneFactory outlineReference;
+    PaneFactory writingReview;
+    PaneFactory browser;
+    PaneFactory preview;
+    PaneFactory bottomBar;
+    PaneFactory zenStatus;
+  };
+  struct Services {
+    platform::MainQueue* queue = nullptr;
+    platform::UndoManager* undoManager = nullptr;
+    std::shared_ptr<EditorStylingService> styling;
+    std::shared_ptr<EditorScrollService> scroll;
+    platform::Dialogs* dialogs = nullptr;
+    PaneFactories panes;
+    // Off: no editor (tests of the panes alone).
+    bool hostsEditor = true;
+    // Reads the editor's text aloud; none keeps the speech commands silent.
+    std::shared_ptr<platform::SpeechSynthesizer> speech;
+  };
+
+  WriterSurface(WrenloftStore& store, Services services, QWidget* parent = nullptr);
+  ~WriterSurface() override;
+
+  // The browser column's own width setter: not finite is ignored, else clamped to 280...900.
+  void setBrowserWidth(double width);
+  void setDarkAppearance(bool dark);
+
+  EditorHost* editorHost() const { return editor_.get(); }
+  const SurfacePlan& plan() const { return plan_; }
+  QWidget* leftPane() const { return left_; }
+  QWidget* rightPane() const { return right_; }
+  PaneResizeHandle* leftHandle() const { return leftHandle_; }
+  PaneResizeHandle* rightHandle() const { return rightHandle_; }
+  EditorBackgroundView* background() const { return background_; }
+  HandoffSyncBanner* banner() const { return banner_; }
+  QWidget* bottomBar() const { return bottomBar_; }
+  // The editor column and, inside it, the text column, in the surface's coordinates.
+  QRect editorColumnRect() const { return editorColumn_; }
+  QRect textColumnRect() const { return textColumn_; }
+  int evaluations() const { return refresh_ ? refresh_->evaluations() : 0; }
+  // Evaluates now (a test, or the first show).
+  void evaluateNow();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Inputs {
+    SurfaceInputs surface;
+    EditorBackgroundInputs background;
+    std::optional<WrenloftHandoffPrompt> prompt;
+    double lineWidth = 760;
+    bool usesFullWidth = false;
+    double horizontalPadding = 48;
+  };
+  void read();
+  void apply();
+  void layoutChildren();
+  void replaceLeft(LeftColumn column);
+  void replaceRight(RightColumn column);
+  QWidget* makePane(const PaneFactory& factory, const char* placeholderTitle);
+
+  WrenloftStore& store_;
+  Services services_;
+  std::shared_ptr<EditorHost> editor_;
+  Inputs inputs_;
+  SurfacePlan plan_;
+  LeftColumn leftCase_ = LeftColumn::none;
+  RightColumn rightCase_ = RightColumn::none;
+  EditorBackgroundView* background_ = nullptr;
+  QWidget* left_ = nullptr;
+  PaneResizeHandle* leftHandle_ = nullptr;
+  QWidget* right_ = nullptr;
+  PaneResizeHandle* rightHandle_ = nullptr;
+  QWidget* divider_ = nullptr;
+  QWidget* bottomBar_ = nullptr;
+  QWidget* zenStatus_ = nullptr;
+  HandoffSyncBanner* banner_ = nullptr;
+  QRect editorColumn_;
+  QRect textColumn_;
+  bool dark_ = false;
+  std::unique_ptr<StoreViewRefresh> refresh_;
+};
+
+}  // namespace wrenloft

@@ -1,0 +1,59 @@
+// The draft-syncing banner: its buttons for a conflict and an update, its message, and device
+// names shown as plain text.
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "platform/text/gui/qt_text.h"
+#include "ui/handoff_sync_banner.h"
+#include "ui/surface_test_support.h"
+
+namespace wrenloft::testing {
+namespace {
+
+WrenloftHandoffPrompt promptFrom(std::u16string device, bool conflict) {
+  WrenloftHandoffPrompt prompt;
+  prompt.sidecar.deviceName = std::move(device);
+  prompt.sidecar.updatedAt = *platform::parseIso8601("2026-03-01T10:00:00Z");
+  prompt.isConflict = conflict;
+  return prompt;
+}
+
+std::vector<QString> buttonTitles(const HandoffSyncBanner& banner) {
+  std::vector<QString> titles;
+  for (QPushButton* button : banner.buttons()) titles.push_back(button->text());
+  return titles;
+}
+
+TEST(HandoffSyncBannerTest, AConflictOffersFourDecisionsAndAnUpdateThree) {
+  surfaceTestApplication();
+  std::vector<std::string> calls;
+  HandoffSyncBanner banner({[&] { calls.push_back("pull"); }, [&] { calls.push_back("keep"); },
+                            [&] { calls.push_back("copy"); }, [&] { calls.push_back("details"); }});
+  banner.setPrompt(promptFrom(u"Studio", true));
+  EXPECT_EQ(buttonTitles(banner), (std::vector<QString>{"Details", "Save Local Copy", "Keep Current Draft",
+                                                         "Load Newer Draft"}));
+  for (QPushButton* button : banner.buttons()) button->click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"details", "copy", "keep", "pull"}));
+  EXPECT_EQ(banner.titleLabel().text(), "Draft Syncing conflict");
+
+  banner.setPrompt(promptFrom(u"Studio", false));
+  EXPECT_EQ(buttonTitles(banner), (std::vector<QString>{"Details", "Keep Current Draft", "Load Newer Draft"}));
+  EXPECT_EQ(banner.titleLabel().text(), "Draft Syncing update");
+}
+
+TEST(HandoffSyncBannerTest, TheMessageNamesSenderAndDateAndShowsMarkupLiterally) {
+  surfaceTestApplication();
+  EXPECT_EQ(handoffBannerMessage(promptFrom(u"Studio", false)),
+            u"A newer draft from Studio is available from Mar 1, 2026, 10:00\u202FAM.");
+  EXPECT_EQ(handoffBannerMessage(promptFrom(u"Studio", true)),
+            u"A newer draft from Studio is available from Mar 1, 2026, 10:00\u202FAM, and this Mac also changed.");
+  HandoffSyncBanner banner({});
+  banner.setPrompt(promptFrom(u"<b>x</b>", false));
+  EXPECT_EQ(banner.messageLabel().textFormat(), Qt::PlainText);
+  EXPECT_TRUE(banner.messageLabel().text().startsWith("A newer draft from <b>x</b> is available"));
+}
+
+}  // namespace
+}  // namespace wrenloft::testing
