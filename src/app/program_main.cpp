@@ -9,10 +9,13 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
 #include "app/app_window.h"
+#include "app/application_menus.h"
 #include "app/application_services.h"
 #include "app/wrenloft_app.h"
 #include "persistence/wrenloft_workspace.h"
@@ -71,6 +74,14 @@ int program_main(int argc, char* argv[]) {
     QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
     return true;
   };
+  auto* menuBar = new QMenuBar(&window);
+  window.layout()->setMenuBar(menuBar);
+  ApplicationMenus menus(app, menuBar,
+                         {.dialogs = &services.dialogs(),
+                          .quit = [&window] { window.close(); },
+                          .toggleFullScreen = [&window] { window.setWindowState(window.windowState() ^ Qt::WindowFullScreen); },
+                          .about = [&services] { services.dialogs().showAlert("About Wrenloft", "Wrenloft"); }});
+
   QObject::connect(&instance, &platform::SingleInstance::openRequested, &window,
                    [&](const std::vector<std::string>& paths) {
                      app.appDelegate().openURLs(paths);
