@@ -54,13 +54,13 @@ expect_body() {
 pid=\$!
 id=""
 for _ in \$(seq 1 100); do
-  id=\$(xdotool search --name '^(Wrenloft|New 1)\$' 2>/dev/null | head -1)
+  id=\$(xdotool search --onlyvisible --name '^(Wrenloft|New 1)\$' 2>/dev/null | head -1)
   [ -n "\$id" ] && break
   sleep 0.2
 done
 [ -n "\$id" ] || fail "no window"
-xdotool windowactivate --sync "\$id" 2>/dev/null || xdotool windowfocus --sync "\$id"
 sleep 1
+# No window manager runs: the window takes the keyboard by a click in its editor.
 eval \$(xdotool getwindowgeometry --shell "\$id")
 xdotool mousemove \$((X + WIDTH / 2)) \$((Y + HEIGHT / 2)) click 1
 sleep 0.5
