@@ -28,6 +28,8 @@ ApplicationMenus::ApplicationMenus(WrenloftApp& app, QMenuBar* bar, Options opti
     reports.startupTiming = [](const WrenloftStore& store) { return makeStartupTimingReport(store); };
     debug_ = std::make_unique<WrenloftDebugCommands>(commands_, clipboard_, std::move(reports));
   }
+  // A translucent window leaves whatever it does not paint see-through: the bar paints its own.
+  bar->setAutoFillBackground(true);
   WrenloftWorkspace& workspace = app.workspace();
   menuBar_ = new MenuBar(
       bar, [this] { return menuBarMenus(commands_, debug_.get()); },

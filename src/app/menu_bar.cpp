@@ -170,9 +170,14 @@ QAction* MenuBar::makeAction(QMenu* menu, const MenuItem& item) {
   }
 
   const QList<QKeySequence> sequences = item.keyBinding ? keySequences(*item.keyBinding) : QList<QKeySequence>{};
+  // F11 alone: the platform's full-screen keys include Ctrl+Shift+F on some desktops, which is
+  // "Hide Interface" here.
   if (item.standard == StandardMenuAction::toggleFullScreen) {
-    action->setShortcut(QKeySequence::FullScreen);
-    action->setShortcutContext(Qt::ApplicationShortcut);
+    const QKeySequence fullScreen(Qt::Key_F11);
+    if (takenSequences_.insert(fullScreen.toString(QKeySequence::NativeText)).second) {
+      action->setShortcut(fullScreen);
+      action->setShortcutContext(Qt::ApplicationShortcut);
+    }
   }
   if (sequences.isEmpty()) return action;
   const QString text = sequences.front().toString(QKeySequence::NativeText);
