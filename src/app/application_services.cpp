@@ -39,6 +39,7 @@ WorkspaceEnvironment ApplicationServices::workspaceEnvironment() {
   store.wallClock = &wallClock_;
   store.defaults = &defaults_;
   store.dialogs = &dialogs_;
+  store.printRenderer = &printRenderer_;
   store.pdfProbe = std::make_shared<platform::QtPdfProbe>();
   store.supportDirectory = supportDirectory_;
   store.applyAppearance = [this](AppAppearanceMode mode) { appearance_.apply(appearancePreference(mode)); };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/help_menu.h"
 #include "app/help_window.h"
 #include "app/markdown_resource_window.h"
 
@@ -14,12 +15,15 @@ inline constexpr std::string_view kOpenSourceNoticesResource = "OpenSourceNotice
 
 // What the Help menu opens: the help window, "What's New" and the open-source notices. The
 // application keeps one for the whole process.
-class HelpWindows {
+class ApplicationHelpWindows final : public HelpWindows {
  public:
-  HelpWindows(const platform::Resources& resources, const platform::FileSystem& fileSystem, platform::Desktop* desktop)
+  ApplicationHelpWindows(const platform::Resources& resources, const platform::FileSystem& fileSystem, platform::Desktop* desktop)
       : help_(resources, fileSystem, desktop), resourceWindows_(resources, fileSystem) {}
 
-  void showHelp() { help_.show(); }
+  void showHelp() override { help_.show(); }
+  void showMarkdownResource(const std::u16string& title, const std::string& resourceName) override {
+    resourceWindows_.show(title, resourceName);
+  }
   void showWhatsNew() { resourceWindows_.show(std::u16string(kWhatsNewTitle), std::string(kWhatsNewResource)); }
   void showOpenSourceNotices() {
     resourceWindows_.show(std::u16string(kOpenSourceNoticesTitle), std::string(kOpenSourceNoticesResource));

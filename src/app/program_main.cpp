@@ -9,15 +9,21 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
 #include "app/app_window.h"
+#include "app/application_menus.h"
 #include "app/application_services.h"
+#include "app/help_windows.h"
 #include "app/wrenloft_app.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/app/single_instance.h"
+#include "platform/desktop/qt/qt_desktop.h"
 #include "platform/fs/app_paths.h"
+#include "platform/fs/resources.h"
 #include "platform/fs/temporary_files.h"
 #include "platform/speech/qt/qt_speech_synthesizer.h"
 #include "store/wrenloft_store.h"
@@ -73,6 +79,18 @@ int program_main(int argc, char* argv[]) {
     QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
     return true;
   };
+  const platform::Resources resources;
+  platform::QtDesktop desktop;
+  ApplicationHelpWindows helpWindows(resources, platform::localFileSystem(), &desktop);
+  auto* menuBar = new QMenuBar(&window);
+  window.layout()->setMenuBar(menuBar);
+  ApplicationMenus menus(app, menuBar,
+                         {.dialogs = &services.dialogs(),
+                          .help = &helpWindows,
+                          .quit = [&window] { window.close(); },
+                          .toggleFullScreen = [&window] { window.setWindowState(window.windowState() ^ Qt::WindowFullScreen); },
+                          .about = [&services] { services.dialogs().showAlert("About Wrenloft", "Wrenloft"); }});
+
   QObject::connect(&instance, &platform::SingleInstance::openRequested, &window,
                    [&](const std::vector<std::string>& paths) {
                      app.appDelegate().openURLs(paths);

@@ -10,6 +10,8 @@
 #include "platform/core/main_queue.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/media/pdf_probe.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_renderer.h"
 #include "platform/core/periodic_thread.h"
 #include "platform/fs/file_system.h"
 #include "platform/settings/defaults.h"
@@ -41,6 +43,10 @@ struct StoreEnvironment {
   // The alerts and panels of the writer's commands; none: every panel counts as cancelled, every
   // question as "Cancel", and failures reach only the log.
   platform::Dialogs* dialogs = nullptr;
+  // Lays out print and the PDF export; none: the PDF export fails and printing does nothing.
+  platform::PrintRenderer* printRenderer = nullptr;
+  // The paper and margins of print and the PDF export.
+  platform::PrintPageSetup printPageSetup;
   // Whether a chosen outline reference opens as a PDF; none: no PDF opens.
   std::shared_ptr<const platform::PdfProbe> pdfProbe;
   // The application-support folder (the snapshot history lives in it); empty: the working folder.

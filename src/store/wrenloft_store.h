@@ -28,6 +28,7 @@
 #include "platform/core/work_item.h"
 #include "platform/unicode/range16.h"
 #include "platform/window/window_handle.h"
+#include "exports/export_commands.h"
 #include "store/fernwick_saved_copy_summary.h"
 #include "store/store_autosave_state.h"
 #include "store/store_document_types.h"
@@ -237,6 +238,19 @@ class WrenloftStore {
   OutlineReference loadOutlineReference(const std::string& path) const;
 
 #include "store/store_commands.inc"
+
+  // ---- Exports and print (store_exports.cpp) ----
+  // Each asks for a destination, writes the editor's current text in its format and reports
+  // "Exported <name>." or its alert; cancelling does nothing.
+  void exportMarkdown();
+  void exportPlainText();
+  void exportPDF();
+  void exportDOCX();
+  void exportHTML();
+  // Prints the editor's current text through the print panel; nothing is reported.
+  void print();
+  // What an export reads of this session.
+  ExportDocument exportDocument() const;
 
   void resetStartupTiming();
   // Keeps the newest 120 main-thread stalls.

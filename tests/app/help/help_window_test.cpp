@@ -40,7 +40,7 @@ class HelpWindowTest : public ::testing::Test {
                                 },
                                 folder.child("prefix")};
   platform::FakeDesktop desktop;
-  HelpWindows windows{resources, platform::localFileSystem(), &desktop};
+  ApplicationHelpWindows windows{resources, platform::localFileSystem(), &desktop};
 };
 
 TEST_F(HelpWindowTest, ReopeningKeepsTheTopicAndAfterACloseStartsAtTheFirst) {

@@ -1,0 +1,216 @@
+#include "app/menu_bar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "app/shortcuts.h"
+#include "platform/text/qt/text_view.h"
+
+namespace wrenloft {
+namespace {
+
+QString toQString(const std::u16string& text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+// Titles are the writer's file names as often as ours: an "&" is shown, never a mnemonic.
+QString menuTitle(const std::u16string& title) { return toQString(title).replace(u'&', QStringLiteral("&&")); }
+
+template <class Widget>
+bool invokeOn(QWidget* focus, const char* method) {
+  if (qobject_cast<Widget*>(focus) == nullptr) return false;
+  QMetaObject::invokeMethod(focus, method);
+  return true;
+}
+
+}  // namespace
+
+void performStandardEditAction(StandardMenuAction action) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return;
+  for (QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget()) {
+    if (auto* view = dynamic_cast<platform::TextView*>(widget)) {
+      switch (action) {
+        case StandardMenuAction::undo: view->undo(); break;
+        case StandardMenuAction::redo: view->redo(); break;
+        case StandardMenuAction::cut: view->cut(); break;
+        case StandardMenuAction::copy: view->copy(); break;
+        case StandardMenuAction::paste: view->paste(); break;
+        case StandardMenuAction::selectAll: view->selectAll(); break;
+        default: break;
+      }
+      return;
+    }
+  }
+  const char* method = nullptr;
+  switch (action) {
+    case StandardMenuAction::undo: method = "undo"; break;
+    case StandardMenuAction::redo: method = "redo"; break;
+    case StandardMenuAction::cut: method = "cut"; break;
+    case StandardMenuAction::copy: method = "copy"; break;
+    case StandardMenuAction::paste: method = "paste"; break;
+    case StandardMenuAction::selectAll: method = "selectAll"; break;
+    default: return;
+  }
+  if (invokeOn<QLineEdit>(focus, method) || invokeOn<QPlainTextEdit>(focus, method)) return;
+  invokeOn<QTextEdit>(focus, method);
+}
+
+MenuBar::MenuBar(QMenuBar* bar, Build build, Registrars registrars)
+    : QObject(bar), bar_(bar), build_(std::move(build)), registrars_(std::move(registrars)) {}
+
+MenuBar::~MenuBar() { changes_.clear(); }
+
+void MenuBar::runLater(std::function<void()> command) {
+  // A command may prompt, and a rebuild inside its prompt would delete the very action that is
+  // still sending its signal: commands run on the next turn, outside the menu's own code.
+  QMetaObject::invokeMethod(this, std::move(command), Qt::QueuedConnection);
+}
+
+void MenuBar::scheduleRebuild() {
+  if (rebuildQueued_ || building_) return;
+  rebuildQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (rebuildQueued_) rebuild();
+      },
+      Qt::QueuedConnection);
+}
+
+void MenuBar::rebuild() {
+  rebuildQueued_ = false;
+  building_ = true;
+  ++rebuildCount_;
+
+  std::map<platform::ObservationRegistrar*, std::set<platform::PropertyId>> reads;
+  std::vector<platform::ObservationRegistrar::Subscription> tracking;
+  for (platform::ObservationRegistrar* registrar : registrars_()) {
+    if (registrar == nullptr) continue;
+    std::set<platform::PropertyId>& ids = reads[registrar];
+    tracking.push_back(registrar->trackAccess([&ids](platform::PropertyId id) { ids.insert(id); }));
+  }
+  const std::vector<Menu> menus = build_();
+  tracking.clear();
+
+  takenSequences_.clear();
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    QMenu* menu = nullptr;
+    if (i < menus_.size()) {
+      menu = menus_[i];
+    } else {
+      menu = new QMenu(bar_);
+      bar_->addMenu(menu);
+      // What a menu shows may rest on what is not observed (a saved-copies folder): look again.
+      connect(menu, &QMenu::aboutToShow, this, [this] {
+        if (!building_) rebuild();
+      });
+      menus_.push_back(menu);
+    }
+    menu->setTitle(menuTitle(menus[i].title));
+    fill(menu, menus[i].items);
+  }
+  while (menus_.size() > menus.size()) {
+    delete menus_.back();
+    menus_.pop_back();
+  }
+  observe(std::move(reads));
+  building_ = false;
+}
+
+void MenuBar::observe(std::map<platform::ObservationRegistrar*, std::set<platform::PropertyId>> reads) {
+  changes_.clear();
+  for (auto& [registrar, ids] : reads) {
+    auto watched = std::make_shared<const std::set<platform::PropertyId>>(std::move(ids));
+    changes_.push_back(registrar->observeChanges([this, watched](platform::ObservationPhase phase, platform::PropertyId id) {
+      if (phase == platform::ObservationPhase::didChange && watched->count(id) > 0) scheduleRebuild();
+    }));
+  }
+}
+
+void MenuBar::fill(QMenu* menu, const std::vector<MenuItem>& items) {
+  for (QMenu* old : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+  menu->clear();
+  for (const MenuItem& item : items) {
+    switch (item.kind) {
+      case MenuItemKind::divider: menu->addSeparator(); break;
+      case MenuItemKind::submenu: {
+        QMenu* submenu = menu->addMenu(menuTitle(item.title));
+        submenu->setEnabled(item.enabled);
+        fill(submenu, item.items);
+        break;
+      }
+      default: makeAction(menu, item); break;
+    }
+  }
+}
+
+QAction* MenuBar::makeAction(QMenu* menu, const MenuItem& item) {
+  QAction* action = menu->addAction(menuTitle(item.title));
+  action->setEnabled(item.enabled);
+  if (item.kind == MenuItemKind::checkmark) {
+    action->setCheckable(true);
+    action->setChecked(item.checked);
+    connect(action, &QAction::triggered, this, [this, set = item.setChecked](bool checked) {
+      if (set) runLater([set, checked] { set(checked); });
+    });
+  } else if (item.kind == MenuItemKind::button) {
+    connect(action, &QAction::triggered, this, [this, run = item.action, standard = item.standard] {
+      if (run) {
+        runLater(run);
+      } else if (standard != StandardMenuAction::none) {
+        performStandardEditAction(standard);
+      }
+    });
+  }
+
+  const QList<QKeySequence> sequences = item.keyBinding ? keySequences(*item.keyBinding) : QList<QKeySequence>{};
+  // F11 alone: the platform's full-screen keys include Ctrl+Shift+F on some desktops, which is
+  // "Hide Interface" here.
+  if (item.standard == StandardMenuAction::toggleFullScreen) {
+    const QKeySequence fullScreen(Qt::Key_F11);
+    if (takenSequences_.insert(fullScreen.toString(QKeySequence::NativeText)).second) {
+      action->setShortcut(fullScreen);
+      action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+  }
+  if (sequences.isEmpty()) return action;
+  const QString text = sequences.front().toString(QKeySequence::NativeText);
+  // Qt runs neither of two actions sharing a sequence: only the first enabled one takes it.
+  if (item.enabled && takenSequences_.insert(text).second) {
+    action->setShortcuts(sequences);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+  } else {
+    action->setText(action->text() + QLatin1Char('\t') + text);
+  }
+  return action;
+}
+
+QAction* MenuBar::action(const std::vector<QString>& titles) const {
+  if (titles.empty()) return nullptr;
+  const QMenu* menu = nullptr;
+  for (QMenu* candidate : menus_) {
+    if (candidate->title() == titles.front()) menu = candidate;
+  }
+  QAction* found = nullptr;
+  for (std::size_t i = 1; i < titles.size(); ++i) {
+    if (menu == nullptr) return nullptr;
+    found = nullptr;
+    for (QAction* candidate : menu->actions()) {
+      if (!candidate->isSeparator() && candidate->text().section(QLatin1Char('\t'), 0, 0) == titles[i]) {
+        found = candidate;
+        break;
+      }
+    }
+    if (found == nullptr) return nullptr;
+    menu = found->menu();
+  }
+  return found;
+}
+
+}  // namespace wrenloft
