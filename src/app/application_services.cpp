@@ -5,6 +5,7 @@
 
 #include "app/appearance_preference.h"
 #include "platform/fs/resources.h"
+#include "platform/media/qt/qt_image_probe.h"
 #include "platform/media/qt/qt_pdf_probe.h"
 
 namespace wrenloft {
@@ -36,6 +37,8 @@ WorkspaceEnvironment ApplicationServices::workspaceEnvironment() {
   store.defaults = &defaults_;
   store.dialogs = &dialogs_;
   store.pdfProbe = std::make_shared<platform::QtPdfProbe>();
+  store.imageProbe = std::make_shared<platform::QtImageProbe>();
+  store.notifications = &notifications_;
   store.supportDirectory = supportDirectory_;
   store.applyAppearance = [this](AppAppearanceMode mode) { appearance_.apply(appearancePreference(mode)); };
   store.registerBundledFonts = [this] { registerBundledFonts(fonts_, platform::Resources().searchFolders()); };
