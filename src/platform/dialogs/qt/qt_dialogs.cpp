@@ -182,14 +182,25 @@ std::unique_ptr<QFileDialog> QtDialogs::makeSavePanel(const SavePanelRequest& re
   panel->choosesExistingFolderByName = request.choosesExistingFolderByName;
   panel->setOption(QFileDialog::DontUseNativeDialog, true);
   panel->setOption(QFileDialog::DontConfirmOverwrite, true);
-  if (!request.prompt.empty()) panel->setLabelText(QFileDialog::Accept, qs(request.prompt));
   panel->setOption(QFileDialog::ReadOnly, !request.canCreateDirectories);
   panel->setAcceptMode(QFileDialog::AcceptSave);
+  // After the accept mode, which sets the toolkit's own title.
+  if (!request.prompt.empty()) panel->setLabelText(QFileDialog::Accept, qs(request.prompt));
   panel->setFileMode(QFileDialog::AnyFile);
   if (!request.allowedTypes.empty()) {
     panel->setNameFilters(nameFilters(request.allowedTypes));
     if (!request.allowedTypes.front().extensions.empty()) {
       panel->setDefaultSuffix(qs(request.allowedTypes.front().extensions.front()));
+    }
+  }
+  if (request.choosesExistingFolderByName && !request.prompt.empty()) {
+    // The dialog retitles its button "Open" whenever the name is a folder's; here accepting
+    // chooses that folder, so the button keeps the request's title.
+    if (auto* edit = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      QFileDialog* dialog = panel.get();
+      QObject::connect(edit, &QLineEdit::textChanged, dialog, [dialog, prompt = qs(request.prompt)] {
+        dialog->setLabelText(QFileDialog::Accept, prompt);
+      });
     }
   }
   panel->setDirectory(qs(directory));

@@ -13,9 +13,8 @@ bool QtImageProbe::canOpen(const std::string& path) const {
   reader.setDecideFormatFromContent(true);
   if (!reader.canRead()) return false;
   const QSize size = reader.size();
-  // A format whose header gives no size is left to the view, which decodes under the same limit.
-  if (!size.isValid()) return true;
-  if (size.isEmpty()) return false;
+  // A header that states no size cannot be shown to fit.
+  if (!size.isValid() || size.isEmpty()) return false;
   const std::int64_t bytes = static_cast<std::int64_t>(size.width()) * size.height() * 4;
   return bytes <= allocationLimitBytes_;
 }

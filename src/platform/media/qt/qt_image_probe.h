@@ -8,8 +8,8 @@
 
 namespace wrenloft::platform {
 
-// The image probe on QImageReader: the header must be readable and, when it states a size, the
-// decoded pixels must stay within the allocation limit the image views decode with.
+// The image probe on QImageReader: the header must be readable and state a size whose decoded
+// pixels stay within the allocation limit the image views decode with.
 class QtImageProbe final : public ImageProbe {
  public:
   // 256 MiB of 32-bit pixels, the limit Qt itself applies to image decoding by default.
