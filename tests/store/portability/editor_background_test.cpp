@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -87,6 +88,27 @@ TEST(EditorBackground, APdfIsCheckedByThePdfProbe) {
   fixture.harness.pdfProbe->markReadable(pdf);
   EXPECT_TRUE(fixture.store->importEditorBackground(pdf));
   EXPECT_TRUE(fixture.harness.imageProbe->probedPaths().empty());
+  EXPECT_EQ(fixture.copies().size(), 1u);
+}
+
+TEST(EditorBackground, ThePanelOffersImagesPdfGifAndVideosAndImportsOnTheNextTurn) {
+  BackgroundFixture fixture;
+  const std::string source = fixture.source("clip.webm");
+  fixture.harness.dialogs.answerOpenPanel({source});
+  fixture.store->chooseEditorBackground();
+  const auto& panel = fixture.harness.dialogs.openPanels().front();
+  EXPECT_TRUE(panel.title.empty());
+  EXPECT_TRUE(panel.canChooseFiles);
+  EXPECT_FALSE(panel.canChooseDirectories);
+  EXPECT_FALSE(panel.allowsMultipleSelection);
+  ASSERT_EQ(panel.allowedTypes.size(), 1u);
+  const auto& offered = panel.allowedTypes.front().extensions;
+  for (const char* extension : {"png", "jpg", "pdf", "gif", "mp4", "m4v", "mov", "webm"}) {
+    EXPECT_NE(std::find(offered.begin(), offered.end(), extension), offered.end()) << extension;
+  }
+  EXPECT_FALSE(fixture.store->editorBackgroundImagePath.peek()) << "the copy waits for the next turn";
+  fixture.harness.queue.runUntilIdle();
+  EXPECT_TRUE(fixture.store->editorBackgroundImagePath.peek());
   EXPECT_EQ(fixture.copies().size(), 1u);
 }
 
