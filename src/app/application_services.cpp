@@ -6,6 +6,7 @@
 #include "app/appearance_preference.h"
 #include "editor/spell_checker.h"
 #include "platform/fs/resources.h"
+#include "platform/media/qt/qt_image_probe.h"
 #include "platform/media/qt/qt_pdf_probe.h"
 
 namespace wrenloft {
@@ -41,6 +42,8 @@ WorkspaceEnvironment ApplicationServices::workspaceEnvironment() {
   store.dialogs = &dialogs_;
   store.printRenderer = &printRenderer_;
   store.pdfProbe = std::make_shared<platform::QtPdfProbe>();
+  store.imageProbe = std::make_shared<platform::QtImageProbe>();
+  store.notifications = &notifications_;
   store.supportDirectory = supportDirectory_;
   store.applyAppearance = [this](AppAppearanceMode mode) { appearance_.apply(appearancePreference(mode)); };
   store.registerBundledFonts = [this] { registerBundledFonts(fonts_, platform::Resources().searchFolders()); };

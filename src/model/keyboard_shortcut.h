@@ -6,8 +6,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "platform/format/uuid.h"
 
 namespace wrenloft {
 
@@ -145,6 +148,33 @@ struct AppKeyBinding {
 
 struct AppKeyBindingHash {
   std::size_t operator()(const AppKeyBinding& binding) const noexcept;
+};
+
+// What a proposed binding runs into, shown to the writer before the binding is changed: another
+// action that has it, a combination the desktop itself uses, or both.
+struct KeyboardShortcutWarning {
+  struct AppCollision {
+    AppShortcutAction action;
+    bool operator==(const AppCollision&) const = default;
+  };
+  struct SystemReserved {
+    std::u16string use;  // what the desktop uses the combination for ("Spotlight")
+    bool operator==(const SystemReserved&) const = default;
+  };
+  struct AppAndSystem {
+    AppShortcutAction action;
+    std::u16string use;
+    bool operator==(const AppAndSystem&) const = default;
+  };
+  using Kind = std::variant<AppCollision, SystemReserved, AppAndSystem>;
+
+  platform::Uuid id;  // fixed when the warning is made
+  Kind kind;
+  std::u16string title;
+  std::u16string message;
+  std::u16string confirmTitle;  // the button that applies the binding anyway
+
+  bool operator==(const KeyboardShortcutWarning&) const = default;
 };
 
 // JSON form {"key": text, "modifiers": [raw names]}. Decoding requires both members; a value

@@ -22,7 +22,6 @@ namespace wrenloft {
 
 class WrenloftPersistence;
 
-inline constexpr std::string_view kKeyboardShortcutsChangedNotification = "wrenLoftKeyboardShortcutsChanged";
 // The alert of a project file that could not be written before its session was replaced or the
 // application quit.
 inline constexpr std::string_view kCouldNotSaveProjectTitle = "Could Not Save Project";

@@ -3,12 +3,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "model/appearance_mode.h"
 #include "platform/core/background_executor.h"
 #include "platform/core/clock.h"
 #include "platform/core/main_queue.h"
+#include "platform/core/notification_bus.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/media/image_probe.h"
 #include "platform/media/pdf_probe.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_renderer.h"
@@ -18,6 +21,10 @@
 #include "store/store_services.h"
 
 namespace wrenloft {
+
+// Posted by a store, as its own sender, after its keyboard shortcuts changed, so the quick-capture
+// hot key can follow.
+inline constexpr std::string_view kKeyboardShortcutsChangedNotification = "wrenLoftKeyboardShortcutsChanged";
 
 // What a store is made with. The queue, clock, defaults and file system outlive every store;
 // a service left empty does nothing.
@@ -49,6 +56,10 @@ struct StoreEnvironment {
   platform::PrintPageSetup printPageSetup;
   // Whether a chosen outline reference opens as a PDF; none: no PDF opens.
   std::shared_ptr<const platform::PdfProbe> pdfProbe;
+  // Whether a chosen background opens as an image (header only); none: no image opens.
+  std::shared_ptr<const platform::ImageProbe> imageProbe;
+  // Where the store announces its shortcut changes; none: nobody hears of them.
+  platform::NotificationBus* notifications = nullptr;
   // The application-support folder (the snapshot history lives in it); empty: the working folder.
   std::string supportDirectory;
   // Where find and the statistics count run off the main thread; none: the shared worker pool.

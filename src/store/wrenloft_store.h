@@ -30,6 +30,7 @@
 #include "platform/window/window_handle.h"
 #include "exports/export_commands.h"
 #include "store/fernwick_saved_copy_summary.h"
+#include "store/portable_settings_file.h"
 #include "store/store_autosave_state.h"
 #include "store/store_document_types.h"
 #include "store/store_environment.h"
@@ -197,6 +198,8 @@ class WrenloftStore {
   // else the default table's, else an unassigned " " with the command modifier. An observed read.
   AppKeyBinding keyBinding(AppShortcutAction action) const;
   void saveKeyboardShortcuts();
+
+#include "store/store_settings_transfer.inc"
 
   // ---- Writing review (store_writing_review.cpp) ----
   void showWritingReviewTool(WritingReviewTool tool, bool userInitiated);

@@ -49,6 +49,10 @@ struct SavePanelRequest {
   // The types offered; the first one's first extension is added to a name typed without one.
   std::vector<FileTypeFilter> allowedTypes;
   bool canCreateDirectories = true;
+  // The accept button's title; empty: the toolkit's own.
+  std::string prompt;
+  // A typed name of an existing folder is the choice itself instead of a folder to enter.
+  bool choosesExistingFolderByName = false;
 
   bool operator==(const SavePanelRequest&) const = default;
 };
@@ -67,6 +71,11 @@ struct OpenPanelRequest {
   // Extensions (no dot) of folders chosen as files rather than entered: older documents that
   // are folders on disk.
   std::vector<std::string> packageExtensions;
+  // The accept button's title; empty: the toolkit's own.
+  std::string prompt;
+  // When set, asked about an accepted file: none lets the panel close with it, a text is the
+  // refusal shown to the writer, and the panel stays open.
+  std::function<std::optional<std::string>(const std::string& path)> validate;
 };
 
 // The modal dialogs of the application. The store and the persistence code ask through this

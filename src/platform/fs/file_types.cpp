@@ -13,6 +13,8 @@ constexpr std::array<std::string_view, 8> kVideoExtensions = {"mp4", "m4v", "mov
 
 }  // namespace
 
+std::span<const std::string_view> videoExtensions() { return kVideoExtensions; }
+
 MediaKind mediaKind(std::string_view path) {
   const std::string extension = lowercasedPathExtension(path);
   if (extension == "gif") return MediaKind::animatedImage;

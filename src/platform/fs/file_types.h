@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace wrenloft::platform {
@@ -11,6 +12,9 @@ namespace wrenloft::platform {
 enum class MediaKind { stillImage, animatedImage, video, pdf };
 
 MediaKind mediaKind(std::string_view path);
+
+// The extensions (lower case, no dot) mediaKind() takes for video.
+std::span<const std::string_view> videoExtensions();
 
 // How the editor background draws a file: a still image, a looping GIF or a looping video.
 enum class EditorBackgroundMediaKind { stillImage, animatedImage, video };

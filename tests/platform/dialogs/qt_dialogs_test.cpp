@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,7 +14,9 @@
 
 #include <sys/stat.h>
 
+#include "platform/fs/file_system.h"
 #include "platform/fs/testing/temporary_folder.h"
+#include "store/settings_portability.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -139,6 +143,68 @@ TEST_F(QtDialogsTest, OpenPanelShowsItsMessageAndTakesAPackageFolderAsAFile) {
     shown->reject();
   });
   EXPECT_TRUE(dialogs.runOpenPanel(request).empty());
+}
+
+TEST_F(QtDialogsTest, SettingsImportPanelEnablesFoldersAndTheSettingsFileOnly) {
+  TemporaryFolder folder;
+  const std::string config = folder.child("Any Name");
+  ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+  writeWholeFile(config + "/Wrenloft Settings.json", "{}");
+  writeWholeFile(folder.child("other.json"), "{}");
+  const OpenPanelRequest request = portableSettingsImportPanelRequest(localFileSystem());
+
+  auto panel = QtDialogs::makeOpenPanel(request, folder.path(), nullptr);
+  EXPECT_EQ(panel->labelText(QFileDialog::Accept), QStringLiteral("Import"));
+  auto* proxy = panel->proxyModel();
+  ASSERT_NE(proxy, nullptr);
+  auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+  ASSERT_NE(files, nullptr);
+  const auto flagsOf = [&](const std::string& path) {
+    return proxy->flags(proxy->mapFromSource(files->index(QString::fromStdString(path))));
+  };
+  EXPECT_TRUE(flagsOf(config) & Qt::ItemIsEnabled);
+  EXPECT_TRUE(flagsOf(config + "/Wrenloft Settings.json") & Qt::ItemIsSelectable);
+  EXPECT_FALSE(flagsOf(folder.child("other.json")) & Qt::ItemIsSelectable);
+
+  QtDialogs dialogs;
+  whenShown<QFileDialog>([&](QFileDialog* shown) {
+    shown->selectFile(QString::fromStdString(config + "/Wrenloft Settings.json"));
+    QMetaObject::invokeMethod(shown, "accept");
+  });
+  const auto chosen = dialogs.runOpenPanel(request);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(portableSettingsFolderURL(localFileSystem(), chosen.front()), config) << "a folder of any name";
+
+  // The right name where no such file is: refused in the panel, which stays open.
+  whenShown<QFileDialog>([&](QFileDialog* shown) {
+    shown->selectFile(QString::fromStdString(folder.child("Wrenloft Settings.json")));
+    QMetaObject::invokeMethod(shown, "accept");
+    auto* refusal = shown->findChild<QMessageBox*>(QStringLiteral("wrenloftPanelRefusal"));
+    EXPECT_NE(refusal, nullptr);
+    if (refusal != nullptr) {
+      EXPECT_EQ(refusal->text(), QStringLiteral("The Wrenloft settings file was not found in that folder."));
+      EXPECT_EQ(refusal->textFormat(), Qt::PlainText);
+    }
+    EXPECT_TRUE(shown->isVisible());
+    shown->reject();
+  });
+  EXPECT_TRUE(dialogs.runOpenPanel(request).empty());
+}
+
+TEST_F(QtDialogsTest, SettingsExportPanelTakesATypedExistingFolderAsTheChoice) {
+  TemporaryFolder folder;
+  ASSERT_EQ(::mkdir(folder.child("Wrenloft Config").c_str(), 0700), 0);
+  SavePanelRequest request = portableSettingsExportPanelRequest();
+  request.directory = folder.path();
+  auto panel = QtDialogs::makeSavePanel(request, folder.path(), nullptr);
+  EXPECT_EQ(panel->labelText(QFileDialog::Accept), QStringLiteral("Export"));
+
+  QtDialogs dialogs;
+  whenShown<QFileDialog>([](QFileDialog* shown) {
+    if (auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText("Wrenloft Config");
+    QMetaObject::invokeMethod(shown, "accept");
+  });
+  EXPECT_EQ(dialogs.runSavePanel(request), folder.child("Wrenloft Config"));
 }
 
 }  // namespace

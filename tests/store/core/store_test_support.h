@@ -11,9 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/error.h"
+#include "platform/core/notification_bus.h"
 #include "platform/core/testing/manual_clock.h"
 #include "platform/core/testing/manual_queue.h"
 #include "platform/dialogs/testing/fake_dialogs.h"
+#include "platform/media/testing/fake_image_probe.h"
 #include "platform/media/testing/fake_pdf_probe.h"
 #include "platform/settings/memory_defaults.h"
 #include "store/wrenloft_store.h"
@@ -275,6 +277,10 @@ struct StoreHarness {
   int fontRegistrations = 0;
   platform::FakeDialogs dialogs;
   std::shared_ptr<platform::FakePdfProbe> pdfProbe = std::make_shared<platform::FakePdfProbe>();
+  std::shared_ptr<platform::FakeImageProbe> imageProbe = std::make_shared<platform::FakeImageProbe>();
+  platform::NotificationBus notifications{queue};
+  // The support folder; empty: the working folder (tests that write there set a temporary one).
+  std::string supportDirectory;
 
   StoreEnvironment environment() {
     StoreEnvironment environment;
@@ -289,6 +295,9 @@ struct StoreHarness {
     environment.applyAppearance = [this](AppAppearanceMode mode) { appliedAppearances.push_back(mode); };
     environment.dialogs = &dialogs;
     environment.pdfProbe = pdfProbe;
+    environment.imageProbe = imageProbe;
+    environment.notifications = &notifications;
+    environment.supportDirectory = supportDirectory;
     return environment;
   }
 

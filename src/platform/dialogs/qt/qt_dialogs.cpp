@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr const char* kButtonIndexProperty = "wrenloftButtonIndex";
 constexpr const char* kChosenPackageProperty = "wrenloftChosenPackage";
+constexpr const char* kChosenFolderProperty = "wrenloftChosenFolder";
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -67,6 +70,53 @@ class EnabledItemsProxy final : public QSortFilterProxyModel {
 
  private:
   std::function<bool(const std::string&)> isEnabled_;
+};
+
+// The file dialog with the checks a request asks for when the writer accepts: a typed name of
+// an existing folder taken as the choice, and a validation that refuses a file and stays open.
+class CheckedFileDialog final : public QFileDialog {
+ public:
+  CheckedFileDialog(QWidget* parent, const QString& title) : QFileDialog(parent, title) {}
+
+  bool choosesExistingFolderByName = false;
+  std::function<std::optional<std::string>(const std::string&)> validate;
+
+  void accept() override {
+    if (choosesExistingFolderByName && acceptMode() == AcceptSave) {
+      const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      const QString typed = edit != nullptr ? edit->text() : QString();
+      if (!typed.isEmpty()) {
+        const QString path = QDir::cleanPath(directory().absoluteFilePath(typed));
+        if (QFileInfo(path).isDir()) {
+          setProperty(kChosenFolderProperty, path);
+          done(Accepted);
+          return;
+        }
+      }
+    }
+    if (validate) {
+      const QStringList files = selectedFiles();
+      // A folder is entered as usual; only a file is judged.
+      if (!files.isEmpty() && !QFileInfo(files.front()).isDir()) {
+        if (auto refusal = validate(files.front().toStdString())) {
+          showRefusal(*refusal);
+          return;
+        }
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  void showRefusal(const std::string& refusal) {
+    // Window-modal and not waited for: the panel stays open behind it for another choice.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("wrenloftPanelRefusal"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(qs(refusal));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
 };
 
 }  // namespace
@@ -128,16 +178,29 @@ size_t QtDialogs::runAlert(const AlertRequest& request) {
 
 std::unique_ptr<QFileDialog> QtDialogs::makeSavePanel(const SavePanelRequest& request, const std::string& directory,
                                                       QWidget* parent) {
-  auto panel = std::make_unique<QFileDialog>(parent, qs(request.title));
+  auto panel = std::make_unique<CheckedFileDialog>(parent, qs(request.title));
+  panel->choosesExistingFolderByName = request.choosesExistingFolderByName;
   panel->setOption(QFileDialog::DontUseNativeDialog, true);
   panel->setOption(QFileDialog::DontConfirmOverwrite, true);
   panel->setOption(QFileDialog::ReadOnly, !request.canCreateDirectories);
   panel->setAcceptMode(QFileDialog::AcceptSave);
+  // After the accept mode, which sets the toolkit's own title.
+  if (!request.prompt.empty()) panel->setLabelText(QFileDialog::Accept, qs(request.prompt));
   panel->setFileMode(QFileDialog::AnyFile);
   if (!request.allowedTypes.empty()) {
     panel->setNameFilters(nameFilters(request.allowedTypes));
     if (!request.allowedTypes.front().extensions.empty()) {
       panel->setDefaultSuffix(qs(request.allowedTypes.front().extensions.front()));
+    }
+  }
+  if (request.choosesExistingFolderByName && !request.prompt.empty()) {
+    // The dialog retitles its button "Open" whenever the name is a folder's; here accepting
+    // chooses that folder, so the button keeps the request's title.
+    if (auto* edit = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      QFileDialog* dialog = panel.get();
+      QObject::connect(edit, &QLineEdit::textChanged, dialog, [dialog, prompt = qs(request.prompt)] {
+        dialog->setLabelText(QFileDialog::Accept, prompt);
+      });
     }
   }
   panel->setDirectory(qs(directory));
@@ -147,9 +210,11 @@ std::unique_ptr<QFileDialog> QtDialogs::makeSavePanel(const SavePanelRequest& re
 
 std::unique_ptr<QFileDialog> QtDialogs::makeOpenPanel(const OpenPanelRequest& request, const std::string& directory,
                                                       QWidget* parent) {
-  auto panel = std::make_unique<QFileDialog>(parent, qs(request.title));
+  auto panel = std::make_unique<CheckedFileDialog>(parent, qs(request.title));
+  panel->validate = request.validate;
   panel->setOption(QFileDialog::DontUseNativeDialog, true);
   panel->setAcceptMode(QFileDialog::AcceptOpen);
+  if (!request.prompt.empty()) panel->setLabelText(QFileDialog::Accept, qs(request.prompt));
   if (request.canChooseDirectories && !request.canChooseFiles) {
     panel->setFileMode(QFileDialog::Directory);
     panel->setOption(QFileDialog::ShowDirsOnly, true);
@@ -188,6 +253,11 @@ std::unique_ptr<QFileDialog> QtDialogs::makeOpenPanel(const OpenPanelRequest& re
 std::optional<std::string> QtDialogs::runSavePanel(const SavePanelRequest& request) {
   auto panel = makeSavePanel(request, startDirectory(request.directory), parentWidget());
   if (panel->exec() != QDialog::Accepted) return std::nullopt;
+  if (const QVariant folder = panel->property(kChosenFolderProperty); folder.isValid()) {
+    std::string path = folder.toString().toStdString();
+    lastDirectory_ = deletingLastPathComponent(path);
+    return path;
+  }
   const QStringList files = panel->selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   std::string path = files.front().toStdString();

@@ -36,12 +36,20 @@ std::optional<std::string> FakeDialogs::runSavePanel(const SavePanelRequest& req
 
 std::vector<std::string> FakeDialogs::runOpenPanel(const OpenPanelRequest& request) {
   openPanels_.push_back(request);
-  if (openScript_.empty()) return {};
-  auto answer = std::move(openScript_.front());
-  openScript_.pop_front();
-  // A real panel never lets the writer pick an item its delegate disables.
-  if (request.isEnabled) std::erase_if(answer, [&](const std::string& path) { return !request.isEnabled(path); });
-  return answer;
+  while (!openScript_.empty()) {
+    auto answer = std::move(openScript_.front());
+    openScript_.pop_front();
+    // A real panel never lets the writer pick an item its delegate disables.
+    if (request.isEnabled) std::erase_if(answer, [&](const std::string& path) { return !request.isEnabled(path); });
+    if (request.validate && !answer.empty()) {
+      if (auto refusal = request.validate(answer.front())) {
+        refusals_.push_back(std::move(*refusal));
+        continue;
+      }
+    }
+    return answer;
+  }
+  return {};
 }
 
 }  // namespace wrenloft::platform

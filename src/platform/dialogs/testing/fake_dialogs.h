@@ -28,6 +28,9 @@ class FakeDialogs final : public Dialogs {
   const std::vector<AlertRequest>& alerts() const { return alerts_; }
   const std::vector<SavePanelRequest>& savePanels() const { return savePanels_; }
   const std::vector<OpenPanelRequest>& openPanels() const { return openPanels_; }
+  // What the open panels' validate tests refused, in order. A refused answer keeps its panel
+  // open: the panel takes the next scripted answer (cancelled when there is none).
+  const std::vector<std::string>& refusals() const { return refusals_; }
   // Scripted button titles that matched no button of their alert.
   const std::vector<std::string>& unmatchedButtons() const { return unmatchedButtons_; }
   // Scripted answers nothing has asked for yet.
@@ -41,6 +44,7 @@ class FakeDialogs final : public Dialogs {
   std::vector<SavePanelRequest> savePanels_;
   std::vector<OpenPanelRequest> openPanels_;
   std::vector<std::string> unmatchedButtons_;
+  std::vector<std::string> refusals_;
 };
 
 }  // namespace wrenloft::platform

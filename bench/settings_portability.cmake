@@ -1,0 +1,3 @@
+wrenloft_benchmark(wl_settings_portability_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/settings_portability_bench.cpp
+  DEPS wl_store wl_platform_core_testing wl_platform_fs_testing wl_platform_media_testing wl_platform_settings)

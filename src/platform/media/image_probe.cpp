@@ -1,0 +1,7 @@
+#include "platform/media/image_probe.h"
+
+namespace wrenloft::platform {
+
+ImageProbe::~ImageProbe() = default;
+
+}  // namespace wrenloft::platform
