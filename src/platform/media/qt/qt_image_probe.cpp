@@ -15,8 +15,7 @@ bool QtImageProbe::canOpen(const std::string& path) const {
   const QSize size = reader.size();
   // A header that states no size cannot be shown to fit.
   if (!size.isValid() || size.isEmpty()) return false;
-  const std::int64_t bytes = static_cast<std::int64_t>(size.width()) * size.height() * 4;
-  return bytes <= allocationLimitBytes_;
+  return fitsAllocationLimit(size, allocationLimitBytes_);
 }
 
 std::vector<std::string> QtImageProbe::readableExtensions() const {

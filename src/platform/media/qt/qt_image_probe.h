@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/media/image_probe.h"
+#include "platform/media/qt/media_image.h"
 
 namespace wrenloft::platform {
 
@@ -12,8 +13,8 @@ namespace wrenloft::platform {
 // pixels stay within the allocation limit the image views decode with.
 class QtImageProbe final : public ImageProbe {
  public:
-  // 256 MiB of 32-bit pixels, the limit Qt itself applies to image decoding by default.
-  static constexpr std::int64_t kDefaultAllocationLimitBytes = 256ll * 1024 * 1024;
+  // The limit the background's image views decode with.
+  static constexpr std::int64_t kDefaultAllocationLimitBytes = kMediaImageAllocationLimitBytes;
 
   explicit QtImageProbe(std::int64_t allocationLimitBytes = kDefaultAllocationLimitBytes)
       : allocationLimitBytes_(allocationLimitBytes) {}
