@@ -37,6 +37,11 @@ void Coordinator::clearStyledRangeRecords() {
   lastViewportStyledRange.reset();
 }
 
+bool EditorScrollService::isVisibleGeometryTrusted(Coordinator& coordinator, EditorTextSurface& surface,
+                                                   std::u16string_view) {
+  return surface.clipView() != nullptr && !coordinator.launchOwnsScroll(coordinator.now());
+}
+
 bool Coordinator::launchOwnsScroll(Seconds t) const {
   return scroll_->isLaunchRestoreActive(*this, t) || t < launchRestoreLockUntil || postLaunchRequiresSaneGeometryPass ||
          explicitScrollOwner == ScrollOwner::launch;

@@ -132,6 +132,10 @@ void EditorHost::finishMaking(const WrenloftTextEditor& value) {
     }
   }
 
+  if (!deferred && (c.isAmbientFocusEnabled || c.lastAmbientOverlayRange) && c.ambientFocusHandler) {
+    c.ambientFocusHandler(std::nullopt);
+  }
+
   start = c.now();
   updateTextContainerGeometry(*textView_, *scrollView_);
   if (deferred) {

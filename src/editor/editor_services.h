@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "editor/wrenloft_text_editor.h"
 #include "model/latency_records.h"
@@ -44,6 +46,19 @@ class EditorStylingService {
                                                                 int64_t /*limit*/) {
     return std::nullopt;
   }
+  // A throttled refresh of the ambient-focus overlay over the visible paragraphs, for the scroll
+  // events the editor publishes.
+  virtual void scheduleAmbientScrollOverlayRefresh(WrenloftTextEditor::Coordinator&) {}
+  // What to restyle at once when only the search highlights changed; none when nothing is worth it.
+  virtual std::optional<platform::Range16> immediateRestyleRange(
+      WrenloftTextEditor::Coordinator&, EditorTextSurface&, const std::vector<platform::Range16>& /*previousSearch*/,
+      std::optional<platform::Range16> /*previousActive*/, platform::Range16 /*selection*/) {
+    return std::nullopt;
+  }
+  // The synchronous restyle of the visible paragraphs after the look of the text changed; the
+  // caller keeps the reading position around it.
+  virtual void restyleAfterSignatureChange(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                           platform::Range16 /*selection*/) {}
 };
 
 // What the coordinator asks of the scroll and selection restoration.
@@ -75,6 +90,20 @@ class EditorScrollService {
   // Puts `anchor` back after a width change. The layout step asks twice, on the next turn
   // (`delay` 0) and 0.08 s later (`delay` 0.08); a restore whose `generation` is no longer the
   // coordinator's `resizeRestoreGeneration` was superseded and does nothing.
+  // Whether work from the visible part of the text may trust the scroll geometry now (`caller`
+  // names the asker in the refusal report). Until the scroll library answers: a view inside a
+  // clip view, not held by the launch restore.
+  virtual bool isVisibleGeometryTrusted(WrenloftTextEditor::Coordinator& coordinator, EditorTextSurface& surface,
+                                        std::u16string_view caller);
+  // Runs `restyle` and keeps what the writer sees in place (the caret's height with
+  // `caretAnchoring`, else the top or the distance from the end), moving the view only when
+  // `owner` ("idle", "settings") may write the scroll position. Until the scroll library does:
+  // just runs it.
+  virtual void preserveVisiblePosition(WrenloftTextEditor::Coordinator&, EditorTextSurface&, bool /*caretAnchoring*/,
+                                       std::u16string_view /*owner*/, std::u16string_view /*caller*/,
+                                       const std::function<void()>& restyle) {
+    restyle();
+  }
   virtual void performLayoutResizeAnchorRestore(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
                                                 int64_t /*generation*/, const WrenloftTextEditor::ScrollAnchor& /*anchor*/,
                                                 std::u16string_view /*reason*/, bool /*isSelectionAnchor*/,
