@@ -65,7 +65,7 @@ struct StyledEditor {
   EditorTextSurface& surface() { return *host->textView(); }
   WrenloftTextEditor::Coordinator& coordinator() { return *host->coordinator(); }
   void placeCaretInMiddle() {
-    const int64_t mid = view().length() / 2;
+    const int64_t mid = surface().length() / 2;
     view().setSelectedRange({mid, 0});
     view().scrollRangeToVisible({mid, 0});
     settle();

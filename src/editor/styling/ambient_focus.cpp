@@ -25,12 +25,6 @@ platform::Rgba white(double w) {
   return {v, v, v, 1};
 }
 
-std::optional<Range16> clipToText(Range16 range, int64_t length) {
-  const std::optional<Range16> cut = platform::intersection(range, {0, length});
-  if (!cut || cut->empty()) return std::nullopt;
-  return cut;
-}
-
 bool overlayWanted(const Coordinator& c) { return c.isAmbientFocusEnabled || c.lastAmbientOverlayRange.has_value(); }
 
 }  // namespace
@@ -48,7 +42,7 @@ void applyAmbientFocusOverlay(EditorTextSurface& surface, std::optional<Range16>
   }
   if (!value.isAmbientFocusEnabled || value.isPlainEditorMode) {
     if (c.lastAmbientOverlayRange) {
-      if (const std::optional<Range16> laid = clipToText(*c.lastAmbientOverlayRange, n)) {
+      if (const std::optional<Range16> laid = nonEmptyPartInText(*c.lastAmbientOverlayRange, n)) {
         removeTemporaryMarkdownAttributes(surface, *laid);
       }
     }
@@ -69,7 +63,7 @@ void applyAmbientFocusOverlay(EditorTextSurface& surface, std::optional<Range16>
     overlay = platform::overlap(*range, {0, n});
     clearing = overlay;
   }
-  if (const std::optional<Range16> k = clipToText(clearing, n)) removeTemporaryMarkdownAttributes(surface, *k);
+  if (const std::optional<Range16> k = nonEmptyPartInText(clearing, n)) removeTemporaryMarkdownAttributes(surface, *k);
   if (overlay.empty()) {
     c.lastAmbientOverlayRange.reset();
     c.lastAmbientActiveParagraphRange.reset();

@@ -21,12 +21,6 @@ constexpr int64_t kStartupClampLimit = 8'000;
 constexpr int64_t kLaunchVisibleRequestLimit = 12'000;
 constexpr int64_t kCenteredWindowWidth = 6'000;
 
-std::optional<Range16> clipToText(Range16 range, int64_t length) {
-  const std::optional<Range16> cut = platform::intersection(range, {0, length});
-  if (!cut || cut->empty()) return std::nullopt;
-  return cut;
-}
-
 std::u16string decimal(int64_t v) {
   const std::string s = std::to_string(v);
   return std::u16string(s.begin(), s.end());
@@ -84,7 +78,7 @@ std::optional<Range16> persistentStyleRange(std::optional<Range16> requested, Sc
     }
     return std::nullopt;
   }
-  const std::optional<Range16> inside = clipToText(*requested, n);
+  const std::optional<Range16> inside = nonEmptyPartInText(*requested, n);
   if (!inside) return std::nullopt;
   if (scope != Scope::local || n <= kLocalStyleWindowTextLength || inside->length <= kLocalStyleWindowLimit)
     return inside;
@@ -113,7 +107,7 @@ std::optional<Range16> launchOwnedStyleRange(std::optional<Range16> requested, S
       launchEvent(value, u"style refused caller=" + who + u" reason=visible-without-range");
       return std::nullopt;
     }
-    const std::optional<Range16> inside = clipToText(*requested, n);
+    const std::optional<Range16> inside = nonEmptyPartInText(*requested, n);
     if (!inside || inside->length > kLaunchVisibleRequestLimit ||
         platform::intersection(*inside, window).value_or(Range16{}).empty()) {
       launchEvent(value, u"style refused caller=" + who + u" reason=outside-selection-window");
@@ -170,7 +164,7 @@ void runStyleHandler(Coordinator& c, EditorTextSurface& surface, const WrenloftT
              !c.launchRestoreCompleted) {
     // Until the launch restore completes, nothing styles far from where the writer will land.
     if (n > 0) {
-      const std::optional<Range16> inside = requested ? clipToText(*requested, n) : std::nullopt;
+      const std::optional<Range16> inside = requested ? nonEmptyPartInText(*requested, n) : std::nullopt;
       if (!inside || inside->length > kStartupClampLimit) {
         chosen = centeredStyleWindow(
             paragraphRangeAtLocation(surface.textStorage().string(), surface.selectedRange().location), surface, 0, n);

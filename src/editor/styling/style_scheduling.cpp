@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/styling/visible_range.h"
+#include "platform/text/range_ops.h"
 #include "platform/unicode/lines.h"
 
 namespace wrenloft {
@@ -13,23 +14,12 @@ using platform::Range16;
 
 namespace {
 
-// Local items that do not run at once wait at least this long, so a key never restyles twice.
+// Local items that wait at all wait at least this long, so a burst of keys merges into one pass.
 constexpr platform::Seconds kLocalStyleMinimumDelay = 0.01;
 
 void cancel(platform::WorkItemHandle& item) {
   if (item) item->cancel();
   item.reset();
-}
-
-std::optional<Range16> clipToText(Range16 range, int64_t length) {
-  const std::optional<Range16> cut = platform::intersection(range, {0, length});
-  if (!cut || cut->empty()) return std::nullopt;
-  return cut;
-}
-
-Range16 coverBoth(Range16 a, Range16 b) {
-  const int64_t start = std::min(a.location, b.location);
-  return {start, std::max<int64_t>(0, std::max(a.end(), b.end()) - start)};
 }
 
 }  // namespace
@@ -113,29 +103,30 @@ std::optional<Range16> immediateRestyleRange(EditorTextSurface& surface,
 
   std::optional<Range16> u0;
   for (const Range16& r : candidates) {
-    if (const std::optional<Range16> kept = clipToText(r, n)) u0 = u0 ? coverBoth(*u0, *kept) : *kept;
+    if (const std::optional<Range16> kept = nonEmptyPartInText(r, n))
+      u0 = u0 ? platform::unionRange(*u0, *kept) : *kept;
   }
   if (!u0) return std::nullopt;
   Range16 u = *u0;
   for (const std::vector<Range16>* list : {&previousSearchRanges, &searchRanges}) {
     for (const Range16& r : *list) {
-      const std::optional<Range16> kept = clipToText(r, n);
-      if (kept && platform::intersection(*kept, *u0).value_or(Range16{}).length > 0) u = coverBoth(u, *kept);
+      const std::optional<Range16> kept = nonEmptyPartInText(r, n);
+      if (kept && platform::intersection(*kept, *u0).value_or(Range16{}).length > 0) u = platform::unionRange(u, *kept);
     }
   }
 
   const std::optional<int64_t> limit = immediateRestyleLimit(n);
   if (!limit || u.length <= *limit) {
-    const std::optional<Range16> inside = clipToText(u, n);
+    const std::optional<Range16> inside = nonEmptyPartInText(u, n);
     if (!inside) return Range16{std::clamp<int64_t>(u.location, 0, n), 0};
-    const std::optional<Range16> paragraphs = clipToText(platform::paragraphRange(text, *inside), n);
+    const std::optional<Range16> paragraphs = nonEmptyPartInText(platform::paragraphRange(text, *inside), n);
     return paragraphs ? *paragraphs : *inside;
   }
   // Only long texts get here: one range near the writer's attention, at most 3,000 units.
   Range16 f = previousActiveSearchRange ? *previousActiveSearchRange
               : activeSearchRange       ? *activeSearchRange
                                         : paragraphRangeAtLocation(text, d);
-  f = clipToText(f, n).value_or(Range16{std::clamp<int64_t>(f.location, 0, n), 0});
+  f = nonEmptyPartInText(f, n).value_or(Range16{std::clamp<int64_t>(f.location, 0, n), 0});
   constexpr int64_t kWindow = 3'000;
   if (f.length <= kWindow) return f;
   const int64_t start = d == 0 ? 0 : std::min(n - kWindow, std::max<int64_t>(0, c - kWindow / 2));

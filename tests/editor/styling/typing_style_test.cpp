@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include <variant>
+#include <vector>
 
 #include "../editor_test_support.h"
 #include "editor/styling/markdown_styling_service.h"
@@ -25,7 +26,15 @@ void press(QWidget& view, int key, const QString& text) {
 TEST(TypingStyle, AHeadingMarkerTypedInALongTextIsStyledInTheSameEventWithoutAnUndoStep) {
   std::u16string text;
   while (text.size() < 50'000) text += u"Plain words of prose that run along a line of text.\n";
-  testing::EditorFixture e(text, nullptr, std::make_shared<MarkdownStylingService>());
+  std::vector<LatencyStylePassScope> passes;
+  testing::EditorFixture e(
+      text,
+      [&passes](WrenloftTextEditor& value) {
+        value.markLatencyStylePass = [&passes](LatencyStylePassScope scope, double, std::optional<double>,
+                                               std::optional<double>,
+                                               std::optional<std::u16string>) { passes.push_back(scope); };
+      },
+      std::make_shared<MarkdownStylingService>());
   const int64_t start = static_cast<int64_t>(text.find(u'\n', 25'000)) + 1;
   e.view().setSelectedRange({start, 0});
   e.harness.queue.runUntilIdle();
@@ -36,7 +45,9 @@ TEST(TypingStyle, AHeadingMarkerTypedInALongTextIsStyledInTheSameEventWithoutAnU
   };
   const platform::FontDescriptor body = fontAt(start + 5);
 
+  passes.clear();
   press(e.view(), Qt::Key_NumberSign, QStringLiteral("#"));
+  EXPECT_EQ(passes, std::vector<LatencyStylePassScope>{LatencyStylePassScope::local}) << "one pass per key";
   press(e.view(), Qt::Key_Space, QStringLiteral(" "));
   ASSERT_EQ(storage.string().substr(static_cast<size_t>(start), 3), u"# P");
   // Before any queued work runs: the heading look came with the key.
