@@ -57,6 +57,11 @@ bool Coordinator::launchOwnsScroll(Seconds t) {
   return effectiveScrollOwner(t) == ScrollOwner::launch || explicitScrollOwner == ScrollOwner::launch;
 }
 
+bool EditorScrollService::isVisibleGeometryTrusted(Coordinator& coordinator, std::u16string_view,
+                                                   EditorTextSurface* surface) {
+  return surface != nullptr && surface->clipView() != nullptr && !coordinator.launchOwnsScroll(coordinator.now());
+}
+
 void Coordinator::mergePendingStyleRange(std::optional<Range16> range, LatencyStylePassScope scope,
                                          bool requiresBaseReset) {
   if (!range) return;

@@ -193,6 +193,10 @@ void EditorHost::finishMaking(const WrenloftTextEditor& value, const StartupTimi
     }
   }
 
+  if (!deferred && (c.isAmbientFocusEnabled || c.lastAmbientOverlayRange) && c.ambientFocusHandler) {
+    c.ambientFocusHandler(std::nullopt);
+  }
+
   start = c.now();
   updateTextContainerGeometry(*textView_, *scrollView_);
   if (deferred) {

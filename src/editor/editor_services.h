@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/wrenloft_text_editor.h"
 #include "model/latency_records.h"
@@ -47,6 +48,19 @@ class EditorStylingService {
                                                                 int64_t /*limit*/) {
     return std::nullopt;
   }
+  // A throttled refresh of the ambient-focus overlay over the visible paragraphs, for the scroll
+  // events the editor publishes.
+  virtual void scheduleAmbientScrollOverlayRefresh(WrenloftTextEditor::Coordinator&) {}
+  // What to restyle at once when only the search highlights changed; none when nothing is worth it.
+  virtual std::optional<platform::Range16> immediateRestyleRange(
+      WrenloftTextEditor::Coordinator&, EditorTextSurface&, const std::vector<platform::Range16>& /*previousSearch*/,
+      std::optional<platform::Range16> /*previousActive*/, platform::Range16 /*selection*/) {
+    return std::nullopt;
+  }
+  // The synchronous restyle of the visible paragraphs after the look of the text changed; the
+  // caller keeps the reading position around it.
+  virtual void restyleAfterSignatureChange(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                           platform::Range16 /*selection*/) {}
 };
 
 // The characters on screen as one reading: the range as "start-end" (exclusive end), the first
@@ -79,11 +93,11 @@ class EditorScrollService {
   virtual bool canPublishScroll(WrenloftTextEditor::Coordinator&, std::u16string_view /*caller*/) { return true; }
   virtual void beginScrollOwnership(WrenloftTextEditor::Coordinator&, ScrollOwner, std::u16string_view /*reason*/) {}
   virtual void endScrollOwnership(WrenloftTextEditor::Coordinator&, ScrollOwner, std::u16string_view /*reason*/) {}
-  // Whether the visible geometry may be acted on now (sane, and not held by the launch restore).
-  virtual bool isVisibleGeometryTrusted(WrenloftTextEditor::Coordinator&, std::u16string_view /*caller*/,
-                                        EditorTextSurface*) {
-    return false;
-  }
+  // Whether the visible geometry may be acted on now (sane, and not held by the launch restore);
+  // `caller` names the asker in a refusal report. Without the scroll library: a view inside a
+  // clip view, not held by the launch restore.
+  virtual bool isVisibleGeometryTrusted(WrenloftTextEditor::Coordinator& coordinator, std::u16string_view caller,
+                                        EditorTextSurface* surface);
   // The one reading of the characters on screen; while a large text is actively scrolled a
   // reading that allows it is estimated without layout.
   virtual VisibleRangeReading visibleCharacterRange(WrenloftTextEditor::Coordinator&, EditorTextSurface&,

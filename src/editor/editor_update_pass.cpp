@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "editor/command_text.h"
 #include "editor/document_sizing.h"
@@ -9,6 +8,7 @@
 #include "editor/editor_host.h"
 #include "editor/editor_update_pass.h"
 #include "editor/search_highlights.h"
+#include "platform/format/number_text.h"
 #include "platform/ui/theme_colors.h"
 
 namespace wrenloft {
@@ -20,19 +20,18 @@ namespace editor {
 
 namespace {
 
-std::u16string number(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%g", v);
-  return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
+std::u16string integer(int64_t v) {
+  const std::string s = std::to_string(v);
+  return std::u16string(s.begin(), s.end());
 }
-
-std::u16string integer(int64_t v) { return number(static_cast<double>(v)); }
 
 }  // namespace
 
 std::u16string styleSignature(const WrenloftTextEditor& value) {
-  std::u16string s = number(value.fontSize) + u"|" + value.fontChoice.text() + u"|" + number(value.editorLineHeight) +
-                     u"|" + (value.isPlainEditorMode ? u"true" : u"false") + u"|";
+  std::u16string s = platform::shortestDecimal(value.fontSize) + u"|" + value.fontChoice.text() + u"|" +
+                     platform::shortestDecimal(value.editorLineHeight) + u"|" +
+                     (value.isPlainEditorMode ? u"true" : u"false") + u"|" +
+                     (value.isDebugDisableFullStylePassWhileTyping ? u"true" : u"false") + u"|";
   if (value.searchRanges.empty()) {
     s += u"none";
   } else {
@@ -84,6 +83,10 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   reconcileSearchHighlights(value);
   reconcileLayout(value, fontChangeAnchor);
   c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
+  // Lays, refreshes or (focus just turned off) removes the ambient overlay; the handler asks the
+  // geometry gate first.
+  if ((c.isAmbientFocusEnabled || c.lastAmbientOverlayRange) && c.ambientFocusHandler)
+    c.ambientFocusHandler(std::nullopt);
 }
 
 bool EditorHost::reconcileText(const WrenloftTextEditor& value, bool guardedEditApplied) {
@@ -175,7 +178,8 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const
   const std::u16string& text = textView_->string();
   const auto n = static_cast<int64_t>(text.size());
   const Range16 selected = textView_->selectedRange();
-  if (fontChanged) {
+  const bool signatureChanged = signature != old;
+  if (signatureChanged && !searchOnlyChanged) {
     c.clearStyledRangeRecords();
     std::optional<Range16> focus = value.activeSearchRange;
     if (!focus && selected.length > 0) focus = selected;
@@ -188,16 +192,22 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const
       }
     }
   } else if (searchOnlyChanged) {
-    const Range16 range = editor::limitedRestyleRange(editor::paragraphRangeAt(text, selected.location),
-                                                      selected.location, {0, n}, 3000);
-    if (range.length > 0) {
-      c.styling().schedulePersistentStylePass(c, range, LatencyStylePassScope::visible, true, false, 0);
+    // The previous matches are still the coordinator's: the highlights are repainted after this.
+    std::optional<Range16> range;
+    if (c.scroll().isVisibleGeometryTrusted(c, u"updateNSView.searchHighlightRefresh", textView_)) {
+      range = c.styling().immediateRestyleRange(c, *textView_, c.lastSearchRanges, c.lastActiveSearchRange, selected);
+    } else {
+      range = editor::limitedRestyleRange(editor::paragraphRangeAt(text, selected.location), selected.location, {0, n},
+                                          3000);
+    }
+    if (range && range->length > 0) {
+      c.styling().schedulePersistentStylePass(c, *range, LatencyStylePassScope::visible, true, false, 0);
     }
     c.lastStyleSignature = signature;
     return fontChangeAnchor;
   }
 
-  if (n > editor::kLargeTextLength - 1) {
+  if (n > editor::kLargeTextLength - 1 || c.isDebugDisableFullStylePassWhileTyping) {
     // A long text is never restyled whole here; while the writer types, not even near the caret.
     if (c.lastTypingActivityAt > 0 && c.now() - c.lastTypingActivityAt < 2.0) {
       c.reportSkippedStylePass(u"recent-typing-style-signature-visible-denied");
@@ -207,6 +217,11 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const
       c.reportSkippedStylePass(u"large-doc-style-signature-temporary-feedback");
     }
   } else {
+    if (signatureChanged && !old.empty()) {
+      // The screen gets its new look in this pass, where the writer is reading; the rest follows.
+      c.scroll().preserveVisiblePosition(c, *textView_, true, WrenloftTextEditor::ScrollOwner::settings, u"updateNSView.styleSignature",
+                                         [&] { c.styling().restyleAfterSignatureChange(c, *textView_, selected); });
+    }
     c.styling().schedulePersistentStylePass(c, std::nullopt, LatencyStylePassScope::full, true, false, 0.04);
   }
   c.lastStyleSignature = signature;

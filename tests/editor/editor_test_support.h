@@ -21,7 +21,10 @@ inline QApplication& editorTestApplication() {
   static int argc = 1;
   static char name[] = "wl_editor_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
+  // Another test support in the same program may have made it already.
+  static QApplication* instance = qobject_cast<QApplication*>(QCoreApplication::instance())
+                                      ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                      : new QApplication(argc, argv);
   return *instance;
 }
 
@@ -140,9 +143,10 @@ inline std::u16string proseOfLength(size_t units) {
 
 // A store with an editor placed over it. `decorate` may add callbacks to each editor value.
 struct EditorFixture {
-  explicit EditorFixture(std::u16string initialText = {},
-                         std::function<void(WrenloftTextEditor&)> decorate = nullptr)
-      : decorate(std::move(decorate)) {
+  // `stylingService` replaces the recording styling double (which then records nothing).
+  explicit EditorFixture(std::u16string initialText = {}, std::function<void(WrenloftTextEditor&)> decorate = nullptr,
+                         std::shared_ptr<EditorStylingService> stylingService = nullptr)
+      : decorate(std::move(decorate)), stylingService(std::move(stylingService)) {
     editorTestApplication();
     store = harness.make();
     store->attachUndoManager(nullptr);
@@ -159,7 +163,7 @@ struct EditorFixture {
   // Places a new editor over the same store (the old one is taken down first).
   void make() {
     if (host) host->dismantle();
-    EditorHost::Services services{&harness.queue, &undo, styling, scroll, &dialogs};
+    EditorHost::Services services{&harness.queue, &undo, stylingService ? stylingService : styling, scroll, &dialogs};
     host = EditorHost::make(
         store->registrar(),
         [this] {
@@ -192,6 +196,7 @@ struct EditorFixture {
   std::shared_ptr<RecordingScroll> scroll = std::make_shared<RecordingScroll>();
   platform::FakeDialogs dialogs;
   std::function<void(WrenloftTextEditor&)> decorate;
+  std::shared_ptr<EditorStylingService> stylingService;
   std::shared_ptr<WrenloftStore> store;
   std::shared_ptr<EditorHost> host;
 };

@@ -1,8 +1,12 @@
 #include "editor/styling/markdown_styling_service.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "editor/styling/ambient_focus.h"
+#include "editor/styling/style_handler.h"
+#include "editor/styling/style_scheduling.h"
 #include "editor/styling/styled_range_records.h"
 
 namespace wrenloft {
@@ -18,61 +22,55 @@ std::optional<platform::Range16> MarkdownStylingService::runInitialStylePass(Coo
   return result.styledRange;
 }
 
-void MarkdownStylingService::installHandlers(Coordinator& coordinator, EditorTextSurface&, const WrenloftTextEditor&) {
+void MarkdownStylingService::installHandlers(Coordinator& coordinator, EditorTextSurface&,
+                                             const WrenloftTextEditor& value) {
+  // The first installation is the one of making the editor; the labels say which asked a gate.
+  const std::u16string installer = coordinator.styleHandler ? u"updateNSView" : u"makeNSView";
+  const StyleHandlerLabels labels{installer + u".styleHandler", installer + u".styleHandler.launchRange",
+                                  installer + u".styleHandler.fullPass", installer + u".styleHandler.postStyle",
+                                  installer + u".styleHandler.ambient"};
   std::weak_ptr<Coordinator> weak = coordinator.weak_from_this();
-  SearchHighlightPainter highlights = highlights_;
-  coordinator.styleHandler = [weak, highlights](std::optional<platform::Range16> range, LatencyStylePassScope scope) {
+  coordinator.styleHandler = [weak, value, labels, highlights = highlights_](std::optional<platform::Range16> range,
+                                                                             LatencyStylePassScope scope) {
     auto self = weak.lock();
     if (!self || !self->surface()) return;
-    EditorTextSurface& surface = *self->surface();
-    const platform::Seconds began = self->now();
-    // Local passes add on top unless the edit asked for a reset; the others always reset.
-    const bool baseReset =
-        scope != LatencyStylePassScope::local || std::exchange(self->pendingLocalStyleRequiresBaseReset, false);
-    const StylePassResult result =
-        stylePass(*self, surface, surface.selectedRange(), range, scope, baseReset, kLocalStyleWindowLimit, highlights);
-    if (baseReset) {
-      markStyledRangeCurrent(*self, result.styledRange);
-    } else {
-      markScrollSoftRangeCurrent(*self, result.styledRange);
-    }
-    if (const auto& report = self->editorValue().markLatencyStylePass) {
-      report(scope, began, result.markdownStyleMS, result.passMS, result.rangeText);
-    }
+    runStyleHandler(*self, *self->surface(), value, range, scope, highlights, labels);
   };
+  installAmbientFocusHandler(coordinator, value, installer + u".ambientFocusHandler");
 }
 
 void MarkdownStylingService::schedulePersistentStylePass(Coordinator& coordinator, std::optional<platform::Range16> range,
                                                          LatencyStylePassScope scope, bool requiresBaseReset,
                                                          bool isEditLocalTextChange, platform::Seconds delay) {
-  if (scope == LatencyStylePassScope::skipped) return;
-  coordinator.mergePendingStyleRange(range, scope, requiresBaseReset);
-  std::weak_ptr<Coordinator> weak = coordinator.weak_from_this();
-  if (scope == LatencyStylePassScope::local) {
-    if (coordinator.localStyleWorkItem) coordinator.localStyleWorkItem->cancel();
-    coordinator.localStyleWorkItem = coordinator.queue().postAfter(
-        delay, [weak, isEditLocalTextChange] { Coordinator::runLocalStylePass(weak, isEditLocalTextChange); });
-  } else {
-    if (coordinator.fullStyleWorkItem) coordinator.fullStyleWorkItem->cancel();
-    coordinator.fullStyleWorkItem = coordinator.queue().postAfter(delay, [weak, scope, isEditLocalTextChange] {
-      Coordinator::runScheduledStylePass(weak, scope, isEditLocalTextChange);
-    });
-  }
+  wrenloft::schedulePersistentStylePass(coordinator, range, scope, requiresBaseReset, isEditLocalTextChange, delay);
 }
 
 void MarkdownStylingService::cancelPendingStyleWork(Coordinator& coordinator) {
-  for (platform::WorkItemHandle* item : {&coordinator.localStyleWorkItem, &coordinator.fullStyleWorkItem}) {
-    if (*item) (*item)->cancel();
-    item->reset();
-  }
-  coordinator.pendingLocalStyleRange.reset();
-  coordinator.pendingFullStyleRange.reset();
-  coordinator.pendingLocalStyleRequiresBaseReset = false;
+  wrenloft::cancelPendingStyleWork(coordinator);
 }
 
 void MarkdownStylingService::invalidateStyledRanges(Coordinator& coordinator, platform::Range16 range,
                                                     std::u16string_view) {
   wrenloft::invalidateStyledRanges(coordinator, range);
+}
+
+void MarkdownStylingService::scheduleAmbientScrollOverlayRefresh(Coordinator& coordinator) {
+  wrenloft::scheduleAmbientScrollOverlayRefresh(coordinator);
+}
+
+std::optional<platform::Range16> MarkdownStylingService::immediateRestyleRange(
+    Coordinator& coordinator, EditorTextSurface& surface, const std::vector<platform::Range16>& previousSearch,
+    std::optional<platform::Range16> previousActive, platform::Range16 selection) {
+  const WrenloftTextEditor& value = coordinator.editorValue();
+  return wrenloft::immediateRestyleRange(surface, previousSearch, previousActive, value.searchRanges,
+                                         value.activeSearchRange, selection);
+}
+
+void MarkdownStylingService::restyleAfterSignatureChange(Coordinator& coordinator, EditorTextSurface& surface,
+                                                         platform::Range16 selection) {
+  const StylePassResult result = stylePass(coordinator, surface, selection, std::nullopt, LatencyStylePassScope::full,
+                                           true, kLocalStyleWindowLimit, highlights_);
+  markStyledRangeCurrent(coordinator, result.styledRange);
 }
 
 }  // namespace wrenloft

@@ -2,16 +2,16 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "editor/editor_services.h"
 #include "editor/styling/style_pass.h"
 
 namespace wrenloft {
 
-// The Markdown source styling as the coordinator asks for it: requested passes wait their delay
-// in the coordinator's work items, merged with what is already pending, then run one style pass
-// and record what it styled. Gates and range choice beyond the pass's own come later; until then
-// every requested pass runs, and temporary feedback is not laid.
+// The Markdown source styling as the coordinator asks for it: requests merged into at most one
+// local and one full-or-visible work item, the style handler that gates them and chooses their
+// range, and the ambient-focus overlay. Temporary feedback is not laid yet.
 class MarkdownStylingService final : public EditorStylingService {
  public:
   explicit MarkdownStylingService(SearchHighlightPainter highlights = {}) : highlights_(std::move(highlights)) {}
@@ -28,6 +28,14 @@ class MarkdownStylingService final : public EditorStylingService {
                                          std::u16string_view) override {}
   std::optional<platform::Range16> runInitialStylePass(WrenloftTextEditor::Coordinator& coordinator,
                                                         EditorTextSurface& surface, int64_t limit) override;
+  void scheduleAmbientScrollOverlayRefresh(WrenloftTextEditor::Coordinator& coordinator) override;
+  std::optional<platform::Range16> immediateRestyleRange(WrenloftTextEditor::Coordinator& coordinator,
+                                                         EditorTextSurface& surface,
+                                                         const std::vector<platform::Range16>& previousSearch,
+                                                         std::optional<platform::Range16> previousActive,
+                                                         platform::Range16 selection) override;
+  void restyleAfterSignatureChange(WrenloftTextEditor::Coordinator& coordinator, EditorTextSurface& surface,
+                                   platform::Range16 selection) override;
 
  private:
   SearchHighlightPainter highlights_;

@@ -119,6 +119,12 @@ Range16 stableVisibleStyleRange(VisibleTextView& view, Range16 limit) {
   return paragraphsWithin(view.string(), {start, window}, limit, visible);
 }
 
+std::optional<Range16> nonEmptyPartInText(Range16 range, int64_t length) {
+  const std::optional<Range16> cut = platform::intersection(range, {0, length});
+  if (!cut || cut->empty()) return std::nullopt;
+  return cut;
+}
+
 Range16 paragraphRangeAtLocation(std::u16string_view text, int64_t location) {
   if (text.empty()) return {0, 0};
   const int64_t at = std::clamp<int64_t>(location, 0, static_cast<int64_t>(text.size()) - 1);

@@ -63,6 +63,8 @@ platform::Range16 visibleParagraphRange(VisibleTextView& view, platform::Range16
 // For large documents a wider, size-dependent window around the visible paragraphs.
 platform::Range16 stableVisibleStyleRange(VisibleTextView& view, platform::Range16 limit);
 
+// The part of `range` inside a text of `length` units; none when that is empty.
+std::optional<platform::Range16> nonEmptyPartInText(platform::Range16 range, int64_t length);
 // The paragraph holding the location clamped into the text; (0, 0) for an empty text.
 platform::Range16 paragraphRangeAtLocation(std::u16string_view text, int64_t location);
 // The first 72 characters of the line at the location, trimmed, tabs as blanks; none when blank.

@@ -9,4 +9,8 @@ namespace wrenloft::platform {
 // writer reads in full. Compact counts, timers and stored numbers never group.
 std::u16string groupedNumber(std::int64_t value);
 
+// The shortest decimal that reads back as the same double, with ".0" after a whole number
+// ("16.0", "6.5", "1e+20" stays as written). Locale-independent, for signatures and reports.
+std::u16string shortestDecimal(double value);
+
 }  // namespace wrenloft::platform

@@ -40,6 +40,8 @@ class ParagraphLayout {
   double height = 0;          // all lines plus the spacing above and below the paragraph
   double spacingBefore = 0;   // part of `height` above the first line
   int64_t contentLength = 0;  // the paragraph without its terminator
+  // Colours changed in the storage after this layout was made: drawing takes them from there.
+  bool colorsOutOfDate = false;
 };
 
 // What a backend needs to lay out one paragraph.

@@ -164,6 +164,10 @@ void LayoutManager::textStorageDidProcessEditing(TextStorage&, const TextStorage
     updateParagraphs(edit);
     notifyHeight();
     notifyDisplay(rangeFromBounds(edit.editedRange.location, storage_.length()));
+  } else if (edit.changedNothing()) {
+    // Attributes set to the values they had: the layouts still hold.
+  } else if (edit.changedOnlyColors()) {
+    markColorsOutOfDate(edit.editedRange);
   } else {
     invalidateLayout(edit.editedRange);
   }
@@ -292,6 +296,19 @@ void LayoutManager::invalidateLayout(Range16 range) {
       if (liveLayouts_ > 0) --liveLayouts_;
     }
     e.measured = false;
+    first = false;
+    c = paragraphs_.next(c);
+  }
+  notifyDisplay(range);
+}
+
+void LayoutManager::markColorsOutOfDate(Range16 range) {
+  // No paragraph reshapes; the laid-out ones are drawn with the storage's colours over them.
+  range = clampRange(range, storage_.length());
+  ParagraphIndex::Cursor c = paragraphs_.atOffset(range.location);
+  bool first = true;
+  while (c.valid && (first || c.start < range.end())) {
+    if (const std::shared_ptr<ParagraphLayout>& layout = paragraphs_.entry(c).layout) layout->colorsOutOfDate = true;
     first = false;
     c = paragraphs_.next(c);
   }

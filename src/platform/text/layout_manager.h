@@ -35,6 +35,8 @@ struct LaidOutParagraph {
 // Lays out a text storage lazily, paragraph by paragraph: a paragraph is laid out only when a
 // range, a rectangle or the whole container asks for it. Paragraphs not laid out carry an
 // estimated height, so every later paragraph has a position without layout from the top.
+// Attribute edits that change only colours keep the layouts (drawing reads colours from the
+// storage), and edits that change no value keep everything.
 // Geometry is in the text container's coordinates. Glyph index = UTF-16 index.
 class LayoutManager final : private TextStorageObserver {
  public:
@@ -56,6 +58,8 @@ class LayoutManager final : private TextStorageObserver {
   void ensureLayoutForContainer();
   void invalidateLayout(Range16 characterRange);
   void invalidateDisplay(Range16 characterRange);
+  // The colours of the range changed and nothing else: redraw without laying out again.
+  void markColorsOutOfDate(Range16 characterRange);
   // Attributes an empty last paragraph lays out with (the typing attributes).
   void setExtraLineAttributes(AttributesPtr attributes);
   // How paragraphs not yet laid out are sized: line height, average advance and the spacing

@@ -48,10 +48,45 @@ void TextStorage::setAttributedString(const AttributedString& text) {
   replaceCharacters({0, length()}, text);
 }
 
+bool TextStorageEdit::changedOnlyColors() const {
+  if (editedCharacters()) return false;
+  return std::all_of(changedKeys.begin(), changedKeys.end(), [](const AttributeKey& key) {
+    return key == attr::kForegroundColor || key == attr::kBackgroundColor;
+  });
+}
+
+void TextStorage::noteChangedKey(const AttributeKey& key) {
+  auto at = std::lower_bound(edit_.changedKeys.begin(), edit_.changedKeys.end(), key);
+  if (at == edit_.changedKeys.end() || *at != key) edit_.changedKeys.insert(at, key);
+}
+
+void TextStorage::noteChangedKeys(const Attributes& before, const Attributes& after) {
+  // Both are sorted by key: one merge walk.
+  const auto& a = before.entries();
+  const auto& b = after.entries();
+  size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (j == b.size() || (i < a.size() && a[i].first < b[j].first)) {
+      noteChangedKey(a[i++].first);
+    } else if (i == a.size() || b[j].first < a[i].first) {
+      noteChangedKey(b[j++].first);
+    } else {
+      if (!(a[i].second == b[j].second)) noteChangedKey(a[i].first);
+      ++i;
+      ++j;
+    }
+  }
+}
+
 void TextStorage::setAttributes(Range16 range, const AttributesPtr& attributes) {
   range = clampRange(range, length());
   if (range.empty()) return;
-  runs_.setAttributes(range, attributes ? attributes : emptyAttributes());
+  const AttributesPtr& next = attributes ? attributes : emptyAttributes();
+  runs_.enumerate(range, [&](Range16, const AttributesPtr& old) {
+    if (!sameAttributes(old, next)) noteChangedKeys(*old, *next);
+    return true;
+  });
+  runs_.setAttributes(range, next);
   edited(TextStorageEdit::kEditedAttributes, range, 0);
 }
 
@@ -61,6 +96,7 @@ void TextStorage::addAttribute(Range16 range, const AttributeKey& key, const Att
   runs_.transform(range, [&](const AttributesPtr& old) {
     const AttributeValue* current = old->find(key);
     if (current && *current == value) return old;
+    noteChangedKey(key);
     Attributes next = *old;
     next.set(key, value);
     return makeAttributes(std::move(next));
@@ -75,6 +111,7 @@ void TextStorage::addAttributes(Range16 range, const Attributes& attributes) {
     Attributes next = *old;
     next.merge(attributes);
     if (next == *old) return old;
+    noteChangedKeys(*old, next);
     return makeAttributes(std::move(next));
   });
   edited(TextStorageEdit::kEditedAttributes, range, 0);
@@ -85,6 +122,7 @@ void TextStorage::removeAttribute(Range16 range, const AttributeKey& key) {
   if (range.empty()) return;
   runs_.transform(range, [&](const AttributesPtr& old) {
     if (!old->contains(key)) return old;
+    noteChangedKey(key);
     Attributes next = *old;
     next.remove(key);
     return makeAttributes(std::move(next));

@@ -20,8 +20,15 @@ struct TextStorageEdit {
   unsigned mask = 0;
   Range16 editedRange;     // in the text after the edit
   int64_t changeInLength = 0;
+  // The attribute keys whose values some attribute edit of this step really changed, sorted.
+  // Character edits change what they replace whatever the keys say.
+  std::vector<AttributeKey> changedKeys;
 
   bool editedCharacters() const { return (mask & kEditedCharacters) != 0; }
+  // Attribute edits that changed no value at all: nothing to lay out or draw again.
+  bool changedNothing() const { return !editedCharacters() && changedKeys.empty(); }
+  // Attribute edits that changed only colours, which drawing reads from the storage itself.
+  bool changedOnlyColors() const;
   bool operator==(const TextStorageEdit&) const = default;
 };
 
@@ -104,6 +111,9 @@ class TextStorage {
 
  private:
   void edited(unsigned mask, Range16 oldRange, int64_t delta);
+  void noteChangedKey(const AttributeKey& key);
+  // Notes every key whose value differs between the two sets.
+  void noteChangedKeys(const Attributes& before, const Attributes& after);
   void processEditingIfNeeded();
   AttributesPtr inheritedAttributes(Range16 range) const;
 

@@ -44,7 +44,7 @@ TEST(MarkdownStylingService, RequestedPassesRunAfterTheirDelayAndRecordWhatTheyS
       {"a local pass with reset is recorded current, widened to its paragraph", Scope::local, true, true, false,
        u"local 0-15"},
       {"a local pass without reset is recorded scroll-soft", Scope::local, false, false, true, u"local 0-8"},
-      {"a full pass resets and is recorded current", Scope::full, false, true, false, u"full 0-8"},
+      {"a full pass adds on top and is recorded scroll-soft", Scope::full, false, false, true, u"full 0-8"},
   };
   for (const Case& c : cases) {
     ServiceFixture f;

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,8 +28,7 @@ inline void stylingTestApplication() {
   static int argc = 1;
   static char name[] = "wl_editor_styling_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
-  (void)instance;
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
 class HeadlessSurface final : public EditorTextSurface, private platform::TextStorageObserver {
@@ -83,18 +84,56 @@ class HeadlessSurface final : public EditorTextSurface, private platform::TextSt
   platform::AttributesPtr typing_ = platform::emptyAttributes();
 };
 
-// A coordinator with the given editor settings and no styling or scroll services.
+// The scroll library as the styling sees it: a scripted launch owner and geometry trust, and a
+// record of the gates asked and of the passes run inside the reading-position keeper.
+class ScriptedStylingScroll final : public EditorScrollService {
+ public:
+  void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
+  bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds) const override {
+    return launchActive;
+  }
+  std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface&) override { return std::nullopt; }
+  void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds) override {}
+  void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator&, EditorTextSurface&) override {}
+  bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                     const WrenloftTextEditor&) override {
+    return false;
+  }
+  bool isVisibleGeometryTrusted(WrenloftTextEditor::Coordinator&, std::u16string_view caller,
+                                EditorTextSurface*) override {
+    gateCallers.emplace_back(caller);
+    return trusted;
+  }
+  void preserveVisiblePosition(WrenloftTextEditor::Coordinator&, EditorTextSurface&, bool caretAnchoring,
+                               WrenloftTextEditor::ScrollOwner owner, std::u16string_view,
+                               const std::function<void()>& restyle) override {
+    kept.push_back({caretAnchoring, owner == WrenloftTextEditor::ScrollOwner::idle ? u"idle" : owner == WrenloftTextEditor::ScrollOwner::settings ? u"settings" : u"other"});
+    restyle();
+  }
+
+  struct Kept {
+    bool caretAnchoring = false;
+    std::u16string owner;
+    bool operator==(const Kept&) const = default;
+  };
+  bool launchActive = false;
+  bool trusted = true;
+  std::vector<std::u16string> gateCallers;
+  std::vector<Kept> kept;
+};
+
+// A coordinator with the given editor settings, no styling service and the scripted scroll.
 struct StylingFixture {
   explicit StylingFixture(std::u16string text, double fontSize = 16) : surface(std::move(text)) {
     stylingTestApplication();
-    coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::make_shared<NoEditorStyling>(),
-                                                          std::make_shared<NoEditorScroll>());
+    coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::make_shared<NoEditorStyling>(), scroll);
     value.fontSize = fontSize;
     coordinator->adoptEditorValue(value);
   }
   void adopt() { coordinator->adoptEditorValue(value); }
 
   platform::ManualQueue queue;
+  std::shared_ptr<ScriptedStylingScroll> scroll = std::make_shared<ScriptedStylingScroll>();
   HeadlessSurface surface;
   WrenloftTextEditor value;
   std::shared_ptr<WrenloftTextEditor::Coordinator> coordinator;

@@ -2,6 +2,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -89,6 +90,15 @@ TEST(NumberText, FollowsTheDefaultLocale) {
   IcuDefaultsGuard guard;
   setDefaultLocale("de_DE");
   EXPECT_EQ(groupedNumber(12'345), u"12.345");
+}
+
+TEST(NumberText, ShortestDecimalReadsBackAndMarksWholeNumbers) {
+  IcuDefaultsGuard guard;
+  setDefaultLocale("de_DE");  // never the locale's comma
+  const std::pair<double, const char16_t*> cases[] = {
+      {16, u"16.0"}, {6, u"6.0"}, {0, u"0.0"}, {-3, u"-3.0"}, {6.5, u"6.5"}, {0.1, u"0.1"}, {17.25, u"17.25"},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(shortestDecimal(value), expected) << value;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/text/testing/fixed_metrics_backend.h"
 
@@ -195,6 +197,53 @@ TEST(LayoutManagerTest, TemporaryAttributesNeverRelayoutAndFollowEdits) {
   f.layout->removeTemporaryAttribute(attr::kStrokeWidth, {0, f.storage.length()});
   EXPECT_FALSE(f.layout->temporaryAttributesAt(9).contains(attr::kStrokeWidth));
   EXPECT_TRUE(f.layout->temporaryAttributesAt(9).contains(attr::kForegroundColor));
+}
+
+TEST(LayoutManagerTest, ColourOnlyAndUnchangedAttributeEditsKeepTheLayouts) {
+  struct Case {
+    const char* name;
+    std::function<void(TextStorage&)> edit;
+    bool keepsLayout;
+    bool colorsOutOfDate;
+  };
+  const std::vector<Case> cases = {
+      {"a new foreground",
+       [](TextStorage& s) {
+         s.addAttribute({5, 3}, attr::kForegroundColor, Color::white(0.5));
+       },
+       true, true},
+      {"a font set to the font it has",
+       [](TextStorage& s) {
+         s.addAttribute({5, 3}, attr::kFont, FontDescriptor{});
+       },
+       true, false},
+      {"a new font",
+       [](TextStorage& s) {
+         s.addAttribute({5, 3}, attr::kFont, FontDescriptor{"B", 20});
+       },
+       false, false},
+      {"a colour and an underline together",
+       [](TextStorage& s) {
+         s.beginEditing();
+         s.addAttribute({5, 3}, attr::kForegroundColor, Color::white(0.5));
+         s.addAttribute({5, 3}, attr::kUnderlineStyle, int64_t{1});
+         s.endEditing();
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f(u"one\ntwo\nthree\nfour");
+    f.storage.setAttributes({0, f.storage.length()}, Attributes{{attr::kFont, FontDescriptor{}}});
+    f.layout->ensureLayoutForContainer();
+    const uint64_t layouts = f.layout->paragraphLayoutCount();
+    c.edit(f.storage);
+    EXPECT_EQ(f.layout->isLaidOut(5), c.keepsLayout) << c.name;
+    EXPECT_TRUE(f.layout->isLaidOut(0)) << c.name;
+    for (const LaidOutParagraph& p : f.layout->paragraphsInRect({0, 0, 90, 1000})) {
+      EXPECT_EQ(p.layout->colorsOutOfDate, c.colorsOutOfDate && p.range.contains(5)) << c.name;
+    }
+    EXPECT_EQ(f.layout->paragraphLayoutCount() - layouts, c.keepsLayout ? 0u : 1u) << c.name;
+  }
 }
 
 TEST(LayoutManagerTest, ParagraphStyleSpacingAndIndentsPlaceLines) {

@@ -120,9 +120,21 @@ TEST(TextStorageTest, ReportsMaskRangeAndChangeInLengthPerProcessingStep) {
     TextStorageEdit expected;
   };
   const std::vector<Case> cases = {
-      {"insert", [](TextStorage& s) { s.replaceCharacters({2, 0}, u"xyz"); }, {kChars, {2, 3}, 3}},
-      {"delete", [](TextStorage& s) { s.replaceCharacters({2, 4}, u""); }, {kChars, {2, 0}, -4}},
-      {"attributes only", [](TextStorage& s) { s.addAttribute({1, 3}, "k", true); }, {kAttrs, {1, 3}, 0}},
+      {"insert",
+       [](TextStorage& s) {
+         s.replaceCharacters({2, 0}, u"xyz");
+       },
+       {kChars, {2, 3}, 3}},
+      {"delete",
+       [](TextStorage& s) {
+         s.replaceCharacters({2, 4}, u"");
+       },
+       {kChars, {2, 0}, -4}},
+      {"attributes only",
+       [](TextStorage& s) {
+         s.addAttribute({1, 3}, "k", true);
+       },
+       {kAttrs, {1, 3}, 0, {"k"}}},
       {"two inserts in one batch",
        [](TextStorage& s) {
          s.beginEditing();
@@ -141,7 +153,7 @@ TEST(TextStorageTest, ReportsMaskRangeAndChangeInLengthPerProcessingStep) {
          s.addAttribute({0, 1}, "k", true);
          s.endEditing();
        },
-       {kChars, {0, 5}, 2}},
+       {kChars, {0, 5}, 2, {"k"}}},
       {"attribute edit then insert before it shifts the range",
        [](TextStorage& s) {
          s.beginEditing();
@@ -149,7 +161,7 @@ TEST(TextStorageTest, ReportsMaskRangeAndChangeInLengthPerProcessingStep) {
          s.replaceCharacters({0, 0}, u"zz");
          s.endEditing();
        },
-       {kChars, {0, 10}, 2}},
+       {kChars, {0, 10}, 2, {"k"}}},
   };
   for (const Case& c : cases) {
     TextStorage s(u"abcdefghi");
@@ -160,6 +172,55 @@ TEST(TextStorageTest, ReportsMaskRangeAndChangeInLengthPerProcessingStep) {
     EXPECT_EQ(o.calls[0].first, "will") << c.name;
     EXPECT_EQ(o.calls[1].first, "did") << c.name;
     EXPECT_EQ(o.calls[1].second, c.expected) << c.name;
+    s.removeObserver(&o);
+  }
+}
+
+TEST(TextStorageTest, StepsNameTheKeysTheyReallyChanged) {
+  const Attributes base{{attr::kFont, FontDescriptor{"A", 12}}, {attr::kForegroundColor, Color::white(0)}};
+  struct Case {
+    const char* name;
+    std::function<void(TextStorage&)> edit;
+    std::vector<AttributeKey> keys;
+    bool onlyColors;
+  };
+  const std::vector<Case> cases = {
+      {"the same values again change nothing",
+       [&](TextStorage& s) {
+         s.beginEditing();
+         s.setAttributes({0, 4}, base);
+         s.addAttribute({0, 4}, attr::kFont, FontDescriptor{"A", 12});
+         s.addAttributes({2, 4}, Attributes{{attr::kForegroundColor, Color::white(0)}});
+         s.removeAttribute({0, 9}, attr::kBackgroundColor);
+         s.endEditing();
+       },
+       {},
+       true},
+      {"a new colour and a removed one",
+       [](TextStorage& s) {
+         s.beginEditing();
+         s.addAttribute({1, 2}, attr::kBackgroundColor, Color::white(1));
+         s.removeAttribute({0, 9}, attr::kForegroundColor);
+         s.endEditing();
+       },
+       {attr::kBackgroundColor, attr::kForegroundColor},
+       true},
+      {"replacing the set names what differs, not what stays",
+       [](TextStorage& s) {
+         s.setAttributes({0, 9},
+                         Attributes{{attr::kFont, FontDescriptor{"B", 12}}, {attr::kForegroundColor, Color::white(0)}});
+       },
+       {attr::kFont},
+       false},
+  };
+  for (const Case& c : cases) {
+    TextStorage s(u"abcdefghi", makeAttributes(base));
+    RecordingObserver o;
+    s.addObserver(&o);
+    c.edit(s);
+    ASSERT_EQ(o.calls.size(), 2u) << c.name;
+    EXPECT_EQ(o.calls[1].second.changedKeys, c.keys) << c.name;
+    EXPECT_EQ(o.calls[1].second.changedOnlyColors(), c.onlyColors) << c.name;
     s.removeObserver(&o);
   }
 }

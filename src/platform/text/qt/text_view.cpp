@@ -311,6 +311,13 @@ void TextView::paintEvent(QPaintEvent* event) {
   for (const LaidOutParagraph& p : layout_->paragraphsInRect(inContainer)) {
     const auto* qp = static_cast<const QtParagraphLayout*>(p.layout);
     QList<QTextLayout::FormatRange> overlays;
+    // A colour-only edit kept this layout: its colours are drawn from the storage over it.
+    if (qp->colorsOutOfDate) {
+      storage_.runs().enumerate({p.range.location, qp->contentLength}, [&](Range16 r, const AttributesPtr& a) {
+        overlays.append({static_cast<int>(r.location - p.range.location), static_cast<int>(r.length), colorFormat(*a)});
+        return true;
+      });
+    }
     layout_->enumerateTemporaryAttributes(p.range, [&](Range16 r, const Attributes& a) {
       QTextCharFormat f;
       bool any = false;
@@ -368,5 +375,24 @@ void TextView::paintEvent(QPaintEvent* event) {
 }
 
 void TextView::drawAfterText(QPainter&, const Rect&) {}
+
+QTextCharFormat TextView::colorFormat(const Attributes& a) const {
+  // The colour part of the layout backend's character format, set in full so that it covers
+  // whatever colours the paragraph was laid out with.
+  QTextCharFormat f;
+  QColor foreground = Qt::black;
+  if (const Color* c = a.get<Color>(attr::kForegroundColor)) foreground = toQColor(*c, dark_);
+  f.setForeground(foreground);
+  QColor background = Qt::transparent;
+  if (const Color* c = a.get<Color>(attr::kBackgroundColor)) background = toQColor(*c, dark_);
+  f.setBackground(background.alpha() > 0 ? QBrush(background) : QBrush(Qt::NoBrush));
+  if (const double* w = a.get<double>(attr::kStrokeWidth); w && *w != 0 && std::isfinite(*w)) {
+    const FontDescriptor* fd = a.get<FontDescriptor>(attr::kFont);
+    const double px = fd ? fd->pixelSize : backend_.defaultFont().pixelSize;
+    f.setTextOutline(QPen(foreground, std::abs(*w) * px / 100.0));
+    if (*w > 0) f.setForeground(Qt::transparent);
+  }
+  return f;
+}
 
 }  // namespace wrenloft::platform

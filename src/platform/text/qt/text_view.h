@@ -161,6 +161,8 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   void layOutParagraphsAbove(int64_t index, double height);
   void updateSelectionClipboard();
   void pasteSelectionClipboardAt(QPointF widgetPoint);
+  // The colours of a storage run as drawn over its laid-out text.
+  QTextCharFormat colorFormat(const Attributes& attributes) const;
 
   TextStorage storage_;
   TextContainer container_;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -44,6 +47,44 @@ struct Editor {
   ScrollView scroll;
   TextView* view;
 };
+
+// Pixels of the painted view close to `colour`.
+int pixelsNear(TextView& view, QColor colour) {
+  const QImage image = view.grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor p = image.pixelColor(x, y);
+      if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) + std::abs(p.blue() - colour.blue()) <
+          30) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+TEST(TextViewTest, ColourOnlyEditsAreDrawnWithoutLayingOutAgain) {
+  Editor e;
+  e.view->setString(u"\u2588\u2588\u2588\u2588 blocks\nnext line");
+  TextStorage& storage = e.view->textStorage();
+  storage.addAttribute({5, 6}, attr::kBackgroundColor, Color::rgb(1, 1, 0));  // behind "blocks"
+  const int yellow = pixelsNear(*e.view, Qt::yellow);
+  ASSERT_GT(yellow, 0);
+  EXPECT_EQ(pixelsNear(*e.view, Qt::red), 0);
+  const uint64_t layouts = e.view->layoutManager().paragraphLayoutCount();
+
+  storage.addAttribute({0, 4}, attr::kForegroundColor, Color::rgb(1, 0, 0));
+  EXPECT_GT(pixelsNear(*e.view, Qt::red), 0) << "the new foreground is drawn";
+  storage.removeAttribute({5, 6}, attr::kBackgroundColor);
+  EXPECT_EQ(pixelsNear(*e.view, Qt::yellow), 0) << "a removed background leaves nothing behind";
+  EXPECT_EQ(e.view->layoutManager().paragraphLayoutCount(), layouts);
+
+  // A later layout of the paragraph takes the colours in itself.
+  storage.addAttribute({0, 4}, attr::kFont, FontDescriptor{"DejaVu Sans", 20});
+  EXPECT_GT(pixelsNear(*e.view, Qt::red), 0);
+  EXPECT_EQ(pixelsNear(*e.view, Qt::yellow), 0);
+}
 
 TEST(TextViewTest, TypedWordIsOneUndoStep) {
   Editor e;
