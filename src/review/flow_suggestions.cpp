@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "review/flow_words.h"
 #include "review/rules/text/review_suggestion.h"
 #include "review/rules/text/review_text_units.h"
 
@@ -24,14 +25,6 @@ constexpr bool isASCIILower(char16_t unit) { return unit >= u'a' && unit <= u'z'
 
 // Whitespace and newlines; a surrogate half always stops the walk.
 bool isSkippableBlank(char16_t unit) { return !review_text::isSurrogate(unit) && review_text::isBlank(unit); }
-
-// The words that open a clause as its subject, after which a missing comma is worth inserting.
-bool isSubjectStarterWord(std::u16string_view lower) {
-  static const std::vector<std::u16string_view> words{u"the", u"a",    u"an",    u"she",  u"he",   u"it",  u"they",
-                                                      u"we",  u"you",  u"this",  u"that", u"there", u"here", u"his",
-                                                      u"her", u"their", u"our",  u"your", u"my"};
-  return std::find(words.begin(), words.end(), lower) != words.end();
-}
 
 // The comma, the closing quotes and blanks after it and the next word: a period there ends the
 // first sentence and capitalises the next.
@@ -56,7 +49,7 @@ Range16 missingCommaFixRange(Range16 noteRange, std::u16string_view body) {
     while (end < n && isASCIILetter(body[end])) ++end;
     const std::u16string_view word = body.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(end - i));
     const bool allCapitals = std::all_of(word.begin(), word.end(), isASCIIUpper);
-    if (!allCapitals && isSubjectStarterWord(review_text::lowercased(word))) return {noteRange.location, end - noteRange.location};
+    if (!allCapitals && flow::subjectStarterWords().contains(review_text::lowercased(word))) return {noteRange.location, end - noteRange.location};
   }
   return {noteRange.location, 0};
 }

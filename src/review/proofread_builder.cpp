@@ -311,7 +311,10 @@ ClunkerReport buildClunkerReport(const ReviewContext& context, std::u16string_vi
   const std::vector<ChapterReuseEcho> echoes =
       broad || isProtected ? std::vector<ChapterReuseEcho>{} : chapterEchoNotes(context, body, target);
   std::vector<ProofreadSelectionNote> selectionNotes;
-  if (source == ClunkerReportSource::selection) selectionNotes = ProofreadEngine::proofreadNotes(text, target.location, mode);
+  // Broad and protected targets show no notes, so they are not looked for.
+  if (source == ClunkerReportSource::selection && !broad && !isProtected) {
+    selectionNotes = ProofreadEngine::proofreadNotes(text, target.location, mode);
+  }
 
   Suggestions punctuationHits;
   Suggestions wordHits;
