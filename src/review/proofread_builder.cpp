@@ -125,6 +125,34 @@ Range16 toDocument(const ProseBlock& block, Range16 range) {
   return {start, end - start};
 }
 
+// The screening of a card, read in the paragraphs around it rather than in the whole body.
+bool isSuppressedInWindow(const ReviewContext& context, const ReviewContext& windowContext,
+                          const WritingReviewSuggestion& card, std::u16string_view body, const ParagraphWindow& window) {
+  const Range16 inWindow{card.targetRange.location - window.location, card.targetRange.length};
+  if (inWindow.location < 0 || inWindow.end() > review_text::textLength(window.text)) {
+    return isSuppressedProofreadSuggestion(context, card, body);
+  }
+  WritingReviewSuggestion moved = card;
+  moved.targetRange = inWindow;
+  return isSuppressedProofreadSuggestion(windowContext, moved, window.text);
+}
+
+// The Flow notes of the target. A long body is only ever tested for protection in the paragraphs
+// around a range, and those around the target hold those around each of its sentences: the notes
+// are found in those paragraphs, whose protected ranges are then worked out once.
+std::vector<SentenceStructureNote> flowNotes(const ReviewContext& context, std::u16string_view body, Range16 target,
+                                             const ParagraphWindow& window) {
+  if (review_text::textLength(body) < kWholeTextProtectionLimit) return sentenceStructureNotes(context, body, target);
+  ProtectedMarkdownCache windowCache;
+  ReviewContext windowContext = context;
+  windowContext.editorTextLength = review_text::textLength(window.text);
+  windowContext.protectedMarkdownCache = &windowCache;
+  std::vector<SentenceStructureNote> notes =
+      sentenceStructureNotes(windowContext, window.text, {target.location - window.location, target.length});
+  for (SentenceStructureNote& note : notes) note.targetRange.location += window.location;
+  return notes;
+}
+
 ClunkerReport refusal(Range16 range, ClunkerReportSource source, std::u16string_view guidance) {
   ClunkerReport report;
   report.selectedRange = range;
@@ -133,10 +161,28 @@ ClunkerReport refusal(Range16 range, ClunkerReportSource source, std::u16string_
   return report;
 }
 
+// The target as each exact fix of the report would leave it, normalised: a rewrite that only
+// repeats one of them is not shown.
+std::unordered_set<std::u16string> exactFixTexts(const ClunkerReport& report, std::u16string_view text) {
+  std::unordered_set<std::u16string> texts;
+  for (const Suggestions* list : {&report.punctuationSuggestions, &report.wordSuggestions}) {
+    for (const WritingReviewSuggestion& card : *list) {
+      const std::int64_t offset = card.targetRange.location - report.selectedRange.location;
+      if (offset < 0 || offset + card.targetRange.length > review_text::textLength(text)) continue;
+      for (const auto& option : card.options) {
+        std::u16string fixed(text);
+        fixed.replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(card.targetRange.length), option.replacement);
+        texts.insert(normalizedRewriteText(fixed));
+      }
+    }
+  }
+  return texts;
+}
+
 }  // namespace
 
-ProofreadGuardRanges::ProofreadGuardRanges(std::u16string_view body, Range16 around) {
-  const ParagraphWindow window = paragraphWindow(body, around, kProtectedWindowReach);
+ProofreadGuardRanges::ProofreadGuardRanges(std::u16string_view body, Range16 around)
+    : window(paragraphWindow(body, around, kProtectedWindowReach)) {
   for (auto finder : {&quotedSignTextRanges, &signCapitalsRanges, &codeLikeRanges}) {
     for (Range16 r : finder(window.text)) ranges.push_back({r.location + window.location, r.length});
   }
@@ -154,13 +200,25 @@ std::vector<WritingReviewSuggestion> consolidateProofreadSuggestions(const Revie
                                                                      std::u16string_view body,
                                                                      const ProofreadGuardRanges& guards) {
   const std::int64_t n = review_text::textLength(body);
+  // The window's protected ranges, computed once for all cards of this list.
+  ProtectedMarkdownCache windowCache;
+  ReviewContext windowContext = context;
+  windowContext.editorTextLength = review_text::textLength(guards.window.text);
+  windowContext.protectedMarkdownCache = &windowCache;
+  // A long body is only ever tested for protection in the paragraphs around a range; those around
+  // the target hold those around each of its cards, and are scanned once.
+  const auto touchesProtected = [&](Range16 range) {
+    if (n < kWholeTextProtectionLimit) return rangeTouchesProtectedMarkdown(context, range, body);
+    return rangeTouchesProtectedMarkdown(windowContext, {range.location - guards.window.location, range.length},
+                                         guards.window.text);
+  };
   Suggestions kept;
   std::unordered_map<std::u16string, std::size_t> positions;
   for (WritingReviewSuggestion& card : suggestions) {
     const Range16 range = card.targetRange;
     if (range.location < 0 || range.length < 0 || range.end() > n || slice(body, range) != card.originalText) continue;
-    if (rangeTouchesProtectedMarkdown(context, range, body) || guards.touches(range)) continue;
-    if (isSuppressedProofreadSuggestion(context, card, body)) continue;
+    if (touchesProtected(range) || guards.touches(range)) continue;
+    if (isSuppressedInWindow(context, windowContext, card, body, guards.window)) continue;
     std::vector<WritingReviewSuggestionOption> options;
     for (auto& option : card.options) {
       if (option.replacement == card.originalText) continue;
@@ -339,11 +397,11 @@ ClunkerReport buildClunkerReport(const ReviewContext& context, std::u16string_vi
     }
   }
 
+  const ProofreadGuardRanges guards(body, target);
   Suggestions flowCards;
-  for (const SentenceStructureNote& note : sentenceStructureNotes(context, body, target)) {
+  for (SentenceStructureNote& note : flowNotes(context, body, target, guards.window)) {
     if (auto card = makePunctuationSuggestion(note, body)) flowCards.push_back(std::move(*card));
   }
-  const ProofreadGuardRanges guards(body, target);
   review_text::append(flowCards, std::move(punctuationHits));
   report.punctuationSuggestions = consolidateProofreadSuggestions(context, std::move(flowCards), body, guards);
   Suggestions wordCards = ProofreadEngine::wordCleanupSuggestions(text, target.location, mode);
@@ -351,21 +409,9 @@ ClunkerReport buildClunkerReport(const ReviewContext& context, std::u16string_vi
   review_text::append(wordCards, std::move(wordHits));
   report.wordSuggestions = consolidateProofreadSuggestions(context, std::move(wordCards), body, guards);
 
-  std::unordered_set<std::u16string> exactFixTexts;
-  for (const Suggestions* list : {&report.punctuationSuggestions, &report.wordSuggestions}) {
-    for (const WritingReviewSuggestion& card : *list) {
-      const std::int64_t offset = card.targetRange.location - target.location;
-      if (offset < 0 || offset + card.targetRange.length > review_text::textLength(text)) continue;
-      for (const auto& option : card.options) {
-        std::u16string fixed(text);
-        fixed.replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(card.targetRange.length), option.replacement);
-        exactFixTexts.insert(normalizedRewriteText(fixed));
-      }
-    }
-  }
   if (broad) report.guidance = std::u16string(kProofreadBroadGuidance);
   if (source == ClunkerReportSource::currentSentence && !isProtected) {
-    report.suggestions = filterRewriteSuggestions(makeClunkerSuggestions(text, mode), text, exactFixTexts);
+    report.suggestions = filterRewriteSuggestions(makeClunkerSuggestions(text, mode), text, exactFixTexts(report, text));
   }
   if (!isProtected && (!paragraphTarget || fewerThanTwoSentences)) {
     report.untangleSuggestions =

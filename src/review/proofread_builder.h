@@ -29,12 +29,15 @@ inline constexpr std::int64_t kMinimumNameConsistencyWords = 3'000;
 ClunkerReport buildClunkerReport(const ReviewContext& context, std::u16string_view body, std::int64_t selectionLocation,
                                  std::int64_t selectionLength, std::int64_t minimumNameConsistencyWords);
 
-// The sign, capitals and code-like ranges of the whole paragraphs around a range, found once so
-// that every card of one build is tested against them.
+// The whole paragraphs around a range and their sign, capitals and code-like ranges, found once
+// so that every card of one build is tested against them. The false-alarm screening reads the
+// same paragraphs: each of its tests looks a few hundred units around a card at most, so the rest
+// of a long document is never scanned.
 struct ProofreadGuardRanges {
   ProofreadGuardRanges(std::u16string_view body, platform::Range16 around);
   bool touches(platform::Range16 range) const;
 
+  ParagraphWindow window;
   std::vector<platform::Range16> ranges;
 };
 
