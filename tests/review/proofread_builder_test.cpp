@@ -117,6 +117,27 @@ TEST(ProofreadReport, NameConsistencyNeedsTheMinimumWordCount) {
   EXPECT_TRUE(nameCards(kMinimumNameConsistencyWords).empty());
 }
 
+TEST(ProofreadReport, LongBodiesGiveTheCardsOfShortOnes) {
+  const std::u16string target =
+      u"It was raining, she left the house without a coat. \u201CWhere did the go?\u201D he asked , and waited.";
+  const auto cards = [&](std::size_t fillerUnits) {
+    std::u16string body;
+    while (body.size() < fillerUnits) body += u"The wind moved over the quiet fields all evening long.\n\n";
+    const auto location = static_cast<std::int64_t>(body.size());
+    body += target + u"\n\nThe end came slowly.";
+    const ClunkerReport report =
+        buildClunkerReport(strictContext(), body, location, static_cast<std::int64_t>(target.size()), 0);
+    std::vector<std::pair<std::u16string, std::int64_t>> found;
+    for (const auto* list : {&report.punctuationSuggestions, &report.wordSuggestions}) {
+      for (const auto& s : *list) found.emplace_back(s.title + u"|" + s.options.front().replacement, s.targetRange.location - location);
+    }
+    return found;
+  };
+  const auto shortBody = cards(2'000);
+  EXPECT_FALSE(shortBody.empty());
+  EXPECT_EQ(cards(kWholeTextProtectionLimit + 1'000), shortBody);
+}
+
 WritingReviewSuggestion card(std::u16string title, Category category, Range16 range, std::u16string_view body,
                              std::vector<std::pair<std::u16string, std::u16string>> options,
                              ReviewImportance importance = ReviewImportance::important) {
