@@ -68,9 +68,21 @@ std::int64_t echoWordCount(std::u16string_view text, std::u16string_view word) {
   return count;
 }
 
+// Whether the line-edit engine would read clarity signals for this target: repair never does,
+// and the other actions refuse blank, over-long and too-large texts before reading them.
+bool engineReadsSignals(std::u16string_view targetText, LineEditAction action) {
+  if (action == LineEditAction::repair) return false;
+  if (review_text::trimmedBlanks(targetText).empty() || targetText.size() > static_cast<std::size_t>(kReviewTargetLimit)) {
+    return false;
+  }
+  return !LineEditEngine::isTooLargeForSplits(targetText);
+}
+
 // The line-edit action's fallback: a signal for each draft whose change note says what it eased.
 std::vector<ClaritySignal> draftNoteSignals(const ReviewContext& context, std::u16string_view targetText,
                                             Range16 targetRange, ClunkerReportSource source, LineEditScope scope) {
+  // A target the engine refuses gives no drafts, so its signals need not be measured.
+  if (!engineReadsSignals(targetText, LineEditAction::lineEdit)) return {};
   const std::vector<ClaritySignal> engineSignals =
       ClaritySignalEngine::signals(targetText, targetRange.location, context.mode, engineScopeLevel(scope));
   std::vector<ClaritySignal> signals;
@@ -90,16 +102,6 @@ std::vector<ClaritySignal> draftNoteSignals(const ReviewContext& context, std::u
     signals.push_back(std::move(signal));
   }
   return signals;
-}
-
-// Whether the line-edit engine would read clarity signals for this target: repair never does,
-// and the other actions refuse blank, over-long and too-large texts before reading them.
-bool engineReadsSignals(std::u16string_view targetText, LineEditAction action) {
-  if (action == LineEditAction::repair) return false;
-  if (review_text::trimmedBlanks(targetText).empty() || targetText.size() > static_cast<std::size_t>(kReviewTargetLimit)) {
-    return false;
-  }
-  return !LineEditEngine::isTooLargeForSplits(targetText);
 }
 
 }  // namespace

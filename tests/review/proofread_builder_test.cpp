@@ -74,14 +74,22 @@ TEST(ProofreadReport, ChoosesTheTargetAndRefusesWhatItCannotReview) {
       EXPECT_TRUE(report.proofreadNotes.empty());
       EXPECT_TRUE(report.claritySignals.empty());
     }
-    if (!c.mayRewrite) EXPECT_TRUE(report.suggestions.empty());
-    if (!c.mayUntangle) EXPECT_TRUE(report.untangleSuggestions.empty());
+    if (!c.mayRewrite) {
+      EXPECT_TRUE(report.suggestions.empty());
+    }
+    if (!c.mayUntangle) {
+      EXPECT_TRUE(report.untangleSuggestions.empty());
+    }
     if (!c.hasText) {
       EXPECT_TRUE(report.punctuationSuggestions.empty());
       EXPECT_TRUE(report.wordSuggestions.empty());
     }
-    if (c.source == ClunkerReportSource::currentParagraph) EXPECT_LE(report.claritySignals.size(), 1u);
-    if (c.source != ClunkerReportSource::selection) EXPECT_TRUE(report.proofreadNotes.empty());
+    if (c.source == ClunkerReportSource::currentParagraph) {
+      EXPECT_LE(report.claritySignals.size(), 1u);
+    }
+    if (c.source != ClunkerReportSource::selection) {
+      EXPECT_TRUE(report.proofreadNotes.empty());
+    }
   }
 }
 

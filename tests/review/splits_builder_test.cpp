@@ -25,7 +25,7 @@ ReviewContext strictContext() {
   return context;
 }
 
-std::int64_t size(std::u16string_view text) { return static_cast<std::int64_t>(text.size()); }
+std::int64_t unitsOf(std::u16string_view text) { return static_cast<std::int64_t>(text.size()); }
 
 const std::u16string kTangled =
     u"The hallway was dark and she kept walking toward the door and he followed her with the lamp while the radio "
@@ -52,7 +52,7 @@ TEST(SplitsReport, RefusesTargetsSplitsMustNotTouch) {
        std::u16string(kSplitsNoTargetMessage)},
       {"a fenced code block", fenced, {static_cast<std::int64_t>(fenced.find(u"She")), 0}, Action::clean,
        ClunkerReportSource::currentSentence, std::u16string(kSplitsProtectedMessage)},
-      {"a whole two-paragraph document with clean", twoParagraphs, {0, size(twoParagraphs)}, Action::clean,
+      {"a whole two-paragraph document with clean", twoParagraphs, {0, unitsOf(twoParagraphs)}, Action::clean,
        ClunkerReportSource::selection, std::u16string(kSplitsWholeDocumentMessage)},
   };
   for (const Case& c : cases) {
@@ -66,7 +66,7 @@ TEST(SplitsReport, RefusesTargetsSplitsMustNotTouch) {
     EXPECT_EQ(report.action, c.action);
   }
   const LineEditReport repair =
-      buildLineEditReport(strictContext(), twoParagraphs, {0, size(twoParagraphs)}, Action::repair, false, 0);
+      buildLineEditReport(strictContext(), twoParagraphs, {0, unitsOf(twoParagraphs)}, Action::repair, false, 0);
   EXPECT_NE(repair.message, std::u16string(kSplitsWholeDocumentMessage)) << "repair is never refused as whole-document";
   const LineEditReport none = buildLineEditReport(strictContext(), u"", {0, 0}, Action::clean, true, 0);
   EXPECT_EQ(none.scope, LineEditScope::paragraph);
@@ -88,12 +88,14 @@ TEST(SplitsReport, LineEditShowsAtMostTwoSignalsStrongFirst) {
   const std::u16string text =
       u"She grabbed the lamp, swung the door open, kicked the crate, dropped the keys, lifted the box and ran out into "
       u"the cold night while the dog barked and the wind howled.";
-  const LineEditReport report = buildLineEditReport(strictContext(), text, {0, size(text)}, Action::lineEdit, false, 0);
+  const LineEditReport report = buildLineEditReport(strictContext(), text, {0, unitsOf(text)}, Action::lineEdit, false, 0);
   EXPECT_TRUE(report.drafts.empty());
   EXPECT_LE(report.claritySignals.size(), 2u);
   for (std::size_t i = 0; i < report.claritySignals.size(); ++i) {
     EXPECT_NE(report.claritySignals[i].severity, ClaritySignalSeverity::rhythm);
-    if (i > 0) EXPECT_LE(report.claritySignals[i - 1].severity, report.claritySignals[i].severity);
+    if (i > 0) {
+      EXPECT_LE(report.claritySignals[i - 1].severity, report.claritySignals[i].severity);
+    }
   }
   EXPECT_EQ(report.message.has_value(), report.claritySignals.empty());
 }
@@ -129,7 +131,7 @@ TEST(SplitsReport, QuietGuidanceCountsProofreadRepairs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.behaviour);
-    EXPECT_EQ(splitsQuietGuidance(strictContext(), c.text, {0, size(c.text)}, ClunkerReportSource::currentSentence,
+    EXPECT_EQ(splitsQuietGuidance(strictContext(), c.text, {0, unitsOf(c.text)}, ClunkerReportSource::currentSentence,
                                   Action::lineEdit, c.text),
               c.message);
   }
@@ -138,10 +140,10 @@ TEST(SplitsReport, QuietGuidanceCountsProofreadRepairs) {
 TEST(SplitsReport, ShortQuotedLineBeforeABeatPointsToTheParagraph) {
   const std::u16string text = u"\u201CDon\u2019t go,\u201D she said. He was already running for the door.";
   const std::u16string line = u"\u201CDon\u2019t go,\u201D she said.";
-  EXPECT_TRUE(isShortQuotedLineBeforeBeat(text, {0, size(line)}));
-  EXPECT_FALSE(isShortQuotedLineBeforeBeat(line, {0, size(line)})) << "no sentence follows";
+  EXPECT_TRUE(isShortQuotedLineBeforeBeat(text, {0, unitsOf(line)}));
+  EXPECT_FALSE(isShortQuotedLineBeforeBeat(line, {0, unitsOf(line)})) << "no sentence follows";
   const std::u16string calm = u"\u201CDon\u2019t go,\u201D she said. He sat down by the door.";
-  EXPECT_FALSE(isShortQuotedLineBeforeBeat(calm, {0, size(line)}));
+  EXPECT_FALSE(isShortQuotedLineBeforeBeat(calm, {0, unitsOf(line)}));
 }
 
 TEST(SplitsReport, ChangeNotesNameTheirClarityKind) {
@@ -173,7 +175,7 @@ std::vector<LineEditDraft> draftsWithEverySignal(std::u16string_view text, Range
 TEST(SplitsReport, LargeTargetsGiveTheSameDraftsWithoutMeasuringSignals) {
   std::u16string novel = u"# One\n\n";
   while (novel.size() < 14'000) novel += u"As soon as the got home she sat down by the fire. " + kTangled + u"\n\n";
-  const Range16 all{0, size(novel)};
+  const Range16 all{0, unitsOf(novel)};
   const Range16 large{7, 13'000};
   const LineEditReport repair = buildLineEditReport(strictContext(), novel, all, Action::repair, false, 0);
   EXPECT_EQ(repair.drafts, draftsWithEverySignal(novel, repair.selectedRange, repair.source, repair.scope, Action::repair));
@@ -183,7 +185,7 @@ TEST(SplitsReport, LargeTargetsGiveTheSameDraftsWithoutMeasuringSignals) {
   }
   const std::u16string paragraph = u"# One\n\n" + kTangled;
   const LineEditReport untangled =
-      buildLineEditReport(strictContext(), paragraph, {7, size(kTangled)}, Action::untangle, false, 0);
+      buildLineEditReport(strictContext(), paragraph, {7, unitsOf(kTangled)}, Action::untangle, false, 0);
   EXPECT_FALSE(untangled.drafts.empty());
   EXPECT_EQ(untangled.drafts,
             draftsWithEverySignal(paragraph, untangled.selectedRange, untangled.source, untangled.scope, Action::untangle));
