@@ -130,9 +130,8 @@ void BM_Splits(benchmark::State& state, LineEditAction action, SplitsTarget whic
   }
   const double units = static_cast<double>(which == SplitsTarget::paragraph ? 0 : selection.length);
   if (units > 0) {
-    state.counters["time/unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * units,
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["time/unit"] =
+        benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   }
 }
 BENCHMARK_CAPTURE(BM_Splits, repair_paragraph, LineEditAction::repair, SplitsTarget::paragraph)

@@ -126,15 +126,15 @@ std::vector<WritingReviewSuggestion> nameConsistencySuggestions(std::u16string_v
     if (match.range().location < consumedUpTo) return true;
     const Range16 range = wordRangeWithApostrophes(match.range(), text);
     consumedUpTo = std::max(consumedUpTo, range.end());
-    if (isPartOfFixedPhrase(range, text) || textReading.isRepeatedMultiWordName(range) ||
-        textReading.isAllCapsSignageWord(range) || textReading.opensQuotedImperative(range) ||
-        textReading.isInsideQuotedSignText(range) || textReading.isBareNameListSentence(range) ||
-        textReading.isMetaTextLine(range)) {
-      return true;
-    }
+    // Every test here only filters, so the word's own spelling test runs first: most words have
+    // no usual spelling to drift from and never reach the costlier context tests.
     const auto spelling =
         canonicalNameForDrift(range, textReading, windowReading, range.location + base - windowOffset, counts);
     if (!spelling) return true;
+    if (isPartOfFixedPhrase(range, text) || textReading.isRepeatedMultiWordName(range) ||
+        textReading.isBareNameListSentence(range) || textReading.isMetaTextLine(range)) {
+      return true;
+    }
     const std::u16string_view word = slice(text, range);
     const std::u16string key = review_text::decimal(range.location + base) + u"-" + std::u16string(word) + u"-" + *spelling;
     if (seen.insert(key).second) cards.push_back(nameSuggestion({range.location + base, range.length}, word, *spelling, excerpt));
