@@ -63,8 +63,9 @@ WritingReviewSuggestion nameSuggestion(Range16 documentRange, std::u16string_vie
 bool isNameDriftCandidate(const NameCount& entry, std::u16string_view form, std::u16string_view lower,
                           std::int64_t formCount, std::int64_t location, std::u16string_view text) {
   const auto& [spelling, count] = entry;
+  if (count < 4) return false;
   const std::u16string spellingLower = review_text::lowercased(spelling);
-  if (spellingLower == lower || excludedNameKeys().contains(spellingLower) || count < 4) return false;
+  if (spellingLower == lower || excludedNameKeys().contains(spellingLower)) return false;
   if (!isNearMissSpelling(lower, spellingLower)) return false;
   const std::int64_t spellingChars = spellingLength(spelling);
   const std::int64_t formChars = spellingLength(form);
