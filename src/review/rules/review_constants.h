@@ -20,4 +20,11 @@ inline constexpr std::u16string_view kTestCommandVerb = u"test";
 // (longer capitalised words qualify by length alone).
 inline constexpr std::u16string_view kShortFirstName = u"Ava";
 
+// The five first names whose fixed sentence shapes the pronoun-blur note knows ("Marta told
+// Tobias that he ..."), and the first name of the quoted oath ("Judas Christ!") that names no
+// actor.
+inline constexpr std::u16string_view kPronounBlurFirstNames[] = {u"Marta", u"Tobias", u"Rhea", u"Callum",
+                                                                 u"Ines"};
+inline constexpr std::u16string_view kOathFirstName = u"Judas";
+
 }  // namespace wrenloft::review_constants

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "model/proofread_report.h"
+#include "review/review_context.h"
+
+// Proofread's false-alarm screening: whether a card would "repair" text the writer meant as it
+// stands (a quoted sign, a title, a sentence that explains its own doubled word, a name discussed
+// as a label). The title of a card picks the context tests it gets. Positions are UTF-16 units
+// of the body.
+namespace wrenloft {
+
+// True when the card must not reach the writer.
+bool isSuppressedProofreadSuggestion(const ReviewContext& context, const WritingReviewSuggestion& suggestion,
+                                     std::u16string_view body);
+
+// A dialogue fix (one of nine titles, given in lower case) whose sentence touches quoted sign
+// text or a quoted title; a stray-quote fix also looks 180 units around the card.
+bool isDialogueFixInLiteralContext(const WritingReviewSuggestion& suggestion, std::u16string_view lowerCaseTitle,
+                                   std::u16string_view body);
+
+}  // namespace wrenloft

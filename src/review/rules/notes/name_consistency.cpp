@@ -1,0 +1,149 @@
+#include "review/rules/notes/name_consistency.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "model/name_count_gate.h"
+#include "platform/unicode/builtin_regex.h"
+#include "review/rules/notes/name_drift_context.h"
+#include "review/rules/text/review_excerpt.h"
+#include "review/rules/text/review_text_units.h"
+#include "review/rules/text/review_word_lists.h"
+
+namespace wrenloft::ProofreadEngine {
+
+namespace {
+
+using platform::Range16;
+
+constexpr std::u16string_view kTitle = u"Name consistency";
+constexpr std::u16string_view kExplanation =
+    u"Possible name drift: this form is rare near a name used consistently elsewhere.";
+
+const platform::BuiltinRegex kNameScanWordPattern{uR"([A-Za-z][A-Za-z'’]*)"};
+
+std::u16string_view slice(std::u16string_view text, Range16 range) {
+  return text.substr(static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length));
+}
+
+bool hasUppercaseLetter(std::u16string_view form, std::u16string_view lower) { return form != lower; }
+
+bool isContraction(std::u16string_view word) {
+  std::u16string folded(word);
+  std::replace(folded.begin(), folded.end(), u'\u2019', u'\'');
+  folded = review_text::lowercased(folded);
+  const auto apostrophe = folded.rfind(u'\'');
+  return apostrophe != std::u16string::npos && contractionSuffixes().contains(std::u16string_view(folded).substr(apostrophe + 1));
+}
+
+std::int64_t doubleQuotesBefore(std::int64_t location, std::u16string_view text) {
+  return std::count_if(text.begin(), text.begin() + location, [](char16_t unit) { return review_text::isDoubleQuote(unit); });
+}
+
+WritingReviewSuggestion nameSuggestion(Range16 documentRange, std::u16string_view word, std::u16string_view replacement,
+                                       std::u16string_view excerpt) {
+  WritingReviewSuggestion card;
+  card.id = u"name-" + review_text::decimal(documentRange.location) + u"-" + review_text::decimal(documentRange.length) +
+            u"-" + std::u16string(replacement);
+  card.title = std::u16string(kTitle);
+  card.category = WritingReviewSuggestionCategory::wordCleanup;
+  card.targetRange = documentRange;
+  card.originalText = std::u16string(word);
+  card.excerpt = std::u16string(excerpt);
+  card.explanation = std::u16string(kExplanation);
+  const std::u16string spelling(replacement);
+  card.options.push_back({u"replace-" + spelling, spelling, spelling, spelling, SentenceStructureConfidence::high});
+  card.importance = ReviewImportance::worthALook;
+  card.isReviewOnly = true;
+  return card;
+}
+
+}  // namespace
+
+bool isNameDriftCandidate(const NameCount& entry, std::u16string_view form, std::u16string_view lower,
+                          std::int64_t formCount, std::int64_t location, std::u16string_view text) {
+  const auto& [spelling, count] = entry;
+  if (count < 4) return false;
+  const std::u16string spellingLower = review_text::lowercased(spelling);
+  if (spellingLower == lower || excludedNameKeys().contains(spellingLower)) return false;
+  if (!isNearMissSpelling(lower, spellingLower)) return false;
+  const std::int64_t spellingChars = spellingLength(spelling);
+  const std::int64_t formChars = spellingLength(form);
+  // A shorter spelling is never offered inside an open quotation: the longer word may be speech.
+  if (spellingChars < formChars && location > 0 && doubleQuotesBefore(location, text) % 2 != 0) return false;
+  if (spellingChars < formChars - 2) return false;
+  return nameCountDominates(count, formCount, true);
+}
+
+std::optional<std::u16string> canonicalNameForDrift(Range16 range, const NameDriftText& text,
+                                                    const NameDriftText& window, std::int64_t windowLocation,
+                                                    const NameFormCounts& counts) {
+  const std::u16string_view word = slice(text.text(), range);
+  const std::u16string_view form = withoutPossessiveEnding(word);
+  const std::u16string lower = review_text::lowercased(form);
+  if (startsWithUppercase(word)) {
+    if (spellingLength(form) < 3) return std::nullopt;
+  } else if (spellingLength(form) < 4 || hasUppercaseLetter(form, lower)) {
+    return std::nullopt;
+  }
+  if (isContraction(word)) return std::nullopt;
+  if (excludedNameKeys().contains(lower) || text.isAllCapsSignageWord(range) || text.opensQuotedImperative(range) ||
+      text.isInsideQuotedSignText(range)) {
+    return std::nullopt;
+  }
+  const auto own = counts.find(std::u16string(form));
+  const std::int64_t formCount = own == counts.end() ? 0 : own->second;
+  std::vector<NameCount> candidates;
+  for (const auto& entry : counts) {
+    if (isNameDriftCandidate(entry, form, lower, formCount, range.location, text.text())) candidates.push_back(entry);
+  }
+  if (candidates.empty()) return std::nullopt;
+  sortNameCounts(candidates);
+  const std::u16string& canonical = candidates.front().first;
+  // A word written before the name is first introduced is no drift of it, unless it is a common
+  // word that only happens to be capitalised.
+  if (const auto firstUse = window.firstNameFormLocation(canonical);
+      firstUse && windowLocation < *firstUse && !reviewCommonWords().contains(lower)) {
+    return std::nullopt;
+  }
+  if (!hasUppercaseLetter(form, lower) && !isSentenceStartActionSubject(range, text.text())) return std::nullopt;
+  if (word.size() > form.size()) return canonical + std::u16string(word.substr(form.size()));
+  return canonical;
+}
+
+std::vector<WritingReviewSuggestion> nameConsistencySuggestions(std::u16string_view text, std::u16string_view window,
+                                                                std::int64_t windowOffset, std::int64_t base,
+                                                                WritingReviewMode mode) {
+  std::vector<WritingReviewSuggestion> cards;
+  const NameDriftText windowReading(window);
+  const NameFormCounts counts = windowReading.nameFormCounts(
+      {std::max<std::int64_t>(0, base - windowOffset), review_text::textLength(text)}, false, true);
+  if (counts.empty()) return cards;
+  const NameDriftText textReading(text);
+  const std::u16string excerpt = reviewExcerpt(text);
+  std::unordered_set<std::u16string> seen;
+  std::int64_t consumedUpTo = 0;
+  kNameScanWordPattern->forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
+    if (match.range().location < consumedUpTo) return true;
+    const Range16 range = wordRangeWithApostrophes(match.range(), text);
+    consumedUpTo = std::max(consumedUpTo, range.end());
+    // Every test here only filters, so the word's own spelling test runs first: most words have
+    // no usual spelling to drift from and never reach the costlier context tests.
+    const auto spelling =
+        canonicalNameForDrift(range, textReading, windowReading, range.location + base - windowOffset, counts);
+    if (!spelling) return true;
+    if (isPartOfFixedPhrase(range, text) || textReading.isRepeatedMultiWordName(range) ||
+        textReading.isBareNameListSentence(range) || textReading.isMetaTextLine(range)) {
+      return true;
+    }
+    const std::u16string_view word = slice(text, range);
+    const std::u16string key = review_text::decimal(range.location + base) + u"-" + std::u16string(word) + u"-" + *spelling;
+    if (seen.insert(key).second) cards.push_back(nameSuggestion({range.location + base, range.length}, word, *spelling, excerpt));
+    return true;
+  });
+  const std::size_t limit = mode == WritingReviewMode::strict ? 6 : 4;
+  if (cards.size() > limit) cards.resize(limit);
+  return cards;
+}
+
+}  // namespace wrenloft::ProofreadEngine
