@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "package_fixture.h"
+#include "platform/core/testing/manual_clock.h"
 #include "platform/fs/file_system.h"
 #include "platform/fs/resources.h"
 #include "platform/fs/testing/temporary_folder.h"
@@ -104,6 +105,19 @@ TEST_F(PageScriptsTest, SeedLookupNamesTheThreeResourcesAndTheRecord) {
   EXPECT_EQ(setup.bundledSHA256.size(), 64u);
   EXPECT_TRUE(setup.bundledPackage.ends_with("/Wrenloft-blocking-uBOLite.zip"));
   EXPECT_TRUE(setup.bundledFeed.ends_with("/Wrenloft-blocking-feed.txt"));
+}
+
+TEST_F(PageScriptsTest, TheStoreStagesTheSeedAndItsPageScriptsBuild) {
+  platform::ManualWallClock clock{std::chrono::system_clock::time_point(std::chrono::seconds(1'760'000'000))};
+  WebBlockingStoreSetup fresh = setup;
+  fresh.root = folder.child("Fresh");
+  WebBlockingPackageStore store(fs, clock, fresh, nullptr);
+  const WebBlockingGeneration generation = store.ensureCandidate();
+  EXPECT_EQ(generation.version, "2000.1.1");
+  const WebBlockingUserScripts scripts =
+      WebBlockingLegacy::makeUserScripts(fs, generation.directory, true, {"example.com"}, {});
+  EXPECT_FALSE(scripts.pageWorld.empty());
+  EXPECT_FALSE(scripts.isolatedWorld.empty());
 }
 
 TEST_F(PageScriptsTest, SeedLookupIsEmptyWithoutAResourceOrWithAnIncompleteRecord) {
