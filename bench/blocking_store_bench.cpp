@@ -118,9 +118,10 @@ std::string writeLargeScriptPackage(const platform::TemporaryFolder& folder) {
   for (const char* ruleset : {"ublock-filters", "easylist", "easyprivacy"}) {
     const std::string name = ruleset;
     write("rulesets/scripting/scriptlet/main/" + name + ".js", scriptlet("uBOL_scriptlets"));
-    write("rulesets/scripting/specific/" + name + ".json",
-          R"({"rulesetId":")" + name +
-              R"(","selectors":[".ad"],"selectorLists":["0"],"selectorListRefs":[0],"hostnames":["a.example"],"hasEntities":false,"regexes":[]})");
+    write(
+        "rulesets/scripting/specific/" + name + ".json",
+        R"({"rulesetId":")" + name +
+            R"(","selectors":[".ad"],"selectorLists":["0"],"selectorListRefs":[0],"hostnames":["a.example"],"hasEntities":false,"regexes":[]})");
     write("rulesets/scripting/specific/" + name + ".js",
           "(function() {\nconst specificImports = [];\nconst a = [];\n" + filler + "})();\n");
     write("rulesets/scripting/generic/" + name + ".js",
@@ -161,8 +162,8 @@ void BM_LoopbackDownload16MiB(benchmark::State& state) {
   std::ofstream(folder.child("aliases.json")) << "{}";
   int port = 0;
   platform::testing::ServerProcess server = platform::testing::ServerProcess::start(
-      WRENLOFT_HTTPS_TEST_SERVER, {folder.child("server.pem"), folder.child("server.key"), folder.child("aliases.json")},
-      port);
+      WRENLOFT_HTTPS_TEST_SERVER,
+      {folder.child("server.pem"), folder.child("server.key"), folder.child("aliases.json")}, port);
   platform::CurlTransportOptions options;
   options.connectTo = {"::127.0.0.1:" + std::to_string(port)};
   options.extraCaFile = folder.child("ca.pem");

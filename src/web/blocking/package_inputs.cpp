@@ -125,13 +125,13 @@ nlohmann::json sanitizedSpecificCSSData(std::string_view json, const std::string
   const nlohmann::json* hostnames = member("hostnames");
   const nlohmann::json* hasEntities = member("hasEntities");
   const nlohmann::json* regexes = member("regexes");
-  const bool shaped =
-      rulesetId && rulesetId->is_string() && rulesetId->get_ref<const std::string&>() == ruleset && selectors &&
-      isArrayOf(*selectors, &nlohmann::json::is_string) && selectorLists &&
-      isArrayOf(*selectorLists, &nlohmann::json::is_string) && selectorListRefs &&
-      isArrayOf(*selectorListRefs, &nlohmann::json::is_number_integer) && hostnames &&
-      isArrayOf(*hostnames, &nlohmann::json::is_string) && hasEntities && hasEntities->is_boolean() && regexes &&
-      regexes->is_array() && regexes->size() % 3 == 0 && selectorListRefs->size() == hostnames->size();
+  const bool shaped = rulesetId && rulesetId->is_string() && rulesetId->get_ref<const std::string&>() == ruleset &&
+                      selectors && isArrayOf(*selectors, &nlohmann::json::is_string) && selectorLists &&
+                      isArrayOf(*selectorLists, &nlohmann::json::is_string) && selectorListRefs &&
+                      isArrayOf(*selectorListRefs, &nlohmann::json::is_number_integer) && hostnames &&
+                      isArrayOf(*hostnames, &nlohmann::json::is_string) && hasEntities && hasEntities->is_boolean() &&
+                      regexes && regexes->is_array() && regexes->size() % 3 == 0 &&
+                      selectorListRefs->size() == hostnames->size();
   if (!shaped) incompatible("unsupported specific CSS data: " + ruleset);
   const std::size_t listCount = selectorLists->size();
   for (const nlohmann::json& ref : *selectorListRefs) {

@@ -123,7 +123,8 @@ std::set<std::string> rulesetsWithMainScriptlets(const std::string& text) {
 }  // namespace
 
 std::string siteExceptionGuard(const std::vector<std::string>& exceptions) {
-  std::string guard = "if(document.location.protocol !== 'https:' && document.location.protocol !== 'http:'){return;}\n";
+  std::string guard =
+      "if(document.location.protocol !== 'https:' && document.location.protocol !== 'http:'){return;}\n";
   guard += "const exceptions = " + nlohmann::json(exceptions).dump() + ";\n";
   guard +=
       "const isExcepted = function(host){\n"

@@ -62,8 +62,7 @@ class PageScriptsTest : public ::testing::Test {
  protected:
   PageScriptsTest() {
     const platform::Resources resources;
-    const std::optional<WebBlockingStoreSetup> seed =
-        bundledStoreSetup(resources, fs, folder.child("Blocking"));
+    const std::optional<WebBlockingStoreSetup> seed = bundledStoreSetup(resources, fs, folder.child("Blocking"));
     if (!seed) throw std::runtime_error("the stand-in seed is missing from the resources");
     setup = *seed;
     archive = fs.read(seed->bundledPackage, 16 << 20);
@@ -133,7 +132,8 @@ TEST_F(PageScriptsTest, SeedLookupIsEmptyWithoutAResourceOrWithAnIncompleteRecor
   EXPECT_FALSE(bundledStoreSetup(resources, fs, "/root"));
   platform::writeWholeFile(resourcesFolder.child("Wrenloft-blocking-seed.json"), R"({"version":"1"})");
   EXPECT_FALSE(bundledStoreSetup(resources, fs, "/root"));
-  platform::writeWholeFile(resourcesFolder.child("Wrenloft-blocking-seed.json"), R"({"version":"1","packageSHA256":"ab"})");
+  platform::writeWholeFile(resourcesFolder.child("Wrenloft-blocking-seed.json"),
+                           R"({"version":"1","packageSHA256":"ab"})");
   ASSERT_TRUE(bundledStoreSetup(resources, fs, "/root"));
   EXPECT_EQ(bundledStoreSetup(resources, fs, "/root")->bundledSHA256, "ab");
 }
@@ -151,10 +151,11 @@ TEST_F(PageScriptsTest, SeedAndItsVariantsEqualTheirGoldenFiles) {
                     R"(["easyprivacy",{"MAIN":["c"]}],["other-ruleset",{}]])");
   replace("rulesets/scripting/scriptlet/main/easylist.js",
           "// easylist scriptlets\n(function uBOL_scriptlets(secret) {\n})(\"" + std::string(kSeedSecret) + "\");\n");
-  replace("rulesets/scripting/specific/easylist.json",
-          R"({"rulesetId":"easylist","selectors":[".ad","{\"selector\":\"div\"}","#banner"],)"
-          R"("selectorLists":["0,1","-2","2,-1"],"selectorListRefs":[0,1,2],"hostnames":["a.example","b.example","c.example"],)"
-          R"("hasEntities":true,"regexes":["x","y",2],"extra":{"kept":[1,2]}})");
+  replace(
+      "rulesets/scripting/specific/easylist.json",
+      R"({"rulesetId":"easylist","selectors":[".ad","{\"selector\":\"div\"}","#banner"],)"
+      R"("selectorLists":["0,1","-2","2,-1"],"selectorListRefs":[0,1,2],"hostnames":["a.example","b.example","c.example"],)"
+      R"("hasEntities":true,"regexes":["x","y",2],"extra":{"kept":[1,2]}})");
   const WebBlockingUserScripts variant = build({"Example.COM.", "news.example.org", "example.com"});
   expectGolden("variant-page-world.js", variant.pageWorld);
   expectGolden("variant-isolated-world.js", variant.isolatedWorld);
@@ -175,7 +176,8 @@ TEST_F(PageScriptsTest, PackageFaultsFailWithTheFirstFaultyFile) {
       {"other end secret", kEnd, "3f1c2a8e", "00000000", "mismatched scriptlet end secret"},
       {"trailing text after the invocation", kBegin, "\");\n", "\");\nwindow.x = 1;\n",
        "unsupported scriptlet invocation/secret"},
-      {"repeated details entry", kDetails, "[\"easylist\", {}]", "[\"easyprivacy\",{}]", "invalid scriptlet details entry"},
+      {"repeated details entry", kDetails, "[\"easylist\", {}]", "[\"easyprivacy\",{}]",
+       "invalid scriptlet details entry"},
       {"details entry of three values", kDetails, "[\"easylist\", {}]", "[\"easylist\",{},1]",
        "invalid scriptlet details entry"},
       {"world mapped to numbers", kDetails, "[\"easylist\", {}]", "[\"easylist\",{\"MAIN\":[1]}]",
@@ -192,7 +194,8 @@ TEST_F(PageScriptsTest, PackageFaultsFailWithTheFirstFaultyFile) {
        "JavaScript syntax in assembled isolated CSS"},
       {"structured selector that is no object", "rulesets/scripting/specific/easylist.json", "\"selectors\": []",
        "\"selectors\": [\"{1}\"]", "json"},
-      {"empty file", "rulesets/scripting/specific/easyprivacy.js", "", "", "invalid UTF-8 or changed rulesets/scripting/specific/easyprivacy.js"},
+      {"empty file", "rulesets/scripting/specific/easyprivacy.js", "", "",
+       "invalid UTF-8 or changed rulesets/scripting/specific/easyprivacy.js"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,9 +282,10 @@ TEST(ScriptletInvocationTest, TheClosingCallYieldsItsIdentifierAsWritten) {
   EXPECT_EQ(scriptletInvocationID(call), id);
   EXPECT_EQ(scriptletInvocationID(call + "\n  void 0;\n\n"), id);
   EXPECT_EQ(scriptletInvocationID(call + "\r\n"), id);
-  for (const std::string& text : {call + "\nvoid 0;\nx", call + "x", std::string("})(\"") + std::string(36, '-') + "\");",
-                                  std::string("})(\"3f1c2a8e-5b7d-4e09-9a64-0c2f8b1d7e5g\");"),
-                                  std::string("} )(\"") + id + "\");", std::string("\");")}) {
+  for (const std::string& text :
+       {call + "\nvoid 0;\nx", call + "x", std::string("})(\"") + std::string(36, '-') + "\");",
+        std::string("})(\"3f1c2a8e-5b7d-4e09-9a64-0c2f8b1d7e5g\");"), std::string("} )(\"") + id + "\");",
+        std::string("\");")}) {
     EXPECT_EQ(errorDescriptionOf([&] { scriptletInvocationID(text); }),
               std::string(kIncompatible) + "unsupported scriptlet invocation/secret")
         << text;
@@ -375,8 +379,8 @@ bool guardLetsScriptRun(const std::vector<std::string>& exceptions, const std::s
 std::string page(const std::string& protocol, const std::string& host, const std::string& ancestors,
                  const std::string& top) {
   return "var document = {location: {protocol: '" + protocol + "', hostname: '" + host + "'" +
-         (ancestors.empty() ? "" : ", ancestorOrigins: " + ancestors) + "}};\nvar window = {};\nwindow.top = " +
-         (top.empty() ? "window" : top) + ";";
+         (ancestors.empty() ? "" : ", ancestorOrigins: " + ancestors) +
+         "}};\nvar window = {};\nwindow.top = " + (top.empty() ? "window" : top) + ";";
 }
 
 TEST(SiteExceptionGuardTest, LeavesExceptedSitesAndNonWebPagesAlone) {
@@ -395,12 +399,11 @@ TEST(SiteExceptionGuardTest, LeavesExceptedSitesAndNonWebPagesAlone) {
       {"upper-case host", example, page("https:", "EXAMPLE.com", "", ""), false},
       {"subdomain", example, page("https:", "news.example.com", "", ""), false},
       {"look-alike suffix", example, page("https:", "badexample.com", "", ""), true},
-      {"excepted ancestor", example, page("https:", "ads.net", "['https://other.org', 'https://Shop.Example.com:8443/x']", ""),
-       false},
-      {"other ancestors", example, page("https:", "ads.net", "['https://other.org/', 'https://example.com.evil.net']", ""),
-       true},
-      {"ancestors listed, top not read", example,
-       page("https:", "ads.net", "[]", crossOrigin), true},
+      {"excepted ancestor", example,
+       page("https:", "ads.net", "['https://other.org', 'https://Shop.Example.com:8443/x']", ""), false},
+      {"other ancestors", example,
+       page("https:", "ads.net", "['https://other.org/', 'https://example.com.evil.net']", ""), true},
+      {"ancestors listed, top not read", example, page("https:", "ads.net", "[]", crossOrigin), true},
       {"excepted top", example, page("https:", "ads.net", "", "{location: {hostname: 'www.example.com'}}"), false},
       {"other top", example, page("https:", "ads.net", "", "{location: {hostname: 'other.org'}}"), true},
       {"cross-origin top", example, page("https:", "ads.net", "", crossOrigin), false},
