@@ -9,6 +9,8 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(ENCHANT REQUIRED IMPORTED_TARGET enchant-2)
+# Only its syntax check is used: generated page scripts are parsed, never run.
+pkg_check_modules(JAVASCRIPTCORE REQUIRED IMPORTED_TARGET javascriptcoregtk-4.1)
 
 # cmark-gfm ships no CMake package on Debian; its headers and libraries are found directly.
 find_path(CMARK_GFM_INCLUDE_DIR cmark-gfm.h REQUIRED)

@@ -27,3 +27,14 @@ foreach(resource IN LISTS _text_resources)
   configure_file(${PROJECT_SOURCE_DIR}/resources/${resource}
     ${WRENLOFT_RESOURCES_BUILD_DIR}/${resource} COPYONLY)
 endforeach()
+
+# The seed of the content-blocking package store. The real package is not available to the build,
+# so a script writes a minimal stand-in (no archive is committed); the tests build from it too.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(_blocking_seed_script ${PROJECT_SOURCE_DIR}/scripts/make_blocking_seed.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_blocking_seed_script})
+execute_process(COMMAND ${Python3_EXECUTABLE} ${_blocking_seed_script} ${WRENLOFT_RESOURCES_BUILD_DIR}
+  RESULT_VARIABLE _blocking_seed_result)
+if(NOT _blocking_seed_result EQUAL 0)
+  message(FATAL_ERROR "Could not write the stand-in blocking seed (${_blocking_seed_result})")
+endif()

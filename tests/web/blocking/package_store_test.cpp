@@ -279,6 +279,21 @@ TEST_F(PackageStoreTest, AFailedWriteWhileStagingLeavesNoFolder) {
   }
 }
 
+TEST_F(PackageStoreTest, AFailedSaveAfterStagingRemovesTheNewFolder) {
+  WebBlockingPackageStore store = makeStore();
+  store.loadState();
+  fs.fail(platform::FileOperation::writeAtomically, ENOSPC, "state.json");
+  EXPECT_NE(testing::errorDescriptionOf([&] { store.ensureCandidate(); }), "");
+  EXPECT_EQ(generationFolders(), std::vector<std::string>());
+  EXPECT_EQ(fs.kind(root + "/state.json"), FileKind::none);
+  EXPECT_EQ(store.disk(), WebBlockingDiskState());
+
+  fs.clearAll();
+  const WebBlockingGeneration seed = store.ensureCandidate();
+  EXPECT_EQ(generationFolders(), std::vector<std::string>{seed.id});
+  EXPECT_EQ(stateOnDisk().snapshot.staged, seed);
+}
+
 // A child process stages and saves in a loop and is killed at a random step; what it leaves must
 // always load: "state.json" whole, leftovers pruned, a candidate available.
 TEST_F(PackageStoreTest, KilledWhileStagingAndSavingTheStoreStillLoads) {

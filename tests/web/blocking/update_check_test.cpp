@@ -306,5 +306,34 @@ TEST_F(UpdateCheck, AnActivationDuringADownloadSupersedesTheCheck) {
   EXPECT_EQ(platform::localFileSystem().list(store.files().generationsFolder()), std::vector<std::string>{seed.id});
 }
 
+TEST_F(UpdateCheck, ARejectedPairOfferedAgainIsNotStaged) {
+  store.activate(seed);
+  const std::string tag = "2025.1201.7";
+  publish(tag, testing::packageBuilder(testing::validManifest(tag)).build(), testing::feedWithBuild(50));
+  const std::optional<WebBlockingGeneration> staged = check();
+  ASSERT_TRUE(staged);
+  store.reject(*staged);
+  ASSERT_EQ(store.disk().snapshot.staged, std::nullopt);
+
+  clock.advance(hours(24));
+  EXPECT_EQ(check(), std::nullopt);
+  EXPECT_EQ(store.disk().snapshot.staged, std::nullopt);
+  EXPECT_EQ(store.disk().snapshot.lastSuccessfulCheck, now());
+  EXPECT_EQ(platform::localFileSystem().list(store.files().generationsFolder()), std::vector<std::string>{seed.id});
+}
+
+TEST_F(UpdateCheck, ARetainedFeedThatChangedOnDiskStopsTheCheck) {
+  const std::string heldFeed = store.files().generationFolder(seed.id) + "/feed.txt";
+  const std::string tag = "2025.1201.7";
+  // Another version of the feed, and the same version with a line added.
+  for (const std::string& altered : {testing::feedWithBuild(41), testing::validFeed() + "||more.example^\n"}) {
+    platform::writeWholeFile(heldFeed, altered);
+    publish(tag, testing::packageBuilder(testing::validManifest(tag)).build(), testing::feedWithBuild(50));
+    EXPECT_EQ(packageErrorOf([&] { check(true); }), "cached feed digest changed");
+    EXPECT_EQ(store.disk().snapshot.staged, seed);
+    EXPECT_EQ(platform::localFileSystem().list(store.files().generationsFolder()), std::vector<std::string>{seed.id});
+  }
+}
+
 }  // namespace
 }  // namespace wrenloft
