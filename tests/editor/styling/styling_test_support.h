@@ -89,7 +89,7 @@ class HeadlessSurface final : public EditorTextSurface, private platform::TextSt
 class ScriptedStylingScroll final : public EditorScrollService {
  public:
   void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
-  bool isLaunchRestoreActive(const WrenloftTextEditor::Coordinator&, platform::Seconds) const override {
+  bool isLaunchRestoreActive(WrenloftTextEditor::Coordinator&, platform::Seconds) override {
     return launchActive;
   }
   std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface&) override { return std::nullopt; }
