@@ -22,8 +22,10 @@ inline std::u16string linesOfProse(size_t units) {
 }
 
 struct ScrollFixture {
-  explicit ScrollFixture(std::u16string text = u"") : surface(std::move(text)) {
-    coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::make_shared<NoEditorStyling>(),
+  explicit ScrollFixture(std::u16string text = u"", std::shared_ptr<EditorStylingService> styling = nullptr)
+      : surface(std::move(text)) {
+    if (!styling) styling = std::make_shared<NoEditorStyling>();
+    coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::move(styling),
                                                           std::make_shared<EditorScroll>());
     value.markWindowReadyForDisplay = [this] { ++reveals; };
     value.recordLaunchRestoreEvent = [this](std::u16string line) { events.push_back(std::move(line)); };
@@ -34,6 +36,12 @@ struct ScrollFixture {
   platform::Seconds now() const { return queue.clock().now(); }
   // The document as tall as its layout, as the text view keeps it.
   void fitDocumentToLayout() { surface.clip.setDocumentSize({400, surface.layoutManager().totalHeight()}); }
+  // A shown window: a viewport `height` points high onto a document as tall as its layout.
+  void showWindow(double height = 400) {
+    coordinator->hasRootViewAppeared = true;
+    surface.clip.setBoundsSize({400, height});
+    fitDocumentToLayout();
+  }
 
   platform::ManualQueue queue;
   HeadlessSurface surface;
