@@ -25,15 +25,7 @@ TEST(LaunchEndToEndTest, ARestoredSessionIsRevealedOnceWithTheCaretLineAt45Perce
   testing::stylingTestApplication();
   platform::TemporaryFolder folder;
   testing::StoreHarness harness;
-  harness.session->localPath = folder.child("autosave.json");
-  WrenloftLocalStateFile local;
-  const platform::Timestamp created = platform::timestampFrom(testing::harnessStartTime() - std::chrono::hours(24));
-  local.document =
-      WrenloftDocument{platform::Uuid::random(), u"T", testing::linesOfProse(300'000), u"", created, created};
-  local.editorSelectionLocation = 250'010;
-  local.editorSelectionLength = 0;
-  local.editorScrollFraction = 0.25;
-  platform::writeWholeFile(*harness.session->localPath, encodeWrenloftJSON(local));
+  testing::writeSavedSession(harness, folder, testing::linesOfProse(300'000), Range{250'010, 0}, 0.25);
   const std::shared_ptr<WrenloftStore> store = harness.make();
   ASSERT_FALSE(store->isWindowReadyForDisplay.peek());
 

@@ -7,6 +7,10 @@
 #include "editor/editor_coordinator.h"
 #include "editor/scroll/editor_scroll.h"
 #include "editor/styling/styling_test_support.h"
+#include "model/session_state_files.h"
+#include "model/wrenloft_json.h"
+#include "platform/fs/testing/temporary_folder.h"
+#include "store/core/store_test_support.h"
 #include "platform/core/testing/manual_queue.h"
 
 // A coordinator run by the real scroll service on a manual clock and queue, counting the
@@ -19,6 +23,20 @@ inline std::u16string linesOfProse(size_t units) {
   while (text.size() < units) text += u"A line of plain prose.\n";
   text.resize(units);
   return text;
+}
+
+// Session files that a store made by `harness` restores: `text`, saved at `selection` and
+// scrolled to `fraction`.
+inline void writeSavedSession(StoreHarness& harness, platform::TemporaryFolder& folder, std::u16string text,
+                              platform::Range16 selection, double fraction) {
+  harness.session->localPath = folder.child("autosave.json");
+  WrenloftLocalStateFile local;
+  const platform::Timestamp created = platform::timestampFrom(harnessStartTime() - std::chrono::hours(24));
+  local.document = WrenloftDocument{platform::Uuid::random(), u"T", std::move(text), u"", created, created};
+  local.editorSelectionLocation = selection.location;
+  local.editorSelectionLength = selection.length;
+  local.editorScrollFraction = fraction;
+  platform::writeWholeFile(*harness.session->localPath, encodeWrenloftJSON(local));
 }
 
 struct ScrollFixture {
