@@ -5,9 +5,9 @@
 
 #include "editor/scroll/launch_geometry.h"
 #include "editor/scroll/launch_restore.h"
+#include "editor/scroll/range_reveal.h"
 #include "editor/scroll/scroll_reports.h"
 #include "editor/scroll/visible_characters.h"
-#include "editor/scroll/range_reveal.h"
 #include "editor/styling/style_pass.h"
 #include "editor/styling/visible_range.h"
 #include "store/wrenloft_store.h"

@@ -30,6 +30,13 @@ TEST(LaunchEndToEndTest, ARestoredSessionIsRevealedOnceWithTheCaretLineAt45Perce
   ASSERT_FALSE(store->isWindowReadyForDisplay.peek());
 
   int reveals = 0;
+  int windowReadyChanges = 0;
+  platform::ObservationRegistrar::Subscription readiness =
+      store->registrar().observeChanges([&](platform::ObservationPhase phase, platform::PropertyId id) {
+        if (phase == platform::ObservationPhase::didChange && id == store->isWindowReadyForDisplay.id()) {
+          ++windowReadyChanges;
+        }
+      });
   std::vector<double> published;
   platform::UndoManager undo{&harness.queue};
   EditorHost::Services services{&harness.queue, &undo, std::make_shared<NoEditorStyling>(),
@@ -72,6 +79,8 @@ TEST(LaunchEndToEndTest, ARestoredSessionIsRevealedOnceWithTheCaretLineAt45Perce
   QApplication::processEvents();
   EXPECT_FALSE(c.launchOwnsScroll(c.now()));
   EXPECT_GE(reveals, 1);
+  EXPECT_EQ(windowReadyChanges, 1);
+  readiness.cancel();
   host->dismantle();
 }
 
