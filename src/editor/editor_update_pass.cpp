@@ -81,8 +81,9 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   const bool externalTextApplied = reconcileText(value, guardedEditApplied);
   const std::optional<WrenloftTextEditor::ScrollAnchor> fontChangeAnchor = reconcileStyle(value, externalTextApplied);
   reconcileSearchHighlights(value);
-  reconcileLayout(value, fontChangeAnchor);
-  c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
+  const bool layoutRedone = reconcileLayout(value, fontChangeAnchor);
+  const bool pending = c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
+  if (!pending && !layoutRedone) c.scroll().restoreScrollPositionIfNeeded(c, *textView_, value.scrollFraction);
   // Lays, refreshes or (focus just turned off) removes the ambient overlay; the handler asks the
   // geometry gate first.
   if ((c.isAmbientFocusEnabled || c.lastAmbientOverlayRange) && c.ambientFocusHandler)

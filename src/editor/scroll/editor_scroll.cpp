@@ -4,6 +4,9 @@
 #include "editor/editor_text_surface.h"
 #include "editor/scroll/geometry_trust.h"
 #include "editor/scroll/launch_restore.h"
+#include "editor/scroll/launch_selection.h"
+#include "editor/scroll/range_reveal.h"
+#include "editor/scroll/scroll_fraction.h"
 #include "editor/scroll/scroll_ownership.h"
 #include "editor/scroll/visible_characters.h"
 #include "editor/scroll/visible_position.h"
@@ -60,6 +63,19 @@ void EditorScroll::preserveVisiblePosition(Coordinator& c, EditorTextSurface& su
                                            ScrollOwner owner, std::u16string_view caller,
                                            const std::function<void()>& restyle) {
   wrenloft::preserveVisiblePosition(surface, anchorCaret, &c, owner, caller, restyle);
+}
+
+void EditorScroll::scrollToDocumentBottomIfStillEditingNearEnd(Coordinator& c, EditorTextSurface& surface) {
+  wrenloft::scrollToDocumentBottomIfStillEditingNearEnd(c, surface);
+}
+
+bool EditorScroll::applyPendingSelectionIfNeeded(Coordinator& c, EditorTextSurface& surface,
+                                                 const WrenloftTextEditor& value) {
+  return wrenloft::applyPendingSelectionIfNeeded(c, surface, value);
+}
+
+void EditorScroll::restoreScrollPositionIfNeeded(Coordinator& c, EditorTextSurface& surface, double fraction) {
+  wrenloft::restoreScrollPositionIfNeeded(c, surface, fraction);
 }
 
 bool EditorScroll::canWriteResizeScroll(Coordinator& c, std::u16string_view caller) {

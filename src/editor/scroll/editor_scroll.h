@@ -3,9 +3,9 @@
 #include "editor/editor_services.h"
 
 // The scroll service the editor host is built with: owner gates, geometry trust, the launch
-// restore's lifecycle, the visible-character reader and position keeping around restyles.
-// The launch selection restore, the resize restores, the stored-fraction restore and the
-// bottom typing anchor come on top of these entry points.
+// restore's lifecycle, the visible-character reader, position keeping around restyles,
+// the launch selection restore with its geometry passes and completion, the stored-fraction
+// restore and the bottom typing anchor. The resize restores come on top of these entry points.
 namespace wrenloft {
 
 class EditorScroll : public EditorScrollService {
@@ -16,11 +16,12 @@ class EditorScroll : public EditorScrollService {
                               const std::optional<platform::Range16>& selection, double scrollFraction) override;
   std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface& surface) override;
   void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds) override {}
-  void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator&, EditorTextSurface&) override {}
-  bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
-                                     const WrenloftTextEditor&) override {
-    return false;
-  }
+  void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator& c,
+                                                   EditorTextSurface& surface) override;
+  bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator& c, EditorTextSurface& surface,
+                                     const WrenloftTextEditor& value) override;
+  void restoreScrollPositionIfNeeded(WrenloftTextEditor::Coordinator& c, EditorTextSurface& surface,
+                                     double fraction) override;
 
   bool canWriteScroll(WrenloftTextEditor::Coordinator& c, ScrollOwner owner, std::u16string_view caller) override;
   bool canPublishScroll(WrenloftTextEditor::Coordinator& c, std::u16string_view caller) override;

@@ -158,15 +158,7 @@ TEST(LaunchRestoreTest, ACompletedRestoreKeepsTheViewForItsLockAndUntilSaneGeome
 TEST(LaunchRestoreTest, AStoreRestoredAtASavedSelectionMakesLaunchTheOwner) {
   platform::TemporaryFolder folder;
   testing::StoreHarness harness;
-  harness.session->localPath = folder.child("autosave.json");
-  WrenloftLocalStateFile local;
-  const platform::Timestamp created = platform::timestampFrom(testing::harnessStartTime() - std::chrono::hours(24));
-  local.document =
-      WrenloftDocument{platform::Uuid::random(), u"T", u"Some restored text to select in.", u"", created, created};
-  local.editorSelectionLocation = 5;
-  local.editorSelectionLength = 8;
-  local.editorScrollFraction = 0.25;
-  platform::writeWholeFile(*harness.session->localPath, encodeWrenloftJSON(local));
+  testing::writeSavedSession(harness, folder, u"Some restored text to select in.", Range{5, 8}, 0.25);
   const std::shared_ptr<WrenloftStore> store = harness.make();
   const WrenloftTextEditor value = makeStoreEditorValue(*store);
   ASSERT_EQ(value.launchRestoreSource, u"selection");
