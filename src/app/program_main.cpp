@@ -19,6 +19,7 @@
 #include "app/application_services.h"
 #include "app/help_windows.h"
 #include "app/wrenloft_app.h"
+#include "ui/preview_pane_host.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/app/single_instance.h"
 #include "platform/desktop/qt/qt_desktop.h"
@@ -69,8 +70,12 @@ int program_main(int argc, char* argv[]) {
   WrenloftApp app([&environment] { return std::make_unique<WrenloftWorkspace>(environment, true); });
   app.appDelegate().openURLs(documents);
 
-  AppWindow window(app, RootView::Services{&queue, nullptr, true, std::make_shared<platform::QtSpeechSynthesizer>()},
-                   &services.appearance());
+  const platform::Resources resources;
+  platform::QtDesktop desktop;
+  const platform::SteadyClock previewClock;
+  RootView::Services rootServices{&queue, nullptr, true, std::make_shared<platform::QtSpeechSynthesizer>()};
+  rootServices.panes.preview = makePreviewPaneFactory({queue, previewClock, nullptr, &desktop, {}});
+  AppWindow window(app, std::move(rootServices), &services.appearance());
   bool terminating = false;
   window.quitRequested = [&] {
     if (terminating) return true;
@@ -79,8 +84,6 @@ int program_main(int argc, char* argv[]) {
     QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
     return true;
   };
-  const platform::Resources resources;
-  platform::QtDesktop desktop;
   ApplicationHelpWindows helpWindows(resources, platform::localFileSystem(), &desktop);
   auto* menuBar = new QMenuBar(&window);
   window.layout()->setMenuBar(menuBar);

@@ -38,7 +38,13 @@ std::string localeLanguage() {
 }  // namespace
 
 SpellChecker& SpellChecker::shared() {
-  static SpellChecker* checker = new SpellChecker();
+  static SpellChecker* checker = [] {
+    auto* made = new SpellChecker();
+    // The process's checker is never destroyed, but its loading thread must not still be reading
+    // word lists while the process tears down the libraries it uses.
+    std::atexit([] { shared().isAvailable(); });
+    return made;
+  }();
   return *checker;
 }
 

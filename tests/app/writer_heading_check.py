@@ -19,7 +19,10 @@ rules = {x for x in range(width) if sum(inked(x, y) for y in range(0, height, 4)
 columns = [x for x in range(width) if x not in rules]
 rows = [[x for x in columns if inked(x, y)] for y in range(height)]
 lines = []
+# The menu bar above the paper is a band of another colour: the text starts below it.
 y = 0
+while y < height and abs(pixels[y * width + 5] - background) > 3:
+    y += 1
 while y < height:
     if not rows[y]:
         y += 1
