@@ -36,7 +36,12 @@ class QtLayoutBackend final : public LayoutBackend {
   void setDefaultFont(const FontDescriptor& font);
   const FontDescriptor& defaultFont() const { return defaultFont_; }
   // Colours are resolved for this appearance when paragraphs are laid out.
-  void setDarkAppearance(bool dark) { dark_ = dark; }
+  void setDarkAppearance(bool dark) {
+    if (dark == dark_) return;
+    dark_ = dark;
+    // The cached formats hold colours resolved for the other appearance.
+    formats_.clear();
+  }
   bool isDarkAppearance() const { return dark_; }
 
   const QFont& font(const FontDescriptor& descriptor);

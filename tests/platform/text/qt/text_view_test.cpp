@@ -86,6 +86,19 @@ TEST(TextViewTest, ColourOnlyEditsAreDrawnWithoutLayingOutAgain) {
   EXPECT_EQ(pixelsNear(*e.view, Qt::yellow), 0);
 }
 
+TEST(TextViewTest, TextLaidOutInOneAppearanceIsDrawnInTheOtherAfterASwitch) {
+  Editor e;
+  e.view->setString(u"\u2588\u2588\u2588\u2588");
+  e.view->textStorage().addAttribute({0, 4}, attr::kForegroundColor,
+                                      Color::dynamic({1, 0, 0, 1}, {0, 0, 1, 1}));
+  // A font change lays the paragraph out again, with its colours in the layout itself.
+  e.view->textStorage().addAttribute({0, 4}, attr::kFont, FontDescriptor{"DejaVu Sans", 20});
+  ASSERT_GT(pixelsNear(*e.view, Qt::red), 0);
+  e.view->setDarkAppearance(true);
+  EXPECT_GT(pixelsNear(*e.view, Qt::blue), 0) << "the dark value is drawn";
+  EXPECT_EQ(pixelsNear(*e.view, Qt::red), 0) << "nothing keeps the light value";
+}
+
 TEST(TextViewTest, TypedWordIsOneUndoStep) {
   Editor e;
   e.type("abc");
