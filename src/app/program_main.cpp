@@ -75,6 +75,7 @@ int program_main(int argc, char* argv[]) {
   const platform::SteadyClock previewClock;
   RootView::Services rootServices{&queue, nullptr, true, std::make_shared<platform::QtSpeechSynthesizer>()};
   rootServices.panes.preview = makePreviewPaneFactory({queue, previewClock, nullptr, &desktop, {}});
+  rootServices.panes.outlineReference = makeOutlinePaneFactory({queue, previewClock, nullptr, &desktop, {}});
   AppWindow window(app, std::move(rootServices), &services.appearance());
   bool terminating = false;
   window.quitRequested = [&] {

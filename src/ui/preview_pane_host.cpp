@@ -18,6 +18,30 @@ PreviewPaneHost::PreviewPaneHost(WrenloftStore& store, MarkdownPreviewPane::Serv
 
 PreviewPaneHost::~PreviewPaneHost() { binding_.reset(); }
 
+OutlinePaneHost::OutlinePaneHost(WrenloftStore& store, MarkdownPreviewPane::Services services, QWidget* parent)
+    : QWidget(parent), store_(store), coalescer_(services.queue), bridge_(store.registrar(), coalescer_) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  pane_ = new OutlineReferencePane(std::move(services), this);
+  pane_->setClose([this] { store_.closeOutlineReference(); });
+  layout->addWidget(pane_);
+  bridge_.track(pane_, [this] {
+    const std::optional<OutlineReference>& reference = store_.outlineReference.get();
+    const double fontSize = store_.editorFontSize.get();
+    const double lineSpacing = store_.editorLineHeight.get();
+    const EditorFontChoice& fontChoice = store_.editorFontChoice.get();
+    if (reference) pane_->setInputs(*reference, fontSize, lineSpacing, fontChoice);
+  });
+}
+
+OutlinePaneHost::~OutlinePaneHost() { bridge_.untrack(pane_); }
+
+WriterSurface::PaneFactory makeOutlinePaneFactory(MarkdownPreviewPane::Services services) {
+  return [services](WrenloftStore& store, QWidget* parent) -> QWidget* {
+    return new OutlinePaneHost(store, services, parent);
+  };
+}
+
 WriterSurface::PaneFactory makePreviewPaneFactory(MarkdownPreviewPane::Services services) {
   return [services](WrenloftStore& store, QWidget* parent) -> QWidget* {
     return new PreviewPaneHost(store, services, parent);

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include "platform/ui/refresh_coalescer.h"
+#include "platform/ui/store_qt_bridge.h"
 #include "ui/markdown_preview_pane.h"
+#include "ui/outline_reference_pane.h"
 #include "ui/writer_surface.h"
 
 namespace wrenloft {
@@ -23,7 +26,24 @@ class PreviewPaneHost final : public QWidget {
   std::unique_ptr<MarkdownPreviewStoreBinding> binding_;
 };
 
-// The surface's preview factory; `services` must outlive every pane it makes.
+// The outline column of the writer surface: the reference the store holds, in the editor's
+// font, re-read once per turn when what it shows changes.
+class OutlinePaneHost final : public QWidget {
+ public:
+  OutlinePaneHost(WrenloftStore& store, MarkdownPreviewPane::Services services, QWidget* parent = nullptr);
+  ~OutlinePaneHost() override;
+
+  OutlineReferencePane* pane() const { return pane_; }
+
+ private:
+  WrenloftStore& store_;
+  OutlineReferencePane* pane_ = nullptr;
+  platform::RefreshCoalescer coalescer_;
+  platform::StoreQtBridge bridge_;
+};
+
+// The surface's preview and outline factories; `services` must outlive every pane they make.
 WriterSurface::PaneFactory makePreviewPaneFactory(MarkdownPreviewPane::Services services);
+WriterSurface::PaneFactory makeOutlinePaneFactory(MarkdownPreviewPane::Services services);
 
 }  // namespace wrenloft
