@@ -25,6 +25,7 @@
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/text_view.h"
 #include "store/wrenloft_store.h"
+#include "bench_store_editor.h"
 #include "text_editor_harness.h"
 
 // Allocations at least this large are counted: a whole-text copy of the measured document.
@@ -47,38 +48,8 @@ namespace {
 constexpr double kFontSize = 17;
 
 // The editor as the window places it: host, coordinator and store on a manual queue, no styling.
-struct CoordinatedEditor {
-  platform::ManualQueue queue;
-  platform::ManualWallClock wallClock;
-  platform::MemoryDefaults defaults;
-  platform::UndoManager undo{&queue};
-  std::shared_ptr<WrenloftStore> store;
-  std::shared_ptr<EditorHost> host;
-
-  explicit CoordinatedEditor(const std::u16string& text) {
-    StoreEnvironment environment;
-    environment.mainQueue = &queue;
-    environment.wallClock = &wallClock;
-    environment.defaults = &defaults;
-    store = WrenloftStore::create(environment, platform::Uuid::random());
-    store->editorFontSize.set(kFontSize);
-    store->commitEditorBody(text, false, true);
-    queue.runUntilIdle();
-  }
-  // Places the editor over the store's text, shown and painted.
-  void open() {
-    host = EditorHost::make(store->registrar(), [this] { return makeStoreEditorValue(*store); },
-                            {&queue, &undo, nullptr, nullptr});
-    host->scrollView()->resize(1000, 800);
-    countPaintsOf(host->textView());
-    host->scrollView()->show();
-    host->textView()->setFocus();
-    settle();
-  }
-  ~CoordinatedEditor() {
-    if (host) host->dismantle();
-  }
-  platform::TextView& view() { return *host->textView(); }
+struct CoordinatedEditor : BenchStoreEditor {
+  explicit CoordinatedEditor(const std::u16string& text) : BenchStoreEditor(text, kFontSize) {}
 };
 
 // Our text view alone, with the same font and text.

@@ -15,6 +15,7 @@
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/text_view.h"
 #include "store/wrenloft_store.h"
+#include "bench_store_editor.h"
 #include "text_editor_harness.h"
 
 using namespace wrenloft;
@@ -22,33 +23,10 @@ using namespace wrenloft::bench;
 
 namespace {
 
-struct StoreEditor {
-  platform::ManualQueue queue;
-  platform::ManualWallClock wallClock;
-  platform::MemoryDefaults defaults;
-  platform::UndoManager undo{&queue};
-  std::shared_ptr<WrenloftStore> store;
-  std::shared_ptr<EditorHost> host;
-
-  explicit StoreEditor(const std::u16string& text) {
-    StoreEnvironment environment;
-    environment.mainQueue = &queue;
-    environment.wallClock = &wallClock;
-    environment.defaults = &defaults;
-    store = WrenloftStore::create(environment, platform::Uuid::random());
-    store->commitEditorBody(text, false, true);
-    queue.runUntilIdle();
-  }
-  void open() {
-    host = EditorHost::make(store->registrar(), [this] { return makeStoreEditorValue(*store); },
-                            {&queue, &undo, nullptr, nullptr});
-    host->scrollView()->resize(1000, 800);
-    host->scrollView()->show();
-    settle();
-  }
-  ~StoreEditor() {
-    if (host) host->dismantle();
-  }
+// The editor over a store, shown without the keyboard.
+struct StoreEditor : BenchStoreEditor {
+  explicit StoreEditor(const std::u16string& text) : BenchStoreEditor(text) {}
+  void open() { BenchStoreEditor::open(nullptr, false); }
 };
 
 void BM_IdleUpdatePass(benchmark::State& state) {

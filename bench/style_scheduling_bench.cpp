@@ -25,6 +25,7 @@
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/text_view.h"
 #include "store/wrenloft_store.h"
+#include "bench_store_editor.h"
 #include "text_editor_harness.h"
 
 using namespace wrenloft;
@@ -35,33 +36,10 @@ namespace {
 constexpr int kKeys = 500;
 
 // The editor as the window places it, with the Markdown styling service, on a manual queue.
-struct StyledEditor {
-  platform::ManualQueue queue;
-  platform::ManualWallClock wallClock;
-  platform::MemoryDefaults defaults;
-  platform::UndoManager undo{&queue};
-  std::shared_ptr<WrenloftStore> store;
-  std::shared_ptr<EditorHost> host;
-
-  explicit StyledEditor(const std::u16string& text) {
-    StoreEnvironment environment;
-    environment.mainQueue = &queue;
-    environment.wallClock = &wallClock;
-    environment.defaults = &defaults;
-    store = WrenloftStore::create(environment, platform::Uuid::random());
-    store->editorFontSize.set(17);
-    store->commitEditorBody(text, false, true);
-    queue.runUntilIdle();
-    host = EditorHost::make(store->registrar(), [this] { return makeStoreEditorValue(*store); },
-                            {&queue, &undo, std::make_shared<MarkdownStylingService>(), nullptr});
-    host->scrollView()->resize(1000, 800);
-    countPaintsOf(host->textView());
-    host->scrollView()->show();
-    host->textView()->setFocus();
-    settle();
+struct StyledEditor : BenchStoreEditor {
+  explicit StyledEditor(const std::u16string& text) : BenchStoreEditor(text, 17) {
+    open(std::make_shared<MarkdownStylingService>());
   }
-  ~StyledEditor() { host->dismantle(); }
-  platform::TextView& view() { return *host->textView(); }
   EditorTextSurface& surface() { return *host->textView(); }
   WrenloftTextEditor::Coordinator& coordinator() { return *host->coordinator(); }
   void placeCaretInMiddle() {
