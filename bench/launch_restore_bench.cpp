@@ -24,6 +24,7 @@
 #include "platform/text/layout_manager.h"
 #include "platform/text/qt/scroll_view.h"
 #include "store/wrenloft_store.h"
+#include "bench_store_editor.h"
 #include "text_editor_harness.h"
 
 using namespace wrenloft;
@@ -44,25 +45,12 @@ std::map<int64_t, Figures>& figures() {
 }
 
 // A store as the session restore leaves it for a saved caret, and the editor made over it.
-struct Relaunch {
-  platform::ManualQueue queue;
-  platform::ManualWallClock wallClock;
-  platform::MemoryDefaults defaults;
-  platform::UndoManager undo{&queue};
-  std::shared_ptr<WrenloftStore> store;
-  std::shared_ptr<EditorHost> host;
+struct Relaunch : BenchStoreEditor {
   Clock::time_point start;
   double revealedAt = -1;
   size_t paragraphsAtReveal = 0;
 
-  Relaunch(const std::u16string& text, platform::Range16 caret) {
-    StoreEnvironment environment;
-    environment.mainQueue = &queue;
-    environment.wallClock = &wallClock;
-    environment.defaults = &defaults;
-    store = WrenloftStore::create(environment, platform::Uuid::random());
-    store->commitEditorBody(text, false, true);
-    queue.runUntilIdle();
+  Relaunch(const std::u16string& text, platform::Range16 caret) : BenchStoreEditor(text) {
     store->editorSelection.set(caret);
     store->pendingEditorSelection.set(caret);
     store->pendingEditorSelectionShouldScroll.set(true);
@@ -70,9 +58,6 @@ struct Relaunch {
     store->launchRestoreSelection.set(caret);
     store->isWindowReadyForDisplay.set(false);
     store->hasRootViewAppeared.set(true);
-  }
-  ~Relaunch() {
-    if (host) host->dismantle();
   }
   // Makes the editor in a shown window; the reveal is timed when the store raises its flag.
   void make() {

@@ -21,6 +21,7 @@
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/settings/memory_defaults.h"
 #include "store/wrenloft_store.h"
+#include "bench_store_editor.h"
 #include "text_editor_harness.h"
 #include "ui/writer_surface.h"
 
@@ -31,24 +32,8 @@ namespace {
 
 constexpr int kKeys = 60;
 
-// A store on a manual queue holding `text`.
-struct StoreOnQueue {
-  platform::ManualQueue queue;
-  platform::ManualWallClock wallClock;
-  platform::MemoryDefaults defaults;
-  platform::UndoManager undo{&queue};
-  std::shared_ptr<WrenloftStore> store;
-
-  explicit StoreOnQueue(const std::u16string& text) {
-    StoreEnvironment environment;
-    environment.mainQueue = &queue;
-    environment.wallClock = &wallClock;
-    environment.defaults = &defaults;
-    store = WrenloftStore::create(environment, platform::Uuid::random());
-    store->commitEditorBody(text, false, true);
-    queue.runUntilIdle();
-  }
-};
+// A store on manual doubles holding the text; the surface makes its own editor.
+using StoreOnQueue = BenchStoreEditor;
 
 // A 3840 × 2160 picture with some detail, written once.
 const std::string& backgroundPicture() {
