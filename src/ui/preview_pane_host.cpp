@@ -16,7 +16,8 @@ PreviewPaneHost::PreviewPaneHost(WrenloftStore& store, MarkdownPreviewPane::Serv
   binding_ = std::make_unique<MarkdownPreviewStoreBinding>(*pane_, store, queue);
 }
 
-PreviewPaneHost::~PreviewPaneHost() { binding_.reset(); }
+// The members go before the base class deletes the pane, so the store tie never outlives it.
+PreviewPaneHost::~PreviewPaneHost() = default;
 
 OutlinePaneHost::OutlinePaneHost(WrenloftStore& store, MarkdownPreviewPane::Services services, QWidget* parent)
     : QWidget(parent), store_(store), coalescer_(services.queue), bridge_(store.registrar(), coalescer_) {
@@ -34,7 +35,7 @@ OutlinePaneHost::OutlinePaneHost(WrenloftStore& store, MarkdownPreviewPane::Serv
   });
 }
 
-OutlinePaneHost::~OutlinePaneHost() { bridge_.untrack(pane_); }
+OutlinePaneHost::~OutlinePaneHost() = default;
 
 WriterSurface::PaneFactory makeOutlinePaneFactory(MarkdownPreviewPane::Services services) {
   return [services](WrenloftStore& store, QWidget* parent) -> QWidget* {
