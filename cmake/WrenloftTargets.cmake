@@ -19,9 +19,9 @@ endfunction()
 # One test executable per test folder, built from the *_test.cpp files and helpers in it. Its main
 # (tests/main) seals the environment, so ctest and a test program run alone behave alike.
 #
-#   wrenloft_test(<target> [DEPS <targets>...] [QT])
+#   wrenloft_test(<target> [DEPS <targets>...] [QT] [ENVIRONMENT <NAME=value>...])
 function(wrenloft_test target)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources})
@@ -33,7 +33,11 @@ function(wrenloft_test target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+  if(ARG_ENVIRONMENT)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+  endif()
 endfunction()
 
 # A benchmark executable in bench/.

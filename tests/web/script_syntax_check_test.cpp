@@ -12,8 +12,6 @@ namespace wrenloft {
 namespace {
 
 QApplication& application() {
-  // Chromium's sandbox cannot start under the root user the test machines use.
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   static int argc = 1;
   static char name[] = "wl_web_tests";
   static char* argv[] = {name, nullptr};
