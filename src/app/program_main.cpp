@@ -19,6 +19,7 @@
 #include "app/application_services.h"
 #include "app/help_windows.h"
 #include "app/wrenloft_app.h"
+#include "ui/latency/latency_inspector_panel.h"
 #include "ui/preview_pane_host.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/app/single_instance.h"
@@ -74,6 +75,8 @@ int program_main(int argc, char* argv[]) {
   platform::QtDesktop desktop;
   const platform::SteadyClock previewClock;
   RootView::Services rootServices{&queue, nullptr, true, std::make_shared<platform::QtSpeechSynthesizer>()};
+  // One inspector window for every writing window; each session shows its own figures in it.
+  rootServices.inspectorPanel = std::make_shared<QtLatencyInspectorPanel>();
   rootServices.panes.preview = makePreviewPaneFactory({queue, previewClock, nullptr, &desktop, {}});
   rootServices.panes.outlineReference = makeOutlinePaneFactory({queue, previewClock, nullptr, &desktop, {}});
   AppWindow window(app, std::move(rootServices), &services.appearance());

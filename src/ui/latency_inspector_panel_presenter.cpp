@@ -13,6 +13,11 @@ LatencyInspectorPanelPresenter::LatencyInspectorPanelPresenter(WrenloftStore& st
   update();
 }
 
+LatencyInspectorPanelPresenter::~LatencyInspectorPanelPresenter() {
+  changes_ = {};
+  panel_->storeWillClose(store_);
+}
+
 void LatencyInspectorPanelPresenter::update() {
   if (store_.isShowingLatencyInspector.get()) {
     panel_->showPanel(store_);

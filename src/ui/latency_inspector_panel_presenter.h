@@ -17,6 +17,8 @@ class LatencyInspectorPanel {
   virtual void showPanel(WrenloftStore& store) = 0;
   // Orders the panel out and stops latency recording.
   virtual void hidePanel(WrenloftStore& store) = 0;
+  // The store's window session is closing: the panel lets go of it.
+  virtual void storeWillClose(WrenloftStore& /*store*/) {}
 };
 
 class NoLatencyInspectorPanel final : public LatencyInspectorPanel {
@@ -30,6 +32,9 @@ class NoLatencyInspectorPanel final : public LatencyInspectorPanel {
 class LatencyInspectorPanelPresenter {
  public:
   LatencyInspectorPanelPresenter(WrenloftStore& store, std::shared_ptr<LatencyInspectorPanel> panel);
+  ~LatencyInspectorPanelPresenter();
+  LatencyInspectorPanelPresenter(const LatencyInspectorPanelPresenter&) = delete;
+  LatencyInspectorPanelPresenter& operator=(const LatencyInspectorPanelPresenter&) = delete;
   void update();
 
  private:

@@ -13,6 +13,7 @@ class RecordingPanel final : public LatencyInspectorPanel {
  public:
   void showPanel(WrenloftStore&) override { calls.push_back("show"); }
   void hidePanel(WrenloftStore&) override { calls.push_back("hide"); }
+  void storeWillClose(WrenloftStore&) override { calls.push_back("close"); }
   std::vector<std::string> calls;
 };
 
@@ -22,13 +23,18 @@ TEST_F(LatencyInspectorPanelPresenterTest, TheFlagShowsAndHidesThePanel) {
   auto workspace = launch();
   WrenloftStore& store = *workspace->focusedStore();
   auto panel = std::make_shared<RecordingPanel>();
-  LatencyInspectorPanelPresenter presenter(store, panel);
-  EXPECT_EQ(panel->calls, std::vector<std::string>{"hide"}) << "off at first: hidden, though never shown";
+  {
+    LatencyInspectorPanelPresenter presenter(store, panel);
+    EXPECT_EQ(panel->calls, std::vector<std::string>{"hide"}) << "off at first: hidden, though never shown";
 
+    store.isShowingLatencyInspector.set(true);
+    store.isShowingLatencyInspector.set(false);
+    presenter.update();
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"hide", "show", "hide", "hide"}));
+  }
+  EXPECT_EQ(panel->calls.back(), "close") << "the session's end lets the panel drop its store";
   store.isShowingLatencyInspector.set(true);
-  store.isShowingLatencyInspector.set(false);
-  presenter.update();
-  EXPECT_EQ(panel->calls, (std::vector<std::string>{"hide", "show", "hide", "hide"}));
+  EXPECT_EQ(panel->calls.back(), "close") << "nothing is heard after the presenter went";
 }
 
 }  // namespace

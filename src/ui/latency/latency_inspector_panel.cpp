@@ -11,7 +11,7 @@
 
 namespace wrenloft {
 
-LatencyInspectorPanel::LatencyInspectorPanel(std::shared_ptr<WrenloftStore> store, QWidget* transientParent)
+LatencyInspectorWindow::LatencyInspectorWindow(std::shared_ptr<WrenloftStore> store, QWidget* transientParent)
     : QWidget(transientParent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("Latency Inspector"));
   // A click into the inspector must not take the focus from the editor being measured.
@@ -31,14 +31,21 @@ LatencyInspectorPanel::LatencyInspectorPanel(std::shared_ptr<WrenloftStore> stor
   }
 }
 
-void LatencyInspectorPanel::setStore(std::shared_ptr<WrenloftStore> store) {
+void LatencyInspectorWindow::setStore(std::shared_ptr<WrenloftStore> store) {
   store_ = std::move(store);
-  view_ = new LatencyInspectorView(store_);
-  findChild<QScrollArea*>("latencyInspectorScroll")->setWidget(view_);
+  auto* scroll = findChild<QScrollArea*>("latencyInspectorScroll");
+  // The old view goes with the scroll area's widget.
+  view_ = store_ ? new LatencyInspectorView(store_) : nullptr;
+  if (view_) {
+    scroll->setWidget(view_);
+  } else {
+    delete scroll->takeWidget();
+  }
 }
 
-void LatencyInspectorPanel::closeEvent(QCloseEvent* event) {
+void LatencyInspectorWindow::closeEvent(QCloseEvent* event) {
   event->accept();
+  if (!store_) return;
   // After Qt's close handling: the presenter's hide then finds the panel already closed.
   store_->postTask([](WrenloftStore& store) {
     store.isShowingLatencyInspector.set(false);
@@ -46,40 +53,39 @@ void LatencyInspectorPanel::closeEvent(QCloseEvent* event) {
   });
 }
 
-LatencyInspectorPanelPresenter::LatencyInspectorPanelPresenter(std::shared_ptr<WrenloftStore> store, QWidget* window)
-    : QObject(window), window_(window) {
-  setStore(std::move(store));
+namespace {
+
+// The window's view needs shared ownership; the session owns the store and outlives the view.
+std::shared_ptr<WrenloftStore> unowned(WrenloftStore& store) {
+  return std::shared_ptr<WrenloftStore>(std::shared_ptr<void>{}, &store);
 }
 
-LatencyInspectorPanelPresenter::~LatencyInspectorPanelPresenter() {
-  if (panel_ && !panel_->parent()) delete panel_.data();
+}  // namespace
+
+QtLatencyInspectorPanel::QtLatencyInspectorPanel(QWidget* transientParent) : transientParent_(transientParent) {}
+
+QtLatencyInspectorPanel::~QtLatencyInspectorPanel() {
+  if (window_ && !window_->parent()) delete window_.data();
 }
 
-void LatencyInspectorPanelPresenter::setStore(std::shared_ptr<WrenloftStore> store) {
-  store_ = std::move(store);
-  subscription_ = store_->registrar().observeChanges([this](platform::ObservationPhase phase, platform::PropertyId id) {
-    if (phase == platform::ObservationPhase::didChange && id == "isShowingLatencyInspector") update();
-  });
-  if (panel_) panel_->setStore(store_);
-  update();
-}
-
-void LatencyInspectorPanelPresenter::update() {
-  if (store_->isShowingLatencyInspector.peek()) {
-    showPanel();
-  } else {
-    hidePanel();
+void QtLatencyInspectorPanel::showPanel(WrenloftStore& store) {
+  if (!window_) {
+    window_ = new LatencyInspectorWindow(unowned(store), transientParent_);
+  } else if (window_->store() != &store) {
+    window_->setStore(unowned(store));
   }
+  if (!window_->isVisible()) window_->show();
 }
 
-void LatencyInspectorPanelPresenter::showPanel() {
-  if (!panel_) panel_ = new LatencyInspectorPanel(store_, window_);
-  if (!panel_->isVisible()) panel_->show();
+void QtLatencyInspectorPanel::hidePanel(WrenloftStore& store) {
+  if (window_ && window_->store() == &store) window_->hide();
+  store.isLatencyRecordingEnabled.set(false);
 }
 
-void LatencyInspectorPanelPresenter::hidePanel() {
-  if (panel_) panel_->hide();
-  store_->isLatencyRecordingEnabled.set(false);
+void QtLatencyInspectorPanel::storeWillClose(WrenloftStore& store) {
+  if (!window_ || window_->store() != &store) return;
+  window_->hide();
+  window_->setStore(nullptr);
 }
 
 }  // namespace wrenloft

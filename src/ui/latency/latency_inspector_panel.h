@@ -1,32 +1,32 @@
 #pragma once
 
-#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
-#include "platform/core/observation_registrar.h"
+#include "ui/latency_inspector_panel_presenter.h"
 
 namespace wrenloft {
 
 class WrenloftStore;
 class LatencyInspectorView;
 
-// The floating "Latency Inspector" window of one window session: a tool window kept above the
-// editor, shown without taking the focus, hidden rather than destroyed. Closing it hands both
-// latency flags back to the store on the main queue, after Qt's own close handling.
-class LatencyInspectorPanel final : public QWidget {
+// The floating "Latency Inspector" window: a tool window kept above the editor, shown without
+// taking the focus, hidden rather than destroyed. Closing it hands both latency flags back to the
+// store on the main queue, after Qt's own close handling.
+class LatencyInspectorWindow final : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kWidth = 1260;
   static constexpr int kHeight = 620;
 
-  LatencyInspectorPanel(std::shared_ptr<WrenloftStore> store, QWidget* transientParent);
+  LatencyInspectorWindow(std::shared_ptr<WrenloftStore> store, QWidget* transientParent);
 
   LatencyInspectorView* view() const { return view_; }
-  // A new view over `store` replaces the current one (a new store for the window).
+  const WrenloftStore* store() const { return store_.get(); }
+  // A new view over `store` replaces the current one (another window's store); none drops it.
   void setStore(std::shared_ptr<WrenloftStore> store);
 
  protected:
@@ -37,30 +37,24 @@ class LatencyInspectorPanel final : public QWidget {
   LatencyInspectorView* view_ = nullptr;
 };
 
-// Shows the inspector panel while the store's `isShowingLatencyInspector` is set and hides it,
-// turning recording off, when the flag is cleared. One per window session; it makes the panel
-// at the first show and keeps it.
-class LatencyInspectorPanelPresenter final : public QObject {
-  Q_OBJECT
-
+// The application's inspector panel: one window for every window session, made at the first show
+// and then kept, showing the store of the session that asked last. The store is not owned: the
+// window's view is dropped when its session's presenter goes.
+class QtLatencyInspectorPanel final : public LatencyInspectorPanel {
  public:
-  LatencyInspectorPanelPresenter(std::shared_ptr<WrenloftStore> store, QWidget* window);
-  ~LatencyInspectorPanelPresenter() override;
+  // `transientParent` may be none; the panel then owns its window.
+  explicit QtLatencyInspectorPanel(QWidget* transientParent = nullptr);
+  ~QtLatencyInspectorPanel() override;
 
-  // A new store for the same window.
-  void setStore(std::shared_ptr<WrenloftStore> store);
-  LatencyInspectorPanel* panel() const { return panel_; }
+  void showPanel(WrenloftStore& store) override;
+  void hidePanel(WrenloftStore& store) override;
+  void storeWillClose(WrenloftStore& store) override;
 
-  void showPanel();
-  void hidePanel();
+  LatencyInspectorWindow* window() const { return window_; }
 
  private:
-  void update();
-
-  std::shared_ptr<WrenloftStore> store_;
-  QPointer<QWidget> window_;
-  QPointer<LatencyInspectorPanel> panel_;
-  platform::ObservationRegistrar::Subscription subscription_;
+  QPointer<QWidget> transientParent_;
+  QPointer<LatencyInspectorWindow> window_;
 };
 
 }  // namespace wrenloft

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
@@ -31,14 +33,15 @@ struct InspectorSession : ApplicationFirst {
 
   TelemetryHarness h{false};
   QWidget window;
-  LatencyInspectorPanelPresenter presenter{h.store, &window};
+  std::shared_ptr<QtLatencyInspectorPanel> panel = std::make_shared<QtLatencyInspectorPanel>(&window);
+  std::optional<LatencyInspectorPanelPresenter> presenter{std::in_place, *h.store, panel};
 
   void showInspector() {
     h.store->isLatencyRecordingEnabled.set(true);
     h.store->isShowingLatencyInspector.set(true);
     takeInspectorSnapshot(*h.store, true, h.now());
   }
-  LatencyInspectorView& view() { return *presenter.panel()->view(); }
+  LatencyInspectorView& view() { return *panel->window()->view(); }
   void type(std::u16string label, LatencyKeyClass keyClass, bool command = false) {
     auto sequence = h.telemetry->beginLatencyKey(*h.store, std::move(label), keyClass, h.now());
     h.advance(0.001);
@@ -60,11 +63,11 @@ struct InspectorSession : ApplicationFirst {
 
 TEST(LatencyInspector, ListsTypedKeysLatestFirstThroughPauseClearAndClose) {
   InspectorSession s;
-  EXPECT_EQ(s.presenter.panel(), nullptr) << "no panel before the first show";
+  EXPECT_EQ(s.panel->window(), nullptr) << "no panel before the first show";
   s.showInspector();
-  ASSERT_NE(s.presenter.panel(), nullptr);
-  EXPECT_TRUE(s.presenter.panel()->isVisible());
-  EXPECT_EQ(s.presenter.panel()->size(), QSize(1260, 620));
+  ASSERT_NE(s.panel->window(), nullptr);
+  EXPECT_TRUE(s.panel->window()->isVisible());
+  EXPECT_EQ(s.panel->window()->size(), QSize(1260, 620));
   EXPECT_EQ(s.view().statusText(), "Recording");
   EXPECT_EQ(s.view().recordingButtonTitle(), "Pause");
 
@@ -101,7 +104,7 @@ TEST(LatencyInspector, ListsTypedKeysLatestFirstThroughPauseClearAndClose) {
   EXPECT_EQ(s.rowColumn(3), QStringList{"-"}) << "no gap after a clear";
 
   // Closing hides the panel and, on the next turn of the main queue, clears both flags.
-  LatencyInspectorPanel* panel = s.presenter.panel();
+  LatencyInspectorWindow* panel = s.panel->window();
   panel->close();
   EXPECT_TRUE(s.h.store->isShowingLatencyInspector.peek());
   s.h.base.queue.runUntilIdle();
@@ -114,9 +117,14 @@ TEST(LatencyInspector, ListsTypedKeysLatestFirstThroughPauseClearAndClose) {
   // Showing again reuses the same panel where the user left it.
   panel->move(40, 50);
   s.showInspector();
-  EXPECT_EQ(s.presenter.panel(), panel);
+  EXPECT_EQ(s.panel->window(), panel);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->pos(), QPoint(40, 50));
+
+  // The window session closes: the panel lets go of its store.
+  s.presenter.reset();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(panel->view(), nullptr);
 }
 
 TEST(LatencyInspector, RecentTablesAndTilesFollowScrollAndResizeSamples) {
