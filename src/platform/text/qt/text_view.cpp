@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/text/gui/qt_text.h"
+#include "platform/text/qt/paragraph_colours.h"
 
 namespace wrenloft::platform {
 
@@ -311,19 +312,39 @@ void TextView::paintEvent(QPaintEvent* event) {
   for (const LaidOutParagraph& p : layout_->paragraphsInRect(inContainer)) {
     const auto* qp = static_cast<const QtParagraphLayout*>(p.layout);
     QList<QTextLayout::FormatRange> overlays;
-    // A colour-only edit kept this layout: its colours are drawn from the storage over it.
+    // Glyph colours that differ from the layout's are drawn per colour, not per stretch: a
+    // colour-only edit kept this layout, so the storage's colours are drawn over it, and the
+    // temporary colours (cues, dimming) over those.
+    std::vector<GlyphColourSpan> storageColours;
     if (qp->colorsOutOfDate) {
       storage_.runs().enumerate({p.range.location, qp->contentLength}, [&](Range16 r, const AttributesPtr& a) {
-        overlays.append({static_cast<int>(r.location - p.range.location), static_cast<int>(r.length), colorFormat(*a)});
+        const QTextCharFormat f = colorFormat(*a);
+        const int start = static_cast<int>(r.location - p.range.location);
+        if (f.background().style() != Qt::NoBrush || f.textOutline().style() != Qt::NoPen) {
+          overlays.append({start, static_cast<int>(r.length), f});
+        } else {
+          storageColours.push_back({start, static_cast<int>(r.length), f.foreground().color()});
+        }
         return true;
       });
     }
+    std::vector<GlyphColourSpan> temporaryColours;
     layout_->enumerateTemporaryAttributes(p.range, [&](Range16 r, const Attributes& a) {
+      const int start = static_cast<int>(r.location - p.range.location);
+      const int length = static_cast<int>(r.length);
+      const Color* foreground = a.get<Color>(attr::kForegroundColor);
       QTextCharFormat f;
       bool any = false;
-      if (const Color* c = a.get<Color>(attr::kForegroundColor)) {
-        f.setForeground(toQColor(*c, dark_));
+      if (const double* w = a.get<double>(attr::kStrokeWidth); w && *w != 0 && std::isfinite(*w)) {
+        // An outline is drawn with its own glyphs: that stretch keeps the layout's colours
+        // underneath (an invalid colour takes it out of the spans).
+        if (foreground) f.setForeground(toQColor(*foreground, dark_));
+        f.setTextOutline(QPen(foreground ? toQColor(*foreground, dark_) : QColor(Qt::black),
+                              std::abs(*w) * font().pixelSize / 100.0));
+        temporaryColours.push_back({start, length, QColor()});
         any = true;
+      } else if (foreground) {
+        temporaryColours.push_back({start, length, toQColor(*foreground, dark_)});
       }
       if (const Color* c = a.get<Color>(attr::kBackgroundColor)) {
         f.setBackground(toQColor(*c, dark_));
@@ -334,13 +355,10 @@ void TextView::paintEvent(QPaintEvent* event) {
         if (const Color* c = a.get<Color>(attr::kUnderlineColor)) f.setUnderlineColor(toQColor(*c, dark_));
         any = true;
       }
-      if (const double* w = a.get<double>(attr::kStrokeWidth); w && *w != 0 && std::isfinite(*w)) {
-        const Color* c = a.get<Color>(attr::kForegroundColor);
-        f.setTextOutline(QPen(c ? toQColor(*c, dark_) : QColor(Qt::black), std::abs(*w) * font().pixelSize / 100.0));
-        any = true;
-      }
-      if (any) overlays.append({static_cast<int>(r.location - p.range.location), static_cast<int>(r.length), f});
+      if (any) overlays.append({start, length, f});
     });
+    std::vector<GlyphColourSpan> colours = layGlyphColoursOver(storageColours, temporaryColours);
+    std::erase_if(colours, [](const GlyphColourSpan& span) { return !span.colour.isValid(); });
     Range16 sel = overlap(selection, {p.range.location, qp->contentLength});
     if (!sel.empty()) {
       QTextCharFormat f;
@@ -357,7 +375,7 @@ void TextView::paintEvent(QPaintEvent* event) {
       painter.fillRect(QRectF(w.x(), w.y(), 6, last.textHeight), selBg);
     }
     QPointF at = widgetPointFromDocument({origin.x, p.top + origin.y});
-    qp->textLayout.draw(&painter, at, overlays, QRectF(dirtyWidget));
+    drawParagraphWithGlyphColours(painter, qp->textLayout, at, colours, overlays, QRectF(dirtyWidget));
   }
 
   if (hasFocus() && caretVisible_ && selection.empty() && editable_) {

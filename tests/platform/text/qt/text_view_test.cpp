@@ -86,6 +86,32 @@ TEST(TextViewTest, ColourOnlyEditsAreDrawnWithoutLayingOutAgain) {
   EXPECT_EQ(pixelsNear(*e.view, Qt::yellow), 0);
 }
 
+TEST(TextViewTest, TemporaryColoursAreDrawnOverStoredColoursAfterAColourOnlyEdit) {
+  Editor e;
+  e.view->setString(u"\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588");
+  const uint64_t layouts = e.view->layoutManager().paragraphLayoutCount();
+  // A colour-only edit keeps the layout: the stored red is drawn over it at paint time.
+  e.view->textStorage().addAttribute({0, 8}, attr::kForegroundColor, Color::rgb(1, 0, 0));
+  const int red = pixelsNear(*e.view, Qt::red);
+  ASSERT_GT(red, 0);
+  EXPECT_EQ(pixelsNear(*e.view, Qt::blue), 0);
+
+  // Every other block gets a temporary blue (a cue): four stretches, one colour.
+  for (int64_t at : {0, 2, 4, 6}) {
+    e.view->layoutManager().addTemporaryAttribute(attr::kForegroundColor, Color::rgb(0, 0, 1), {at, 1});
+  }
+  const int blue = pixelsNear(*e.view, Qt::blue);
+  const int redLeft = pixelsNear(*e.view, Qt::red);
+  EXPECT_GT(blue, red / 3) << "the temporary colour wins over the stored one";
+  EXPECT_GT(redLeft, red / 3) << "the blocks between keep the stored colour";
+  EXPECT_NEAR(blue + redLeft, red, red / 10) << "every block is drawn once, in one colour";
+  EXPECT_EQ(e.view->layoutManager().paragraphLayoutCount(), layouts);
+
+  // A selection over a cue still shows its background.
+  e.view->setSelectedRange({0, 2});
+  EXPECT_LT(pixelsNear(*e.view, Qt::blue), blue);
+}
+
 TEST(TextViewTest, TextLaidOutInOneAppearanceIsDrawnInTheOtherAfterASwitch) {
   Editor e;
   e.view->setString(u"\u2588\u2588\u2588\u2588");

@@ -1,0 +1,163 @@
+#include "platform/text/qt/paragraph_colours.h"
+
+#include <QPainter>
+#include <QRegion>
+#include <QTextLine>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace wrenloft::platform {
+
+namespace {
+
+void appendJoined(std::vector<GlyphColourSpan>& out, int start, int end, const QColor& colour) {
+  if (end <= start) return;
+  if (!out.empty() && out.back().end() == start && out.back().colour == colour) {
+    out.back().length += end - start;
+  } else {
+    out.push_back({start, end - start, colour});
+  }
+}
+
+// Logical stretches of right-to-left text can fall apart on screen; QTextLayout places those.
+bool hasRightToLeftText(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    switch (QChar::direction(c)) {
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirRLE:
+      case QChar::DirRLO:
+      case QChar::DirRLI:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+QTextCharFormat foregroundFormat(const QColor& colour) {
+  QTextCharFormat format;
+  format.setForeground(colour);
+  return format;
+}
+
+}  // namespace
+
+std::vector<GlyphColourSpan> layGlyphColoursOver(const std::vector<GlyphColourSpan>& base,
+                                                 const std::vector<GlyphColourSpan>& top) {
+  // The parts of `base` no top span covers.
+  std::vector<GlyphColourSpan> uncovered;
+  std::size_t first = 0;
+  for (const GlyphColourSpan& b : base) {
+    int start = b.start;
+    const int end = b.end();
+    while (first < top.size() && top[first].end() <= start) ++first;
+    for (std::size_t t = first; start < end; ++t) {
+      if (t >= top.size() || top[t].start >= end) {
+        uncovered.push_back({start, end - start, b.colour});
+        break;
+      }
+      if (top[t].start > start) uncovered.push_back({start, top[t].start - start, b.colour});
+      start = std::max(start, top[t].end());
+    }
+  }
+  std::vector<GlyphColourSpan> out;
+  out.reserve(uncovered.size() + top.size());
+  std::size_t u = 0;
+  std::size_t t = 0;
+  while (u < uncovered.size() || t < top.size()) {
+    const bool takeTop = u >= uncovered.size() || (t < top.size() && top[t].start < uncovered[u].start);
+    const GlyphColourSpan& next = takeTop ? top[t++] : uncovered[u++];
+    appendJoined(out, next.start, next.end(), next.colour);
+  }
+  return out;
+}
+
+void drawParagraphWithGlyphColours(QPainter& painter, const QTextLayout& layout, QPointF at,
+                                   const std::vector<GlyphColourSpan>& spans,
+                                   const QList<QTextLayout::FormatRange>& overlays, const QRectF& clip) {
+  if (spans.empty()) {
+    layout.draw(&painter, at, overlays, clip);
+    return;
+  }
+  const int textLength = static_cast<int>(layout.text().size());
+  if (hasRightToLeftText(layout.text())) {
+    QList<QTextLayout::FormatRange> all;
+    for (const GlyphColourSpan& s : spans) all.append({s.start, s.length, foregroundFormat(s.colour)});
+    all += overlays;
+    layout.draw(&painter, at, all, clip);
+    return;
+  }
+
+  // Where each colour applies on screen: per line, from the first span's left edge to the last
+  // one's right edge, over the band from the line's top to the next line's top, so ascenders and
+  // descenders stay with their glyphs. The first and last lines' bands run on to the clip.
+  const QRect bounds = clip.toAlignedRect();
+  const QPointF origin = at + layout.position();
+  std::vector<std::pair<QColor, QRegion>> regions;
+  const auto regionFor = [&](const QColor& colour) -> QRegion& {
+    for (auto& [c, region] : regions) {
+      if (c == colour) return region;
+    }
+    return regions.emplace_back(colour, QRegion()).second;
+  };
+  std::size_t next = 0;
+  const int lineCount = layout.lineCount();
+  for (int i = 0; i < lineCount; ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const int lineStart = line.textStart();
+    const int lineEnd = i + 1 < lineCount ? layout.lineAt(i + 1).textStart() : textLength;
+    const int top = i == 0 ? bounds.top() : static_cast<int>(std::lround(origin.y() + line.y()));
+    const int bottom = i + 1 < lineCount ? static_cast<int>(std::lround(origin.y() + layout.lineAt(i + 1).y()))
+                                         : bounds.bottom() + 1;
+    if (bottom <= bounds.top() || top > bounds.bottom()) continue;
+    while (next < spans.size() && spans[next].end() <= lineStart) ++next;
+    for (std::size_t s = next; s < spans.size() && spans[s].start < std::max(lineEnd, lineStart + 1); ++s) {
+      const GlyphColourSpan& span = spans[s];
+      const int left = span.start <= lineStart
+                           ? bounds.left()
+                           : static_cast<int>(std::lround(origin.x() + line.cursorToX(span.start)));
+      const int right = span.end() >= lineEnd ? bounds.right() + 1
+                                              : static_cast<int>(std::lround(origin.x() + line.cursorToX(span.end())));
+      if (right > left && bottom > top) regionFor(span.colour) += QRect(left, top, right - left, bottom - top);
+    }
+  }
+
+  const QRegion visible(bounds);
+  QRegion coloured;
+  for (auto& [colour, region] : regions) {
+    region &= visible;
+    coloured += region;
+  }
+  const QRegion rest = visible - coloured;
+  if (!rest.isEmpty()) {
+    painter.save();
+    painter.setClipRegion(rest, Qt::IntersectClip);
+    layout.draw(&painter, at, overlays, clip);
+    painter.restore();
+  }
+  for (const auto& [colour, region] : regions) {
+    if (region.isEmpty()) continue;
+    QList<QTextLayout::FormatRange> pass;
+    pass.reserve(overlays.size() + 1);
+    // The whole paragraph in this colour, seen only where the colour applies; the overlays
+    // follow, as in the pass for the rest.
+    pass.append({0, textLength + 1, foregroundFormat(colour)});
+    pass += overlays;
+    painter.save();
+    painter.setClipRegion(region, Qt::IntersectClip);
+    layout.draw(&painter, at, pass, clip);
+    painter.restore();
+  }
+}
+
+}  // namespace wrenloft::platform
