@@ -230,7 +230,14 @@ void TextView::setNeedsDisplay(Range16 range) {
   if (lastParagraph.end() >= storage_.length()) bottom = frame_.height;
   if (range.end() >= storage_.length()) bottom = std::max(bottom, visible.maxY());
   bottom = std::max(bottom, top + 1);
-  Rect dirty{visible.x(), top, visible.width(), bottom - top + 2};
+  // Text is drawn inside its container; the margins beside it (where an overlaid scroller sits,
+  // which Qt would repaint with every keystroke) keep their pixels. The allowance covers glyph
+  // overhang and the band of a selected line break.
+  constexpr double kOverhang = 8;
+  const double left = std::max(visible.minX(), origin.x - kOverhang);
+  const double right = std::min(visible.maxX(), origin.x + container_.size().width + kOverhang);
+  Rect dirty = right > left ? Rect{left, top, right - left, bottom - top + 2}
+                            : Rect{visible.x(), top, visible.width(), bottom - top + 2};
   setNeedsDisplayInDocumentRect(dirty);
 }
 
