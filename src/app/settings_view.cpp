@@ -148,9 +148,12 @@ SettingsView::SettingsView(WrenloftStore& store, Services services, QWidget* par
   sidebarColumn->addStretch(1);
   bodyRow->addWidget(sidebar);
 
-  auto* divider = new QFrame(body);
-  divider->setFrameShape(QFrame::VLine);
-  divider->setFrameShadow(QFrame::Plain);
+  auto* divider = new QWidget(body);
+  divider->setFixedWidth(1);
+  divider->setAutoFillBackground(true);
+  QPalette hairline = divider->palette();
+  hairline.setColor(QPalette::Window, toQColor(platform::ThemeColors::hairline(), services_.dark));
+  divider->setPalette(hairline);
   bodyRow->addWidget(divider);
 
   scroll_ = new QScrollArea(body);
@@ -158,6 +161,10 @@ SettingsView::SettingsView(WrenloftStore& store, Services services, QWidget* par
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QPalette paper = scroll_->viewport()->palette();
+  paper.setColor(QPalette::Window, paperColour(services_.dark));
+  scroll_->viewport()->setPalette(paper);
+  scroll_->viewport()->setAutoFillBackground(true);
   bodyRow->addWidget(scroll_, 1);
   frame->addWidget(body, 1);
 
@@ -195,6 +202,8 @@ void SettingsView::selectPage(SettingsPage page) {
   delete old;
   page_ = makePage(page);
   scroll_->setWidget(page_);
+  // The scroll area fills its page with the window colour; the page lies on the paper instead.
+  page_->setAutoFillBackground(false);
 }
 
 QWidget* SettingsView::makePage(SettingsPage page) {

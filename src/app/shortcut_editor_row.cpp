@@ -1,5 +1,7 @@
 #include "app/shortcut_editor_row.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -41,33 +43,43 @@ ShortcutEditorRow::ShortcutEditorRow(AppShortcutAction action, AppKeyBinding sho
       action_(action),
       shortcut_(std::move(shortcut)),
       onChange_(std::move(onChange)),
-      binding_(settingsLabel({}, 12, QFont::DemiBold)),
+      binding_(settingsLabel({}, 11, QFont::DemiBold)),
       keyField_(new QLineEdit(this)) {
   setObjectName(QString::fromUtf8(toRaw(action).data(), qsizetype(toRaw(action).size())));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(9, 9, 9, 9);
-  row->setSpacing(10);
+  row->setSpacing(6);
+  // The desktop's modifier names are wider than glyphs, so the columns are narrower than a
+  // glyph layout would need; the row still fits the page beside the sidebar.
+  auto* titleColumn = new QWidget(this);
+  titleColumn->setFixedWidth(144);
+  auto* titleRow = new QHBoxLayout(titleColumn);
+  titleRow->setContentsMargins(0, 0, 0, 0);
+  titleRow->setSpacing(6);
   QLabel* title = settingsLabel(qtext(wrenloft::title(action)), 13, QFont::Medium);
-  title->setFixedWidth(178);
-  row->addWidget(title);
+  title->setToolTip(title->text().toHtmlEscaped());
+  titleRow->addWidget(title);
   if (action == AppShortcutAction::writeAnywhere) {
     badge_ = settingsLabel(QStringLiteral("Global"), 10, QFont::DemiBold);
     badge_->setAlignment(Qt::AlignCenter);
-    badge_->setFixedWidth(44 + 12);
     badge_->setStyleSheet(QStringLiteral("QLabel { color: rgb(82,138,224); background: rgba(82,138,224,41);"
-                                         " border-radius: 8px; padding: 3px 6px; }"));
-    row->addWidget(badge_);
+                                         " border-radius: 8px; padding: 2px 4px; }"));
+    titleRow->addWidget(badge_);
   }
+  titleRow->addStretch(1);
+  row->addWidget(titleColumn);
   QFont mono = binding_->font();
   mono.setFamily(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::Monospace);
   binding_->setFont(mono);
   binding_->setStyleSheet(QStringLiteral("QLabel { color: rgb(82,138,224); }"));
-  binding_->setFixedWidth(108);
+  binding_->setFixedWidth(120);
   row->addWidget(binding_);
   keyField_->setPlaceholderText(QStringLiteral("Key"));
-  keyField_->setFixedWidth(74);
+  keyField_->setFixedWidth(46);
   row->addWidget(keyField_);
+  auto* toggles = new QHBoxLayout;
+  toggles->setSpacing(3);
   for (ShortcutModifier modifier : kAllShortcutModifiers) {
     auto* toggle = new QToolButton(this);
     toggle->setText(modifierText(modifier));
@@ -75,15 +87,24 @@ ShortcutEditorRow::ShortcutEditorRow(AppShortcutAction action, AppKeyBinding sho
     toggle->setAccessibleName(toggle->toolTip());
     toggle->setCheckable(true);
     toggle->setMinimumSize(24, 24);
+    QFont font = toggle->font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    toggle->setFont(font);
+    toggle->setStyleSheet(QStringLiteral(
+        "QToolButton { padding: 2px 4px; border-radius: 6px; border: 1px solid rgba(0,0,0,23); background: transparent; }"
+        "QToolButton:checked { background: rgba(82,138,224,46); border: 1px solid rgba(82,138,224,115); }"));
     toggle->setFocusPolicy(Qt::TabFocus);
     connect(toggle, &QToolButton::clicked, this, [this, toggle, modifier] {
       // The toggle shows the store's binding, never its own click.
       toggle->setChecked(shortcut_.modifiers.contains(modifier));
       toggleModifier(modifier);
     });
+    toggle->setMinimumWidth(std::max(24, toggle->fontMetrics().horizontalAdvance(toggle->text()) + 10));
     toggles_[size_t(modifier)] = toggle;
-    row->addWidget(toggle);
+    toggles->addWidget(toggle);
   }
+  row->addLayout(toggles);
   row->addStretch(1);
   // Return and leaving the field both end the editing.
   connect(keyField_, &QLineEdit::editingFinished, this, [this] { commitKeyDraft(); });
