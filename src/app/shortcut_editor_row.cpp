@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,19 @@ namespace wrenloft {
 namespace {
 
 constexpr std::array<const char*, 4> kModifierTooltips = {"Command", "Shift", "Option", "Control"};
+
+// The key field keeps Return to itself: it commits the draft, and must not also press the
+// sheet's default button.
+class KeyField final : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    QLineEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) event->accept();
+  }
+};
 
 QString qtext(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
@@ -44,7 +58,7 @@ ShortcutEditorRow::ShortcutEditorRow(AppShortcutAction action, AppKeyBinding sho
       shortcut_(std::move(shortcut)),
       onChange_(std::move(onChange)),
       binding_(settingsLabel({}, 11, QFont::DemiBold)),
-      keyField_(new QLineEdit(this)) {
+      keyField_(new KeyField(this)) {
   setObjectName(QString::fromUtf8(toRaw(action).data(), qsizetype(toRaw(action).size())));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(9, 9, 9, 9);

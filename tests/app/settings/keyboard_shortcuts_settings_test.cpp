@@ -151,6 +151,15 @@ TEST_F(KeyboardPageTest, APageLeftWithAWarningPendingAsksNothingAndStoresNothing
   settings->selectPage(SettingsPage::keyboard);
   auto* keyboard = settings->pageContent()->findChild<KeyboardShortcutsSettingsSection*>();
   ASSERT_NE(keyboard, nullptr);
+  // Return in a key field commits the key; it does not press "Done".
+  store().isShowingSettings.set(true);
+  QLineEdit* field = keyboard->row(A::heading1)->keyField();
+  field->setText("j");
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(field, &press);
+  settle();
+  EXPECT_TRUE(store().isShowingSettings.peek());
+  EXPECT_EQ(binding(A::heading1).key, u"j");
   keyboard->applyShortcutChange(A::find, {u"b", {M::command}});
   ASSERT_TRUE(keyboard->pendingShortcutChange());
   settings->selectPage(SettingsPage::general);
