@@ -18,6 +18,8 @@
 #include "app/application_menus.h"
 #include "app/application_services.h"
 #include "app/help_windows.h"
+#include "app/saved_copies_view.h"
+#include "app/settings_view.h"
 #include "app/wrenloft_app.h"
 #include "ui/latency/latency_inspector_panel.h"
 #include "ui/preview_pane_host.h"
@@ -79,6 +81,17 @@ int program_main(int argc, char* argv[]) {
   rootServices.inspectorPanel = std::make_shared<QtLatencyInspectorPanel>();
   rootServices.panes.preview = makePreviewPaneFactory({queue, previewClock, nullptr, &desktop, {}});
   rootServices.panes.outlineReference = makeOutlinePaneFactory({queue, previewClock, nullptr, &desktop, {}});
+  // Both sheets show the focused session's store, the one whose root view presents them.
+  rootServices.settingsContent = [&app, &services](QWidget* parent) -> QWidget* {
+    WrenloftStore* store = app.focusedStore();
+    if (store == nullptr) return new QWidget(parent);
+    return new SettingsView(*store, {&services.dialogs(), {}, services.appearance().isDark()}, parent);
+  };
+  rootServices.savedCopiesContent = [&app, &services](QWidget* parent) -> QWidget* {
+    WrenloftStore* store = app.focusedStore();
+    if (store == nullptr) return new QWidget(parent);
+    return new SavedCopiesView(*store, services.appearance().isDark(), parent);
+  };
   AppWindow window(app, std::move(rootServices), &services.appearance());
   bool terminating = false;
   window.quitRequested = [&] {
