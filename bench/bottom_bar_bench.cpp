@@ -1,7 +1,7 @@
 // The bottom bar's costs, offscreen: one whole evaluation (its flags, the timer and the word
-// count) with a 1,000,000-unit document wholly selected, whose selected words are counted; and
-// how often each of its views evaluates while the writer types 100 characters and the timer
-// ticks ten times. Figures are milliseconds unless named otherwise.
+// count) with a 1,000,000-unit document wholly selected, whose selected words are counted, beside
+// that count alone; and how often each of its views evaluates while the writer types 100
+// characters and the timer ticks ten times. Figures are milliseconds unless named otherwise.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -63,6 +63,14 @@ void BM_BarEvaluationWholeMillionSelected(benchmark::State& state) {
   state.counters["selectedWords"] = double(fixture.store->selectedTextWordCount());
 }
 BENCHMARK(BM_BarEvaluationWholeMillionSelected)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The store's own count of the selected words, which the evaluation above includes.
+void BM_SelectedWordCountAlone(benchmark::State& state) {
+  BarOnStore fixture(bench::repeatedPassage(bench::kPlainSentence, 1'000'000));
+  fixture.store->editorSelection.set({0, 1'000'000});
+  for (auto _ : state) benchmark::DoNotOptimize(fixture.store->selectedTextWordCount());
+}
+BENCHMARK(BM_SelectedWordCountAlone)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // Not a timing: the evaluations of each view over 100 typed characters, then ten ticks.
 void BM_EvaluationsWhileTypingAndTicking(benchmark::State& state) {

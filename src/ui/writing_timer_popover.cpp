@@ -81,6 +81,9 @@ WritingTimerPopover::WritingTimerPopover(WrenloftStore& store, platform::MainQue
   auto* divider = new QFrame(this);
   divider->setFrameShape(QFrame::HLine);
   divider->setFrameShadow(QFrame::Plain);
+  QPalette hairline = divider->palette();
+  hairline.setColor(QPalette::WindowText, platform::toQColor(platform::ThemeColors::hairline(), false));
+  divider->setPalette(hairline);
   column->addWidget(divider);
 
   auto* alarm = new QVBoxLayout();

@@ -149,6 +149,33 @@ TEST(WriterBottomBarTest, TheBarAndTheCapsuleShowTheSameElapsedTime) {
   EXPECT_TRUE(hud.statistics().isCompact());
 }
 
+TEST(WriterBottomBarTest, ATickWakesTheTimerAndASelectionTheWordCountAlone) {
+  BottomBarFixture f;
+  f.setText(u"Some words to select here");
+  f.advance(2);  // the recount after the edit
+  struct Counts {
+    int bar, timer, statistics;
+    bool operator==(const Counts&) const = default;
+  };
+  auto counts = [&] { return Counts{f.bar->evaluations(), f.bar->timer().evaluations(), f.bar->statistics().evaluations()}; };
+  f.store->startWritingTimer();
+  f.settle();
+  Counts before = counts();
+  f.advance(1);
+  EXPECT_EQ(counts(), (Counts{before.bar, before.timer + 1, before.statistics}));
+
+  before = counts();
+  f.store->editorSelection.set({0, 10});
+  f.settle();
+  EXPECT_EQ(counts(), (Counts{before.bar, before.timer, before.statistics + 1}));
+  EXPECT_EQ(f.bar->statistics().summary(), "2 Selected");
+
+  before = counts();
+  f.store->commitEditorBody(u"Some words to select here, and more", false, true);
+  f.settle();
+  EXPECT_EQ(counts().bar, before.bar) << "typing wakes none of the bar's own flags";
+}
+
 TEST(WriterBottomBarTest, TheFindPopoverFollowsTheFlagAndItsButton) {
   BottomBarFixture f;
   f.bar->move(0, 500);  // room above it on the screen
