@@ -23,6 +23,8 @@
 #include "app/wrenloft_app.h"
 #include "ui/latency/latency_inspector_panel.h"
 #include "ui/preview_pane_host.h"
+#include "ui/writer_bottom_bar.h"
+#include "ui/zen_mode_status_hud.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/app/single_instance.h"
 #include "platform/desktop/qt/qt_desktop.h"
@@ -92,7 +94,17 @@ int program_main(int argc, char* argv[]) {
     if (store == nullptr) return new QWidget(parent);
     return new SavedCopiesView(*store, services.appearance().isDark(), parent);
   };
+  // The zen controls' window: the active window, else the main one; only the main window goes
+  // full screen.
+  AppWindow* mainWindow = nullptr;
+  const BottomBarServices barServices{&queue, &services.dialogs(), [&mainWindow] {
+                                        return mainWindow ? platform::WeakWindowHandle(mainWindow->facade())
+                                                          : platform::WeakWindowHandle();
+                                      }};
+  rootServices.panes.bottomBar = makeBottomBarFactory(barServices);
+  rootServices.panes.zenStatus = makeZenStatusFactory(barServices);
   AppWindow window(app, std::move(rootServices), &services.appearance());
+  mainWindow = &window;
   bool terminating = false;
   window.quitRequested = [&] {
     if (terminating) return true;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "platform/ui/theme_colors.h"
+
 namespace wrenloft {
 namespace {
 
@@ -129,6 +131,22 @@ void StatisticRow::setDark(bool dark) {
   palette.setColor(QPalette::WindowText, toQColor(secondaryLabelColor(), dark));
   label_->setPalette(palette);
   value_->setColor(toQColor(primaryLabelColor(), dark));
+}
+
+BarDivider::BarDivider(QWidget* parent) : QWidget(parent) { setFixedSize(1, 18); }
+
+void BarDivider::setDark(bool dark) {
+  dark_ = dark;
+  update();
+}
+
+void BarDivider::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(rect(), toQColor(platform::ThemeColors::hairline(), dark_));
+}
+
+void setHelpText(QWidget* widget, const QString& help) {
+  widget->setToolTip(help.toHtmlEscaped());
+  widget->setAccessibleName(help);
 }
 
 }  // namespace wrenloft

@@ -65,4 +65,20 @@ class StatisticRow final : public QWidget {
   MonospacedDigitsLabel* value_;
 };
 
+// The vertical rule between groups of the bars: 18 high, one hairline wide.
+class BarDivider final : public QWidget {
+ public:
+  explicit BarDivider(QWidget* parent = nullptr);
+  void setDark(bool dark);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool dark_ = false;
+};
+
+// Help texts are tooltips shown as plain text, and the control's accessible name.
+void setHelpText(QWidget* widget, const QString& help);
+
 }  // namespace wrenloft

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/ui/icons.h"
 #include "platform/ui/theme_colors.h"
 
 namespace wrenloft {
@@ -81,6 +82,18 @@ void StyledButton::setCompact(bool compact) {
   updateGeometry();
 }
 
+const platform::Icons& barIcons() {
+  static const platform::Icons icons;
+  return icons;
+}
+
+void StyledButton::setSymbol(const std::string& symbol) {
+  if (symbol == symbol_) return;
+  symbol_ = symbol;
+  updateGeometry();
+  update();
+}
+
 void StyledButton::setDark(bool dark) {
   dark_ = dark;
   update();
@@ -90,8 +103,11 @@ QSize StyledButton::sizeHint() const {
   switch (kind_) {
     case Kind::icon:
       return {BottomBarIconButtonStyle::kSide, BottomBarIconButtonStyle::kSide};
-    case Kind::text:
-      return BottomBarTextButtonStyle{}.sizeFor(text(), font());
+    case Kind::text: {
+      QSize size = BottomBarTextButtonStyle{}.sizeFor(text(), font());
+      if (!symbol_.empty()) size.rwidth() += kSymbolSide + (text().isEmpty() ? 0 : kSymbolSpacing);
+      return size;
+    }
     case Kind::glass:
       return WrenGlassButtonStyle{compact_}.sizeFor(text());
   }
@@ -124,9 +140,24 @@ void StyledButton::paintEvent(QPaintEvent*) {
     painter.setPen(pen);
     painter.drawPath(shape);
   }
-  painter.setPen(toQColor(look.foreground, dark_));
+  const QColor foreground = toQColor(look.foreground, dark_);
+  QRect textRect = rect();
+  if (!symbol_.empty()) {
+    const QPixmap image = barIcons().pixmap(symbol_, kSymbolSide, foreground, devicePixelRatioF());
+    if (text().isEmpty()) {
+      if (!image.isNull()) painter.drawPixmap(QRect(QPoint(0, 0), QSize(kSymbolSide, kSymbolSide)).translated(
+                                                  (width() - kSymbolSide) / 2, (height() - kSymbolSide) / 2),
+                                              image);
+      return;
+    }
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+    const int x = (width() - kSymbolSide - kSymbolSpacing - textWidth) / 2;
+    if (!image.isNull()) painter.drawPixmap(QRect(x, (height() - kSymbolSide) / 2, kSymbolSide, kSymbolSide), image);
+    textRect = QRect(x + kSymbolSide + kSymbolSpacing, 0, textWidth + 1, height());
+  }
+  painter.setPen(foreground);
   painter.setFont(font());
-  painter.drawText(rect(), Qt::AlignCenter, text());
+  painter.drawText(textRect, Qt::AlignCenter, text());
 }
 
 }  // namespace wrenloft

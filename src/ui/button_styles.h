@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QAbstractButton>
 #include <QColor>
@@ -57,15 +58,30 @@ struct WrenGlassButtonStyle {
   QSize sizeFor(const QString& text) const;
 };
 
-// A button painting one of the styles above; `isDark` decides how dynamic colours resolve.
+namespace platform {
+class Icons;
+}
+
+// The symbol images of the bars, drawn from the desktop theme or the application's bundle.
+const platform::Icons& barIcons();
+
+// A button painting one of the styles above; `isDark` decides how dynamic colours resolve. A
+// button with a symbol draws it in the label's colour, before its text when it has one.
 class StyledButton : public QAbstractButton {
  public:
   enum class Kind { icon, text, glass };
+  static constexpr int kSymbolSide = 14;
+  static constexpr int kSymbolSpacing = 5;
+
   StyledButton(Kind kind, const QString& text, QWidget* parent = nullptr);
 
   void setActive(bool active);
   void setCompact(bool compact);
   void setDark(bool dark);
+  // The symbol by its view name ("magnifyingglass"); empty: text only.
+  void setSymbol(const std::string& symbol);
+  const std::string& symbol() const { return symbol_; }
+  bool isActive() const { return active_; }
   QSize sizeHint() const override;
   ButtonLook currentLook() const;
 
@@ -74,6 +90,7 @@ class StyledButton : public QAbstractButton {
 
  private:
   Kind kind_;
+  std::string symbol_;
   bool active_ = false;
   bool compact_ = false;
   bool dark_ = false;

@@ -13,6 +13,8 @@
 #include "ui/handoff_sync_banner.h"
 #include "ui/notes_pane.h"
 #include "ui/pane_resize_handle.h"
+#include "ui/writer_bottom_bar.h"
+#include "ui/zen_mode_status_hud.h"
 
 namespace wrenloft {
 
@@ -63,6 +65,12 @@ constexpr int kZenTrailing = 18;
 constexpr int kZenBottom = 16;
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+// The bar and the zen display draw for the window's colour scheme.
+void followAppearance(QWidget* widget, bool dark) {
+  if (auto* bar = dynamic_cast<WriterBottomBar*>(widget)) bar->setDarkAppearance(dark);
+  if (auto* hud = dynamic_cast<ZenModeStatusHUD*>(widget)) hud->setDarkAppearance(dark);
+}
 
 }  // namespace
 
@@ -119,10 +127,12 @@ void WriterSurface::apply() {
 
   if (plan_.showsBottomBar && !bottomBar_ && services_.panes.bottomBar) {
     bottomBar_ = services_.panes.bottomBar(store_, this);
+    followAppearance(bottomBar_, dark_);
   }
   if (bottomBar_) bottomBar_->setVisible(plan_.showsBottomBar);
   if (plan_.showsZenStatus && !zenStatus_ && services_.panes.zenStatus) {
     zenStatus_ = services_.panes.zenStatus(store_, this);
+    followAppearance(zenStatus_, dark_);
   }
   if (zenStatus_) zenStatus_->setVisible(plan_.showsZenStatus);
 
@@ -234,6 +244,8 @@ void WriterSurface::setDarkAppearance(bool dark) {
     divider->update();
   }
   banner_->setDarkAppearance(dark);
+  followAppearance(bottomBar_, dark);
+  followAppearance(zenStatus_, dark);
 }
 
 void WriterSurface::resizeEvent(QResizeEvent* event) {

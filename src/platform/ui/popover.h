@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/ui/binding.h"
+#include "platform/ui/store_qt_bridge.h"
+
+namespace wrenloft::platform {
+
+// A panel that floats above the control it belongs to, as a popup window: a click outside it or
+// Escape closes it. The content is made each time it opens, so it starts afresh. Closing by
+// itself is reported through `dismissed`; taking it down through setPresented(false) reports
+// nothing, so a model flag that closed it is never written back.
+class Popover final : public QObject {
+ public:
+  using ContentFactory = std::function<QWidget*(QWidget* parent)>;
+  // The gap between the panel's bottom edge and the anchor, where the arrow points down.
+  static constexpr int kArrowGap = 6;
+
+  // `width`: the panel's fixed width; its height follows the content.
+  Popover(QWidget* anchor, ContentFactory content, int width);
+  ~Popover() override;
+
+  void setPresented(bool presented);
+  void toggle() { setPresented(!isPresented()); }
+  bool isPresented() const { return panel_ != nullptr; }
+  // The shown panel and its content; none while closed.
+  QWidget* panel() const { return panel_; }
+  QWidget* content() const { return content_; }
+  void setDark(bool dark);
+
+  // Runs after the panel closed by itself (a click outside it, Escape, the window going away).
+  std::function<void()> dismissed;
+
+  // Where the panel goes for an anchor rectangle (global coordinates) within a screen's
+  // available area: centred above the anchor, kept on the screen, below it when there is no room
+  // above.
+  static QRect placement(const QRect& anchor, QSize panel, const QRect& available);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QRect placementFor(QSize panel) const;
+  void present();
+  void dismiss();
+  void panelClosed(QWidget* panel);
+
+  QWidget* anchor_;
+  ContentFactory factory_;
+  int width_;
+  bool dark_ = false;
+  QPointer<QWidget> panel_;
+  QPointer<QWidget> content_;
+};
+
+// Ties a popover two-way to a model flag: it is shown while the flag reads true and taken down
+// when it reads false; closing by itself writes false.
+void bindPresented(StoreQtBridge& bridge, Popover& popover, Binding<bool> isPresented);
+
+}  // namespace wrenloft::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include "ui/bottom_bar_services.h"
+#include "ui/writer_surface.h"
+
+namespace wrenloft {
+
+class WritingStatsControl;
+class WritingTimerControl;
+class WrenloftStore;
+
+// The translucent capsule that stands in for the bottom bar in zen mode: a way out of zen mode,
+// the writing timer and the word count, both compact and separate from the bar's own.
+class ZenModeStatusHUD final : public QWidget {
+ public:
+  static constexpr double kOpacity = 0.82;
+
+  ZenModeStatusHUD(WrenloftStore& store, BottomBarServices services, QWidget* parent = nullptr);
+
+  void setDarkAppearance(bool dark);
+
+  QAbstractButton& exitButton() const { return *exit_; }
+  WritingTimerControl& timer() const { return *timer_; }
+  WritingStatsControl& statistics() const { return *stats_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  WrenloftStore& store_;
+  BottomBarServices services_;
+  QAbstractButton* exit_ = nullptr;
+  WritingTimerControl* timer_ = nullptr;
+  WritingStatsControl* stats_ = nullptr;
+  bool dark_ = false;
+};
+
+// The writer surface's zen-display slot; `services` must outlive every display it makes.
+WriterSurface::PaneFactory makeZenStatusFactory(BottomBarServices services);
+
+}  // namespace wrenloft

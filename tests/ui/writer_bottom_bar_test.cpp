@@ -1,0 +1,231 @@
+// The bottom bar: its width classes at each threshold, the pane and mode buttons with their help
+// texts, the appearance and zen buttons, and the find button with its popover, which a click
+// outside closes as the button would.
+
+#include "ui/writer_bottom_bar.h"
+
+#include <QHBoxLayout>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/popover.h"
+#include "ui/bottom_bar_test_support.h"
+#include "ui/button_styles.h"
+#include "ui/find_popover.h"
+#include "ui/markdown_formatting_bar.h"
+#include "ui/writing_stats_control.h"
+#include "ui/writing_timer_control.h"
+#include "ui/zen_mode_status_hud.h"
+
+namespace wrenloft::testing {
+namespace {
+
+struct BottomBarFixture : BarFixture {
+  BottomBarFixture() {
+    bar = std::make_unique<WriterBottomBar>(*store, services());
+    bar->resize(1300, WriterBottomBar::kHeight);
+    bar->show();
+    settle();
+  }
+  ~BottomBarFixture() { bar.reset(); }
+  StyledButton& button(WriterBottomBar::Button which) { return bar->button(which); }
+  std::unique_ptr<WriterBottomBar> bar;
+};
+
+TEST(WriterBottomBarTest, WidthClassesFollowTheBarsOwnWidth) {
+  BottomBarFixture f;
+  const struct {
+    int width;
+    int spacing, padding, trailing;
+    bool compact;
+    int timerMinimum;
+    bool statistics, statisticsCompact;
+  } cases[] = {
+      {719, 6, 8, 4, true, 132, false, true},   {720, 6, 8, 4, true, 132, true, true},
+      {959, 6, 8, 4, true, 132, true, true},    {960, 10, 14, 6, true, 132, true, true},
+      {979, 10, 14, 6, true, 132, true, true},  {980, 10, 14, 6, true, 132, true, false},
+      {1039, 10, 14, 6, true, 132, true, false}, {1040, 10, 14, 6, false, 180, true, false},
+  };
+  for (const auto& c : cases) {
+    f.bar->resize(c.width, WriterBottomBar::kHeight);
+    EXPECT_EQ(f.bar->row().spacing(), c.spacing) << c.width;
+    EXPECT_EQ(f.bar->row().contentsMargins().left(), c.padding) << c.width;
+    EXPECT_EQ(f.bar->row().contentsMargins().right(), c.padding) << c.width;
+    EXPECT_EQ(f.bar->trailingGroup().spacing(), c.trailing) << c.width;
+    EXPECT_EQ(f.bar->formattingBar().isCompact(), c.compact) << c.width;
+    EXPECT_EQ(f.bar->timer().isCompact(), c.compact) << c.width;
+    EXPECT_EQ(f.bar->timer().minimumWidth(), c.timerMinimum) << c.width;
+    EXPECT_EQ(f.bar->statistics().isVisible(), c.statistics) << c.width;
+    EXPECT_EQ(f.bar->statistics().isCompact(), c.statisticsCompact) << c.width;
+  }
+  EXPECT_EQ(f.bar->height(), 38);
+}
+
+TEST(WriterBottomBarTest, PaneAndModeButtonsActAndNameWhatTheyWouldDo) {
+  BottomBarFixture f;
+  using B = WriterBottomBar::Button;
+  WrenloftStore& s = *f.store;
+  const struct {
+    B button;
+    std::function<bool()> flag;
+    QString helpOff, helpOn;
+  } cases[] = {
+      {B::notes, [&] { return s.isShowingNotes.peek(); }, "Notes", "Close Notes"},
+      {B::writingReview, [&] { return s.isShowingAnyWritingReviewPane(); }, "Repeats", "Close Repeats"},
+      {B::preview, [&] { return s.isShowingPreview.peek(); }, "Show Preview", "Hide Preview"},
+      {B::browser, [&] { return s.isShowingWeb.peek(); }, "Wrenloft Browser", "Close Wrenloft Browser"},
+      {B::ambientFocus, [&] { return s.isAmbientFocusEnabled.peek(); }, "Ambient Focus", "Disable Ambient Focus"},
+  };
+  for (const auto& c : cases) {
+    StyledButton& button = f.button(c.button);
+    EXPECT_EQ(button.toolTip(), c.helpOff);
+    EXPECT_FALSE(button.isActive());
+    button.click();
+    f.settle();
+    EXPECT_TRUE(c.flag()) << c.helpOff.toStdString();
+    EXPECT_EQ(button.toolTip(), c.helpOn);
+    EXPECT_TRUE(button.isActive()) << c.helpOff.toStdString();
+    button.click();
+    f.settle();
+    EXPECT_FALSE(c.flag()) << c.helpOff.toStdString();
+  }
+  EXPECT_EQ(f.button(B::browser).accessibleName(), "Wrenloft Browser") << "whatever the help text says";
+
+  s.lastWritingReviewTool.set(WritingReviewTool::fix);
+  f.settle();
+  EXPECT_EQ(f.button(B::writingReview).toolTip(), "Repeats") << "whichever tool it reopens";
+  f.button(B::writingReview).click();
+  EXPECT_TRUE(s.isShowingAnyWritingReviewPane());
+
+  f.button(B::settings).click();
+  EXPECT_TRUE(s.isShowingSettings.peek());
+  EXPECT_EQ(f.button(B::settings).toolTip(), "Settings");
+}
+
+TEST(WriterBottomBarTest, TheAppearanceButtonSwitchesAwayFromTheSchemeShown) {
+  BottomBarFixture f;
+  using B = WriterBottomBar::Button;
+  EXPECT_EQ(f.button(B::appearance).symbol(), "moon");
+  EXPECT_EQ(f.button(B::appearance).toolTip(), "Switch to Dark Mode");
+  // Following the system, and the system is dark.
+  ASSERT_EQ(f.store->appearanceMode.peek(), AppAppearanceMode::system);
+  f.bar->setDarkAppearance(true);
+  EXPECT_EQ(f.button(B::appearance).symbol(), "sun.max");
+  EXPECT_EQ(f.button(B::appearance).toolTip(), "Switch to Light Mode");
+  f.button(B::appearance).click();
+  EXPECT_EQ(f.store->appearanceMode.peek(), AppAppearanceMode::light) << "light, not back to the system";
+  EXPECT_EQ(f.store->statusMessage.peek(), u"Light mode on.");
+}
+
+TEST(WriterBottomBarTest, ZenButtonTakesTheWindowAndTheCapsuleLeavesWithoutOne) {
+  BottomBarFixture f;
+  auto window = std::make_shared<platform::FakeWindow>();
+  f.window = window;
+  f.bar->button(WriterBottomBar::Button::zen).click();
+  EXPECT_TRUE(f.store->isZenModeEnabled.peek());
+  EXPECT_EQ(window->requests(), std::vector<std::string>{"toggleFullScreen"});
+  f.settle();
+  EXPECT_TRUE(f.bar->button(WriterBottomBar::Button::zen).isActive());
+
+  // Neither a key nor a main window: zen mode ends at once, without full screen.
+  f.window.reset();
+  ZenModeStatusHUD hud(*f.store, f.services());
+  hud.exitButton().click();
+  EXPECT_FALSE(f.store->isZenModeEnabled.peek());
+  EXPECT_EQ(f.store->statusMessage.peek(), u"Zen Mode off.");
+  EXPECT_EQ(window->requests().size(), 1u);
+}
+
+TEST(WriterBottomBarTest, TheBarAndTheCapsuleShowTheSameElapsedTime) {
+  BottomBarFixture f;
+  ZenModeStatusHUD hud(*f.store, f.services());
+  f.store->startWritingTimer();
+  f.advance(65);
+  EXPECT_EQ(f.bar->timer().elapsedText(), "01:05");
+  EXPECT_EQ(hud.timer().elapsedText(), "01:05");
+  EXPECT_TRUE(hud.timer().isCompact());
+  EXPECT_TRUE(hud.statistics().isCompact());
+}
+
+TEST(WriterBottomBarTest, ATickWakesTheTimerAndASelectionTheWordCountAlone) {
+  BottomBarFixture f;
+  f.setText(u"Some words to select here");
+  f.advance(2);  // the recount after the edit
+  struct Counts {
+    int bar, timer, statistics;
+    bool operator==(const Counts&) const = default;
+  };
+  auto counts = [&] { return Counts{f.bar->evaluations(), f.bar->timer().evaluations(), f.bar->statistics().evaluations()}; };
+  f.store->startWritingTimer();
+  f.settle();
+  Counts before = counts();
+  f.advance(1);
+  EXPECT_EQ(counts(), (Counts{before.bar, before.timer + 1, before.statistics}));
+
+  before = counts();
+  f.store->editorSelection.set({0, 10});
+  f.settle();
+  EXPECT_EQ(counts(), (Counts{before.bar, before.timer, before.statistics + 1}));
+  EXPECT_EQ(f.bar->statistics().summary(), "2 Selected");
+
+  before = counts();
+  f.store->commitEditorBody(u"Some words to select here, and more", false, true);
+  f.settle();
+  EXPECT_EQ(counts().bar, before.bar) << "typing wakes none of the bar's own flags";
+}
+
+TEST(WriterBottomBarTest, TheFindPopoverFollowsTheFlagAndItsButton) {
+  BottomBarFixture f;
+  f.bar->move(0, 500);  // room above it on the screen
+  EXPECT_EQ(f.bar->findButton().toolTip(), "Find");
+  f.bar->findButton().click();
+  f.settle();
+  ASSERT_TRUE(f.bar->findPopover().isPresented());
+  ASSERT_NE(f.bar->findPanel(), nullptr);
+  EXPECT_EQ(f.bar->findPanel()->width(), WriterBottomBar::kFindPopoverWidth);
+  EXPECT_TRUE(f.bar->findButton().isActive());
+  EXPECT_EQ(f.bar->findButton().toolTip(), "Clear Find");
+  const QRect panel = f.bar->findPopover().panel()->geometry();
+  EXPECT_LE(panel.bottom(), f.bar->findButton().mapToGlobal(QPoint(0, 0)).y()) << "above its button";
+
+  f.search(u"word");
+  f.bar->findButton().click();
+  f.settle();
+  EXPECT_FALSE(f.bar->findPopover().isPresented());
+  EXPECT_EQ(f.store->searchText.peek(), u"") << "the button clears the search";
+
+  // Hidden from elsewhere without clearing: the panel goes, the search stays.
+  f.store->showFind();
+  f.search(u"word");
+  f.store->hideFind(false);
+  f.settle();
+  EXPECT_FALSE(f.bar->findPopover().isPresented());
+  EXPECT_EQ(f.store->searchText.peek(), u"word");
+}
+
+TEST(WriterBottomBarTest, AClickOutsideThePopoverHidesFindAndClearsIt) {
+  BottomBarFixture f;
+  f.setText(u"one word, two word");
+  f.store->showFind();
+  f.search(u"word");
+  f.settle();
+  QWidget* panel = f.bar->findPopover().panel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  ASSERT_EQ(f.store->searchMatchRanges.peek().size(), 2u);
+  // A press inside the bar's window, outside the panel.
+  QWindow* window = f.bar->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(f.bar->width() - 5, 20));
+  QCoreApplication::processEvents();
+  f.settle();
+  EXPECT_FALSE(f.store->isShowingFind.peek());
+  EXPECT_EQ(f.store->searchText.peek(), u"");
+  EXPECT_TRUE(f.store->searchMatchRanges.peek().empty());
+  EXPECT_FALSE(f.bar->findPopover().isPresented());
+}
+
+}  // namespace
+}  // namespace wrenloft::testing
