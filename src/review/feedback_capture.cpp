@@ -8,9 +8,9 @@
 #include "persistence/writing_tools_feedback_log.h"
 #include "platform/core/error.h"
 #include "platform/format/date_text.h"
-#include "platform/unicode/lines.h"
 #include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
+#include "review/repeat_occurrences.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -83,21 +83,6 @@ std::vector<const Item*> inReviewOrder(const std::vector<const Item*>& items) {
   return sorted;
 }
 
-// The start of the paragraph before the one starting at `start`, and the end of the paragraph
-// after the one ending at `end`.
-Range16 widenedByOneParagraph(std::u16string_view text, Range16 paragraphs) {
-  Range16 widened = paragraphs;
-  if (widened.location > 0) {
-    const Range16 before = platform::paragraphRange(text, Range16{widened.location - 1, 0});
-    widened = Range16{before.location, widened.end() - before.location};
-  }
-  if (widened.end() < length(text)) {
-    const Range16 after = platform::paragraphRange(text, Range16{widened.end(), 0});
-    widened.length = after.end() - widened.location;
-  }
-  return widened;
-}
-
 std::u16string describe(const std::exception& error) {
   if (const auto* domainError = dynamic_cast<const platform::Error*>(&error)) {
     return platform::utf8ToUtf16Lossy(domainError->description());
@@ -146,10 +131,7 @@ std::u16string writingToolsFeedbackNearbyContext(const WrenloftStore& store, std
   const std::u16string& text = store.currentEditorBody();
   if (text.empty()) return {};
   const Range16 range = clampedRange(location, length, wrenloft::length(text));
-  // An empty range still names the paragraph it stands in; cut to the text, it may end there.
-  const Range16 touched = Range16{range.location, std::min<std::int64_t>(std::max<std::int64_t>(range.length, 1),
-                                                                            wrenloft::length(text) - range.location)};
-  const Range16 context = widenedByOneParagraph(text, platform::paragraphRange(text, touched));
+  const Range16 context = surroundingParagraphRange(range.location, range.length, text);
   return std::u16string(platform::trimmedWhitespaceAndNewlines(std::u16string_view(text).substr(
       static_cast<std::size_t>(context.location), static_cast<std::size_t>(context.length))));
 }

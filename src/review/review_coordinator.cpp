@@ -251,6 +251,11 @@ class ReviewCoordinator final : public StoreReviewCoordination {
     const std::u16string& text = store.currentEditorBody();
     const std::int64_t size = length(text);
     const Range16 target = suggestion.targetRange;
+    // A target outside the text says the card is stale; checked first, so its end cannot wrap.
+    if (target.location < 0 || target.length < 0 || target.location > size || target.length > size - target.location) {
+      store.statusMessage.set(std::u16string(kTextChangedStatus));
+      return;
+    }
     const Range16 selection = clampSelectionToText(store.editorSelection.peek(), size);
     const bool selectionCovers = selection.length >= 1 && selection.location <= target.location &&
                                  selection.end() >= target.location + target.length;
@@ -269,10 +274,6 @@ class ReviewCoordinator final : public StoreReviewCoordination {
     const ClunkerReportSource reportSource =
         reportIsSelection || selectionCovers ? ClunkerReportSource::selection : report.source;
 
-    if (target.location < 0 || target.length < 0 || target.location > size || target.length > size - target.location) {
-      store.statusMessage.set(std::u16string(kTextChangedStatus));
-      return;
-    }
     const auto location = static_cast<std::size_t>(target.location);
     const auto end = static_cast<std::size_t>(target.location + target.length);
     const std::u16string_view view(text);

@@ -209,6 +209,14 @@ TEST_F(ReviewApplyTest, TheCompletionCommitsSelectsAndRebuildsTheShownTools) {
   EXPECT_EQ(store->document.peek().body, u"Some text with a comma.");
   EXPECT_EQ(proofreadBuilds, before + 2);
   EXPECT_EQ(store->statusMessage.peek(), kRefused);
+
+  // A rewrite card's replacement completes the same way.
+  store->pendingClunkerReplacement.set(ClunkerReplacementCommand{{0, 4}, u"Some", u"Any", false});
+  store->finishClunkerReplacement(u"Clunker suggestion applied.", Range16{0, 3}, u"Any text with a comma.");
+  EXPECT_FALSE(store->pendingClunkerReplacement.peek());
+  EXPECT_EQ(store->document.peek().body, u"Any text with a comma.");
+  EXPECT_EQ(store->editorSelection.peek(), (Range16{0, 3}));
+  EXPECT_EQ(proofreadBuilds, before + 3);
 }
 
 TEST(WritingReviewChangeSegments, ShowTheChangeInItsContext) {
