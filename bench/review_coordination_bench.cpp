@@ -18,6 +18,14 @@ namespace {
 
 std::u16string proseBody(std::size_t units) { return bench::repeatedPassage(bench::kPlainSentence, units); }
 
+// Paragraphs of eight sentences (about 470 units) separated by blank lines, as a long draft has.
+std::u16string proseParagraphs(std::size_t units) {
+  std::u16string paragraph;
+  for (int i = 0; i < 8; ++i) paragraph += bench::kPlainSentence;
+  paragraph += u"\n\n";
+  return bench::repeatedPassage(paragraph, units);
+}
+
 // A store holding `units` of prose with every review tool shown, on a manual queue, so only
 // the scheduling runs: nothing falls due while the figures are taken.
 struct ReviewBenchStore {
@@ -71,9 +79,9 @@ BENCHMARK(BM_KeystrokeReviewScheduling_DoNothing_1M);
 BENCHMARK(BM_KeystrokeReviewScheduling_Coordinated_1M);
 
 // The signature of a selection of 12,000 units (the most that is hashed) in the middle of a
-// 1,000,000-unit text, and of the cursor's own target there.
+// 1,000,000-unit text, and of the cursor's own target there (its paragraph or sentence).
 void BM_ProofreadSignature_12KTargetIn1M(benchmark::State& state) {
-  const std::u16string text = proseBody(1'000'000);
+  const std::u16string text = proseParagraphs(1'000'000);
   for (auto _ : state) {
     benchmark::DoNotOptimize(clunkerReportSignature(text, {500'000, 12'000}, WritingReviewMode::voicePreservation));
   }
@@ -81,7 +89,7 @@ void BM_ProofreadSignature_12KTargetIn1M(benchmark::State& state) {
 BENCHMARK(BM_ProofreadSignature_12KTargetIn1M);
 
 void BM_ProofreadSignature_CursorIn1M(benchmark::State& state) {
-  const std::u16string text = proseBody(1'000'000);
+  const std::u16string text = proseParagraphs(1'000'000);
   for (auto _ : state) {
     benchmark::DoNotOptimize(clunkerReportSignature(text, {500'000, 0}, WritingReviewMode::voicePreservation));
   }
