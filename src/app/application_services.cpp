@@ -8,6 +8,7 @@
 #include "platform/fs/resources.h"
 #include "platform/media/qt/qt_image_probe.h"
 #include "platform/media/qt/qt_pdf_probe.h"
+#include "review/review_coordinator.h"
 
 namespace wrenloft {
 
@@ -26,6 +27,8 @@ ApplicationServices::ApplicationServices(std::string supportDirectory, std::stri
     telemetry->autosaveTimingRecorded(store, sequence, times);
   };
   persistence_ = makeStorePersistence(setup);
+  // Feedback entries name this machine as the draft-syncing revisions do.
+  review_ = makeStoreReviewCoordination({.host = persistence_.projectSync->context().host, .desktop = &desktop_});
   // Making the checker starts loading the spelling dictionary on a worker thread, while the
   // workspace and the first document load.
   SpellChecker::shared();
@@ -48,6 +51,7 @@ WorkspaceEnvironment ApplicationServices::workspaceEnvironment() {
   store.applyAppearance = [this](AppAppearanceMode mode) { appearance_.apply(appearancePreference(mode)); };
   store.registerBundledFonts = [this] { registerBundledFonts(fonts_, platform::Resources().searchFolders()); };
   store.telemetry = telemetry_;
+  store.review = review_;
   persistence_.addTo(store);
   environment.notifications = &notifications_;
   environment.isApplicationActive = [] { return QApplication::applicationState() == Qt::ApplicationActive; };

@@ -10,6 +10,7 @@
 #include "platform/core/notification_bus.h"
 #include "platform/core/process_stats.h"
 #include "platform/core/qt/qt_main_queue.h"
+#include "platform/desktop/qt/qt_desktop.h"
 #include "platform/dialogs/qt/qt_dialogs.h"
 #include "platform/print/qt/qt_print_renderer.h"
 #include "platform/settings/json_file_defaults.h"
@@ -25,8 +26,9 @@ class QtFontRegistration final : public FontRegistrationService {
 };
 
 // The one set of services every store and the workspace of the application are made with:
-// the main queue, the wall clock, the user defaults file, the persistence services, the dialogs,
-// the print renderer, the PDF probe, the appearance and the bundled fonts. Needs a QApplication.
+// the main queue, the wall clock, the user defaults file, the persistence services, the review
+// coordination, the dialogs, the desktop, the print renderer, the PDF probe, the appearance and
+// the bundled fonts. Needs a QApplication.
 class ApplicationServices {
  public:
   // `supportDirectory` holds the sessions; `defaultsFile` the user defaults.
@@ -43,6 +45,8 @@ class ApplicationServices {
   platform::QtDialogs& dialogs() { return dialogs_; }
   // The print and PDF renderer of the export commands.
   platform::QtPrintRenderer& printRenderer() { return printRenderer_; }
+  // Links and the file manager.
+  platform::QtDesktop& desktop() { return desktop_; }
 
  private:
   std::string supportDirectory_;
@@ -58,6 +62,8 @@ class ApplicationServices {
   // Every session's latency recording; it stays idle until the writer opens the inspector.
   std::shared_ptr<LatencyTelemetry> telemetry_ = std::make_shared<LatencyTelemetry>(processStats_);
   StorePersistenceServices persistence_;
+  platform::QtDesktop desktop_;
+  std::shared_ptr<StoreReviewCoordination> review_;
 };
 
 }  // namespace wrenloft

@@ -76,7 +76,7 @@ int program_main(int argc, char* argv[]) {
   app.appDelegate().openURLs(documents);
 
   const platform::Resources resources;
-  platform::QtDesktop desktop;
+  platform::QtDesktop& desktop = services.desktop();
   const platform::SteadyClock previewClock;
   RootView::Services rootServices{&queue, nullptr, true, std::make_shared<platform::QtSpeechSynthesizer>()};
   // One inspector window for every writing window; each session shows its own figures in it.

@@ -113,8 +113,7 @@ void WrenloftCommands::resetEditorTextSize() {
 void WrenloftCommands::toggleWritingReview() {
   withFocusedStore([](WrenloftStore& store) {
     if (store.isShowingAnyWritingReviewPane()) {
-      store.closeWritingReviewPanes(true);
-      store.statusMessage.set(std::u16string(kReviewClosedStatus));
+      store.closeWritingReview();
       return;
     }
     store.showWritingReviewTool(store.lastWritingReviewTool.peek(), true);

@@ -62,7 +62,6 @@ inline constexpr std::u16string_view kUnsavedSuffix = u" (Unsaved)";
 inline constexpr std::u16string_view kStartingSpeechStatus = u"Starting speech.";
 inline constexpr std::u16string_view kStoppingSpeechStatus = u"Stopping speech.";
 inline constexpr std::u16string_view kTextSizeResetStatus = u"Editor text reset to 18 pt.";
-inline constexpr std::u16string_view kReviewClosedStatus = u"Repeats closed.";
 inline constexpr double kDefaultEditorFontSize = 18;
 
 // The application's command sets: the File, Edit, View, Markdown, Document, Writing and Help

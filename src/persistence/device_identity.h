@@ -26,6 +26,14 @@ class HostInfo {
   virtual std::optional<std::string> hardwareModel() const = 0;
 };
 
+// A host that reports nothing: a name-less machine without a model.
+class UnknownHostInfo final : public HostInfo {
+ public:
+  std::optional<std::string> prettyHostName() const override { return std::nullopt; }
+  std::optional<std::string> hostName() const override { return std::nullopt; }
+  std::optional<std::string> hardwareModel() const override { return std::nullopt; }
+};
+
 // The Linux host: PRETTY_HOSTNAME from /etc/machine-info, gethostname(2), and the DMI product
 // name from /sys/class/dmi/id/product_name. Unreadable sources count as absent.
 class LinuxHostInfo final : public HostInfo {

@@ -18,18 +18,10 @@ namespace {
 
 constexpr std::string_view kSnapshotWriteFailedLogPrefix = "Wrenloft version snapshot write failed: ";
 
-// A host that reports nothing: a name-less machine without a model.
-class UnknownHost final : public HostInfo {
- public:
-  std::optional<std::string> prettyHostName() const override { return std::nullopt; }
-  std::optional<std::string> hostName() const override { return std::nullopt; }
-  std::optional<std::string> hardwareModel() const override { return std::nullopt; }
-};
-
 }  // namespace
 
 ProjectPersistence::ProjectPersistence(ProjectPersistenceContext context) : context_(std::move(context)) {
-  if (!context_.host) context_.host = std::make_shared<UnknownHost>();
+  if (!context_.host) context_.host = std::make_shared<UnknownHostInfo>();
   if (!context_.viewStates) {
     context_.viewStates =
         std::make_shared<DocumentViewStateFile>(platform::localFileSystem(), context_.supportDirectory);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <set>
+#include <cerrno>
 
 #include "persistence/persistence_utilities.h"
 #include "platform/core/error.h"
@@ -129,12 +130,26 @@ WritingToolsFeedbackLog::WritingToolsFeedbackLog(platform::FileSystem& fileSyste
 
 void WritingToolsFeedbackLog::createIfMissing() {
   try {
-    if (fileSystem_.exists(path_)) return;
-    fileSystem_.createPrivateDirectory(platform::deletingLastPathComponent(path_));
-    fileSystem_.writeAtomically(path_, repeatsFeedbackLogHeader(path_), {.mode = 0600});
+    createWithHeaderIfMissing();
   } catch (const std::exception&) {
     // The log is created again by the next capture or merge.
   }
+}
+
+void WritingToolsFeedbackLog::createWithHeaderIfMissing() {
+  if (fileSystem_.exists(path_)) return;
+  fileSystem_.createPrivateDirectory(platform::deletingLastPathComponent(path_));
+  try {
+    fileSystem_.createExclusively(path_, repeatsFeedbackLogHeader(path_), 0600);
+  } catch (const platform::Error& error) {
+    // Another window or process created it first: its file, header and entries stand.
+    if (error.domain() != platform::ErrorDomain::posix || error.code() != EEXIST) throw;
+  }
+}
+
+void WritingToolsFeedbackLog::appendEntry(std::u16string_view markdown) {
+  createWithHeaderIfMissing();
+  fileSystem_.append(path_, platform::utf16ToUtf8(markdown), 0600);
 }
 
 std::vector<WrenloftWritingToolsFeedbackSidecarEntry> WritingToolsFeedbackLog::localEntries(

@@ -70,6 +70,15 @@ class WritingToolsFeedbackLog {
   // Creates the log with its header when missing; a failure is ignored.
   void createIfMissing();
 
+  // Creates the log with its header when missing, or throws what failed. The header is only
+  // ever written into a new file: a log another process created (and maybe appended to) in the
+  // meantime is kept as it is.
+  void createWithHeaderIfMissing();
+
+  // Appends one entry's text (creating the log with its header first) in one append, so entries
+  // that other processes append at the same time stay whole. Throws what failed.
+  void appendEntry(std::u16string_view markdown);
+
  private:
   platform::FileSystem& fileSystem_;
   std::string path_;

@@ -9,7 +9,9 @@
 
 #include "model/latency_records.h"
 #include "platform/core/clock.h"
+#include "model/proofread_report.h"
 #include "model/writing_review_types.h"
+#include "platform/unicode/range16.h"
 #include "store/store_persistence.h"
 
 namespace wrenloft {
@@ -51,6 +53,26 @@ class StoreReviewCoordination {
   virtual void scheduleSentenceStructureRefresh(WrenloftStore&, platform::Seconds /*delay*/) {}
   virtual void scheduleClunkerReportRefresh(WrenloftStore&, platform::Seconds /*delay*/) {}
   virtual void scheduleLineEditReportRefresh(WrenloftStore&, platform::Seconds /*delay*/) {}
+
+  // Closing the whole review pane or one tool.
+  virtual void closeWritingReview(WrenloftStore&) {}
+  virtual void closeRepeats(WrenloftStore&) {}
+  virtual void closeFlow(WrenloftStore&) {}
+  virtual void closeProofread(WrenloftStore&) {}
+  // A card's option turned into the guarded edit the editor applies.
+  virtual void applyWritingReviewSuggestion(WrenloftStore&, const WritingReviewSuggestion& /*suggestion*/,
+                                            const WritingReviewSuggestionOption& /*option*/) {}
+  // What the editor reports after it handled a pending guarded edit or rewrite.
+  virtual void finishWritingReviewEdit(WrenloftStore&, const std::u16string& /*message*/,
+                                       std::optional<platform::Range16> /*selectedRange*/,
+                                       std::optional<std::u16string> /*updatedText*/) {}
+  virtual void finishClunkerReplacement(WrenloftStore&, const std::u16string& /*message*/,
+                                        std::optional<platform::Range16> /*selectedRange*/,
+                                        std::optional<std::u16string> /*updatedText*/) {}
+  // The writer's feedback log of the review tools.
+  virtual void captureWritingToolsFeedback(WrenloftStore&, WritingToolsFeedbackKind /*kind*/, std::int64_t /*location*/,
+                                           std::int64_t /*length*/, const std::u16string& /*selectedText*/) {}
+  virtual void revealWritingToolsFeedbackLog(WrenloftStore&) {}
 };
 
 // Latency marks of the telemetry.

@@ -83,6 +83,33 @@ void WrenloftStore::refreshOpenWritingReviewTools() {
   if (isShowingLineEditor.peek()) review().refreshLineEditReport(*this);
 }
 
+void WrenloftStore::closeWritingReview() { review().closeWritingReview(*this); }
+void WrenloftStore::closeRepeats() { review().closeRepeats(*this); }
+void WrenloftStore::closeFlow() { review().closeFlow(*this); }
+void WrenloftStore::closeProofread() { review().closeProofread(*this); }
+
+void WrenloftStore::applyWritingReviewSuggestion(const WritingReviewSuggestion& suggestion,
+                                                 const WritingReviewSuggestionOption& option) {
+  review().applyWritingReviewSuggestion(*this, suggestion, option);
+}
+
+void WrenloftStore::finishWritingReviewEdit(const std::u16string& message, std::optional<Range> selectedRange,
+                                            std::optional<std::u16string> updatedText) {
+  review().finishWritingReviewEdit(*this, message, selectedRange, std::move(updatedText));
+}
+
+void WrenloftStore::finishClunkerReplacement(const std::u16string& message, std::optional<Range> selectedRange,
+                                             std::optional<std::u16string> updatedText) {
+  review().finishClunkerReplacement(*this, message, selectedRange, std::move(updatedText));
+}
+
+void WrenloftStore::captureWritingToolsFeedback(WritingToolsFeedbackKind kind, std::int64_t location,
+                                                std::int64_t length, const std::u16string& selectedText) {
+  review().captureWritingToolsFeedback(*this, kind, location, length, selectedText);
+}
+
+void WrenloftStore::revealWritingToolsFeedbackLog() { review().revealWritingToolsFeedbackLog(*this); }
+
 void WrenloftStore::dropWritingReviewHoverHighlight() { writingReviewHoverHighlight.set(std::nullopt); }
 
 void WrenloftStore::clearWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> matching) {

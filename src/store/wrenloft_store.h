@@ -205,6 +205,21 @@ class WrenloftStore {
   void showWritingReviewTool(WritingReviewTool tool, bool userInitiated);
   void closeWritingReviewPanes(bool persist);
   void refreshOpenWritingReviewTools();
+  // The close buttons and the review toggle, the apply of a card, the editor's completions and
+  // the feedback log: each is the review coordination's (StoreReviewCoordination).
+  void closeWritingReview();
+  void closeRepeats();
+  void closeFlow();
+  void closeProofread();
+  void applyWritingReviewSuggestion(const WritingReviewSuggestion& suggestion,
+                                    const WritingReviewSuggestionOption& option);
+  void finishWritingReviewEdit(const std::u16string& message, std::optional<Range> selectedRange,
+                               std::optional<std::u16string> updatedText);
+  void finishClunkerReplacement(const std::u16string& message, std::optional<Range> selectedRange,
+                                std::optional<std::u16string> updatedText);
+  void captureWritingToolsFeedback(WritingToolsFeedbackKind kind, std::int64_t location, std::int64_t length,
+                                   const std::u16string& selectedText);
+  void revealWritingToolsFeedbackLog();
   // Clears the hover highlight; with `matching`, only while that very highlight is shown, so a
   // row the pointer left never clears a newer row's highlight.
   void clearWritingReviewHoverHighlight(std::optional<WritingReviewHoverHighlight> matching = std::nullopt);

@@ -30,6 +30,17 @@ WrenloftTextEditor makeWriterEditorValue(WrenloftStore& store) {
     s->autoStartWritingTimerOnEdit(text);
     s->commitEditorBody(std::move(text), false, false);
   };
+  // The editor's answers to the review tools' guarded edits, and its feedback-log menu items.
+  v.reportWritingReviewEditStatus = [s](std::u16string message, std::optional<platform::Range16> range, Text text) {
+    s->finishWritingReviewEdit(message, range, std::move(text));
+  };
+  v.reportClunkerReplacementStatus = [s](std::u16string message, std::optional<platform::Range16> range, Text text) {
+    s->finishClunkerReplacement(message, range, std::move(text));
+  };
+  v.captureWritingToolsFeedback = [s](WritingToolsFeedbackKind kind, platform::Range16 range, std::u16string text) {
+    s->captureWritingToolsFeedback(kind, range.location, range.length, text);
+  };
+  v.openWritingToolsFeedbackLog = [s] { s->revealWritingToolsFeedbackLog(); };
   v.activeSearchRange = store.activeSearchMatchRange();
   v.hasEditorBackgroundImage = hasEditorBackgroundImage(store);
 

@@ -9,6 +9,7 @@
 #include "app/wrenloft_commands.h"
 #include "persistence/workspace/workspace_fixture.h"
 #include "platform/unicode/utf.h"
+#include "review/review_coordinator.h"
 
 // The command sets over a workspace on doubles, and ways to read the menus they describe.
 namespace wrenloft::testing {
@@ -63,7 +64,11 @@ class MenusFixture : public WorkspaceFixture {
  protected:
   // A workspace with one new untitled session, or with none; nothing of an earlier one is restored.
   void start(bool withSession = true) {
-    workspace = launch(false);
+    // The application's own review coordination, as the menus find it.
+    WorkspaceEnvironment withReview = environment();
+    withReview.store.review = makeStoreReviewCoordination();
+    workspace = std::make_unique<WrenloftWorkspace>(withReview, false);
+    settle();
     if (withSession) workspace->newSession();
     settle();
     commands = std::make_unique<WrenloftCommands>(

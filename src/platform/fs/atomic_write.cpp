@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 #include "platform/core/error.h"
 #include "platform/core/log.h"
@@ -15,14 +14,6 @@
 namespace wrenloft::platform {
 
 namespace {
-
-std::string randomSuffix() {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  thread_local std::mt19937_64 generator{std::random_device{}()};
-  std::string suffix(12, 'x');
-  for (char& c : suffix) c = kAlphabet[generator() % (sizeof kAlphabet - 1)];
-  return suffix;
-}
 
 std::string quoted(const std::string& path) { return "\u201C" + path + "\u201D"; }
 
@@ -52,7 +43,7 @@ class TemporaryFile {
   TemporaryFile(const std::string& folder, const std::string& targetName, const std::string& target,
                 std::optional<mode_t> exactMode, mode_t createMode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = appendingPathComponent(folder, atomicWriteTemporaryName(targetName, randomSuffix()));
+      path_ = appendingPathComponent(folder, atomicWriteTemporaryName(targetName, randomTemporarySuffix()));
       // The umask can only narrow the mode asked for here; fchmod then sets the exact mode
       // before the first byte is written.
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

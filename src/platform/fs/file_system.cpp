@@ -13,6 +13,7 @@
 #include "platform/core/error.h"
 #include "platform/fs/file_descriptor.h"
 #include "platform/fs/file_path.h"
+#include "platform/fs/temporary_files.h"
 
 namespace wrenloft::platform {
 
@@ -291,6 +292,30 @@ void LocalFileSystem::writeAtomically(const std::string& path, std::string_view 
 }
 
 void LocalFileSystem::createExclusively(const std::string& path, std::string_view bytes, mode_t mode) {
+  // The bytes are written into a temporary beside the target that is then linked into place, so
+  // the file never shows up part-written: a process that finds it (and appends to it) finds it
+  // whole. Where the file system has no hard links the file is created and written in place.
+  const std::string folder = deletingLastPathComponent(path);
+  const std::string name = lastPathComponent(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temporary = appendingPathComponent(folder, atomicWriteTemporaryName(name, randomTemporarySuffix()));
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!file.valid()) {
+      if (errno == EEXIST) continue;
+      fail(errno, "create", path);
+    }
+    if (!holdTemporaryFile(file.get())) continue;  // a sweep took it in the moment between
+    int error = writeAll(file.get(), bytes);
+    if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+    if (error == 0 && ::link(temporary.c_str(), path.c_str()) != 0) error = errno;
+    ::unlink(temporary.c_str());
+    if (error == 0) return;
+    if (error == EEXIST) fail(EEXIST, "create", path);
+    if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EMLINK && error != ENOSYS) {
+      fail(error, "write", path);
+    }
+    break;
+  }
   FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (!file.valid()) fail(errno, "create", path);
   int error = writeAll(file.get(), bytes);

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -161,6 +162,14 @@ std::string removedText(const TemporarySweep& sweep) {
 }
 
 }  // namespace
+
+std::string randomTemporarySuffix() {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  std::string suffix(12, 'x');
+  for (char& c : suffix) c = kAlphabet[generator() % (sizeof kAlphabet - 1)];
+  return suffix;
+}
 
 std::string atomicWriteTemporaryName(std::string_view targetName, std::string_view suffix) {
   return "." + std::string(cutName(targetName, kAtomicStemLimit)) + std::string(kAtomicMarker) + std::string(suffix);

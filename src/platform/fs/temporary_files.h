@@ -23,6 +23,9 @@ inline constexpr long long kVerifiedCopyStaleSeconds = 60;
 // The atomic write's temporary name for `targetName` with the random `suffix`.
 std::string atomicWriteTemporaryName(std::string_view targetName, std::string_view suffix);
 
+// Twelve random characters of a-z0-9, the suffix of an atomic write's temporary.
+std::string randomTemporarySuffix();
+
 // True when `name` has the shape of a temporary of ours, whatever its target.
 bool isTemporaryFileName(std::string_view name);
 

@@ -1,4 +1,5 @@
 #include "platform/fs/file_system.h"
+#include "platform/fs/temporary_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -171,6 +172,8 @@ TEST_F(FileSystemTest, ExclusiveCreateNeverReplacesOrFollowsLinks) {
   ASSERT_EQ(::symlink(folder.child("elsewhere").c_str(), folder.child("trap").c_str()), 0);
   EXPECT_EQ(errorCodeOf([&] { fs.createExclusively(folder.child("trap"), "x"); }), EEXIST);
   EXPECT_FALSE(fs.exists(folder.child("elsewhere")));
+  // The bytes are linked into place whole; the temporary they were written into is gone.
+  for (const std::string& name : fs.list(folder.path())) EXPECT_FALSE(isTemporaryFileName(name)) << name;
   EXPECT_NE(errorCodeOf([&] { fs.append(folder.child("trap"), "x"); }), 0);
   EXPECT_FALSE(fs.exists(folder.child("elsewhere")));
 
