@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "review/repeat_occurrences.h"
 #include "review/repeats_report.h"
 #include "review/review_context.h"
 #include "review/rules/text/review_text_units.h"
@@ -80,6 +81,24 @@ void request(const RepeatsServices& services, platform::MainQueue& mainQueue, We
 }
 
 }  // namespace
+
+void RepeatOccurrenceRoutines::selectEditorRange(WrenloftStore& store, platform::Range16 range) {
+  store.selectEditorRange(range.location, range.length);
+}
+
+RepeatOccurrenceContext RepeatOccurrenceRoutines::occurrenceSentenceContext(std::u16string_view word,
+                                                                            platform::Range16 occurrence,
+                                                                            std::u16string_view text) const {
+  return wrenloft::occurrenceSentenceContext(word, occurrence, text);
+}
+
+bool RepeatOccurrenceRoutines::isLookupWorthyWord(std::u16string_view word) const {
+  return wrenloft::isLookupWorthyWord(word);
+}
+
+bool RepeatOccurrenceRoutines::isLookupWorthyPhrase(std::u16string_view phrase) const {
+  return wrenloft::isLookupWorthyPhrase(phrase);
+}
 
 std::optional<RepeatedLanguageEntry> findRepeatedLanguageEntry(const RepeatedLanguageReport& report,
                                                                std::u16string_view id) {
@@ -181,7 +200,7 @@ void loadRepeatThesaurusIdeas(WrenloftStore& store, const RepeatedLanguageEntry&
           services.wordClient->thesaurusQueryItems(word, left, right));
 }
 
-void lookUpRepeatWord(WrenloftStore& store, const RepeatedLanguageEntry& entry, DictionaryLookUp& dictionary) {
+void lookUpRepeatWord(WrenloftStore& store, const RepeatedLanguageEntry& entry, platform::Dictionary& dictionary) {
   const std::u16string title(review_text::trimmedBlanks(entry.title));
   if (title.empty()) return;
   if (dictionary.openSystemLookUp(title)) {

@@ -58,13 +58,6 @@ std::vector<RepeatThesaurusIdea> mergeThesaurusIdeas(
 void loadRepeatThesaurusIdeas(WrenloftStore& store, const RepeatedLanguageEntry& entry, const RepeatsServices& services);
 
 // Opens the dictionary at the entry's title, or says that this system has none.
-void lookUpRepeatWord(WrenloftStore& store, const RepeatedLanguageEntry& entry, DictionaryLookUp& dictionary);
-
-// The dictionary of a desktop without one: it opens nothing (never a "dict://" address), so
-// Look Up reports that it is not available.
-class UnavailableDictionaryLookUp final : public DictionaryLookUp {
- public:
-  bool openSystemLookUp(std::u16string_view) override { return false; }
-};
+void lookUpRepeatWord(WrenloftStore& store, const RepeatedLanguageEntry& entry, platform::Dictionary& dictionary);
 
 }  // namespace wrenloft

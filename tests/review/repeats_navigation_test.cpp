@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/testing/manual_executor.h"
+#include "platform/dictionary/testing/fake_dictionary.h"
 #include "review/repeats_report.h"
 #include "review/review_context.h"
 #include "store/core/store_test_support.h"
@@ -73,7 +74,7 @@ class RepeatsControlsTest : public ::testing::Test {
     services.utilities = utilities;
     services.wordClient = client;
     services.executor = &executor;
-    services.dictionary = std::make_shared<UnavailableDictionaryLookUp>();
+    services.dictionary = platform::makeSystemDictionary();
   }
 
   void showReportFor(std::u16string text) {
@@ -252,21 +253,14 @@ TEST_F(RepeatsControlsTest, AnAnswerAfterTheStoreIsReleasedIsDropped) {
 
 TEST_F(RepeatsControlsTest, LookUpSaysItIsNotAvailableOnThisSystem) {
   showReportFor(u"The lantern swung. The lantern fell.");
-  UnavailableDictionaryLookUp dictionary;
-  lookUpRepeatWord(*store, entry(u"word:lantern"), dictionary);
+  const auto dictionary = platform::makeSystemDictionary();
+  lookUpRepeatWord(*store, entry(u"word:lantern"), *dictionary);
   EXPECT_EQ(store->statusMessage.peek(), kLookUpUnavailableStatus);
 
   // A dictionary that opens reports it.
-  class OpeningDictionary final : public DictionaryLookUp {
-   public:
-    bool openSystemLookUp(std::u16string_view word) override {
-      opened.emplace_back(word);
-      return true;
-    }
-    std::vector<std::u16string> opened;
-  } opening;
+  platform::FakeDictionary opening;
   lookUpRepeatWord(*store, entry(u"word:lantern"), opening);
-  EXPECT_EQ(opening.opened, std::vector<std::u16string>{u"lantern"});
+  EXPECT_EQ(opening.lookedUp(), std::vector<std::u16string>{u"lantern"});
   EXPECT_EQ(store->statusMessage.peek(), u"Opened Dictionary for \u201Clantern\u201D");
 }
 
