@@ -20,13 +20,16 @@
 #include "app/help_windows.h"
 #include "app/wrenloft_app.h"
 #include "ui/preview_pane_host.h"
+#include "ui/quick_capture_panel.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/app/single_instance.h"
 #include "platform/desktop/qt/qt_desktop.h"
 #include "platform/fs/app_paths.h"
 #include "platform/fs/resources.h"
 #include "platform/fs/temporary_files.h"
+#include "platform/hotkey/xcb/xcb_global_hot_keys.h"
 #include "platform/speech/qt/qt_speech_synthesizer.h"
+#include "platform/ui/icons.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -66,6 +69,17 @@ int program_main(int argc, char* argv[]) {
   };
   platform::JsonFileDefaults& defaults = services.defaults();
   platform::QtMainQueue& queue = services.queue();
+
+  // Quick capture: the global key and the program in front come from X11; elsewhere the key is
+  // never registered (the log says so) and the panel stays closed.
+  platform::XcbGlobalHotKeys hotKeys;
+  platform::XcbFrontmostApplications frontmostApplications;
+  const platform::Icons panelIcons;
+  environment.globalHotKeys = &hotKeys;
+  environment.frontmostApplications = &frontmostApplications;
+  environment.makeQuickCapturePanel = [&services, &panelIcons]() -> std::unique_ptr<QuickCapturePanel> {
+    return std::make_unique<QuickCapturePanelWindow>(services.dialogs(), panelIcons);
+  };
 
   WrenloftApp app([&environment] { return std::make_unique<WrenloftWorkspace>(environment, true); });
   app.appDelegate().openURLs(documents);
