@@ -59,6 +59,7 @@ void AppWindow::showContent() {
   // once accepted the workspace is terminating, so the session stays open for the next launch.
   facade_->setShouldClose([this] { return !quitRequested || quitRequested(); });
   root_->appeared();
+  app_.workspace().registerWriteAnywhereHotKey();
   app_.contentAppeared(*store);
 }
 

@@ -23,6 +23,7 @@
 #include "app/wrenloft_app.h"
 #include "ui/latency/latency_inspector_panel.h"
 #include "ui/preview_pane_host.h"
+#include "ui/quick_capture_panel.h"
 #include "ui/writer_bottom_bar.h"
 #include "ui/zen_mode_status_hud.h"
 #include "persistence/wrenloft_workspace.h"
@@ -31,7 +32,9 @@
 #include "platform/fs/app_paths.h"
 #include "platform/fs/resources.h"
 #include "platform/fs/temporary_files.h"
+#include "platform/hotkey/xcb/xcb_global_hot_keys.h"
 #include "platform/speech/qt/qt_speech_synthesizer.h"
+#include "platform/ui/icons.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -71,6 +74,17 @@ int program_main(int argc, char* argv[]) {
   };
   platform::JsonFileDefaults& defaults = services.defaults();
   platform::QtMainQueue& queue = services.queue();
+
+  // Quick capture: the global key and the program in front come from X11; elsewhere the key is
+  // never registered (the log says so) and the panel stays closed.
+  platform::XcbGlobalHotKeys hotKeys;
+  platform::XcbFrontmostApplications frontmostApplications;
+  const platform::Icons panelIcons;
+  environment.globalHotKeys = &hotKeys;
+  environment.frontmostApplications = &frontmostApplications;
+  environment.makeQuickCapturePanel = [&services, &panelIcons]() -> std::unique_ptr<QuickCapturePanel> {
+    return std::make_unique<QuickCapturePanelWindow>(services.dialogs(), panelIcons);
+  };
 
   WrenloftApp app([&environment] { return std::make_unique<WrenloftWorkspace>(environment, true); });
   app.appDelegate().openURLs(documents);

@@ -85,6 +85,8 @@ struct RepeatOccurrenceContext {
   std::vector<std::u16string> wordsBefore;
   std::vector<std::u16string> wordsAfter;
   std::u16string sentence;
+  // The sentence holds quoted speech: a straight double quote or a left curly one.
+  bool isDialogue = false;
 
   bool operator==(const RepeatOccurrenceContext&) const = default;
 };

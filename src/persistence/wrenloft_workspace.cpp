@@ -33,7 +33,14 @@ WrenloftWorkspace::WrenloftWorkspace(WorkspaceEnvironment environment, bool rest
     keyboardShortcutObserver_ = environment_.notifications->observe(
         std::string(kKeyboardShortcutsChangedNotification), nullptr, [weakSelf](const platform::Notification&) {
           const auto self = weakSelf.lock();
-          if (self && (*self)->environment_.keyboardShortcutsChanged) (*self)->environment_.keyboardShortcutsChanged();
+          if (!self) return;
+          if ((*self)->environment_.keyboardShortcutsChanged) (*self)->environment_.keyboardShortcutsChanged();
+          // Registered on a later turn, once whatever changed the shortcuts has finished.
+          if (platform::MainQueue* queue = (*self)->environment_.store.mainQueue) {
+            queue->post([weakSelf] {
+              if (const auto again = weakSelf.lock()) (*again)->registerWriteAnywhereHotKey();
+            });
+          }
         });
   }
 

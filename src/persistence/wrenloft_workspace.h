@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "model/workspace_index.h"
+#include "persistence/quick_capture.h"
 #include "persistence/workspace_browser_session.h"
+#include "persistence/write_anywhere_hot_key.h"
 #include "platform/core/notification_bus.h"
 #include "platform/core/observation_registrar.h"
 #include "platform/format/uuid.h"
@@ -21,6 +23,12 @@
 namespace wrenloft {
 
 class WrenloftPersistence;
+
+// The quick-capture panel and the program that was in front when it was last shown.
+struct WrenloftWriteAnywherePanelController {
+  std::unique_ptr<QuickCapturePanel> panel;
+  std::optional<platform::RunningApplication> previousApplication;
+};
 
 // The alert of a project file that could not be written before its session was replaced or the
 // application quit.
@@ -41,8 +49,14 @@ struct WorkspaceEnvironment {
       showBrowserInApp;
   // Whether the application is the active one (for the browser's request); none: it is.
   std::function<bool()> isApplicationActive;
-  // Registers the quick-capture hot key again after the keyboard shortcuts changed.
+  // Told after the keyboard shortcuts changed (the workspace then registers the hot key again).
   std::function<void()> keyboardShortcutsChanged;
+  // The desktop's global keys; none: the quick-capture hot key is never registered.
+  platform::GlobalHotKeys* globalHotKeys = nullptr;
+  // Which program is in front; none: the quick-capture panel takes every program for another one.
+  platform::FrontmostApplications* frontmostApplications = nullptr;
+  // Makes the quick-capture panel on its first show; none: the panel never opens.
+  std::function<std::unique_ptr<QuickCapturePanel>()> makeQuickCapturePanel;
   // Asks the application to quit again, for a quit that arrived while a prompt was open.
   std::function<void()> requestQuit;
 };
@@ -126,6 +140,21 @@ class WrenloftWorkspace {
   bool sessionHasRecoverableContent(const WrenloftWindowSessionRecord& record);
   void migrateLegacyAutosave();
 
+  // ---- Quick capture on the global hot key (workspace_quick_capture.cpp) ----
+  // Brings the desktop's registration in line with the writeAnywhere binding of the focused
+  // store (the default table's without one).
+  void registerWriteAnywhereHotKey();
+  // Hides the panel when it is shown, else shows it over the program in front. True when it
+  // did either.
+  bool toggleWriteAnywherePanel();
+  // Appends the capture to the focused store's notes or editor text; true when something was added.
+  bool submitQuickCapture(const std::u16string& text, QuickCaptureDestination destination);
+  bool appendCapturedTextToEditor(const std::u16string& text, WrenloftStore& store);
+  WrenloftGlobalHotKeyMonitor* writeAnywhereHotKeyMonitor() const { return writeAnywhereHotKeyMonitor_.get(); }
+  const WrenloftWriteAnywherePanelController* writeAnywherePanelController() const {
+    return writeAnywherePanelController_.get();
+  }
+
   // ---- Observable state ----
   StoreProperty<std::vector<WrenloftWindowSessionRecord>> sessionRecords{registrar_, "sessionRecords", {}};
   StoreProperty<std::vector<WrenloftWindowSessionRecord>> recentSessionRecords{registrar_, "recentSessionRecords", {}};
@@ -159,6 +188,8 @@ class WrenloftWorkspace {
   platform::Defaults& defaults() const { return *environment_.store.defaults; }
   platform::FileSystem& fileSystem() const { return *environment_.store.fileSystem; }
   platform::Dialogs* dialogs() const { return environment_.store.dialogs; }
+  // Hides the panel and gives the keyboard back to the program that was in front.
+  void hideWriteAnywherePanel();
 
   WorkspaceEnvironment environment_;
   std::unique_ptr<WorkspaceBrowserSession> webCompanion_;
@@ -169,6 +200,8 @@ class WrenloftWorkspace {
   std::shared_ptr<WrenloftWorkspace*> self_;
   bool isRunningRequest_ = false;
   std::deque<std::function<void()>> deferredRequests_;
+  std::unique_ptr<WrenloftWriteAnywherePanelController> writeAnywherePanelController_;
+  std::unique_ptr<WrenloftGlobalHotKeyMonitor> writeAnywhereHotKeyMonitor_;
 };
 
 }  // namespace wrenloft

@@ -190,6 +190,7 @@ RepeatOccurrenceContext occurrenceSentenceContext(std::u16string_view word, Rang
     if (!at) break;
     context.wordsAfter.push_back(lowercasedWord(sentence, *at));
   }
+  context.isDialogue = sentence.find_first_of(u"\"\u201C") != std::u16string_view::npos;
   return context;
 }
 

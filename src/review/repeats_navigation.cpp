@@ -4,8 +4,10 @@
 #include <memory>
 #include <unordered_set>
 
+#include "review/repeat_occurrences.h"
 #include "review/repeats_report.h"
 #include "review/review_context.h"
+#include "review/rules/text/repeats_words.h"
 #include "review/rules/text/review_text_units.h"
 #include "store/wrenloft_store.h"
 
@@ -81,6 +83,24 @@ void request(const RepeatsServices& services, platform::MainQueue& mainQueue, We
 
 }  // namespace
 
+void RepeatOccurrenceRoutines::selectEditorRange(WrenloftStore& store, platform::Range16 range) {
+  store.selectEditorRange(range.location, range.length);
+}
+
+RepeatOccurrenceContext RepeatOccurrenceRoutines::occurrenceSentenceContext(std::u16string_view word,
+                                                                            platform::Range16 occurrence,
+                                                                            std::u16string_view text) const {
+  return wrenloft::occurrenceSentenceContext(word, occurrence, text);
+}
+
+bool RepeatOccurrenceRoutines::isLookupWorthyWord(std::u16string_view word) const {
+  return wrenloft::isLookupWorthyWord(word);
+}
+
+bool RepeatOccurrenceRoutines::isLookupWorthyPhrase(std::u16string_view phrase) const {
+  return wrenloft::isLookupWorthyPhrase(phrase);
+}
+
 std::optional<RepeatedLanguageEntry> findRepeatedLanguageEntry(const RepeatedLanguageReport& report,
                                                                std::u16string_view id) {
   for (const auto* entries : {&report.wordEntries, &report.styleGroupEntries}) {
@@ -121,6 +141,29 @@ void moveRepeatedLanguageOccurrence(WrenloftStore& store, std::u16string_view id
   const auto rebuilt = findRepeatedLanguageEntry(store.repeatedLanguageReport.peek(), id);
   if (!rebuilt || rebuilt->occurrences.empty()) return;
   utilities.selectEditorRange(store, rebuilt->occurrences[repeatedLanguageOccurrenceIndex(store, *rebuilt)].range);
+}
+
+void replaceRepeatOccurrence(WrenloftStore& store, std::u16string_view replacement, const RepeatedLanguageEntry& entry) {
+  const std::u16string chosen(review_text::trimmedBlanks(replacement));
+  if (chosen.empty() || entry.occurrences.empty()) return;
+  const std::u16string& text = store.currentEditorBody();
+  const platform::Range16 range = clampSelectionToText(
+      entry.occurrences[repeatedLanguageOccurrenceIndex(store, entry)].range, review_text::textLength(text));
+  if (range.length == 0) return;
+  // The report may be older than the text: replace only what still reads as the entry's word.
+  const std::u16string_view current = std::u16string_view(text).substr(static_cast<std::size_t>(range.location),
+                                                                        static_cast<std::size_t>(range.length));
+  if (normalizedRepeatsWord(current) != normalizedRepeatsWord(entry.title)) {
+    store.statusMessage.set(std::u16string(kCouldNotReplaceOccurrenceStatus));
+    return;
+  }
+  store.replaceBodyText(range, chosen, {range.location, static_cast<std::int64_t>(chosen.size())});
+  store.pendingEditorSelectionShouldScroll.set(true);
+  if (store.isShowingRepeatedLanguage.peek()) {
+    store.repeatedLanguageReport.set(buildRepeatedLanguageReport(reviewContext(store), store.currentEditorBody(),
+                                                                 store.editorSelection.peek().location));
+  }
+  store.statusMessage.set(u"Replaced \u201C" + entry.title + u"\u201D with \u201C" + chosen + u"\u201D");
 }
 
 std::u16string repeatLookupKey(std::u16string_view title) {
@@ -181,7 +224,7 @@ void loadRepeatThesaurusIdeas(WrenloftStore& store, const RepeatedLanguageEntry&
           services.wordClient->thesaurusQueryItems(word, left, right));
 }
 
-void lookUpRepeatWord(WrenloftStore& store, const RepeatedLanguageEntry& entry, DictionaryLookUp& dictionary) {
+void lookUpRepeatWord(WrenloftStore& store, const RepeatedLanguageEntry& entry, platform::Dictionary& dictionary) {
   const std::u16string title(review_text::trimmedBlanks(entry.title));
   if (title.empty()) return;
   if (dictionary.openSystemLookUp(title)) {

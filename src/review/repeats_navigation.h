@@ -21,6 +21,7 @@ inline constexpr std::u16string_view kNoThesaurusIdeasStatus = u"No thesaurus id
 inline constexpr std::u16string_view kThesaurusFailedStatus =
     u"Unable to load thesaurus. Please check your internet connection or use the \u2018Look Up\u2019 button offline.";
 inline constexpr std::u16string_view kLookUpUnavailableStatus = u"Look Up is not available on this system.";
+inline constexpr std::u16string_view kCouldNotReplaceOccurrenceStatus = u"Could not replace this occurrence.";
 // How many ideas each request asks for, and how many are kept after the merge.
 inline constexpr std::size_t kThesaurusIdeaLimit = 24;
 
@@ -38,6 +39,11 @@ void selectRepeatedLanguageEntry(WrenloftStore& store, std::u16string_view id, R
 // selects the occurrence in the editor.
 void moveRepeatedLanguageOccurrence(WrenloftStore& store, std::u16string_view id, std::int64_t step,
                                     RepeatOccurrenceUtilities& utilities);
+
+// Replaces the entry's current occurrence with the replacement (trimmed; blank does nothing) as
+// one undoable edit and selects it, unless the text there no longer holds the entry's word (’ as
+// ', apostrophes at the ends and case aside): then the status says it could not.
+void replaceRepeatOccurrence(WrenloftStore& store, std::u16string_view replacement, const RepeatedLanguageEntry& entry);
 
 // The key a lookup is stored under: the title trimmed, '’' as '\'', lower-cased.
 std::u16string repeatLookupKey(std::u16string_view title);
@@ -58,13 +64,6 @@ std::vector<RepeatThesaurusIdea> mergeThesaurusIdeas(
 void loadRepeatThesaurusIdeas(WrenloftStore& store, const RepeatedLanguageEntry& entry, const RepeatsServices& services);
 
 // Opens the dictionary at the entry's title, or says that this system has none.
-void lookUpRepeatWord(WrenloftStore& store, const RepeatedLanguageEntry& entry, DictionaryLookUp& dictionary);
-
-// The dictionary of a desktop without one: it opens nothing (never a "dict://" address), so
-// Look Up reports that it is not available.
-class UnavailableDictionaryLookUp final : public DictionaryLookUp {
- public:
-  bool openSystemLookUp(std::u16string_view) override { return false; }
-};
+void lookUpRepeatWord(WrenloftStore& store, const RepeatedLanguageEntry& entry, platform::Dictionary& dictionary);
 
 }  // namespace wrenloft

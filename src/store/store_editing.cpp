@@ -149,7 +149,11 @@ void WrenloftStore::editorSelectionDidChange(const Range& old) {
 }
 
 void WrenloftStore::selectSentenceStructureEntry(const SentenceStructureNote& note) {
-  const Range target = clampSelectionToText(note.targetRange, length(currentEditorBody()));
+  selectEditorRange(note.targetRange.location, note.targetRange.length);
+}
+
+void WrenloftStore::selectEditorRange(std::int64_t location, std::int64_t rangeLength) {
+  const Range target = clampSelectionToText({location, rangeLength}, length(currentEditorBody()));
   editorSelection.set(target);
   pendingEditorSelection.set(target);
   pendingEditorSelectionShouldScroll.set(true);

@@ -114,6 +114,8 @@ class WrenloftStore {
   void editorTextAndSelectionDidChange(std::u16string text, Range selection);
   void setSelectionFromTextChange(Range selection);
   void selectSentenceStructureEntry(const SentenceStructureNote& note);
+  // Selects (location, length), clamped to the editor text, and asks the editor to show it.
+  void selectEditorRange(std::int64_t location, std::int64_t length);
   void commitEditorSelection(std::optional<Range> range);
   void settlePendingEditorSelection(std::optional<Range> range);
   void updateNotes(std::u16string notes);

@@ -34,7 +34,8 @@ std::string join(const std::vector<std::u16string>& words) {
 }
 
 std::string describe(const RepeatOccurrenceContext& context) {
-  return join(context.wordsBefore) + " | " + join(context.wordsAfter) + " | " + utf8(context.sentence);
+  return join(context.wordsBefore) + " | " + join(context.wordsAfter) + " | " + utf8(context.sentence) +
+         (context.isDialogue ? " | dialogue" : "");
 }
 
 Range16 rangeOf(std::u16string_view haystack, std::u16string_view needle) {
@@ -87,6 +88,11 @@ TEST(RepeatOccurrences, PlacesOccurrencesInTheirText) {
        [] { return context(u"Room 12b had a\u0301n lamp, 'quiet' lamp.", u"lamp"); },
        "room b had a\u0301n | quiet' lamp | Room 12b had a\u0301n lamp, 'quiet' lamp."},
       {"an occurrence over no word", [] { return context(u"Then --- came.", u"---"); }, " |  | Then --- came."},
+      {"quoted speech makes the sentence dialogue",
+       [] { return context(u"He said, \u201CThe lamp is out.\u201D Then dark.", u"lamp"); },
+       "he said the | is out | He said, \u201CThe lamp is out. | dialogue"},
+      {"a straight quote too", [] { return context(u"\"Lamp,\" she said.", u"Lamp"); }, " | she said | \"Lamp,\" she said. | dialogue"},
+      {"no word hit, no dialogue", [] { return context(u"\"Then --- came.\"", u"---"); }, " |  | \"Then --- came."},
       {"the context stops at CRLF",
        [] { return context(u"Before it\r\nthe lantern glowed\r\nafter", u"lantern"); }, "the | glowed | the lantern glowed\r"},
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/testing/manual_executor.h"
+#include "platform/dictionary/testing/fake_dictionary.h"
 #include "review/repeats_report.h"
 #include "review/review_context.h"
 #include "store/core/store_test_support.h"
@@ -73,7 +74,7 @@ class RepeatsControlsTest : public ::testing::Test {
     services.utilities = utilities;
     services.wordClient = client;
     services.executor = &executor;
-    services.dictionary = std::make_shared<UnavailableDictionaryLookUp>();
+    services.dictionary = platform::makeSystemDictionary();
   }
 
   void showReportFor(std::u16string text) {
@@ -152,6 +153,48 @@ TEST_F(RepeatsControlsTest, ReplacingBodyTextCommitsAnUndoableEditAndSelectsWith
   store->replaceBodyText({14, 10}, u"!", {100, 0});
   EXPECT_EQ(store->currentEditorBody(), u"The lantern sw!");
   EXPECT_EQ(store->editorSelection.peek(), (Range16{15, 0}));
+}
+
+TEST_F(RepeatsControlsTest, ReplacingAnOccurrenceChecksTheWordIsStillThere) {
+  testing::RecordingUndoManager undo;
+  store->attachUndoManager(&undo);
+  showReportFor(u"Don\u2019t go. The lantern swung. Don't stay.");
+  RepeatedLanguageEntry entry;
+  entry.id = u"word:don't";
+  entry.title = u"don't";
+  // The second occurrence is recorded where the text no longer holds it.
+  entry.occurrences = {{{0, 5}, u""}, {{27, 5}, u""}};
+  store->isShowingRepeatedLanguage.set(true);
+  RepeatedLanguageReport stale;
+  stale.sectionTitle = u"stale";
+  store->repeatedLanguageReport.set(stale);
+
+  struct Case {
+    const char* behaviour;
+    std::u16string replacement;
+    std::int64_t index;
+    std::u16string body;
+    std::u16string status;
+  };
+  const std::vector<Case> cases = {
+      {"blanks only do nothing", u" \n ", 0, u"Don\u2019t go. The lantern swung. Don't stay.", u""},
+      {"a curly apostrophe and capitals still match; blanks around the word go",
+       u"  Never ", 0, u"Never go. The lantern swung. Don't stay.",
+       u"Replaced \u201Cdon't\u201D with \u201CNever\u201D"},
+      {"the text moved under the report: refused", u"Never", 1, u"Never go. The lantern swung. Don't stay.",
+       std::u16string(kCouldNotReplaceOccurrenceStatus)},
+  };
+  for (const Case& c : cases) {
+    store->statusMessage.set(u"");
+    store->repeatedLanguageOccurrenceIndexes.set({{entry.id, c.index}});
+    replaceRepeatOccurrence(*store, c.replacement, entry);
+    EXPECT_EQ(store->currentEditorBody(), c.body) << c.behaviour;
+    EXPECT_EQ(store->statusMessage.peek(), c.status) << c.behaviour;
+  }
+  EXPECT_EQ(store->editorSelection.peek(), (Range16{0, 5})) << "the replacement is selected";
+  EXPECT_TRUE(store->pendingEditorSelectionShouldScroll.peek());
+  EXPECT_EQ(undo.actions.size(), 1u);
+  EXPECT_NE(store->repeatedLanguageReport.peek().sectionTitle, u"stale") << "the shown report is rebuilt";
 }
 
 TEST_F(RepeatsControlsTest, ThesaurusIdeasMergeSynonymsThenMeaningsOnce) {
@@ -252,21 +295,14 @@ TEST_F(RepeatsControlsTest, AnAnswerAfterTheStoreIsReleasedIsDropped) {
 
 TEST_F(RepeatsControlsTest, LookUpSaysItIsNotAvailableOnThisSystem) {
   showReportFor(u"The lantern swung. The lantern fell.");
-  UnavailableDictionaryLookUp dictionary;
-  lookUpRepeatWord(*store, entry(u"word:lantern"), dictionary);
+  const auto dictionary = platform::makeSystemDictionary();
+  lookUpRepeatWord(*store, entry(u"word:lantern"), *dictionary);
   EXPECT_EQ(store->statusMessage.peek(), kLookUpUnavailableStatus);
 
   // A dictionary that opens reports it.
-  class OpeningDictionary final : public DictionaryLookUp {
-   public:
-    bool openSystemLookUp(std::u16string_view word) override {
-      opened.emplace_back(word);
-      return true;
-    }
-    std::vector<std::u16string> opened;
-  } opening;
+  platform::FakeDictionary opening;
   lookUpRepeatWord(*store, entry(u"word:lantern"), opening);
-  EXPECT_EQ(opening.opened, std::vector<std::u16string>{u"lantern"});
+  EXPECT_EQ(opening.lookedUp(), std::vector<std::u16string>{u"lantern"});
   EXPECT_EQ(store->statusMessage.peek(), u"Opened Dictionary for \u201Clantern\u201D");
 }
 

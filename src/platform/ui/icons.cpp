@@ -14,11 +14,12 @@ namespace wrenloft::platform {
 namespace {
 
 // Symbol names of the views and the desktop theme's symbolic icons that draw the same idea.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kThemeNames{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kThemeNames{{
     {"magnifyingglass", "edit-find-symbolic"},
     {"plus.magnifyingglass", "zoom-in-symbolic"},
     {"minus.magnifyingglass", "zoom-out-symbolic"},
     {"xmark", "window-close-symbolic"},
+    {"square.and.pencil", "document-edit-symbolic"},
     {"chevron.up", "go-up-symbolic"},
     {"chevron.down", "go-down-symbolic"},
     {"chevron.left", "go-previous-symbolic"},

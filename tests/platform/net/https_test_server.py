@@ -12,6 +12,7 @@ connection, "request" with the path and the headers (names in lower case) for ev
   /status?code=C                status C with an empty body (401 asks for Basic credentials)
   /redirect?to=URL[&code=C]     redirect (302 unless C) to URL, setting a cookie
   /stall                        accepts the request and never answers
+  /json?body=TEXT               200 with TEXT as a JSON body
   anything else                 200 "ok"
 """
 import json
@@ -91,6 +92,13 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Set-Cookie", "session=secret; Path=/")
             self.send_header("Content-Length", "0")
             self.end_headers()
+        elif route == "/json":
+            body = query["body"].encode("utf-8")
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
         elif route == "/stall":
             log(event="stalled")
             self.wait_for_client()

@@ -452,6 +452,30 @@ TEST_F(EditingTest, AFlowNoteBeyondTheTextSelectsACaretAtTheEndAndScrollsThere) 
   EXPECT_TRUE(store->pendingEditorSelectionShouldScroll.peek());
 }
 
+TEST_F(EditingTest, SelectingAnEditorRangeClampsItToTheTextTheEditorHolds) {
+  struct Case {
+    const char* name;
+    std::int64_t location;
+    std::int64_t length;
+    Range expected;
+  };
+  store->commitEditorBody(u"Committed.", false, false);
+  store->liveEditorBody.reset();
+  store->stagedEditorBody = u"A longer staged body.";
+  for (const Case& c : std::vector<Case>{
+           {"inside the staged body, past the committed one", 9, 6, {9, 6}},
+           {"a length past the end", 15, 100, {15, 6}},
+           {"a location past the end", 500, 3, {21, 0}},
+           {"negative values", -4, -2, {0, 0}},
+       }) {
+    store->pendingEditorSelectionShouldScroll.set(false);
+    store->selectEditorRange(c.location, c.length);
+    EXPECT_EQ(store->editorSelection.peek(), c.expected) << c.name;
+    EXPECT_EQ(store->pendingEditorSelection.peek(), c.expected) << c.name;
+    EXPECT_TRUE(store->pendingEditorSelectionShouldScroll.peek()) << c.name;
+  }
+}
+
 TEST_F(EditingTest, MovingTheDocumentEmptiesTheSavedCopiesList) {
   struct Case {
     const char* name;

@@ -1,0 +1,1 @@
+#include "platform/hotkey/global_hot_keys.h"

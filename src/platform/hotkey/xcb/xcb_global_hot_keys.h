@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/hotkey/frontmost_application.h"
+#include "platform/hotkey/global_hot_keys.h"
+
+struct xcb_connection_t;
+
+namespace wrenloft::platform {
+
+// The X11 keysym of a virtual key code of the shortcut table ("+" lives on the "=" key, "_" on
+// the "-" key); none for codes outside it.
+std::optional<std::uint32_t> keysymForHotKeyCode(std::uint32_t keyCode);
+// The X11 modifier mask of hot-key masks: command → Control, shift → Shift, option → Mod1 (Alt),
+// control → Mod4 (Super).
+std::uint16_t x11ModifierMask(std::uint32_t hotKeyMask);
+
+// Global keys through XCB: the combination is grabbed on the root window once per Caps Lock and
+// Num Lock state, and presses arrive in a native event filter. A held key's auto-repeat is no new
+// press. Without an X11 connection (Wayland) the handler cannot be installed (kHotKeyUnavailable).
+class XcbGlobalHotKeys final : public GlobalHotKeys, private QAbstractNativeEventFilter {
+ public:
+  XcbGlobalHotKeys();
+  ~XcbGlobalHotKeys() override;
+
+  int installPressHandler(std::function<void()> onPressed) override;
+  void removePressHandler() override;
+  int registerHotKey(std::uint32_t keyCode, std::uint32_t modifierMask, std::uint32_t signature,
+                     std::uint32_t id) override;
+  void unregisterHotKey() override;
+
+ private:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+  void ungrab();
+
+  xcb_connection_t* connection_ = nullptr;
+  std::uint32_t root_ = 0;
+  std::function<void()> onPressed_;
+  bool filtering_ = false;
+  std::optional<std::uint8_t> keycode_;
+  std::uint16_t modifiers_ = 0;
+  std::vector<std::uint16_t> grabbedStates_;
+  bool held_ = false;
+  std::uint32_t lastReleaseTime_ = 0;
+};
+
+// The active window's program through EWMH: _NET_ACTIVE_WINDOW, its _NET_WM_PID and
+// /proc/<pid>/exe; activation is a _NET_ACTIVE_WINDOW request for a window that still exists.
+// Without an X11 connection nothing is known and nothing is activated.
+class XcbFrontmostApplications final : public FrontmostApplications {
+ public:
+  XcbFrontmostApplications();
+
+  std::optional<RunningApplication> frontmostApplication() override;
+  RunningApplication currentApplication() override;
+  void activate(const RunningApplication& application) override;
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+  std::uint32_t root_ = 0;
+};
+
+// Puts a top-level window on every desktop and keeps it out of the taskbar and the window
+// switcher (EWMH sticky, skip-taskbar, skip-pager). Does nothing without X11.
+void keepOnAllDesktops(std::uint64_t window);
+
+}  // namespace wrenloft::platform

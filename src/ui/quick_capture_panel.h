@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "persistence/quick_capture.h"
+
+class QAbstractButton;
+class QLabel;
+
+namespace wrenloft {
+
+namespace platform {
+class Dialogs;
+class Icons;
+class ScrollView;
+class TextView;
+class UndoManager;
+}  // namespace platform
+
+class StyledButton;
+
+// The view inside the panel: header with the destination switch, the text area and the Send row.
+// A fresh one is made for every show, so a draft never outlives its panel.
+class QuickCaptureView final : public QWidget {
+ public:
+  QuickCaptureView(QuickCaptureActions actions, platform::Dialogs& dialogs, const platform::Icons& icons,
+                   QWidget* parent = nullptr);
+  ~QuickCaptureView() override;
+
+  QuickCaptureDestination destination() const { return destination_; }
+  void setDestination(QuickCaptureDestination destination);
+  platform::TextView& textArea() const { return *text_; }
+  QAbstractButton& sendButton() const;
+  QAbstractButton& closeButton() const;
+  QAbstractButton& destinationButton(QuickCaptureDestination destination) const;
+  const QLabel& destinationLabel() const { return *destinationLabel_; }
+
+  // Sends the draft unless it is blank; a capture that was added empties the draft.
+  void send();
+  // Closes at once when the draft is blank, else after the writer confirms the discard.
+  void requestClose();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void draftChanged();
+
+  QuickCaptureActions actions_;
+  platform::Dialogs& dialogs_;
+  QuickCaptureDestination destination_ = QuickCaptureDestination::notes;
+  std::unique_ptr<platform::UndoManager> undo_;
+  platform::ScrollView* scroll_ = nullptr;
+  platform::TextView* text_ = nullptr;
+  QLabel* destinationLabel_ = nullptr;
+  StyledButton* editorButton_ = nullptr;
+  StyledButton* notesButton_ = nullptr;
+  StyledButton* close_ = nullptr;
+  StyledButton* send_ = nullptr;
+};
+
+// "Write Anywhere": a frameless tool window that floats above every window on every desktop,
+// out of the taskbar and the window switcher, draggable by its background. X11 has no panel that
+// takes the keyboard without activating its application, so it activates and hands the keyboard
+// back to the program in front when it hides.
+class QuickCapturePanelWindow final : public QWidget, public QuickCapturePanel {
+ public:
+  QuickCapturePanelWindow(platform::Dialogs& dialogs, const platform::Icons& icons);
+
+  bool isVisible() const override { return QWidget::isVisible(); }
+  void orderOut() override;
+  void setAlpha(double alpha) override;
+  void resetContent(QuickCaptureActions actions) override;
+  void positionOnScreenUnderPointer() override;
+  void orderFrontAndFocus() override;
+
+  QuickCaptureView* view() const { return view_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  platform::Dialogs& dialogs_;
+  const platform::Icons& icons_;
+  QuickCaptureView* view_ = nullptr;
+};
+
+}  // namespace wrenloft
