@@ -98,9 +98,10 @@ double EditorScroll::estimatedLineHeight(const WrenloftTextEditor& value, std::u
 
 std::optional<double> EditorScroll::selectedLineRect(Coordinator& c, EditorTextSurface& surface, double contentHeight) {
   const WrenloftTextEditor& value = c.editorValue();
+  const platform::Seconds start = c.now();
   return wrenloft::selectedLineRect(surface, contentHeight, [&](std::u16string detail) {
     if (value.recordStartupTimingDuration) {
-      value.recordStartupTimingDuration(u"layoutManager ensureLayout calls", c.now(), std::move(detail));
+      value.recordStartupTimingDuration(u"layoutManager ensureLayout calls", start, std::move(detail));
     }
   });
 }

@@ -7,6 +7,7 @@
 #include "editor/styling/style_pass.h"
 #include "platform/text/attributes.h"
 #include "platform/unicode/lines.h"
+#include "platform/unicode/trim.h"
 
 namespace wrenloft {
 namespace {
@@ -45,12 +46,7 @@ int64_t fenceMarkerStart(std::u16string_view content) {
 }
 
 bool isThematicBreakText(std::u16string_view content) {
-  size_t a = 0;
-  size_t b = content.size();
-  const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
-  while (a < b && blank(content[a])) ++a;
-  while (b > a && blank(content[b - 1])) --b;
-  const std::u16string_view t = content.substr(a, b - a);
+  const std::u16string_view t = platform::trimmedWhitespace(content);
   return t == u"---" || t == u"***" || t == u"___";
 }
 
