@@ -37,7 +37,7 @@ void applyEstimationParameters(LatencyTextView& textView, const WrenloftTextEdit
 }
 
 double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrollView, const WrenloftTextEditor& value,
-                              const TextHeightEstimate& estimate) {
+                              const TextHeightEstimate& estimate, const CaretLineHeight& caretLine) {
   const platform::Size content = scrollView.contentSize();
   const double width = std::max(1.0, content.width - 48);
   textView.setDocumentFrameWidth(width);
@@ -73,6 +73,7 @@ double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrol
   if (n > 0) {
     const platform::Rect line = layout.lineFragmentRectForGlyphAt(std::min(selection.location, n - 1));
     caretFloor = std::ceil(textView.textContainerOrigin().y + line.maxY() + 0.55 * content.height);
+    if (caretLine) caretFloor = std::max(caretFloor, caretLine(content.height).value_or(0));
   }
   const double documentHeight = std::max({content.height, height, caretFloor});
   textView.setMinimumDocumentHeight(documentHeight);

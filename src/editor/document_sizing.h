@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,14 +26,18 @@ void applyEstimationParameters(LatencyTextView& textView, const WrenloftTextEdit
 using TextHeightEstimate =
     std::function<double(std::u16string_view text, int64_t location, int64_t length, double width)>;
 
+// How tall the document must be for the caret's line to get its room below it in a viewport
+// `contentHeight` high; none when the caret's line cannot be measured.
+using CaretLineHeight = std::function<std::optional<double>(double contentHeight)>;
+
 // Sizes the text column and the document for the current width: a text below 200,000 units is
 // laid out whole, a longer one only at the selection with its height estimated. The document is
 // at least one viewport tall, ends with about half a viewport of room below the last line and
 // leaves the selection's line room for 55 % of a viewport below it. A whole layout is never
 // shorter than `estimate` of the whole text: paragraphs the layout still holds at an estimated
 // height must not make the document end above where the text will reach. Returns the height
-// asked for.
+// asked for. `caretLine`, when given, is one more height the document keeps to.
 double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrollView, const WrenloftTextEditor& value,
-                              const TextHeightEstimate& estimate = {});
+                              const TextHeightEstimate& estimate = {}, const CaretLineHeight& caretLine = {});
 
 }  // namespace wrenloft::editor

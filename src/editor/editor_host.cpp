@@ -30,6 +30,13 @@ editor::TextHeightEstimate EditorHost::textHeightEstimate(const WrenloftTextEdit
   };
 }
 
+editor::CaretLineHeight EditorHost::caretLineHeight() const {
+  // Used while the document is sized, never kept.
+  Coordinator* c = coordinator_.get();
+  EditorTextSurface* surface = textView_;
+  return [c, surface](double contentHeight) { return c->scroll().selectedLineRect(*c, *surface, contentHeight); };
+}
+
 std::shared_ptr<EditorHost> EditorHost::make(platform::ObservationRegistrar& registrar,
                                              std::function<WrenloftTextEditor()> makeValue, Services services,
                                              QWidget* parent) {
@@ -205,7 +212,7 @@ void EditorHost::finishMaking(const WrenloftTextEditor& value, const StartupTimi
          u"height=" + editor::oneDecimalText(height) + u" chars=" + editor::decimalText(n));
     report(u"layoutManager ensureLayout calls", start, u"approximate startup frame no ensureLayout");
   } else {
-    editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value));
+    editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value), caretLineHeight());
     report(u"layoutManager ensureLayout calls", start, u"resizeTextViewDocument");
   }
   c.lastLayoutSignature = editor::layoutSignature(*scrollView_, value);

@@ -100,6 +100,7 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   void finishMaking(const WrenloftTextEditor& value, const StartupTimings& timings);
   // The scroll service's height estimate of a text, for sizing the document.
   editor::TextHeightEstimate textHeightEstimate(const WrenloftTextEditor& value) const;
+  editor::CaretLineHeight caretLineHeight() const;
   void installTextViewHooks();
   // Reads the value, recording which model properties it depends on.
   WrenloftTextEditor readValue();

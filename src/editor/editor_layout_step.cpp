@@ -77,7 +77,7 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
   if (isFirstLayoutDeferred()) {
     applyApproximateStartupDocumentFrame(*textView_, *scrollView_, value.editorLineHeight);
   } else {
-    editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value));
+    editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value), caretLineHeight());
   }
   c.resizeRestoreActiveUntil = t0 + 0.35;
   c.suppressStoredScrollRestoreUntil = t0 + 0.6;

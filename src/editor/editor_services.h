@@ -40,6 +40,10 @@ class EditorStylingService {
   virtual void cancelPendingStyleWork(WrenloftTextEditor::Coordinator&) = 0;
   virtual void invalidateStyledRanges(WrenloftTextEditor::Coordinator&, platform::Range16 range,
                                       std::u16string_view reason) = 0;
+  // Cheap Markdown cues over the lines of a long text, applied before it returns. For the
+  // reasons "launchVisible", "scroll", "postLaunchScroll" and "scrollSettled" `range` is the
+  // visible range as read (empty: none was read); for the others it is where the edit or the
+  // selection happened.
   virtual void scheduleTemporaryMarkdownFeedback(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
                                                  platform::Range16 range, std::u16string_view reason) = 0;
   // The first whole-text pass of a new editor, synchronous so that the first frame is styled:
@@ -134,6 +138,12 @@ class EditorScrollService {
   virtual double estimatedLineHeight(const WrenloftTextEditor&, std::u16string_view /*text*/, int64_t /*location*/,
                                      int64_t /*length*/, double /*width*/) {
     return 0;
+  }
+  // How tall the document must be for the caret's line to get its room below (55 % of a
+  // viewport, the line and a margin); none when no caret line can be measured.
+  virtual std::optional<double> selectedLineRect(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
+                                                 double /*contentHeight*/) {
+    return std::nullopt;
   }
   // Whether a resize may move the scroll position now; a refusal is recorded by the owner.
   virtual bool canWriteResizeScroll(WrenloftTextEditor::Coordinator&, std::u16string_view /*caller*/) { return true; }

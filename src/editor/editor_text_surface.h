@@ -6,6 +6,8 @@
 
 #include "platform/text/attributes.h"
 #include "platform/text/clip_view.h"
+#include "platform/text/color.h"
+#include "platform/text/font_descriptor.h"
 #include "platform/text/geometry.h"
 #include "platform/text/layout_manager.h"
 #include "platform/text/text_storage.h"
@@ -66,6 +68,9 @@ class EditorTextSurface {
   // Scrolls the range into view (no-op without a scroll view).
   virtual void revealRange(platform::Range16) {}
   virtual void setTextCheckingSwitches(const TextCheckingSwitches& switches) = 0;
+  // The font the view draws unstyled text in; none when the view has none of its own.
+  virtual std::optional<platform::FontDescriptor> viewFont() const { return std::nullopt; }
+  virtual std::optional<platform::Color> viewTextColor() const { return std::nullopt; }
   // The dictionary's words changed: the spelling marks drawn over the text are redone.
   virtual void spellingDidChange() { setNeedsDisplay(); }
 

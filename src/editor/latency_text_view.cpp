@@ -181,6 +181,11 @@ LatencyTextView::LatencyTextView(platform::UndoManager* undoManager, const platf
 
 LatencyTextView::~LatencyTextView() = default;
 
+std::optional<platform::Color> LatencyTextView::viewTextColor() const {
+  const platform::Color* color = typingAttributes()->get<platform::Color>(platform::attr::kForegroundColor);
+  return color ? std::optional<platform::Color>(*color) : std::nullopt;
+}
+
 void LatencyTextView::setShowsWhitespaceMarkers(bool on) {
   if (on == showsWhitespaceMarkers_) return;
   showsWhitespaceMarkers_ = on;

@@ -148,6 +148,9 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   void revealRange(platform::Range16 range) override { scrollRangeToVisible(range); }
   void setTextCheckingSwitches(const TextCheckingSwitches& switches) override;
   void spellingDidChange() override;
+  std::optional<platform::FontDescriptor> viewFont() const override { return font(); }
+  // The view keeps its text colour in the typing attributes.
+  std::optional<platform::Color> viewTextColor() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,9 @@
 #include "editor/scroll/range_reveal.h"
 #include "editor/scroll/scroll_fraction.h"
 #include "editor/scroll/scroll_ownership.h"
+#include "editor/scroll/scroll_settled.h"
+#include "editor/scroll/startup_estimates.h"
+#include "editor/editor_fonts.h"
 #include "editor/scroll/visible_characters.h"
 #include "editor/scroll/visible_position.h"
 
@@ -65,6 +68,10 @@ void EditorScroll::preserveVisiblePosition(Coordinator& c, EditorTextSurface& su
   wrenloft::preserveVisiblePosition(surface, anchorCaret, &c, owner, caller, restyle);
 }
 
+void EditorScroll::scheduleScrollSettled(Coordinator& c, platform::Seconds delay) {
+  wrenloft::scheduleScrollSettled(c, delay);
+}
+
 void EditorScroll::scrollToDocumentBottomIfStillEditingNearEnd(Coordinator& c, EditorTextSurface& surface) {
   wrenloft::scrollToDocumentBottomIfStillEditingNearEnd(c, surface);
 }
@@ -80,6 +87,23 @@ void EditorScroll::restoreScrollPositionIfNeeded(Coordinator& c, EditorTextSurfa
 
 bool EditorScroll::canWriteResizeScroll(Coordinator& c, std::u16string_view caller) {
   return wrenloft::canWriteScroll(c, ScrollOwner::resize, caller);
+}
+
+double EditorScroll::estimatedLineHeight(const WrenloftTextEditor& value, std::u16string_view text, int64_t location,
+                                         int64_t length, double width) {
+  if (text.empty() || length < 1) return 0;
+  const EstimateFigures figures = estimateFigures(resolveFont(value.fontChoice, value.fontSize), value.editorLineHeight);
+  return wrenloft::estimatedLineHeight(text, location, length, width, figures);
+}
+
+std::optional<double> EditorScroll::selectedLineRect(Coordinator& c, EditorTextSurface& surface, double contentHeight) {
+  const WrenloftTextEditor& value = c.editorValue();
+  const platform::Seconds start = c.now();
+  return wrenloft::selectedLineRect(surface, contentHeight, [&](std::u16string detail) {
+    if (value.recordStartupTimingDuration) {
+      value.recordStartupTimingDuration(u"layoutManager ensureLayout calls", start, std::move(detail));
+    }
+  });
 }
 
 }  // namespace wrenloft

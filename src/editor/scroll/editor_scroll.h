@@ -15,7 +15,7 @@ class EditorScroll : public EditorScrollService {
   void configureLaunchRestore(WrenloftTextEditor::Coordinator& c, const std::u16string& source,
                               const std::optional<platform::Range16>& selection, double scrollFraction) override;
   std::optional<ReliableScrollGeometry> reliableScrollGeometry(EditorTextSurface& surface) override;
-  void scheduleScrollSettled(WrenloftTextEditor::Coordinator&, platform::Seconds) override {}
+  void scheduleScrollSettled(WrenloftTextEditor::Coordinator& c, platform::Seconds delay) override;
   void scrollToDocumentBottomIfStillEditingNearEnd(WrenloftTextEditor::Coordinator& c,
                                                    EditorTextSurface& surface) override;
   bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator& c, EditorTextSurface& surface,
@@ -35,6 +35,10 @@ class EditorScroll : public EditorScrollService {
                                ScrollOwner owner, std::u16string_view caller,
                                const std::function<void()>& restyle) override;
   bool canWriteResizeScroll(WrenloftTextEditor::Coordinator& c, std::u16string_view caller) override;
+  double estimatedLineHeight(const WrenloftTextEditor& value, std::u16string_view text, int64_t location,
+                             int64_t length, double width) override;
+  std::optional<double> selectedLineRect(WrenloftTextEditor::Coordinator& c, EditorTextSurface& surface,
+                                         double contentHeight) override;
 };
 
 }  // namespace wrenloft

@@ -113,20 +113,6 @@ void styleIndentedCode(platform::TextStorage& s, std::u16string_view text, Range
   }
 }
 
-void styleLink(platform::TextStorage& s, std::u16string_view text, Range16 match) {
-  const std::u16string_view m = text.substr(static_cast<size_t>(match.location), static_cast<size_t>(match.length));
-  const size_t k = m.find(u"](");
-  if (k == std::u16string_view::npos) return;
-  const int64_t split = match.location + static_cast<int64_t>(k);
-  if (match.location > 0 && text[static_cast<size_t>(match.location - 1)] == u'!') {
-    colour(s, {match.location - 1, 1}, markdownDelimiterColor());
-  }
-  colour(s, {match.location, 1}, markdownDelimiterColor());
-  colour(s, {split, 2}, markdownDelimiterColor());
-  colour(s, {match.end() - 1, 1}, markdownDelimiterColor());
-  colour(s, {split + 2, match.end() - 1 - (split + 2)}, markdownSyntaxColor());
-}
-
 bool isThematicBreakText(std::u16string_view content) {
   const std::u16string_view t = platform::trimmedWhitespace(content);
   return t == u"---" || t == u"***" || t == u"___";
@@ -266,6 +252,20 @@ void forEachLinkMatch(std::u16string_view text, Range16 range, const std::functi
   }
 }
 
+void forEachLinkPart(std::u16string_view text, Range16 match,
+                     const std::function<void(Range16, const platform::Color&)>& visit) {
+  const std::u16string_view m = text.substr(static_cast<size_t>(match.location), static_cast<size_t>(match.length));
+  const size_t k = m.find(u"](");
+  if (k == std::u16string_view::npos) return;
+  const int64_t split = match.location + static_cast<int64_t>(k);
+  const platform::Color delimiter = markdownDelimiterColor();
+  if (match.location > 0 && text[static_cast<size_t>(match.location - 1)] == u'!') visit({match.location - 1, 1}, delimiter);
+  visit({match.location, 1}, delimiter);
+  visit({split, 2}, delimiter);
+  visit({match.end() - 1, 1}, delimiter);
+  visit({split + 2, match.end() - 1 - (split + 2)}, markdownSyntaxColor());
+}
+
 void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const MarkdownSourceStyle& style,
                                int64_t selectionLocation) {
   const std::u16string_view text = s.string();
@@ -322,7 +322,9 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
   styleIndentedCode(s, text, r, rules, selectionLocation);
 
   // 9: links and images.
-  forEachLinkMatch(text, r, [&](Range16 m) { styleLink(s, text, m); });
+  forEachLinkMatch(text, r, [&](Range16 m) {
+    forEachLinkPart(text, m, [&](Range16 part, const platform::Color& c) { colour(s, part, c); });
+  });
 
   // 10: table rows.
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {

@@ -68,6 +68,11 @@ extern const platform::BuiltinRegex kFootnotePattern;
 void forEachLinkMatch(std::u16string_view text, platform::Range16 range,
                       const std::function<void(platform::Range16)>& visit);
 
+// The coloured parts of a link match, in order: the "!" before an image, the opening bracket, the
+// "](" and the closing parenthesis in the delimiter colour, then the target in the syntax colour.
+void forEachLinkPart(std::u16string_view text, platform::Range16 match,
+                     const std::function<void(platform::Range16, const platform::Color&)>& visit);
+
 // Adds the Markdown source attributes over `range` of the storage (whole lines for the line
 // rules). Removes nothing; a later rule replaces on its ranges only the keys it sets. Only the
 // selection's location is used, for the caret test of a lone tab-indented line.

@@ -5,9 +5,12 @@
 #include <utility>
 
 #include "editor/styling/ambient_focus.h"
+#include "editor/styling/markdown_styling_report.h"
 #include "editor/styling/style_handler.h"
 #include "editor/styling/style_scheduling.h"
 #include "editor/styling/styled_range_records.h"
+#include "editor/styling/temporary_feedback.h"
+#include "editor/styling/temporary_feedback_scheduling.h"
 
 namespace wrenloft {
 
@@ -25,7 +28,8 @@ std::optional<platform::Range16> MarkdownStylingService::runInitialStylePass(Coo
 void MarkdownStylingService::installHandlers(Coordinator& coordinator, EditorTextSurface&,
                                              const WrenloftTextEditor& value) {
   // The first installation is the one of making the editor; the labels say which asked a gate.
-  const std::u16string installer = coordinator.styleHandler ? u"updateNSView" : u"makeNSView";
+  const bool making = !coordinator.styleHandler;
+  const std::u16string installer = making ? u"makeNSView" : u"updateNSView";
   const StyleHandlerLabels labels{installer + u".styleHandler", installer + u".styleHandler.launchRange",
                                   installer + u".styleHandler.fullPass", installer + u".styleHandler.postStyle",
                                   installer + u".styleHandler.ambient"};
@@ -37,6 +41,17 @@ void MarkdownStylingService::installHandlers(Coordinator& coordinator, EditorTex
     runStyleHandler(*self, *self->surface(), value, range, scope, highlights, labels);
   };
   installAmbientFocusHandler(coordinator, value, installer + u".ambientFocusHandler");
+  installTemporaryMarkdownFeedbackHandler(coordinator, value);
+  if (making) registerMarkdownStylingReportProvider(coordinator, value);
+}
+
+void MarkdownStylingService::scheduleTemporaryMarkdownFeedback(Coordinator& coordinator, EditorTextSurface& surface,
+                                                               platform::Range16 range, std::u16string_view reason) {
+  if (isVisibleFeedbackReason(reason)) {
+    wrenloft::scheduleTemporaryMarkdownFeedback(coordinator, surface, std::nullopt, range, reason);
+  } else {
+    wrenloft::scheduleTemporaryMarkdownFeedback(coordinator, surface, range, std::nullopt, reason);
+  }
 }
 
 void MarkdownStylingService::schedulePersistentStylePass(Coordinator& coordinator, std::optional<platform::Range16> range,

@@ -11,7 +11,7 @@ namespace wrenloft {
 
 // The Markdown source styling as the coordinator asks for it: requests merged into at most one
 // local and one full-or-visible work item, the style handler that gates them and chooses their
-// range, and the ambient-focus overlay. Temporary feedback is not laid yet.
+// range, the ambient-focus overlay and the temporary Markdown feedback of long texts.
 class MarkdownStylingService final : public EditorStylingService {
  public:
   explicit MarkdownStylingService(SearchHighlightPainter highlights = {}) : highlights_(std::move(highlights)) {}
@@ -24,8 +24,10 @@ class MarkdownStylingService final : public EditorStylingService {
   void cancelPendingStyleWork(WrenloftTextEditor::Coordinator& coordinator) override;
   void invalidateStyledRanges(WrenloftTextEditor::Coordinator& coordinator, platform::Range16 range,
                               std::u16string_view reason) override;
-  void scheduleTemporaryMarkdownFeedback(WrenloftTextEditor::Coordinator&, EditorTextSurface&, platform::Range16,
-                                         std::u16string_view) override {}
+  // For "launchVisible" and the scroll-time reasons `range` is the visible range as read (empty:
+  // not read); for the others it is the seed: the edit's range or the selection's paragraph.
+  void scheduleTemporaryMarkdownFeedback(WrenloftTextEditor::Coordinator& coordinator, EditorTextSurface& surface,
+                                         platform::Range16 range, std::u16string_view reason) override;
   std::optional<platform::Range16> runInitialStylePass(WrenloftTextEditor::Coordinator& coordinator,
                                                         EditorTextSurface& surface, int64_t limit) override;
   void scheduleAmbientScrollOverlayRefresh(WrenloftTextEditor::Coordinator& coordinator) override;

@@ -25,7 +25,7 @@ std::unique_ptr<FcFontSet, FontSetDeleter> list(const char* object, std::string_
   FcPattern* pattern = FcPatternCreate();
   std::string v(value);
   FcPatternAddString(pattern, object, reinterpret_cast<const FcChar8*>(v.c_str()));
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_POSTSCRIPT_NAME, nullptr);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_POSTSCRIPT_NAME, FC_SPACING, nullptr);
   FcFontSet* set = FcFontList(nullptr, pattern, objects);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
@@ -50,6 +50,9 @@ FontFace faceOf(FcPattern* p, std::string_view preferredFamily) {
   int slant = FC_SLANT_ROMAN;
   FcPatternGetInteger(p, FC_SLANT, 0, &slant);
   face.italic = slant != FC_SLANT_ROMAN;
+  int spacing = FC_PROPORTIONAL;
+  FcPatternGetInteger(p, FC_SPACING, 0, &spacing);
+  face.mono = spacing == FC_MONO || spacing == FC_CHARCELL;
   return face;
 }
 

@@ -14,6 +14,8 @@ struct FontFace {
   std::string postScriptName;
   int weight = 400;
   bool italic = false;
+  // Every glyph has the same advance (fontconfig's monospace or character-cell spacing).
+  bool mono = false;
   bool operator==(const FontFace&) const = default;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "platform/fonts/font_catalog.h"
 
 #include "platform/text/font_descriptor.h"
 
@@ -23,5 +26,9 @@ struct FontMetrics {
 FontMetrics fontMetrics(const FontDescriptor& font);
 // The drawn width of a string in the font.
 double stringWidth(const FontDescriptor& font, std::u16string_view text);
+// The installed face the font is drawn with, after the toolkit's substitution (the system fonts
+// included): the matched family's face nearest in weight with the same slant. None when that
+// family is not one fontconfig lists.
+std::optional<FontFace> drawnFace(const FontDescriptor& font, const FontCatalog& catalog);
 
 }  // namespace wrenloft::platform

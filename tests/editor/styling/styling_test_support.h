@@ -63,11 +63,17 @@ class HeadlessSurface final : public EditorTextSurface, private platform::TextSt
   TextCheckingSwitches textCheckingSwitches() const override { return {}; }
   void setTextCheckingSwitches(const TextCheckingSwitches&) override {}
 
+  std::optional<platform::FontDescriptor> viewFont() const override { return font; }
+  std::optional<platform::Color> viewTextColor() const override { return textColor; }
+
   // Sets the selection without counting it as a write by the code under test.
   void select(platform::Range16 range) { selection_ = range; }
 
   platform::ClipView clip;
   bool inScrollView = true;
+  // What the view draws unstyled text with; none: a view without a font of its own.
+  std::optional<platform::FontDescriptor> font;
+  std::optional<platform::Color> textColor;
   int willProcessCount = 0;
   int selectionWrites = 0;
 

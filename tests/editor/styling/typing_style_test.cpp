@@ -57,5 +57,57 @@ TEST(TypingStyle, AHeadingMarkerTypedInALongTextIsStyledInTheSameEventWithoutAnU
   EXPECT_NE(fontAt(start + 5), body);
 }
 
+// The real styling, noting the reason of every temporary feedback it lays.
+class FeedbackNotingStyling final : public EditorStylingService {
+ public:
+  using Coordinator = WrenloftTextEditor::Coordinator;
+  void installHandlers(Coordinator& c, EditorTextSurface& surface, const WrenloftTextEditor& value) override {
+    inner_.installHandlers(c, surface, value);
+    c.temporaryMarkdownFeedbackHandler = [this, laid = c.temporaryMarkdownFeedbackHandler](Range16 range,
+                                                                                           std::u16string reason) {
+      reasons.push_back(reason);
+      if (laid) laid(range, std::move(reason));
+    };
+  }
+  void schedulePersistentStylePass(Coordinator& c, std::optional<Range16> range, LatencyStylePassScope scope,
+                                   bool reset, bool editLocal, platform::Seconds delay) override {
+    inner_.schedulePersistentStylePass(c, range, scope, reset, editLocal, delay);
+  }
+  void cancelPendingStyleWork(Coordinator& c) override { inner_.cancelPendingStyleWork(c); }
+  void invalidateStyledRanges(Coordinator& c, Range16 range, std::u16string_view reason) override {
+    inner_.invalidateStyledRanges(c, range, reason);
+  }
+  void scheduleTemporaryMarkdownFeedback(Coordinator& c, EditorTextSurface& surface, Range16 range,
+                                         std::u16string_view reason) override {
+    inner_.scheduleTemporaryMarkdownFeedback(c, surface, range, reason);
+  }
+  std::optional<Range16> runInitialStylePass(Coordinator& c, EditorTextSurface& surface, int64_t limit) override {
+    return inner_.runInitialStylePass(c, surface, limit);
+  }
+
+  std::vector<std::u16string> reasons;
+
+ private:
+  MarkdownStylingService inner_;
+};
+
+TEST(TypingStyle, AFirstKeyAfterAPauseInALongTextLaysOnlyTheTextChangeFeedback) {
+  // The view tells the key's caret move before its text change; the move must not pass for a
+  // selection jump although the last key was a second ago.
+  std::u16string text;
+  while (text.size() < 250'000) text += u"Plain words of prose that run along a line of text.\n";
+  auto styling = std::make_shared<FeedbackNotingStyling>();
+  testing::EditorFixture e(text, nullptr, styling);
+  const int64_t start = static_cast<int64_t>(text.find(u'\n', 1'000)) + 1;
+  e.view().setSelectedRange({start, 0});
+  e.harness.queue.runUntilIdle();
+  e.harness.advance(1);
+  e.harness.queue.runUntilIdle();
+
+  styling->reasons.clear();
+  press(e.view(), Qt::Key_Asterisk, QStringLiteral("*"));
+  EXPECT_EQ(styling->reasons, std::vector<std::u16string>{u"textDidChange"});
+}
+
 }  // namespace
 }  // namespace wrenloft

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/fonts/font_catalog.h"
 #include "platform/fonts/font_metrics.h"
@@ -42,6 +44,31 @@ TEST(FontCatalogTest, ResolvesPostScriptNamesAndRealBoldFaces) {
   // The test fonts have no italic DejaVu Sans: asking for one is a synthesised face.
   EXPECT_FALSE(resolver.hasFace(resolver.withItalic(FontDescriptor{"DejaVu Sans", 12})));
   EXPECT_EQ(FontResolver::displayName(resolver.systemFont(13)), "System Font");
+}
+
+TEST(FontCatalogTest, FacesKnowTheirSpacingAndTheFaceAFontIsDrawnWith) {
+  app();
+  FontCatalog catalog;
+  for (const FontFace& face : catalog.faces("DejaVu Sans Mono")) EXPECT_TRUE(face.mono) << face.postScriptName;
+  for (const FontFace& face : catalog.faces("DejaVu Sans")) EXPECT_FALSE(face.mono) << face.postScriptName;
+  struct Case {
+    FontDescriptor font;
+    std::string postScriptName;
+  };
+  FontDescriptor monospaced{"", 13};
+  monospaced.fixedPitch = true;
+  const Case cases[] = {
+      {FontDescriptor{"DejaVu Sans", 13, 700}, "DejaVuSans-Bold"},
+      {FontDescriptor{"DejaVu Sans", 13, 400}, "DejaVuSans"},
+      // The system fonts are the test configuration's sans-serif and monospace.
+      {FontDescriptor{"", 13}, "DejaVuSans"},
+      {monospaced, "DejaVuSansMono"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<FontFace> face = drawnFace(c.font, catalog);
+    ASSERT_TRUE(face.has_value()) << c.postScriptName;
+    EXPECT_EQ(face->postScriptName, c.postScriptName);
+  }
 }
 
 TEST(FontResolverTest, NamesAreFamiliesOrPostScriptNamesAndNeverSubstitutes) {
