@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <cmath>
+
 #include "editor/editor_host.h"
 #include "editor/latency_text_view.h"
 #include "editor/scroll/caret_probe.h"
@@ -18,14 +20,25 @@ namespace {
 
 using Range = platform::Range16;
 
+// Paragraphs of about 480 units that wrap to several lines, so a narrower window reflows them.
+std::u16string wrappingProse(size_t units) {
+  std::u16string text;
+  while (text.size() < units) {
+    for (int w = 0; w < 59; ++w) text += u"wording ";
+    text += u"wording.\n";
+  }
+  text.resize(units);
+  return text;
+}
+
 // The writer's editor over a store in a shown window 900 x 700 points, with the handler's
 // decisions counted. With a caret the session is restored there and the launch has let go.
 struct WindowFixture {
   explicit WindowFixture(size_t length, std::optional<int64_t> caret) {
     testing::stylingTestApplication();
-    if (caret) testing::writeSavedSession(harness, folder, testing::linesOfProse(length), Range{*caret, 0}, 0);
+    if (caret) testing::writeSavedSession(harness, folder, wrappingProse(length), Range{*caret, 0}, 0);
     store = harness.make();
-    if (!caret) store->commitEditorBody(testing::linesOfProse(length), false, true);
+    if (!caret) store->commitEditorBody(wrappingProse(length), false, true);
     EditorHost::Services services{&harness.queue, &undo, std::make_shared<NoEditorStyling>(),
                                   std::make_shared<EditorScroll>()};
     host = EditorHost::make(
@@ -103,7 +116,15 @@ TEST(ResizeEndToEndTest, AfterANarrowerWindowTheCaretsLineComesBackTo45Percent) 
     QApplication::processEvents();
     ASSERT_EQ(f.view().hasFocus() || f.view().isActiveWindow(), c.focused);
 
+    const auto caretLineRatio = [&f, caret] {
+      const std::optional<platform::Rect> line = launchCaretRect(caret, f.view());
+      return line ? f.viewportRatio(line->minY()) : -1.0;
+    };
     f.host->scrollView()->resize(600, 700);
+    if (!c.focused) {
+      f.settle(0.1);  // the reflow is in, the resize has not settled yet
+      EXPECT_GT(std::abs(caretLineRatio() - 0.45), 0.06);
+    }
     f.settle(1.5);
     EXPECT_EQ(f.view().selectedRange(), (Range{caret, 0}));
     if (c.focused) {
@@ -111,9 +132,7 @@ TEST(ResizeEndToEndTest, AfterANarrowerWindowTheCaretsLineComesBackTo45Percent) 
       const double glyphTop = layout.boundingRectForGlyphRange({caret, 1}).minY() + f.view().textContainerOrigin().y;
       EXPECT_NEAR(f.viewportRatio(glyphTop), 0.45, 0.01);
     } else {
-      const std::optional<platform::Rect> line = launchCaretRect(caret, f.view());
-      ASSERT_TRUE(line);
-      EXPECT_NEAR(f.viewportRatio(line->minY()), 0.45, 0.06);
+      EXPECT_NEAR(caretLineRatio(), 0.45, 0.06);
     }
   }
 }
@@ -122,7 +141,7 @@ TEST(ResizeEndToEndTest, TheInputRectanglePathOfTheProbeLandsInDocumentCoordinat
   WindowFixture f(20'000, std::nullopt);
   f.view().clipView()->scrollToPoint({0, 3'000});
   QApplication::processEvents();
-  const int64_t location = 200 * 23 + 4;
+  const int64_t location = 4'000;
   const std::optional<platform::Rect> line = launchCaretRect(location, f.view());
   ASSERT_TRUE(line);
   const EditorVisualCaretProbe probe = probeThroughInputRect(location, f.view(), f.clip().documentVisibleRect());
