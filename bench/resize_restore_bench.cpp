@@ -46,7 +46,7 @@ struct OurEditor {
     editor.open(nullptr, false, std::make_shared<EditorScroll>());
     editor.queue.runUntilIdle();  // the stored position (the top) restored first
     ClipView& clip = clipView();
-    clip.scrollToPoint({0, editor.view().layoutManager().paragraphTop(editor.view().length() / 2)});
+    clip.scrollToPoint({0, editor.view().layoutManager().paragraphTop(editor.host->textView()->length() / 2)});
     bench::settle();
     editor.queue.runUntilIdle();
   }
@@ -115,7 +115,7 @@ void BM_ResizeRestore(benchmark::State& state) {
     ours.editor.host->scrollView()->resize(900, 800);
     bench::settle();
     ours.editor.queue.advance(1);
-    const int64_t caret = ours.editor.view().length() / 2 + 5;
+    const int64_t caret = ours.editor.host->textView()->length() / 2 + 5;
     ours.editor.view().setSelectedRange({caret, 0});
     const Clock::time_point t0 = Clock::now();
     ours.editor.host->scrollView()->resize(600, 800);
