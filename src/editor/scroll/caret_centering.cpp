@@ -180,8 +180,8 @@ void centerSelectionUsingTelemetry(Coordinator& c, EditorTextSurface& surface, i
   const int64_t lr = std::max<int64_t>(length, 1);
   const int64_t caret = std::clamp<int64_t>(selection.location, 0, lr - 1);
   const std::optional<Range16> visible = visibleRange(c, surface);
-  const std::optional<double> characterRatio =
-      visible ? std::optional<double>(static_cast<double>(caret - visible->location) / visible->length) : std::nullopt;
+  // Only read where `contains` holds, which needs a visible range.
+  const double characterRatio = visible ? static_cast<double>(caret - visible->location) / visible->length : 0.0;
   const bool contains = visible && visible->location <= caret && caret <= visible->end();
   const double fraction = currentScrollFraction(surface);
   platform::ClipView* clip = surface.clipView();
@@ -207,7 +207,7 @@ void centerSelectionUsingTelemetry(Coordinator& c, EditorTextSurface& surface, i
     }
   }
 
-  if (contains && characterRatio && std::fabs(*characterRatio - kCenteringTargetRatio) <= kCenteringTolerance) {
+  if (contains && std::fabs(characterRatio - kCenteringTargetRatio) <= kCenteringTolerance) {
     finish(c, surface, generation, pass, reason, u"accepted", decision, detail);
     return;
   }
