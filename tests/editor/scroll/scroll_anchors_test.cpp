@@ -76,7 +76,9 @@ TEST(ScrollAnchorsTest, TheRestoreScrollsOnlyWhenItMayAndKeepsOnlyAWriteThatLand
     } else {
       EXPECT_DOUBLE_EQ(f.top(), c.topAfter);
     }
-    if (c.setup == Setup::nearTarget) EXPECT_EQ(writes, 0);
+    if (c.setup == Setup::nearTarget) {
+      EXPECT_EQ(writes, 0);
+    }
   }
 }
 
@@ -100,7 +102,9 @@ TEST(ScrollAnchorsTest, ATopAnchorIsEstimatedFrom500000UnitsAndMeasuredBelow) {
     ASSERT_TRUE(anchor);
     EXPECT_EQ(anchor->characterLocation, 0);
     EXPECT_EQ(anchor->viewportRatio, length >= 500'000 ? 0.1 : 0.05);
-    if (length >= 500'000) EXPECT_EQ(f.surface.layoutManager().paragraphLayoutCount(), layouts);
+    if (length >= 500'000) {
+      EXPECT_EQ(f.surface.layoutManager().paragraphLayoutCount(), layouts);  // no layout consulted
+    }
   }
   ResizeFixture f(500'000);
   f.surface.layoutManager().ensureLayout(f.surface.clip.documentVisibleRect());
