@@ -44,9 +44,10 @@ struct BenchStoreEditor {
 
   // Places the editor over the store's text, shown and painted; `typing` also gives it the
   // keyboard and counts its paints, as the typing benchmarks need.
-  void open(std::shared_ptr<EditorStylingService> styling = nullptr, bool typing = true) {
+  void open(std::shared_ptr<EditorStylingService> styling = nullptr, bool typing = true,
+            std::shared_ptr<EditorScrollService> scroll = nullptr) {
     host = EditorHost::make(store->registrar(), [this] { return makeStoreEditorValue(*store); },
-                            {&queue, &undo, std::move(styling), nullptr});
+                            {&queue, &undo, std::move(styling), std::move(scroll)});
     host->scrollView()->resize(1000, 800);
     if (typing) countPaintsOf(host->textView());
     host->scrollView()->show();

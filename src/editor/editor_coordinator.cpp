@@ -40,6 +40,12 @@ Coordinator::~Coordinator() {
 }
 
 void Coordinator::attach(EditorTextSurface* surface) {
+  // The clip view observed belongs to the views being left (they may go before this object).
+  if (surface != surface_ && trackedClipView) {
+    if (trackedClipViewObserverId != 0) trackedClipView->removeBoundsObserver(trackedClipViewObserverId);
+    trackedClipView = nullptr;
+    trackedClipViewObserverId = 0;
+  }
   surface_ = surface;
   fenceStateCache.attach(surface ? &surface->textStorage() : nullptr);
   if (surface) lastKnownTextLength = surface->length();

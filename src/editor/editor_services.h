@@ -126,11 +126,18 @@ class EditorScrollService {
   // Scrolls a new editor to the stored fraction of its document, unless the launch restore or a
   // resize owns the position.
   virtual void restoreScrollPositionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&, double /*fraction*/) {}
-  // The reading position: the caret's line when `preferCaret` and the caret is in view, else
-  // the first visible line; none without usable geometry.
+  // The reading position: the caret's character when `atSelection` (never the top instead), else
+  // the first visible one; none without usable geometry. A long text's top may be estimated.
   virtual std::optional<WrenloftTextEditor::ScrollAnchor> captureScrollAnchor(WrenloftTextEditor::Coordinator&,
-                                                                              EditorTextSurface&, bool /*preferCaret*/) {
+                                                                              EditorTextSurface&, bool /*atSelection*/) {
     return std::nullopt;
+  }
+  // The same with the estimate a long text allows for the top stated: without it the anchor
+  // always comes from the layout. Services without an estimate answer as above.
+  virtual std::optional<WrenloftTextEditor::ScrollAnchor> captureScrollAnchor(WrenloftTextEditor::Coordinator& c,
+                                                                              EditorTextSurface& surface,
+                                                                              bool atSelection, bool /*allowEstimate*/) {
+    return captureScrollAnchor(c, surface, atSelection);
   }
   // The height `length` units of `text` from `location` take laid out at `width` in the value's
   // font, estimated without the layout; 0 when there is no estimate. Sizing never makes a

@@ -49,6 +49,13 @@ class EditorTextSurface {
   virtual platform::ClipView* clipView() = 0;
   virtual bool hasKeyboardFocus() const = 0;
   virtual void takeKeyboardFocus() = 0;
+  // Whether the view's window is the one taking keyboard input.
+  virtual bool isInKeyWindow() const { return false; }
+  // Whether the enclosing scroll view is shown; a hidden one still has its made-up size.
+  virtual bool isScrollViewVisible() { return clipView() != nullptr; }
+  // Where the text input rectangle of `range` lies, in the coordinates of the visible area
+  // (document coordinates less the clip view's origin); none when the view cannot say.
+  virtual std::optional<platform::Rect> inputRectForCharacterRange(platform::Range16) { return std::nullopt; }
 
   // The change protocol every edit of the editor's own goes through, so that undo, the edit
   // context and publishing see it like typing: ask (false: change nothing), replace in the

@@ -160,7 +160,7 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const
     const Range16 visible = visibleCharacterRange();
     const int64_t caret = textView_->selectedRange().location;
     const bool caretVisible = caret >= visible.location && caret <= visible.location + visible.length;
-    fontChangeAnchor = c.scroll().captureScrollAnchor(c, *textView_, caretVisible);
+    fontChangeAnchor = c.scroll().captureScrollAnchor(c, *textView_, caretVisible, false);
   }
   if (externalTextApplied || fontChanged) {
     c.invalidateTypingPreparationCache(externalTextApplied ? u"externalText" : u"fontStyleChange");

@@ -331,6 +331,18 @@ platform::ClipView* LatencyTextView::clipView() {
   return scroll ? &scroll->clipView() : nullptr;
 }
 
+bool LatencyTextView::isScrollViewVisible() {
+  platform::ScrollView* scroll = enclosingScrollView();
+  return scroll && scroll->isVisible();
+}
+
+std::optional<platform::Rect> LatencyTextView::inputRectForCharacterRange(Range16 range) {
+  // The text view stands for its whole document but is only as large as the viewport, so the
+  // rectangle comes in the viewport's coordinates; there is no screen step.
+  if (!window()) return std::nullopt;
+  return firstRectForCharacterRange(range);
+}
+
 void LatencyTextView::replaceCharacters(Range16 range, std::u16string_view text) {
   textStorage().replaceCharacters(range, text, TextView::typingAttributes());
 }

@@ -134,6 +134,9 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   platform::ClipView* clipView() override;
   bool hasKeyboardFocus() const override { return hasFocus(); }
   void takeKeyboardFocus() override { setFocus(Qt::OtherFocusReason); }
+  bool isInKeyWindow() const override { return isActiveWindow(); }
+  bool isScrollViewVisible() override;
+  std::optional<platform::Rect> inputRectForCharacterRange(platform::Range16 range) override;
   bool shouldChangeText(platform::Range16 range, const std::optional<std::u16string>& replacement) override {
     return TextView::shouldChangeText(range, replacement);
   }

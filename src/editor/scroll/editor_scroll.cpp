@@ -2,10 +2,13 @@
 
 #include "editor/editor_coordinator.h"
 #include "editor/editor_text_surface.h"
+#include "editor/scroll/clip_view_events.h"
 #include "editor/scroll/geometry_trust.h"
 #include "editor/scroll/launch_restore.h"
 #include "editor/scroll/launch_selection.h"
 #include "editor/scroll/range_reveal.h"
+#include "editor/scroll/resize_restore.h"
+#include "editor/scroll/scroll_anchors.h"
 #include "editor/scroll/scroll_fraction.h"
 #include "editor/scroll/scroll_ownership.h"
 #include "editor/scroll/scroll_settled.h"
@@ -17,6 +20,11 @@
 namespace wrenloft {
 
 using Coordinator = WrenloftTextEditor::Coordinator;
+
+void EditorScroll::installHandlers(Coordinator& c, EditorTextSurface& surface, const WrenloftTextEditor&) {
+  observeClipViewBounds(c, surface);
+  installResizeRestoreHandlers(c, surface, u"viewportResizeRestoreHandler");
+}
 
 bool EditorScroll::isLaunchRestoreActive(Coordinator& c, platform::Seconds now) {
   return wrenloft::isLaunchRestoreActive(c, now);
@@ -104,6 +112,25 @@ std::optional<double> EditorScroll::selectedLineRect(Coordinator& c, EditorTextS
       value.recordStartupTimingDuration(u"layoutManager ensureLayout calls", start, std::move(detail));
     }
   });
+}
+
+std::optional<WrenloftTextEditor::ScrollAnchor> EditorScroll::captureScrollAnchor(Coordinator& c,
+                                                                                EditorTextSurface& surface,
+                                                                                bool atSelection) {
+  return wrenloft::captureScrollAnchor(c, surface, atSelection, true);
+}
+
+std::optional<WrenloftTextEditor::ScrollAnchor> EditorScroll::captureScrollAnchor(Coordinator& c,
+                                                                                EditorTextSurface& surface,
+                                                                                bool atSelection, bool allowEstimate) {
+  return wrenloft::captureScrollAnchor(c, surface, atSelection, allowEstimate);
+}
+
+void EditorScroll::performLayoutResizeAnchorRestore(Coordinator& c, EditorTextSurface& surface, int64_t generation,
+                                                    const WrenloftTextEditor::ScrollAnchor& anchor,
+                                                    std::u16string_view reason, bool isSelectionAnchor,
+                                                    platform::Seconds delay) {
+  wrenloft::performLayoutResizeAnchorRestore(c, surface, generation, anchor, reason, isSelectionAnchor, delay);
 }
 
 }  // namespace wrenloft

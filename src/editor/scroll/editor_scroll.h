@@ -5,12 +5,14 @@
 // The scroll service the editor host is built with: owner gates, geometry trust, the launch
 // restore's lifecycle, the visible-character reader, position keeping around restyles,
 // the launch selection restore with its geometry passes and completion, the stored-fraction
-// restore and the bottom typing anchor. The resize restores come on top of these entry points.
+// restore, the bottom typing anchor, the clip view's scroll events and the resize restores.
 namespace wrenloft {
 
 class EditorScroll : public EditorScrollService {
  public:
-  void installHandlers(WrenloftTextEditor::Coordinator&, EditorTextSurface&, const WrenloftTextEditor&) override {}
+  // Observes the clip view's bounds and installs the resize restore and caret-anchor handlers.
+  void installHandlers(WrenloftTextEditor::Coordinator& c, EditorTextSurface& surface,
+                       const WrenloftTextEditor& value) override;
   bool isLaunchRestoreActive(WrenloftTextEditor::Coordinator& c, platform::Seconds now) override;
   void configureLaunchRestore(WrenloftTextEditor::Coordinator& c, const std::u16string& source,
                               const std::optional<platform::Range16>& selection, double scrollFraction) override;
@@ -39,6 +41,18 @@ class EditorScroll : public EditorScrollService {
                              int64_t length, double width) override;
   std::optional<double> selectedLineRect(WrenloftTextEditor::Coordinator& c, EditorTextSurface& surface,
                                          double contentHeight) override;
+
+  // ---- Reading positions across reflows ----
+  std::optional<WrenloftTextEditor::ScrollAnchor> captureScrollAnchor(WrenloftTextEditor::Coordinator& c,
+                                                                      EditorTextSurface& surface,
+                                                                      bool atSelection) override;
+  std::optional<WrenloftTextEditor::ScrollAnchor> captureScrollAnchor(WrenloftTextEditor::Coordinator& c,
+                                                                      EditorTextSurface& surface, bool atSelection,
+                                                                      bool allowEstimate) override;
+  void performLayoutResizeAnchorRestore(WrenloftTextEditor::Coordinator& c, EditorTextSurface& surface,
+                                        int64_t generation, const WrenloftTextEditor::ScrollAnchor& anchor,
+                                        std::u16string_view reason, bool isSelectionAnchor,
+                                        platform::Seconds delay) override;
 };
 
 }  // namespace wrenloft

@@ -49,7 +49,9 @@ class HeadlessSurface final : public EditorTextSurface, private platform::TextSt
     ++selectionWrites;
   }
   platform::ClipView* clipView() override { return inScrollView ? &clip : nullptr; }
-  bool hasKeyboardFocus() const override { return true; }
+  bool hasKeyboardFocus() const override { return focused; }
+  bool isInKeyWindow() const override { return keyWindow; }
+  bool isScrollViewVisible() override { return inScrollView && scrollViewShown; }
   void takeKeyboardFocus() override {}
   bool shouldChangeText(platform::Range16, const std::optional<std::u16string>&) override { return true; }
   void replaceCharacters(platform::Range16 range, std::u16string_view text) override {
@@ -74,6 +76,9 @@ class HeadlessSurface final : public EditorTextSurface, private platform::TextSt
   // What the view draws unstyled text with; none: a view without a font of its own.
   std::optional<platform::FontDescriptor> font;
   std::optional<platform::Color> textColor;
+  bool focused = true;
+  bool keyWindow = true;
+  bool scrollViewShown = true;
   int willProcessCount = 0;
   int selectionWrites = 0;
 

@@ -1,0 +1,6 @@
+if(TARGET wl_editor_scroll)
+  wrenloft_benchmark(wl_resize_restore_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/resize_restore_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/text_editor_harness.cpp
+    DEPS wl_editor_scroll wl_editor_styling wl_editor wl_store wl_platform_text_qt wl_platform_text_gui
+      wl_platform_core_testing wl_platform_settings Qt6::Widgets)
+endif()
