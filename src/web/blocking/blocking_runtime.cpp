@@ -184,7 +184,8 @@ platform::Task<std::shared_ptr<WebBlockingRuntime>> WebBlockingRuntime::install(
   };
 
   if (!services.extensions.supportsWebExtensions() || prefersCompatible || !services.makeNativeRuntime) {
-    co_return co_await compatible(std::nullopt);
+    auto building = compatible(std::nullopt);
+    co_return co_await std::move(building);
   }
 
   std::exception_ptr failure;
@@ -206,7 +207,8 @@ platform::Task<std::shared_ptr<WebBlockingRuntime>> WebBlockingRuntime::install(
   }
   if (isCancellation(failure) || !allowsFallback) std::rethrow_exception(failure);
   co_await platform::nextTurn();  // a task cancelled meanwhile stops here instead of falling back
-  co_return co_await compatible(std::string(kFallbackNotice));
+  auto fallback = compatible(std::string(kFallbackNotice));
+  co_return co_await std::move(fallback);
 }
 
 platform::Task<void> WebBlockingRuntime::startExtension(std::shared_ptr<WebBlockingExtensionHost> host) const {
