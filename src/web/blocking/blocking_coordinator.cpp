@@ -4,6 +4,7 @@
 
 #include "platform/fs/resources.h"
 #include "platform/settings/defaults.h"
+#include "web/blocking/extension_host.h"
 #include "web/blocking/seed_resources.h"
 
 namespace wrenloft {
@@ -91,6 +92,8 @@ void WebBlockingCoordinator::registerWebView(const std::shared_ptr<WebBlockingWe
   if (!view) return;
   std::erase_if(views_, [&](const auto& entry) { return entry.first == view.get(); });
   views_.emplace_back(view.get(), view);
+  // Registration never makes the host; an existing one learns of the new tab.
+  if (auto host = std::dynamic_pointer_cast<WebBlockingBrowserExtensionHost>(host_)) host->openTab(view);
 }
 
 void WebBlockingCoordinator::unregisterWebView(const WebBlockingWebView& view) {
@@ -99,6 +102,7 @@ void WebBlockingCoordinator::unregisterWebView(const WebBlockingWebView& view) {
     documentReloadPending_ = false;
     updateNeedsReload();
   }
+  if (auto host = std::dynamic_pointer_cast<WebBlockingBrowserExtensionHost>(host_)) host->closeTab(view);
 }
 
 std::size_t WebBlockingCoordinator::liveViewCount() const {

@@ -37,6 +37,8 @@ class WebBlockingWebView {
  public:
   virtual ~WebBlockingWebView() = default;
   virtual std::shared_ptr<platform::ContentController> contentController() const = 0;
+  // Whether the view lies in the key window (the extension host's focus follows it).
+  virtual bool isInKeyWindow() const { return false; }
 };
 
 // What the coordinator needs from the application around it.

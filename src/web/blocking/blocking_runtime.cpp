@@ -23,7 +23,9 @@ std::optional<std::string> fingerprintJson(const WebBlockingConfiguration& confi
   }
 }
 
-bool isCancellation(const std::exception_ptr& error) {
+}  // namespace
+
+bool isCancellationError(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const platform::CancellationError&) {
@@ -33,7 +35,17 @@ bool isCancellation(const std::exception_ptr& error) {
   }
 }
 
-}  // namespace
+std::string describeError(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const platform::Error& failure) {
+    return failure.description();
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "Unknown error.";
+  }
+}
 
 std::string_view toRaw(WebBlockingEngine engine) {
   switch (engine) {
@@ -205,7 +217,7 @@ platform::Task<std::shared_ptr<WebBlockingRuntime>> WebBlockingRuntime::install(
   } catch (...) {
     failure = std::current_exception();
   }
-  if (isCancellation(failure) || !allowsFallback) std::rethrow_exception(failure);
+  if (isCancellationError(failure) || !allowsFallback) std::rethrow_exception(failure);
   co_await platform::nextTurn();  // a task cancelled meanwhile stops here instead of falling back
   auto fallback = compatible(std::string(kFallbackNotice));
   co_return co_await std::move(fallback);

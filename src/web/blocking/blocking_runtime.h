@@ -50,6 +50,10 @@ class WebBlockingRuntimeError : public platform::Error {
 std::string configurationFingerprint(const WebBlockingConfiguration& configuration);
 std::string ruleListStoreKey(const WebBlockingConfiguration& configuration);
 
+// Whether `error` is a cancellation, and the text the status line shows for it.
+bool isCancellationError(const std::exception_ptr& error);
+std::string describeError(const std::exception_ptr& error);
+
 // The browser's web-extension host, opaque to the runtime (see the extension engine).
 class WebBlockingExtensionHost {
  public:

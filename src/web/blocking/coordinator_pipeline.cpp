@@ -8,28 +8,6 @@
 namespace wrenloft {
 namespace {
 
-bool isCancellation(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const platform::CancellationError&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const platform::Error& failure) {
-    return failure.description();
-  } catch (const std::exception& failure) {
-    return failure.what();
-  } catch (...) {
-    return "Unknown error.";
-  }
-}
-
 // True when the writer's own lists are usable; when they are not, a failed activation is the
 // writer's to fix, never the candidate's fault.
 bool listsAreUsable(const WebBlockingConfiguration& configuration) {
@@ -122,7 +100,7 @@ platform::Task<bool> WebBlockingCoordinator::runPreparation(platform::Uuid id) {
     storeFailure = std::current_exception();
   }
   if (storeFailure || cancelled) {
-    if (storeFailure) status_.set(describe(storeFailure));
+    if (storeFailure) status_.set(describeError(storeFailure));
     finishPreparation(id);
     co_return false;
   }
@@ -249,7 +227,7 @@ platform::Task<bool> WebBlockingCoordinator::activateCandidate(std::optional<Web
 
   const bool wasCommitting = committing_;
   committing_ = false;
-  const bool cancelled = isCancellation(failure);
+  const bool cancelled = isCancellationError(failure);
   rejectFailedCandidate_ = !wasCommitting && !cancelled && isTicketCurrent(ticket) && listsAreUsable(configuration) &&
                            (!previous || configurationFingerprint(previous->configuration) == fingerprint);
   if (fresh && fresh->nativeObject && services_.extensions.supportsWebExtensions()) {
@@ -286,7 +264,7 @@ platform::Task<bool> WebBlockingCoordinator::activateCandidate(std::optional<Web
     }
   }
   isApplying_.set(false);
-  status_.set(cancelled ? std::string(blocking_status::kCancelled) : describe(failure));
+  status_.set(cancelled ? std::string(blocking_status::kCancelled) : describeError(failure));
   co_return false;
 }
 
@@ -325,7 +303,7 @@ platform::Task<bool> WebBlockingCoordinator::applyForReload(bool rollback) {
     failure = std::current_exception();
   }
   if (failure) {
-    status_.set(describe(failure));
+    status_.set(describeError(failure));
     isPreparing_.set(false);
     co_return false;
   }

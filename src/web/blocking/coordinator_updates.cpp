@@ -5,18 +5,6 @@
 namespace wrenloft {
 namespace {
 
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const platform::Error& failure) {
-    return failure.description();
-  } catch (const std::exception& failure) {
-    return failure.what();
-  } catch (...) {
-    return "Unknown error.";
-  }
-}
-
 platform::Task<void> holdingVoid(std::shared_ptr<WebBlockingCoordinator> owner, platform::Task<void> task) {
   (void)owner;
   co_await std::move(task);
@@ -54,7 +42,7 @@ platform::Task<void> WebBlockingCoordinator::runUpdateCheck(bool userInitiated) 
     failure = std::current_exception();
   }
   if (failure) {
-    status_.set(blocking_status::kCheckFailedPrefix + describe(failure));
+    status_.set(blocking_status::kCheckFailedPrefix + describeError(failure));
   } else if (before != after) {
     status_.set(stagedVersion_.peek() ? blocking_status::kDownloaded : blocking_status::kUpToDate);
   }

@@ -225,6 +225,25 @@ TEST_F(Coordinator, ApplyAndRollBackRefuseOrOnlyReloadWhenThereIsNothingToInstal
   EXPECT_FALSE(coordinator->needsReload());
 }
 
+TEST_F(Coordinator, ADomainAddedWithAPageOpenNeedsAReloadUntilApplied) {
+  ASSERT_TRUE(run(coordinator->prepareForNavigation()));
+  auto view = std::make_shared<FakeWebView>();
+  coordinator->configureWebView(view->controller);
+  coordinator->registerWebView(view);
+  const std::string ad = "https://cdn.unwanted-ads.example/a.js";
+  EXPECT_FALSE(view->controller->shouldBlock(ad, "https://blog.example/"));
+
+  EXPECT_TRUE(coordinator->addDomain("unwanted-ads.example", false));
+  EXPECT_TRUE(coordinator->needsReload());
+  EXPECT_TRUE(run(coordinator->applyForReload(false)));
+  EXPECT_FALSE(coordinator->needsReload());
+  EXPECT_EQ(coordinator->status(), status::kReady);
+  EXPECT_TRUE(view->controller->shouldBlock(ad, "https://blog.example/"));
+  // Only the new runtime's lists and scripts are left in the page's controller.
+  EXPECT_EQ(view->controller->ruleLists(), coordinator->activeRuntime()->lists);
+  EXPECT_EQ(view->controller->userScripts(), coordinator->activeRuntime()->scripts);
+}
+
 TEST_F(Coordinator, DisabledBlockingInstallsTheOffRuntimeWithoutTouchingTheStore) {
   WebBlockingConfiguration disabled;
   disabled.isEnabled = false;
