@@ -1,5 +1,5 @@
 // The compatible engine's rule lists at their limits: compiling 32 maximal shards (each 1,000 block
-// rules after 9,000 exception rules) and a 100,000-domain feed, their size on disk, a second
+// rules before 9,000 exception rules: 8,999 from the feed and the site exception) and a 100,000-domain feed, their size on disk, a second
 // install's look-up of the compiled files, and the decision per request on the main thread over
 // 10^6 addresses (goal: median < 5 µs, p99 < 20 µs).
 #include <benchmark/benchmark.h>
@@ -57,12 +57,12 @@ void compileShards(benchmark::State& state, std::size_t blocked, std::size_t exc
   state.counters["MiB_on_disk"] = static_cast<double>(compiled.bytes) / (1024.0 * 1024.0);
 }
 
-void BM_Compile32MaximalShards(benchmark::State& state) { compileShards(state, 32'000, 9'000); }
+void BM_Compile32MaximalShards(benchmark::State& state) { compileShards(state, 32'000, 8'999); }
 void BM_Compile100kDomains(benchmark::State& state) { compileShards(state, 100'000, 0); }
 
 void BM_SecondInstallLookUp(benchmark::State& state) {
   Compiled compiled;
-  compileAll(compiled, feedOf(32'000, 9'000));
+  compileAll(compiled, feedOf(32'000, 8'999));
   platform::RuleListStore store(platform::localFileSystem(), compiled.folder.path());
   for (auto _ : state) {
     std::size_t found = 0;
@@ -73,7 +73,7 @@ void BM_SecondInstallLookUp(benchmark::State& state) {
 
 void BM_DecisionPerRequest(benchmark::State& state) {
   Compiled compiled;
-  compileAll(compiled, feedOf(32'000, 9'000));
+  compileAll(compiled, feedOf(32'000, 8'999));
   platform::ContentController controller;
   for (const auto& list : compiled.lists) controller.addRuleList(list);
   std::mt19937 random(7);

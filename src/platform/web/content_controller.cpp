@@ -7,13 +7,29 @@ namespace wrenloft::platform {
 void ContentController::addRuleList(std::shared_ptr<const RuleList> list) {
   if (!list || std::find(ruleLists_.begin(), ruleLists_.end(), list) != ruleLists_.end()) return;
   ruleLists_.push_back(std::move(list));
+  indexStale_ = true;
 }
 
 void ContentController::removeRuleList(const RuleList* list) {
   std::erase_if(ruleLists_, [list](const auto& held) { return held.get() == list; });
+  indexStale_ = true;
 }
 
-void ContentController::removeAllRuleLists() { ruleLists_.clear(); }
+void ContentController::removeAllRuleLists() {
+  ruleLists_.clear();
+  indexStale_ = true;
+}
+
+void ContentController::rebuildIndex() const {
+  blockIndex_.clear();
+  alwaysAsked_ = 0;
+  for (std::size_t i = 0; i < ruleLists_.size(); ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (ruleLists_[i]->hasOtherBlocks()) alwaysAsked_ |= bit;
+    for (const std::string& host : ruleLists_[i]->blockedHosts()) blockIndex_[host] |= bit;
+  }
+  indexStale_ = false;
+}
 
 void ContentController::addUserScript(std::shared_ptr<const UserScript> script) {
   if (!script) return;
@@ -28,8 +44,26 @@ void ContentController::removeAllUserScripts() {
 }
 
 bool ContentController::shouldBlock(std::string_view url, std::string_view topUrl) const {
-  for (const auto& list : ruleLists_) {
-    if (list->decide(url, topUrl) == RuleDecision::block) return true;
+  if (ruleLists_.empty()) return false;
+  // The host's candidates and their hashes are worked out once for every list.
+  std::string buffer;
+  const auto suffixes = RuleList::hashedHostSuffixes(url, buffer);
+  if (ruleLists_.size() > 64) {
+    for (const auto& list : ruleLists_) {
+      if (list->decide(url, topUrl, suffixes) == RuleDecision::block) return true;
+    }
+    return false;
+  }
+  if (indexStale_) rebuildIndex();
+  std::uint64_t asked = alwaysAsked_;
+  for (const auto& suffix : suffixes) {
+    const auto found = blockIndex_.find(suffix);
+    if (found != blockIndex_.end()) asked |= found->second;
+  }
+  while (asked != 0) {
+    const int i = __builtin_ctzll(asked);
+    asked &= asked - 1;
+    if (ruleLists_[static_cast<std::size_t>(i)]->decide(url, topUrl, suffixes) == RuleDecision::block) return true;
   }
   return false;
 }

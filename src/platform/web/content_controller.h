@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,8 +60,14 @@ class ContentController {
 
  private:
   void scriptsChanged();
+  void rebuildIndex() const;
 
   std::vector<std::shared_ptr<const RuleList>> ruleLists_;
+  // Which lists block each host outright, one bit per list (up to 64 lists), so a request asks only
+  // the lists that may block it. Rebuilt on the first decision after the lists change.
+  mutable std::unordered_map<std::string, std::uint64_t, RuleList::StringHash, RuleList::StringEqual> blockIndex_;
+  mutable std::uint64_t alwaysAsked_ = 0;  // lists with block rules beyond their host sets
+  mutable bool indexStale_ = true;
   std::vector<std::shared_ptr<const UserScript>> userScripts_;
   std::vector<std::pair<std::size_t, Listener>> listeners_;
   std::size_t nextListener_ = 1;

@@ -55,15 +55,15 @@ std::optional<Regex> compiledRegex(const RuleList::Matcher& matcher) {
   return regex;
 }
 
-bool hasSuffix(const std::vector<std::string_view>& suffixes, std::string_view domain) {
-  for (std::string_view suffix : suffixes) {
-    if (suffix == domain) return true;
+bool hasSuffix(const std::vector<RuleList::HashedSuffix>& suffixes, std::string_view domain) {
+  for (const RuleList::HashedSuffix& suffix : suffixes) {
+    if (suffix.text == domain) return true;
   }
   return false;
 }
 
 bool matches(const RuleList::Matcher& matcher, const std::optional<Regex>& regex, std::string_view url,
-             const std::vector<std::string_view>& suffixes) {
+             const std::vector<RuleList::HashedSuffix>& suffixes) {
   switch (matcher.kind) {
     case RuleList::Matcher::Kind::any:
       return true;
@@ -179,15 +179,21 @@ RuleList::RuleList(std::string identifier, std::vector<Rule> rules)
   }
 }
 
+std::vector<RuleList::HashedSuffix> RuleList::hashedHostSuffixes(std::string_view url, std::string& buffer) {
+  std::vector<HashedSuffix> hashed;
+  for (std::string_view suffix : hostSuffixes(url, buffer)) hashed.push_back({suffix, StringHash{}(suffix)});
+  return hashed;
+}
+
 bool RuleList::matchesAny(const std::vector<Compiled>& rules, std::string_view url, std::string_view topUrl,
-                          const std::vector<std::string_view>& suffixes) const {
+                          const std::vector<HashedSuffix>& suffixes) const {
   if (rules.empty()) return false;
   std::string topBuffer;
-  std::optional<std::vector<std::string_view>> topSuffixes;
+  std::optional<std::vector<HashedSuffix>> topSuffixes;
   for (const Compiled& compiled : rules) {
     if (!matches(compiled.rule.url, compiled.urlRegex, url, suffixes)) continue;
     if (compiled.rule.topUrls.empty()) return true;
-    if (!topSuffixes) topSuffixes = hostSuffixes(topUrl, topBuffer);
+    if (!topSuffixes) topSuffixes = hashedHostSuffixes(topUrl, topBuffer);
     for (std::size_t i = 0; i < compiled.rule.topUrls.size(); ++i) {
       if (matches(compiled.rule.topUrls[i], compiled.topRegexes[i], topUrl, *topSuffixes)) return true;
     }
@@ -197,9 +203,13 @@ bool RuleList::matchesAny(const std::vector<Compiled>& rules, std::string_view u
 
 RuleDecision RuleList::decide(std::string_view url, std::string_view topUrl) const {
   std::string buffer;
-  const std::vector<std::string_view> suffixes = hostSuffixes(url, buffer);
+  return decide(url, topUrl, hashedHostSuffixes(url, buffer));
+}
+
+RuleDecision RuleList::decide(std::string_view url, std::string_view topUrl,
+                              const std::vector<HashedSuffix>& suffixes) const {
   bool blocked = false;
-  for (std::string_view suffix : suffixes) {
+  for (const HashedSuffix& suffix : suffixes) {
     if (blockedHosts_.find(suffix) != blockedHosts_.end()) {
       blocked = true;
       break;
@@ -207,7 +217,7 @@ RuleDecision RuleList::decide(std::string_view url, std::string_view topUrl) con
   }
   if (!blocked) blocked = matchesAny(otherBlocks_, url, topUrl, suffixes);
   if (!blocked) return RuleDecision::none;
-  for (std::string_view suffix : suffixes) {
+  for (const HashedSuffix& suffix : suffixes) {
     if (exceptedHosts_.find(suffix) != exceptedHosts_.end()) return RuleDecision::none;
   }
   if (matchesAny(otherExceptions_, url, topUrl, suffixes)) return RuleDecision::none;

@@ -46,6 +46,33 @@ class RuleList {
   // `url` is the request's address, `topUrl` the address of the top-level page it is made for.
   RuleDecision decide(std::string_view url, std::string_view topUrl) const;
 
+  // A host-suffix candidate with its hash, computed once for every list a request is checked with.
+  struct HashedSuffix {
+    std::string_view text;
+    std::size_t hash;
+  };
+  // As decide(), with the request's candidates (see hashedHostSuffixes) already worked out.
+  RuleDecision decide(std::string_view url, std::string_view topUrl, const std::vector<HashedSuffix>& suffixes) const;
+  static std::vector<HashedSuffix> hashedHostSuffixes(std::string_view url, std::string& buffer);
+
+  // Host texts hashed once and found by a HashedSuffix without hashing again.
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(const HashedSuffix& suffix) const noexcept { return suffix.hash; }
+  };
+  struct StringEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+    bool operator()(const HashedSuffix& a, std::string_view b) const noexcept { return a.text == b; }
+    bool operator()(std::string_view a, const HashedSuffix& b) const noexcept { return a == b.text; }
+  };
+  using HostSet = std::unordered_set<std::string, StringHash, StringEqual>;
+
+  // The hosts this list blocks outright, and whether it has any other block rule.
+  const HostSet& blockedHosts() const { return blockedHosts_; }
+  bool hasOtherBlocks() const { return !otherBlocks_.empty(); }
+
   // Parses a content-rule-list JSON text into rules. Throws platform::Error for text that is not a
   // rule array, an unknown action, a missing url-filter or a pattern ICU cannot compile.
   static std::vector<Rule> parseRules(std::string_view json);
@@ -61,14 +88,9 @@ class RuleList {
     std::optional<Regex> urlRegex;
     std::vector<std::optional<Regex>> topRegexes;
   };
-  struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-  };
-  using HostSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
 
   bool matchesAny(const std::vector<Compiled>& rules, std::string_view url, std::string_view topUrl,
-                  const std::vector<std::string_view>& suffixes) const;
+                  const std::vector<HashedSuffix>& suffixes) const;
 
   std::string identifier_;
   std::vector<Rule> rules_;
