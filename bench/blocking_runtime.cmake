@@ -1,0 +1,3 @@
+wrenloft_benchmark(wl_bench_blocking_runtime
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/blocking_runtime_bench.cpp
+  DEPS wl_web_blocking wl_platform_web wl_platform_fs wl_platform_fs_testing wl_platform_core)

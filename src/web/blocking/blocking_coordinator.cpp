@@ -1,0 +1,154 @@
+#include "web/blocking/blocking_coordinator.h"
+
+#include <algorithm>
+
+#include "platform/fs/resources.h"
+#include "platform/settings/defaults.h"
+#include "web/blocking/extension_host.h"
+#include "web/blocking/seed_resources.h"
+
+namespace wrenloft {
+namespace {
+
+WebBlockingConfiguration readStoredConfiguration(const platform::Defaults& defaults) {
+  const auto data = defaults.data(kWebBlockingConfigurationKey);
+  if (!data) return {};
+  const nlohmann::json parsed = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+  if (parsed.is_discarded()) return {};
+  return storedWebBlockingConfiguration(parsed);
+}
+
+}  // namespace
+
+std::shared_ptr<WebBlockingCoordinator> WebBlockingCoordinator::make(WebBlockingCoordinatorServices services,
+                                                                     std::shared_ptr<WebBlockingPackageStore> store) {
+  return std::shared_ptr<WebBlockingCoordinator>(new WebBlockingCoordinator(std::move(services), std::move(store)));
+}
+
+WebBlockingCoordinator::WebBlockingCoordinator(WebBlockingCoordinatorServices services,
+                                               std::shared_ptr<WebBlockingPackageStore> store)
+    : services_(std::move(services)), suppliedStore_(std::move(store)) {
+  configuration_.set(readStoredConfiguration(services_.defaults));
+}
+
+bool WebBlockingCoordinator::canRollBack() const {
+  const bool hasPrevious = previousVersion().has_value();
+  const bool busy = isApplying() | isPreparing() | isChecking();  // every read is observed
+  return hasPrevious && !busy;
+}
+
+void WebBlockingCoordinator::updateConfiguration(WebBlockingConfiguration configuration) {
+  if (configuration == configuration_.peek()) return;
+  const std::string before = configurationFingerprint(configuration_.peek());
+  const std::string after = configurationFingerprint(configuration);
+  configuration_.set(configuration);
+  try {
+    const std::string json = encodeWebBlockingConfiguration(configuration).dump();
+    services_.defaults.setData(kWebBlockingConfigurationKey, std::vector<std::uint8_t>(json.begin(), json.end()));
+  } catch (const nlohmann::json::exception&) {
+    // Not stored; the configuration in memory still changes.
+  }
+  if (before != after) {
+    cancelPendingActivation();
+    needsReload_.set(computedNeedsReload());
+  }
+}
+
+bool WebBlockingCoordinator::addDomain(std::string_view text, bool toSiteExceptions) {
+  const auto domain = normalizedBlockingDomain(text);
+  if (!domain) return false;
+  WebBlockingConfiguration copy = configuration_.peek();
+  auto& list = toSiteExceptions ? copy.siteExceptions : copy.blockedDomains;
+  if (std::find(list.begin(), list.end(), *domain) == list.end()) list.push_back(*domain);
+  updateConfiguration(std::move(copy));
+  return true;
+}
+
+void WebBlockingCoordinator::removeDomain(std::string_view text, bool fromSiteExceptions) {
+  WebBlockingConfiguration copy = configuration_.peek();
+  auto& list = fromSiteExceptions ? copy.siteExceptions : copy.blockedDomains;
+  std::erase_if(list, [&](const std::string& entry) { return entry == text; });
+  updateConfiguration(std::move(copy));
+}
+
+std::shared_ptr<WebBlockingPackageStore> WebBlockingCoordinator::makeBundledPackageStore() {
+  if (store_) return store_;
+  if (suppliedStore_) return store_ = suppliedStore_;
+  if (!services_.makeBundledStore) throw WebBlockingRuntimeError::unavailable();
+  return store_ = services_.makeBundledStore();
+}
+
+std::shared_ptr<WebBlockingExtensionHost> WebBlockingCoordinator::extensionHost() {
+  if (!services_.extensions.supportsWebExtensions()) return nullptr;
+  if (!host_ && services_.makeBrowserHost) host_ = services_.makeBrowserHost();
+  return host_;
+}
+
+void WebBlockingCoordinator::configureWebView(const std::shared_ptr<platform::ContentController>& controller) {
+  if (active_) active_->installation.installBlockingRules(active_->lists, active_->scripts, controller);
+}
+
+void WebBlockingCoordinator::registerWebView(const std::shared_ptr<WebBlockingWebView>& view) {
+  if (!view) return;
+  std::erase_if(views_, [&](const auto& entry) { return entry.first == view.get(); });
+  views_.emplace_back(view.get(), view);
+  // Registration never makes the host; an existing one learns of the new tab.
+  if (auto host = std::dynamic_pointer_cast<WebBlockingBrowserExtensionHost>(host_)) host->openTab(view);
+}
+
+void WebBlockingCoordinator::unregisterWebView(const WebBlockingWebView& view) {
+  std::erase_if(views_, [&](const auto& entry) { return entry.first == &view; });
+  if (liveViewCount() == 0) {
+    documentReloadPending_ = false;
+    updateNeedsReload();
+  }
+  if (auto host = std::dynamic_pointer_cast<WebBlockingBrowserExtensionHost>(host_)) host->closeTab(view);
+}
+
+std::size_t WebBlockingCoordinator::liveViewCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(views_.begin(), views_.end(), [](const auto& entry) { return !entry.second.expired(); }));
+}
+
+bool WebBlockingCoordinator::computedNeedsReload() const {
+  if (documentReloadPending_) return true;
+  return active_ && configurationFingerprint(active_->configuration) != configurationFingerprint(configuration_.peek());
+}
+
+void WebBlockingCoordinator::updateNeedsReload() { needsReload_.set(computedNeedsReload()); }
+
+void WebBlockingCoordinator::markReloadPending() {
+  if (liveViewCount() == 0) return;
+  documentReloadPending_ = true;
+  needsReload_.set(true);
+  status_.set(blocking_status::kReloadPending);
+}
+
+void WebBlockingCoordinator::cancelPendingActivation() {
+  if (committing_) return;
+  cancellationID_ = platform::Uuid::random();
+  activation_.nonce = platform::Uuid::random();
+  activation_.requestedID.reset();
+  if (preparing_) preparing_->cancel();
+}
+
+bool WebBlockingCoordinator::isTicketCurrent(const WebBlockingActivationState::Ticket& ticket) const {
+  return activation_.nonce == ticket.nonce && activation_.requestedID == ticket.id;
+}
+
+WebBlockingRuntimeServices WebBlockingCoordinator::runtimeServices() const {
+  return {services_.fileSystem, services_.extensions, services_.makeNativeRuntime, services_.makeThrowawayHost};
+}
+
+std::function<std::shared_ptr<WebBlockingPackageStore>()> bundledPackageStoreMaker(
+    const platform::Resources& resources, platform::FileSystem& fileSystem, const platform::WallClock& wallClock,
+    std::string browserDirectory, WebBlockingFetch fetch) {
+  return [&resources, &fileSystem, &wallClock, root = std::move(browserDirectory) + "/Blocking",
+          fetch = std::move(fetch)]() -> std::shared_ptr<WebBlockingPackageStore> {
+    auto setup = bundledStoreSetup(resources, fileSystem, root);
+    if (!setup) throw WebBlockingRuntimeError::unavailable();
+    return std::make_shared<WebBlockingPackageStore>(fileSystem, wallClock, std::move(*setup), fetch);
+  };
+}
+
+}  // namespace wrenloft

@@ -1,0 +1,319 @@
+#include "web/blocking/blocking_coordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "package_fixture.h"
+#include "platform/core/executor.h"
+#include "platform/core/testing/manual_clock.h"
+#include "platform/core/testing/manual_executor.h"
+#include "platform/core/testing/manual_queue.h"
+#include "platform/crypto/sha256.h"
+#include "platform/fs/file_system.h"
+#include "platform/fs/resources.h"
+#include "platform/fs/testing/temporary_folder.h"
+#include "platform/settings/memory_defaults.h"
+#include "platform/web/testing/scripted_web_extensions.h"
+#include "web/blocking/blocking_errors.h"
+#include "web/blocking/seed_resources.h"
+#include "web/blocking/update_sources.h"
+
+namespace wrenloft {
+namespace {
+
+namespace status = blocking_status;
+
+// A browser web view: only its content controller matters here.
+struct FakeWebView final : WebBlockingWebView {
+  std::shared_ptr<platform::ContentController> controller = std::make_shared<platform::ContentController>();
+  std::shared_ptr<platform::ContentController> contentController() const override { return controller; }
+};
+
+std::string downloadUrl(const std::string& tag) { return "https://github.com" + releaseDownloadPath(tag); }
+
+// The coordinator on manual executors: the main queue, the store's actor and the network each run
+// only when the test turns them. The store is real, in a temporary folder, seeded from the
+// resources; downloads come from `answers`.
+class Coordinator : public ::testing::Test {
+ protected:
+  Coordinator() {
+    const platform::Resources resources;
+    auto found = bundledStoreSetup(resources, platform::localFileSystem(), folder.child("Blocking"));
+    if (!found) throw std::runtime_error("the stand-in seed is missing from the resources");
+    setup = *found;
+    seedArchive = platform::localFileSystem().read(setup.bundledPackage, 16 << 20);
+    seedFeed = platform::localFileSystem().read(setup.bundledFeed, 8 << 20);
+    store = makeStore();
+    coordinator = makeCoordinator();
+  }
+
+  std::shared_ptr<WebBlockingPackageStore> makeStore() {
+    return std::make_shared<WebBlockingPackageStore>(
+        platform::localFileSystem(), wallClock, setup,
+        [this](std::string url, std::size_t) { return fakeFetch(std::move(url)); });
+  }
+  std::shared_ptr<WebBlockingCoordinator> makeCoordinator() {
+    return WebBlockingCoordinator::make(
+        WebBlockingCoordinatorServices{defaults, queue, main, storeActor, platform::localFileSystem(), wallClock,
+                                       extensions, [this] { return applicationActive; }, nullptr, nullptr, nullptr,
+                                       nullptr},
+        store);
+  }
+
+  platform::Task<std::string> fakeFetch(std::string url) {
+    requested.push_back(url);
+    const auto found = answers.find(url);
+    if (found == answers.end()) throw WebBlockingPackageError::invalid("HTTP status/source/size");
+    auto arrive = [answer = found->second] { return answer; };
+    std::string bytes = co_await platform::onBackground(network, std::move(arrive));
+    co_return bytes;
+  }
+  void publish(const std::string& tag, const std::string& archive, const std::string& feed) {
+    const nlohmann::json asset = {{"name", "uBOLite_" + tag + ".safari.zip"},
+                                  {"size", archive.size()},
+                                  {"digest", "sha256:" + platform::sha256Hex(archive)},
+                                  {"browser_download_url", downloadUrl(tag)}};
+    answers[releaseURL()] =
+        nlohmann::json{{"draft", false}, {"prerelease", false}, {"tag_name", tag}, {"assets", {asset}}}.dump();
+    answers[downloadUrl(tag)] = archive;
+    answers[feedURL()] = feed;
+  }
+
+  void drive() {
+    while (queue.runUntilIdle() + storeSteps.runAll() + network.runAll() > 0) {
+    }
+  }
+  platform::TaskHandle<bool> start(platform::Task<bool> task) { return platform::spawn(main, std::move(task)); }
+  bool run(platform::Task<bool> task) {
+    auto handle = start(std::move(task));
+    drive();
+    EXPECT_TRUE(handle.isDone());
+    return handle.result();
+  }
+  // Turns the executors one step at a time until `condition` holds (false when work ran out first).
+  bool stepUntil(const std::function<bool()>& condition) {
+    while (!condition()) {
+      if (queue.runOneTurn() + (storeSteps.runNext() ? 1 : 0) + network.runAll() == 0) return false;
+    }
+    return true;
+  }
+  std::size_t releaseRequests() const { return std::count(requested.begin(), requested.end(), releaseURL()); }
+
+  platform::TemporaryFolder folder;
+  platform::ManualQueue queue;
+  platform::MainExecutor main{queue};
+  platform::ManualExecutor storeSteps;
+  platform::SerialExecutor storeActor{storeSteps};
+  platform::ManualExecutor network;
+  platform::ManualWallClock wallClock{std::chrono::system_clock::time_point(std::chrono::seconds(1'760'000'000))};
+  platform::MemoryDefaults defaults;
+  platform::ScriptedWebExtensionSupport extensions{false};
+  bool applicationActive = false;
+  std::map<std::string, std::string> answers;
+  std::vector<std::string> requested;
+  WebBlockingStoreSetup setup;
+  std::string seedArchive;
+  std::string seedFeed;
+  std::shared_ptr<WebBlockingPackageStore> store;
+  std::shared_ptr<WebBlockingCoordinator> coordinator;
+};
+
+TEST_F(Coordinator, StartsEmptyAndStoresTheConfigurationAsData) {
+  EXPECT_EQ(coordinator->status(), status::kInitial);
+  EXPECT_EQ(coordinator->engine(), WebBlockingEngine::off);
+  EXPECT_FALSE(coordinator->canRollBack());
+  EXPECT_TRUE(coordinator->configuration().isEnabled && coordinator->configuration().automaticUpdates);
+
+  EXPECT_FALSE(coordinator->addDomain("example.com/path", false));
+  EXPECT_TRUE(coordinator->addDomain(" Shop.Example. ", true));
+  EXPECT_TRUE(coordinator->addDomain("shop.example", true));
+  EXPECT_EQ(coordinator->configuration().siteExceptions, std::vector<std::string>{"shop.example"});
+  coordinator->removeDomain("SHOP.example", true);
+  EXPECT_EQ(coordinator->configuration().siteExceptions.size(), 1u);
+
+  // A second coordinator reads what the first stored; a damaged value gives the defaults.
+  EXPECT_EQ(makeCoordinator()->configuration(), coordinator->configuration());
+  defaults.setData(kWebBlockingConfigurationKey, {'{', 'x'});
+  EXPECT_EQ(makeCoordinator()->configuration(), WebBlockingConfiguration{});
+}
+
+TEST_F(Coordinator, TwoPageLoadsShareOnePreparationAndOnlyTheFirstStartsTimerAndCheck) {
+  applicationActive = true;
+  auto first = start(coordinator->prepareForNavigation());
+  auto second = start(coordinator->prepareForNavigation());
+  drive();
+  ASSERT_TRUE(first.isDone() && second.isDone());
+  EXPECT_TRUE(first.result());
+  EXPECT_TRUE(second.result());
+  EXPECT_EQ(coordinator->engine(), WebBlockingEngine::compatible);
+  EXPECT_EQ(coordinator->version(), setup.bundledVersion);
+  EXPECT_TRUE(coordinator->hasUpdateTimer());
+  EXPECT_EQ(releaseRequests(), 1u);
+  EXPECT_EQ(store->disk().snapshot.current->version, setup.bundledVersion);
+
+  // Once active, a page load is answered at once and starts nothing.
+  EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+  EXPECT_EQ(releaseRequests(), 1u);
+}
+
+TEST_F(Coordinator, ASiteExceptionAddedWhileBuildingCancelsTheChange) {
+  auto navigation = start(coordinator->prepareForNavigation());
+  ASSERT_TRUE(stepUntil([&] { return coordinator->status() == status::kPreparing; }));
+  EXPECT_TRUE(coordinator->addDomain("news.example", true));
+  drive();
+  EXPECT_FALSE(navigation.result());
+  EXPECT_EQ(coordinator->status(), status::kCancelled);
+  EXPECT_FALSE(coordinator->isPreparing());
+  EXPECT_EQ(coordinator->activeRuntime(), nullptr);
+  EXPECT_FALSE(coordinator->rejectFailedCandidate());
+
+  // The next page load prepares again, with the exception.
+  EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+  EXPECT_EQ(coordinator->activeRuntime()->configuration.siteExceptions, std::vector<std::string>{"news.example"});
+}
+
+TEST_F(Coordinator, AChangeWhileCommittingIsKeptAndAsksForAReload) {
+  auto navigation = start(coordinator->prepareForNavigation());
+  ASSERT_TRUE(stepUntil([&] { return coordinator->isCommitting(); }));
+  EXPECT_TRUE(coordinator->addDomain("news.example", true));
+  drive();
+  EXPECT_TRUE(navigation.result());
+  EXPECT_EQ(coordinator->status(), status::kReady);
+  EXPECT_TRUE(coordinator->needsReload());
+  EXPECT_TRUE(coordinator->activeRuntime()->configuration.siteExceptions.empty());
+  EXPECT_EQ(coordinator->configuration().siteExceptions, std::vector<std::string>{"news.example"});
+}
+
+TEST_F(Coordinator, ApplyAndRollBackRefuseOrOnlyReloadWhenThereIsNothingToInstall) {
+  ASSERT_TRUE(run(coordinator->prepareForNavigation()));
+  const auto installed = coordinator->activeRuntime();
+  auto view = std::make_shared<FakeWebView>();
+  coordinator->configureWebView(view->controller);
+  coordinator->registerWebView(view);
+  EXPECT_EQ(view->controller->ruleLists().size(), installed->lists.size());
+
+  // Rolling back without a previous generation: false, nothing changes.
+  EXPECT_FALSE(run(coordinator->applyForReload(true)));
+  EXPECT_EQ(coordinator->status(), status::kReady);
+  EXPECT_FALSE(coordinator->isPreparing());
+
+  // Pages that lag behind unchanged filters are only reloaded.
+  coordinator->markReloadPending();
+  EXPECT_EQ(coordinator->status(), status::kReloadPending);
+  EXPECT_TRUE(run(coordinator->applyForReload(false)));
+  EXPECT_EQ(coordinator->activeRuntime(), installed);
+  EXPECT_EQ(coordinator->status(), status::kReloadPending);
+
+  // While a check runs, an apply is refused without a word.
+  coordinator->checkForUpdates(true);
+  EXPECT_TRUE(coordinator->isChecking());
+  auto refused = start(coordinator->applyForReload(false));
+  queue.runOneTurn();
+  ASSERT_TRUE(refused.isDone());
+  EXPECT_FALSE(refused.result());
+  drive();
+
+  // Unregistering the last live view clears the pending reload.
+  coordinator->unregisterWebView(*view);
+  EXPECT_FALSE(coordinator->documentReloadPending());
+  EXPECT_FALSE(coordinator->needsReload());
+}
+
+TEST_F(Coordinator, ADomainAddedWithAPageOpenNeedsAReloadUntilApplied) {
+  ASSERT_TRUE(run(coordinator->prepareForNavigation()));
+  auto view = std::make_shared<FakeWebView>();
+  coordinator->configureWebView(view->controller);
+  coordinator->registerWebView(view);
+  const std::string ad = "https://cdn.unwanted-ads.example/a.js";
+  EXPECT_FALSE(view->controller->shouldBlock(ad, "https://blog.example/"));
+
+  EXPECT_TRUE(coordinator->addDomain("unwanted-ads.example", false));
+  EXPECT_TRUE(coordinator->needsReload());
+  EXPECT_TRUE(run(coordinator->applyForReload(false)));
+  EXPECT_FALSE(coordinator->needsReload());
+  EXPECT_EQ(coordinator->status(), status::kReady);
+  EXPECT_TRUE(view->controller->shouldBlock(ad, "https://blog.example/"));
+  // Only the new runtime's lists and scripts are left in the page's controller.
+  EXPECT_EQ(view->controller->ruleLists(), coordinator->activeRuntime()->lists);
+  EXPECT_EQ(view->controller->userScripts(), coordinator->activeRuntime()->scripts);
+}
+
+TEST_F(Coordinator, DisabledBlockingInstallsTheOffRuntimeWithoutTouchingTheStore) {
+  WebBlockingConfiguration disabled;
+  disabled.isEnabled = false;
+  coordinator->updateConfiguration(disabled);
+  EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+  EXPECT_EQ(coordinator->status(), status::kOff);
+  EXPECT_EQ(coordinator->engine(), WebBlockingEngine::off);
+  EXPECT_EQ(coordinator->version(), std::nullopt);
+  EXPECT_FALSE(platform::localFileSystem().exists(setup.root));
+}
+
+TEST_F(Coordinator, UpdateChecksReportFailureNothingNewOrADownload) {
+  ASSERT_TRUE(run(coordinator->prepareForNavigation()));
+  struct Case {
+    std::function<void()> publishing;
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {[] {}, std::string(status::kCheckFailedPrefix) + "Blocking package rejected: HTTP status/source/size"},
+      {[&] { publish(setup.bundledVersion, seedArchive, seedFeed); }, status::kUpToDate},
+      {[&] { publish(testing::kPackageVersion, testing::validPackage(), testing::validFeed()); }, status::kDownloaded},
+  };
+  for (const Case& c : cases) {
+    c.publishing();
+    wallClock.advance(std::chrono::minutes(1));
+    coordinator->checkForUpdates(true);
+    drive();
+    EXPECT_EQ(coordinator->status(), c.status);
+    EXPECT_FALSE(coordinator->isChecking());
+  }
+  EXPECT_EQ(coordinator->stagedVersion(), testing::kPackageVersion);
+  EXPECT_TRUE(coordinator->lastCheck().has_value());
+}
+
+// A staged update whose own package cannot run, met by a preparation with a current generation.
+class StagedUpdate : public Coordinator {
+ protected:
+  StagedUpdate() {
+    EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+    publish(testing::kPackageVersion, testing::validPackage(), testing::validFeed());
+    coordinator->checkForUpdates(true);
+    drive();
+    EXPECT_EQ(coordinator->stagedVersion(), testing::kPackageVersion);
+    coordinator.reset();
+  }
+};
+
+TEST_F(StagedUpdate, FailingByItsOwnFaultIsRejectedAndTheCurrentActivated) {
+  coordinator = makeCoordinator();
+  EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+  EXPECT_EQ(coordinator->status(), status::kReady);
+  EXPECT_EQ(coordinator->version(), setup.bundledVersion);
+  EXPECT_EQ(coordinator->stagedVersion(), std::nullopt);
+  EXPECT_EQ(store->disk().rejected.size(), 1u);
+}
+
+TEST_F(StagedUpdate, FailingThroughTheWritersOwnListsRejectsNothing) {
+  WebBlockingConfiguration configuration;
+  for (int i = 0; i < 1001; ++i) configuration.siteExceptions.push_back("site" + std::to_string(i) + ".example");
+  defaults.setData(kWebBlockingConfigurationKey, [&] {
+    const std::string json = encodeWebBlockingConfiguration(configuration).dump();
+    return std::vector<std::uint8_t>(json.begin(), json.end());
+  }());
+  coordinator = makeCoordinator();
+  EXPECT_FALSE(run(coordinator->prepareForNavigation()));
+  EXPECT_EQ(coordinator->status(),
+            "Compatible-mode resource limit: more than 1,000 custom domains/site exceptions");
+  EXPECT_TRUE(store->disk().rejected.empty());
+  EXPECT_TRUE(store->disk().snapshot.staged.has_value());
+}
+
+}  // namespace
+}  // namespace wrenloft
