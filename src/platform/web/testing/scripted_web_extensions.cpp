@@ -1,0 +1,1 @@
+#include "platform/web/testing/scripted_web_extensions.h"
