@@ -44,6 +44,10 @@ WebCompanionSession::~WebCompanionSession() {
     webView_->setPropertyObserver({});
     webView_->setDelegate(nullptr);
   }
+  // Page views go before the website data store they use.
+  popups_.clear();
+  webView_.reset();
+  retired_.clear();
 }
 
 // Values read here are stored without their write side effects: construction writes no key.
@@ -191,7 +195,11 @@ void WebCompanionSession::bringPopupsToFront() {
 }
 
 void WebCompanionSession::retireLater(std::shared_ptr<void> object) {
-  env_.mainQueue->post([object = std::move(object)] {});
+  retired_.push_back(std::move(object));
+  std::weak_ptr<WebCompanionSession> weak = weak_from_this();
+  env_.mainQueue->post([weak] {
+    if (auto session = weak.lock()) session->retired_.clear();
+  });
 }
 
 }  // namespace wrenloft

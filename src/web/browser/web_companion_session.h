@@ -246,6 +246,7 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
   platform::Observable<bool> hasKeyboardFocus_{registrar_, "hasKeyboardFocus", false};
   std::vector<std::unique_ptr<WebCompanionPopup>> popups_;
   std::unique_ptr<platform::WebProfile> dataStore_;
+  std::vector<std::shared_ptr<void>> retired_;  // closed views and popups, freed on a later turn
 };
 
 }  // namespace wrenloft
