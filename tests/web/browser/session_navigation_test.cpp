@@ -70,23 +70,27 @@ TEST_F(SessionNavigationTest, TheViewIsMirroredAndVisitsRecorded) {
 TEST_F(SessionNavigationTest, NavigationDecisions) {
   auto& view = open("https://example.com");
   struct Case {
-    WebNavigationAction action;
+    const char* url;
+    bool mainFrame, hasTargetFrame;
     WebPolicy policy;
-    std::optional<std::string> message;
+    const char* message;
   };
   const Case cases[] = {
-      {{.url = "https://other.example"}, WebPolicy::allow, std::nullopt},
-      {{.url = "about:blank"}, WebPolicy::cancel, WebCompanionSession::kLinkRefused},
-      {{.url = "about:blank", .targetIsMainFrame = false}, WebPolicy::allow, std::nullopt},
-      {{.url = "about:srcdoc", .targetIsMainFrame = false}, WebPolicy::allow, std::nullopt},
-      {{.url = "file:///etc/hosts", .targetIsMainFrame = false}, WebPolicy::cancel, std::nullopt},
-      {{.url = "myapp://open", .hasTargetFrame = false, .targetIsMainFrame = false}, WebPolicy::cancel,
-       WebCompanionSession::kLinkRefused},
+      {"https://other.example", true, true, WebPolicy::allow, nullptr},
+      {"about:blank", true, true, WebPolicy::cancel, WebCompanionSession::kLinkRefused},
+      {"about:blank", false, true, WebPolicy::allow, nullptr},
+      {"about:srcdoc", false, true, WebPolicy::allow, nullptr},
+      {"file:///etc/hosts", false, true, WebPolicy::cancel, nullptr},
+      {"myapp://open", false, false, WebPolicy::cancel, WebCompanionSession::kLinkRefused},  // a new window
   };
   for (const Case& c : cases) {
     session->setMessage(std::nullopt);
-    EXPECT_EQ(session->decidePolicyForNavigationAction(view, c.action), c.policy) << c.action.url.value_or("");
-    EXPECT_EQ(session->message(), c.message) << c.action.url.value_or("");
+    WebNavigationAction action;
+    action.url = c.url;
+    action.targetIsMainFrame = c.mainFrame;
+    action.hasTargetFrame = c.hasTargetFrame;
+    EXPECT_EQ(session->decidePolicyForNavigationAction(view, action), c.policy) << c.url;
+    EXPECT_EQ(session->message(), c.message ? std::optional<std::string>(c.message) : std::nullopt) << c.url;
   }
   blocking->applying = true;
   EXPECT_EQ(session->decidePolicyForNavigationAction(view, {.url = "https://other.example"}), WebPolicy::cancel);

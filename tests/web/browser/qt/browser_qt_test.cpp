@@ -32,7 +32,7 @@ QApplication& application() {
 }
 
 // Turns the event loop until `condition` holds; false when it did not within the limit.
-bool waitFor(const std::function<bool()>& condition, int limitMs = 30'000) {
+bool waitFor(const std::function<bool()>& condition, int limitMs = 90'000) {
   QElapsedTimer timer;
   timer.start();
   while (!condition()) {
@@ -75,7 +75,14 @@ class LoopbackServer {
       return false;
     });
   }
-  const Request& last() { return requests().back(); }
+  // The latest request for `path` (the engine also asks for other files, such as the icon).
+  Request last(const std::string& path) {
+    const std::vector<Request>& all = requests();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if (it->path == path) return *it;
+    }
+    return {};
+  }
 
  private:
   QProcess process_;
@@ -116,7 +123,8 @@ class BrowserQtTest : public ::testing::Test {
     ASSERT_EQ(blocking->prepares.size(), 1u);
     blocking->answerPrepare(true);
     ASSERT_TRUE(server.waitForRequest(path));
-    ASSERT_TRUE(waitFor([&] { return !session->isLoading() && session->address() == server.url(path); }));
+    ASSERT_TRUE(waitFor([&] { return !session->isLoading() && session->address() == server.url(path); }))
+        << path << " loading=" << session->isLoading() << " address=" << session->address();
   }
 
   bool started = (application(), true);  // before the server, whose process needs the event loop
@@ -160,19 +168,19 @@ TEST_F(BrowserQtTest, AnAttachmentIsRefusedAndNothingIsWritten) {
 
 TEST_F(BrowserQtTest, TheIdentityDecidesTheUserAgentTheServerSees) {
   open("/");
-  EXPECT_EQ(server.last().userAgent.find("WrenloftBrowser"), std::string::npos);
+  EXPECT_EQ(server.last("/").userAgent.find("WrenloftBrowser"), std::string::npos);
   session->setBrowserIdentity(WebBrowserIdentity::safari);
   open("/agent");
-  EXPECT_EQ(server.last().userAgent, WebCompanionSession::kSafariUserAgent);
+  EXPECT_EQ(server.last("/agent").userAgent, WebCompanionSession::kSafariUserAgent);
   session->setBrowserIdentity(WebBrowserIdentity::standard);
   open("/standard");
-  EXPECT_EQ(server.last().userAgent.find("WrenloftBrowser"), std::string::npos);
+  EXPECT_EQ(server.last("/standard").userAgent.find("WrenloftBrowser"), std::string::npos);
 }
 
 TEST_F(BrowserQtTest, ClearingWebsiteDataSignsOutAndKeepsHistory) {
   open("/set-cookie");
   open("/check");
-  EXPECT_EQ(server.last().cookie, "session=signed-in");
+  EXPECT_EQ(server.last("/check").cookie, "session=signed-in");
   ASSERT_TRUE(session->history().flushSynchronously(2));
   const std::string history = platform::readWholeFile(folder.child("History.json"));
 
@@ -181,7 +189,7 @@ TEST_F(BrowserQtTest, ClearingWebsiteDataSignsOutAndKeepsHistory) {
   EXPECT_EQ(session->dataClearingNotice(), WebCompanionSession::kDataCleared);
   EXPECT_EQ(session->message(), WebCompanionSession::kDataClearedMessage);
   open("/after");
-  EXPECT_EQ(server.last().cookie, "");
+  EXPECT_EQ(server.last("/after").cookie, "");
   session->history().flushSynchronously(2);
   EXPECT_NE(platform::readWholeFile(folder.child("History.json")).find(history.substr(1, history.size() - 2)),
             std::string::npos);

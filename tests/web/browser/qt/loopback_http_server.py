@@ -9,10 +9,6 @@ PAGES = {
     "/set-cookie": ("text/html", [("Set-Cookie", "session=signed-in; Max-Age=3600; Path=/")],
                     b"<html><head><title>Cookie</title></head><body>set</body></html>"),
     "/attachment": ("text/plain", [("Content-Disposition", "ATTACHMENT; filename=notes.txt")], b"file contents"),
-    "/popups": ("text/html", [], b"""<html><head><title>Popups</title></head><body>
-<a id="blank" href="/" target="_blank">open</a>
-<form id="form" action="/" method="post" target="_blank"><input name="a" value="1"></form>
-</body></html>"""),
 }
 
 
