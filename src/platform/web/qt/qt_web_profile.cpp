@@ -9,6 +9,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
+#include "platform/fs/file_system.h"
 #include "platform/web/qt/qt_web_view.h"
 
 namespace wrenloft::platform {
@@ -23,6 +24,14 @@ constexpr const char* kStorageFolders[] = {"Local Storage", "Session Storage", "
 
 QtWebProfile::QtWebProfile(const std::string& storageName, const std::string& storagePath, const std::string& cachePath)
     : profile_(std::make_unique<QWebEngineProfile>(QString::fromStdString(storageName))), storagePath_(storagePath) {
+  // Cookies and site storage are private to the user, as the browser's other files are.
+  try {
+    LocalFileSystem fileSystem;
+    fileSystem.createPrivateDirectory(storagePath);
+    fileSystem.createPrivateDirectory(cachePath);
+  } catch (const std::exception&) {
+    // The engine makes the folders itself; they are then only as private as the umask allows.
+  }
   profile_->setPersistentStoragePath(QString::fromStdString(storagePath));
   profile_->setCachePath(QString::fromStdString(cachePath));
   profile_->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
