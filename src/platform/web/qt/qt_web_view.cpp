@@ -1,0 +1,202 @@
+#include "platform/web/qt/qt_web_view.h"
+
+#include <QApplication>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "platform/web/media_pause.h"
+#include "platform/web/qt/qt_content_controller.h"
+#include "platform/web/qt/qt_web_profile.h"
+
+namespace wrenloft::platform {
+namespace {
+
+// Chromium's net::ERR_ABORTED: a cancelled load, which the browser reports as -999.
+constexpr int kChromiumAborted = -3;
+
+WebNavigationType navigationType(QWebEnginePage::NavigationType type) {
+  switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked: return WebNavigationType::linkActivated;
+    case QWebEnginePage::NavigationTypeFormSubmitted: return WebNavigationType::formSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward: return WebNavigationType::backForward;
+    case QWebEnginePage::NavigationTypeReload: return WebNavigationType::reload;
+    default: return WebNavigationType::other;
+  }
+}
+
+std::optional<std::string> text(const QUrl& url) {
+  if (url.isEmpty()) return std::nullopt;
+  return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+}  // namespace
+
+QtWebPage::QtWebPage(QWebEngineProfile* profile, QtWebView& owner, QObject* parent)
+    : QWebEnginePage(profile, parent), owner_(owner) {}
+
+bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+  WebViewDelegate* delegate = owner_.delegate();
+  if (delegate == nullptr) return true;
+  const WebNavigationAction action{.url = text(url), .targetIsMainFrame = isMainFrame, .type = navigationType(type)};
+  return delegate->decidePolicyForNavigationAction(owner_, action) == WebPolicy::allow;
+}
+
+QStringList QtWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) {
+  if (WebViewDelegate* delegate = owner_.delegate()) delegate->runOpenPanel(owner_);
+  return {};
+}
+
+QtWebView::QtWebView(const WebViewConfiguration& configuration) : configuration_(configuration), view_(new QWebEngineView) {
+  QWebEngineProfile* profile = nullptr;
+  if (auto* qtProfile = dynamic_cast<QtWebProfile*>(configuration.profile)) profile = &qtProfile->profile();
+  page_ = profile ? new QtWebPage(profile, *this, view_) : new QtWebPage(QWebEngineProfile::defaultProfile(), *this, view_);
+  view_->setPage(page_);
+  page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows,
+                                  configuration.javaScriptCanOpenWindowsAutomatically);
+  if (configuration.contentController) QtContentControllerAttachment::attach(*page_, configuration.contentController);
+
+  QWebEngineScript pauseScript;
+  pauseScript.setName(QStringLiteral("wrenloft.media-pause"));
+  pauseScript.setSourceCode(QString::fromUtf8(mediaPauseFrameScript().data(), static_cast<qsizetype>(mediaPauseFrameScript().size())));
+  pauseScript.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  pauseScript.setRunsOnSubFrames(true);
+  pauseScript.setWorldId(QtContentControllerAttachment::worldId(kMediaPauseWorld));
+  page_->scripts().insert(pauseScript);
+
+  QObject::connect(page_, &QWebEnginePage::titleChanged, page_, [this] { notify(WebViewProperty::title); });
+  QObject::connect(page_, &QWebEnginePage::urlChanged, page_, [this] {
+    if (std::exchange(awaitingCommit_, false) && delegate_) delegate_->didCommitNavigation(*this);
+    notify(WebViewProperty::url);
+    notify(WebViewProperty::canGoBack);
+    notify(WebViewProperty::canGoForward);
+  });
+  QObject::connect(page_, &QWebEnginePage::loadProgress, page_, [this](int percent) {
+    progress_ = percent / 100.0;
+    notify(WebViewProperty::estimatedProgress);
+  });
+  QObject::connect(page_, &QWebEnginePage::loadingChanged, page_,
+                   [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); });
+  QObject::connect(page_, &QWebEnginePage::newWindowRequested, page_,
+                   [this](QWebEngineNewWindowRequest& request) { newWindowRequested(request); });
+  QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] {
+    if (delegate_) delegate_->webViewDidClose(*this);
+  });
+  QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_, [this] {
+    if (delegate_) delegate_->webContentProcessDidTerminate(*this);
+  });
+  QObject::connect(page_, &QWebEnginePage::featurePermissionRequested, page_,
+                   [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+                     bool granted = false;
+                     const bool capture = feature == QWebEnginePage::MediaAudioCapture ||
+                                          feature == QWebEnginePage::MediaVideoCapture ||
+                                          feature == QWebEnginePage::MediaAudioVideoCapture;
+                     if (capture && delegate_) {
+                       const WebMediaCaptureType type = feature == QWebEnginePage::MediaAudioCapture
+                                                            ? WebMediaCaptureType::microphone
+                                                        : feature == QWebEnginePage::MediaVideoCapture
+                                                            ? WebMediaCaptureType::camera
+                                                            : WebMediaCaptureType::cameraAndMicrophone;
+                       granted = delegate_->requestMediaCapturePermission(*this, type);
+                     }
+                     page_->setFeaturePermission(origin, feature,
+                                                 granted ? QWebEnginePage::PermissionGrantedByUser
+                                                         : QWebEnginePage::PermissionDeniedByUser);
+                   });
+}
+
+QtWebView::~QtWebView() {
+  delegate_ = nullptr;
+  observer_ = nullptr;
+  delete view_.data();  // the page is its child
+}
+
+void QtWebView::loadingChanged(const QWebEngineLoadingInfo& info) {
+  switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+      awaitingCommit_ = true;
+      loading_ = true;
+      notify(WebViewProperty::isLoading);
+      if (delegate_) delegate_->didStartProvisionalNavigation(*this);
+      return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+      loading_ = false;
+      notify(WebViewProperty::isLoading);
+      if (delegate_) delegate_->didFinishNavigation(*this);
+      return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus: {
+      loading_ = false;
+      awaitingCommit_ = false;
+      notify(WebViewProperty::isLoading);
+      const bool aborted = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus || info.errorCode() == kChromiumAborted;
+      const WebError error{.domain = "QtWebEngine:" + std::to_string(static_cast<int>(info.errorDomain())),
+                           .code = aborted ? kWebErrorCancelled : info.errorCode(),
+                           .localizedDescription = info.errorString().toStdString()};
+      if (delegate_) delegate_->didFailNavigation(*this, error);
+      return;
+    }
+  }
+}
+
+void QtWebView::newWindowRequested(QWebEngineNewWindowRequest& request) {
+  if (delegate_ == nullptr) return;
+  // The request tells only whether the user started it; its kind shows with the popup's first navigation.
+  const WebNavigationAction action{.url = text(request.requestedUrl()),
+                                   .hasTargetFrame = false,
+                                   .targetIsMainFrame = true,
+                                   .type = request.isUserInitiated() ? WebNavigationType::linkActivated
+                                                                     : WebNavigationType::other};
+  WebView* made = delegate_->createWebView(*this, configuration_, action);
+  if (auto* popup = dynamic_cast<QtWebView*>(made)) request.openIn(popup->page());
+}
+
+void QtWebView::reportDownload() {
+  if (delegate_) delegate_->downloadRequested(*this);
+}
+
+void QtWebView::load(const WebRequest& request) {
+  QWebEngineHttpRequest http(QUrl(QString::fromStdString(request.url), QUrl::StrictMode));
+  for (const auto& [name, value] : request.headers) {
+    http.setHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+  }
+  page_->load(http);
+}
+
+void QtWebView::reload() { page_->triggerAction(QWebEnginePage::Reload); }
+void QtWebView::stop() { page_->triggerAction(QWebEnginePage::Stop); }
+void QtWebView::goBack() { page_->triggerAction(QWebEnginePage::Back); }
+void QtWebView::goForward() { page_->triggerAction(QWebEnginePage::Forward); }
+
+std::optional<std::string> QtWebView::title() const {
+  const QString title = page_->title();
+  // The engine shows the address as the title of a page that has none.
+  if (title.isEmpty() || title == page_->url().toString() ||
+      title == page_->url().toString(QUrl::RemoveScheme).mid(2)) {
+    return std::nullopt;
+  }
+  return title.toStdString();
+}
+
+std::optional<std::string> QtWebView::url() const { return text(page_->url()); }
+bool QtWebView::canGoBack() const { return page_->history()->canGoBack(); }
+bool QtWebView::canGoForward() const { return page_->history()->canGoForward(); }
+
+void QtWebView::pauseAllMedia() {
+  page_->runJavaScript(QString::fromUtf8(mediaPauseStartScript().data(), static_cast<qsizetype>(mediaPauseStartScript().size())),
+                       QtContentControllerAttachment::worldId(kMediaPauseWorld));
+}
+
+bool QtWebView::containsKeyboardFocus() const {
+  if (QApplication::activeWindow() == nullptr || view_ == nullptr) return false;
+  QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && (focus == view_ || view_->isAncestorOf(focus));
+}
+
+}  // namespace wrenloft::platform

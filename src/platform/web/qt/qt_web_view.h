@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+#include <QWebEnginePage>
+
+#include "platform/web/web_view.h"
+
+#include <QWebEngineView>
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+
+namespace wrenloft::platform {
+
+class QtWebView;
+
+// Our page: hands navigation, window, file-chooser and permission requests to the view's delegate.
+class QtWebPage final : public QWebEnginePage {
+  Q_OBJECT
+ public:
+  QtWebPage(QWebEngineProfile* profile, QtWebView& owner, QObject* parent);
+  QtWebView& owner() { return owner_; }
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList& acceptedMimeTypes) override;
+
+ private:
+  QtWebView& owner_;
+};
+
+// A page view: a QWebEngineView with our page, in the profile of its configuration.
+class QtWebView final : public WebView {
+ public:
+  explicit QtWebView(const WebViewConfiguration& configuration);
+  ~QtWebView() override;
+
+  QWebEngineView* widget() const { return view_; }
+  QtWebPage* page() const { return page_; }
+
+  void load(const WebRequest& request) override;
+  void reload() override;
+  void stop() override;
+  void goBack() override;
+  void goForward() override;
+  std::optional<std::string> title() const override;
+  std::optional<std::string> url() const override;
+  bool isLoading() const override { return loading_; }
+  double estimatedProgress() const override { return progress_; }
+  bool canGoBack() const override;
+  bool canGoForward() const override;
+  void setDelegate(WebViewDelegate* delegate) override { delegate_ = delegate; }
+  void setPropertyObserver(std::function<void(WebViewProperty)> observer) override { observer_ = std::move(observer); }
+  void pauseAllMedia() override;
+  bool containsKeyboardFocus() const override;
+  const WebViewConfiguration& configuration() const override { return configuration_; }
+
+  WebViewDelegate* delegate() const { return delegate_; }
+  // A download the page asked for was refused.
+  void reportDownload();
+
+ private:
+  void loadingChanged(const QWebEngineLoadingInfo& info);
+  void newWindowRequested(QWebEngineNewWindowRequest& request);
+  void notify(WebViewProperty property) {
+    if (observer_) observer_(property);
+  }
+
+  WebViewConfiguration configuration_;
+  QPointer<QWebEngineView> view_;
+  QtWebPage* page_ = nullptr;
+  WebViewDelegate* delegate_ = nullptr;
+  std::function<void(WebViewProperty)> observer_;
+  bool loading_ = false;
+  bool awaitingCommit_ = false;
+  double progress_ = 0;
+};
+
+}  // namespace wrenloft::platform
