@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "platform/core/exit_barrier.h"
 #include "platform/unicode/char_class.h"
 #include "platform/unicode/utf.h"
 #include "platform/unicode/words.h"
@@ -41,7 +42,9 @@ SpellChecker& SpellChecker::shared() {
   static SpellChecker* checker = [] {
     auto* made = new SpellChecker();
     // The process's checker is never destroyed, but its loading thread must not still be reading
-    // word lists while the process tears down the libraries it uses.
+    // word lists while the process tears down the libraries it uses: main waits for it before it
+    // returns, and a process that leaves through exit() waits in the exit handler.
+    platform::addExitBarrier([made] { made->isAvailable(); });
     std::atexit([] { shared().isAvailable(); });
     return made;
   }();

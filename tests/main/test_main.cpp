@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/exit_barrier.h"
+
 namespace {
 
 // Settings of the caller's session that would otherwise reach past the values set below.
@@ -89,5 +91,7 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; 
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  wrenloft::platform::runExitBarriers();
+  return result;
 }
