@@ -24,7 +24,7 @@ set -u
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 export XDG_RUNTIME_DIR="$work/runtime" QT_FONT_DPI=96
 unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
-fail() { echo "FAIL: \$1"; exit 1; }
+fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 20 "$work/app.log"; exit 1; }
 # The local autosave waits 2.5 s after the last edit; the published text follows typing by at
 # most a second more.
 settle=4.5
