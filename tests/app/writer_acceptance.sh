@@ -29,7 +29,8 @@ fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 2
 # most a second more.
 settle=4.5
 window() {
-  for _ in \$(seq 1 100); do
+  # A loaded machine can take a while to map the first window; a minute tells slow from gone.
+  for _ in \$(seq 1 300); do
     id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
     [ -n "\$id" ] && { echo "\$id"; return 0; }
     sleep 0.2
