@@ -26,14 +26,20 @@ class QtWebProfile final : public QObject, public WebProfile {
 
   void setCustomUserAgent(std::optional<std::string> userAgent) override;
   std::optional<std::string> customUserAgent() const override { return customAgent_; }
-  // Cookies, the HTTP cache, visited links and the site storage folders; false when a folder stays.
+  // Cookies, the HTTP cache, visited links and the site storage folders; false when a folder stays
+  // or the engine never confirmed the cookies were gone.
   void clearAll(std::function<void(bool)> completion) override;
 
  private:
+  struct Clearing;
+
   void downloadRequested(QWebEngineDownloadRequest* download);
+  void cookiesRemoved(const std::shared_ptr<Clearing>& clearing);
+  bool replaceCache();
 
   std::unique_ptr<QWebEngineProfile> profile_;
   std::string storagePath_;
+  std::string cachePath_;
   QString defaultAgent_;
   std::optional<std::string> customAgent_;
 };

@@ -67,6 +67,11 @@ class LoopbackServer {
     }
     return requests_;
   }
+  size_t count(const std::string& path) {
+    size_t found = 0;
+    for (const Request& request : requests()) found += request.path == path;
+    return found;
+  }
   bool waitForRequest(const std::string& path) {
     return waitFor([&] {
       for (const Request& request : requests()) {
@@ -122,7 +127,7 @@ class BrowserQtTest : public ::testing::Test {
     session->navigate(server.url(path));
     ASSERT_EQ(blocking->prepares.size(), 1u);
     blocking->answerPrepare(true);
-    ASSERT_TRUE(server.waitForRequest(path));
+    ASSERT_TRUE(server.waitForRequest(path)) << path;
     ASSERT_TRUE(waitFor([&] { return !session->isLoading() && session->address() == server.url(path); }))
         << path << " loading=" << session->isLoading() << " address=" << session->address();
   }
@@ -193,6 +198,19 @@ TEST_F(BrowserQtTest, ClearingWebsiteDataSignsOutAndKeepsHistory) {
   session->history().flushSynchronously(2);
   EXPECT_NE(platform::readWholeFile(folder.child("History.json")).find(history.substr(1, history.size() - 2)),
             std::string::npos);
+}
+
+TEST_F(BrowserQtTest, ClearingWebsiteDataEmptiesTheCache) {
+  open("/styled");
+  open("/");
+  open("/styled");
+  EXPECT_EQ(server.count("/style.css"), 1u);  // the second time from the cache
+
+  session->clearWebsiteData();
+  ASSERT_TRUE(waitFor([&] { return !session->isClearingData(); }));
+  EXPECT_EQ(session->dataClearingNotice(), WebCompanionSession::kDataCleared);
+  open("/styled");
+  EXPECT_EQ(server.count("/style.css"), 2u);
 }
 
 }  // namespace

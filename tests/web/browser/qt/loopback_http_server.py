@@ -9,6 +9,9 @@ PAGES = {
     "/set-cookie": ("text/html", [("Set-Cookie", "session=signed-in; Max-Age=3600; Path=/")],
                     b"<html><head><title>Cookie</title></head><body>set</body></html>"),
     "/attachment": ("text/plain", [("Content-Disposition", "ATTACHMENT; filename=notes.txt")], b"file contents"),
+    "/styled": ("text/html", [], b"<html><head><title>Styled</title><link rel=stylesheet href=/style.css></head>"
+                                 b"<body>styled</body></html>"),
+    "/style.css": ("text/css", [("Cache-Control", "max-age=3600")], b"body { color: black; }"),
 }
 
 
@@ -24,7 +27,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Cache-Control", "no-store")
+        if not any(name == "Cache-Control" for name, _ in headers):
+            self.send_header("Cache-Control", "no-store")
         for name, value in headers:
             self.send_header(name, value)
         self.end_headers()
