@@ -4,8 +4,8 @@
 # same window size. Usage: launch_acceptance.sh <wrenloft executable>
 set -u
 app="$1"
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run and xdotool are needed (scripts/setup installs them)"; exit 1
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "Xvfb and xdotool are needed (scripts/setup installs them)"; exit 1
 fi
 work=$(mktemp -d /tmp/wrenloft-launch-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -49,4 +49,4 @@ kill -TERM \$third; wait \$third
 echo "PASS: notes at \$size"
 SCENARIO
 chmod +x "$work/scenario.sh"
-xvfb-run -a -s "-screen 0 1600x1000x24" "$work/scenario.sh"
+"$(cd "$(dirname "$0")" && pwd)/virtual_display.sh" 1600x1000x24 "$work/scenario.sh"

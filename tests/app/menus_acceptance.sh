@@ -6,7 +6,7 @@
 set -u
 app="$1"
 shot="${2:-}"
-for tool in xvfb-run xdotool setxkbmap python3; do
+for tool in Xvfb xdotool setxkbmap python3; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
 done
 work=$(mktemp -d /tmp/wrenloft-menus-XXXXXX)
@@ -92,4 +92,4 @@ kill -TERM \$pid; wait \$pid
 echo "PASS: shifted keys and a shared key run one command each"
 SCENARIO
 chmod +x "$work/scenario.sh"
-xvfb-run -a -s "-screen 0 1600x1000x24" "$work/scenario.sh"
+"$(cd "$(dirname "$0")" && pwd)/virtual_display.sh" 1600x1000x24 "$work/scenario.sh"

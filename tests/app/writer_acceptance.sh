@@ -8,7 +8,7 @@
 set -u
 app="$1"
 shots="$2"
-for tool in xvfb-run xdotool import convert python3; do
+for tool in Xvfb xdotool import convert python3; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
 done
 mkdir -p "$shots"
@@ -136,4 +136,4 @@ width=\$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get("vi
 echo "PASS: heading styled, nothing lost over 21 kills; screenshots in $shots"
 SCENARIO
 chmod +x "$work/scenario.sh"
-xvfb-run -a -s "-screen 0 1200x800x24" "$work/scenario.sh"
+"$(cd "$(dirname "$0")" && pwd)/virtual_display.sh" 1200x800x24 "$work/scenario.sh"
