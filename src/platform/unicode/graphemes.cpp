@@ -9,13 +9,7 @@
 namespace wrenloft::platform {
 namespace {
 
-// Units that are characters of their own by the cluster rules whenever they stand between two
-// such units: below U+0300 (ASCII, Latin-1, Latin Extended, modifier letters) and the general
-// punctuation block up to U+205E (dashes, curly quotes, ellipsis), leaving out U+2028/U+2029.
-// None of them is Extend, ZWJ, SpacingMark, Prepend, Hangul or a regional indicator.
-bool isSimpleUnit(char16_t c) {
-  return c < 0x300 || (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x205F);
-}
+bool isSimpleUnit(char16_t c) { return isSimpleGraphemeUnit(c); }
 
 // At a character boundary, a simple unit other than CR is a character of its own when the next
 // unit is simple too: nothing after it extends, joins or attaches. This skips ICU for the bulk

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "commands_test_support.h"
 #include "platform/unicode/char_class.h"
 #include "platform/unicode/graphemes.h"
@@ -18,8 +20,8 @@ std::u16string words(int count) {
   return text;
 }
 
-// The counting rule applied character by character over the whole text, without the ASCII
-// shortcut of the real count.
+// The counting rule applied character by character over the whole text, without the
+// shortcut of the real count for units that are characters of their own.
 WritingStatistics countedCharacterByCharacter(std::u16string_view text) {
   WritingStatistics statistics;
   bool inWord = false;
@@ -62,7 +64,7 @@ TEST(WritingStatistics, CountsWordsCharactersAndReadingTime) {
   }
 }
 
-TEST(WritingStatistics, TheAsciiShortcutCountsAsEveryCharacterWouldBeCounted) {
+TEST(WritingStatistics, TheShortcutCountsAsEveryCharacterWouldBeCounted) {
   const std::vector<std::u16string> texts = {
       u"plain ascii prose, with\r\nline breaks\n\nand tabs\t.",
       u"a\u0301b\u0308 c\u20DD",          // marks after ASCII letters
@@ -75,6 +77,24 @@ TEST(WritingStatistics, TheAsciiShortcutCountsAsEveryCharacterWouldBeCounted) {
   };
   for (const std::u16string& text : texts) {
     EXPECT_EQ(countWritingStatistics(text), countedCharacterByCharacter(text));
+  }
+}
+
+// Texts drawn at random from pieces that meet every cluster rule beside simple units: line
+// breaks, marks, joiners, emoji, flags, Hangul, Indic conjuncts and the Unicode spaces.
+TEST(WritingStatistics, TheShortcutAgreesWithTheCharacterByCharacterCountOnMixedTexts) {
+  const std::vector<std::u16string> pieces = {
+      u"a", u"Z", u" ", u"\t", u"\r", u"\n", u"\u00E9", u"\u00A0", u"\u0085", u"\u02FF", u"\u2019", u"\u2014",
+      u"\u2026", u"\u2028", u"\u2029", u"\u205F", u"\u3000", u"\u0301", u"\u200D", u"\u20DD", u"\U0001F44D",
+      u"\U0001F3FD", u"\U0001F1EB", u"\u1100", u"\u1161", u"\u11A8", u"\u0915", u"\u094D", u"\u0903", u"\u0600",
+  };
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(0, 24);
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string text;
+    for (int i = length(random); i > 0; --i) text += pieces[piece(random)];
+    ASSERT_EQ(countWritingStatistics(text), countedCharacterByCharacter(text)) << "round " << round;
   }
 }
 
