@@ -96,5 +96,18 @@ void BM_ProofreadSignature_CursorIn1M(benchmark::State& state) {
 }
 BENCHMARK(BM_ProofreadSignature_CursorIn1M);
 
+// The same at the end of a 1,000,000-unit text that is one paragraph: the sentence around the
+// cursor is looked for from the paragraph's start.
+void BM_ProofreadSignature_CursorAtTheEndOfOneParagraphOf1M(benchmark::State& state) {
+  std::u16string text;
+  while (text.size() < 1'000'000) text += u"The \"quiet\" harbour slept. Gulls rose! Did the lantern swing? ";
+  text.resize(1'000'000);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        clunkerReportSignature(text, {999'990, 0}, WritingReviewMode::voicePreservation));
+  }
+}
+BENCHMARK(BM_ProofreadSignature_CursorAtTheEndOfOneParagraphOf1M)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace wrenloft

@@ -85,21 +85,27 @@ bool isFileOrCodeTokenPeriod(std::u16string_view text, std::int64_t index,
 }
 
 bool isInsideOpenQuotation(std::u16string_view text, std::int64_t index, std::int64_t paragraphStart) {
-  if (index <= paragraphStart) return false;
-  int straightQuotes = 0;
-  bool curlyOpen = false;
-  const auto end = std::min<std::int64_t>(index, static_cast<std::int64_t>(text.size()));
-  for (std::int64_t i = std::max<std::int64_t>(paragraphStart, 0); i < end; ++i) {
-    const char16_t unit = text[i];
+  QuotationScan scan(text, paragraphStart);
+  return scan.isInsideAt(index);
+}
+
+QuotationScan::QuotationScan(std::u16string_view text, std::int64_t paragraphStart)
+    : text_(text), start_(paragraphStart), scanned_(std::max<std::int64_t>(paragraphStart, 0)) {}
+
+bool QuotationScan::isInsideAt(std::int64_t index) {
+  if (index <= start_) return false;
+  const auto end = std::min<std::int64_t>(index, static_cast<std::int64_t>(text_.size()));
+  for (; scanned_ < end; ++scanned_) {
+    const char16_t unit = text_[scanned_];
     if (unit == u'"') {
-      ++straightQuotes;
+      straightQuoteIsOpen_ = !straightQuoteIsOpen_;
     } else if (unit == u'\u201C') {
-      curlyOpen = true;
+      curlyIsOpen_ = true;
     } else if (unit == u'\u201D') {
-      curlyOpen = false;
+      curlyIsOpen_ = false;
     }
   }
-  return straightQuotes % 2 == 1 || curlyOpen;
+  return straightQuoteIsOpen_ || curlyIsOpen_;
 }
 
 bool continuesIntoDialogueTag(std::u16string_view text, std::int64_t position, std::int64_t limit) {
@@ -142,6 +148,7 @@ std::optional<Range16> sentenceRangeAtLocation(std::u16string_view text, std::in
 
   std::int64_t sentenceStart = paragraphStart;
   std::int64_t i = paragraphStart;
+  QuotationScan quotation(text, paragraphStart);
   while (i < paragraphEnd) {
     const char16_t unit = text[i];
     const bool candidate =
@@ -151,7 +158,7 @@ std::optional<Range16> sentenceRangeAtLocation(std::u16string_view text, std::in
       ++i;
       continue;
     }
-    if (isInsideOpenQuotation(text, i, paragraphStart)) {
+    if (quotation.isInsideAt(i)) {
       std::int64_t next = i + 1;
       while (next < paragraphEnd && isBlank(text[next])) ++next;
       if (next < paragraphEnd && !isClosingMark(text[next])) {

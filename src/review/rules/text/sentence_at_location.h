@@ -32,6 +32,22 @@ bool isFileOrCodeTokenPeriod(std::u16string_view text, std::int64_t index,
                              std::int64_t paragraphStart, std::int64_t paragraphLength);
 // True when a quotation opened in the paragraph before `index` is still open there.
 bool isInsideOpenQuotation(std::u16string_view text, std::int64_t index, std::int64_t paragraphStart);
+
+// The same question asked at positions that only move forward, each unit read once: a scan
+// from the paragraph's start for every candidate end would take time quadratic in a long
+// paragraph.
+class QuotationScan {
+ public:
+  QuotationScan(std::u16string_view text, std::int64_t paragraphStart);
+  bool isInsideAt(std::int64_t index);
+
+ private:
+  std::u16string_view text_;
+  std::int64_t start_;
+  std::int64_t scanned_;
+  bool straightQuoteIsOpen_ = false;
+  bool curlyIsOpen_ = false;
+};
 // True when the text after a closing mark at `position` goes on as a dialogue tag, before
 // `limit`.
 bool continuesIntoDialogueTag(std::u16string_view text, std::int64_t position, std::int64_t limit);

@@ -48,6 +48,8 @@ TEST(SentenceAtLocation, FindsTheSentenceOfProseWithDialogue) {
        u"\u201CWait!\u201D Grandma turned. Then.", u"\u201C", 1, u"\u201CWait!\u201D"},
       {"a stop inside an open quotation", u"\u201CGo. Now,\u201D he said. Later.", u"Now", 0,
        u"\u201CGo. Now,\u201D he said."},
+      {"straight quotes open and close in turn", u"\"Go.\" She ran. \"Stop. Now.\" Later.", u"Now", 0,
+       u"\"Stop. Now.\""},
       {"a caret right after the stop belongs to the sentence", u"One. Two.", u" ", 0, u"One."},
       {"a caret on the second of two blanks belongs to none", u"One.  Two.", u"  ", 1,
        std::nullopt},
