@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <unordered_map>
 
 #include "platform/core/exit_barrier.h"
 #include "platform/unicode/char_class.h"
@@ -19,9 +20,15 @@ struct SpellChecker::Impl {
   EnchantDict* dictionary = nullptr;
   std::string language;
   std::shared_future<void> loading;
+  // The dictionary's verdict on each word asked about, since Enchant looks at the personal word
+  // list's files on every check. Cleared when the writer adds a word, and when it grows past
+  // kVerdictLimit words.
+  mutable std::unordered_map<std::u16string, bool> verdicts;
 };
 
 namespace {
+
+constexpr std::size_t kVerdictLimit = 100'000;
 
 // "de_DE.UTF-8" → "de_DE"; "C" and "POSIX" name no language.
 std::string localeLanguage() {
@@ -91,8 +98,13 @@ const std::string& SpellChecker::language() const { return loaded().language; }
 bool SpellChecker::isCorrect(std::u16string_view word) const {
   EnchantDict* dictionary = loaded().dictionary;
   if (!dictionary || word.empty()) return true;
+  std::unordered_map<std::u16string, bool>& verdicts = impl_->verdicts;
+  if (const auto known = verdicts.find(std::u16string(word)); known != verdicts.end()) return known->second;
   const std::string utf8 = platform::utf16ToUtf8(word);
-  return enchant_dict_check(dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size())) == 0;
+  const bool correct = enchant_dict_check(dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size())) == 0;
+  if (verdicts.size() >= kVerdictLimit) verdicts.clear();
+  verdicts.emplace(word, correct);
+  return correct;
 }
 
 std::vector<platform::Range16> SpellChecker::misspelledRanges(std::u16string_view text, platform::Range16 range) const {
@@ -130,12 +142,14 @@ void SpellChecker::learnWord(std::u16string_view word) {
   if (!loaded().dictionary || word.empty()) return;
   const std::string utf8 = platform::utf16ToUtf8(word);
   enchant_dict_add(impl_->dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size()));
+  impl_->verdicts.clear();
 }
 
 void SpellChecker::ignoreWord(std::u16string_view word) {
   if (!loaded().dictionary || word.empty()) return;
   const std::string utf8 = platform::utf16ToUtf8(word);
   enchant_dict_add_to_session(impl_->dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size()));
+  impl_->verdicts.clear();
 }
 
 }  // namespace wrenloft
