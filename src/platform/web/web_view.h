@@ -40,6 +40,10 @@ struct WebError {
   std::string localizedDescription;
 };
 inline constexpr int kWebErrorCancelled = -999;
+// A load that received nothing for its request's time-out.
+inline constexpr int kWebErrorTimedOut = -1001;
+inline constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
+inline constexpr const char* kTimedOutDescription = "The request timed out.";
 inline constexpr const char* kWebKitErrorDomain = "WebKitErrorDomain";
 // The frame load was interrupted by a policy decision (after a refused download).
 inline constexpr int kWebErrorFrameLoadInterrupted = 102;

@@ -1,5 +1,8 @@
 #include "platform/web/qt/qt_web_view.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
@@ -58,6 +61,12 @@ QtWebView::QtWebView(const WebViewConfiguration& configuration) : configuration_
   if (auto* qtProfile = dynamic_cast<QtWebProfile*>(configuration.profile)) profile = &qtProfile->profile();
   page_ = profile ? new QtWebPage(profile, *this, view_) : new QtWebPage(QWebEngineProfile::defaultProfile(), *this, view_);
   view_->setPage(page_);
+  requestTimeout_ = new QTimer(page_);
+  requestTimeout_->setSingleShot(true);
+  QObject::connect(requestTimeout_, &QTimer::timeout, page_, [this] {
+    timedOut_ = true;
+    page_->triggerAction(QWebEnginePage::Stop);
+  });
   page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows,
                                   configuration.javaScriptCanOpenWindowsAutomatically);
   if (configuration.contentController) QtContentControllerAttachment::attach(*page_, configuration.contentController);
@@ -72,12 +81,17 @@ QtWebView::QtWebView(const WebViewConfiguration& configuration) : configuration_
 
   QObject::connect(page_, &QWebEnginePage::titleChanged, page_, [this] { notify(WebViewProperty::title); });
   QObject::connect(page_, &QWebEnginePage::urlChanged, page_, [this] {
-    if (std::exchange(awaitingCommit_, false) && delegate_) delegate_->didCommitNavigation(*this);
+    if (std::exchange(awaitingCommit_, false)) {
+      // The page answered: the request's time-out is over, whatever its parts still take.
+      requestTimeout_->stop();
+      if (delegate_) delegate_->didCommitNavigation(*this);
+    }
     notify(WebViewProperty::url);
     notify(WebViewProperty::canGoBack);
     notify(WebViewProperty::canGoForward);
   });
   QObject::connect(page_, &QWebEnginePage::loadProgress, page_, [this](int percent) {
+    if (requestTimeout_->isActive()) requestTimeout_->start();
     progress_ = percent / 100.0;
     notify(WebViewProperty::estimatedProgress);
   });
@@ -126,19 +140,24 @@ void QtWebView::loadingChanged(const QWebEngineLoadingInfo& info) {
       if (delegate_) delegate_->didStartProvisionalNavigation(*this);
       return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+      requestTimeout_->stop();
       loading_ = false;
       notify(WebViewProperty::isLoading);
       if (delegate_) delegate_->didFinishNavigation(*this);
       return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
     case QWebEngineLoadingInfo::LoadFailedStatus: {
+      requestTimeout_->stop();
       loading_ = false;
       awaitingCommit_ = false;
       notify(WebViewProperty::isLoading);
       const bool aborted = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus || info.errorCode() == kChromiumAborted;
-      const WebError error{.domain = "QtWebEngine:" + std::to_string(static_cast<int>(info.errorDomain())),
-                           .code = aborted ? kWebErrorCancelled : info.errorCode(),
-                           .localizedDescription = info.errorString().toStdString()};
+      WebError error{.domain = "QtWebEngine:" + std::to_string(static_cast<int>(info.errorDomain())),
+                     .code = aborted ? kWebErrorCancelled : info.errorCode(),
+                     .localizedDescription = info.errorString().toStdString()};
+      if (std::exchange(timedOut_, false)) {
+        error = {.domain = kURLErrorDomain, .code = kWebErrorTimedOut, .localizedDescription = kTimedOutDescription};
+      }
       if (delegate_) delegate_->didFailNavigation(*this, error);
       return;
     }
@@ -165,6 +184,12 @@ void QtWebView::load(const WebRequest& request) {
   QWebEngineHttpRequest http(QUrl(QString::fromStdString(request.url), QUrl::StrictMode));
   for (const auto& [name, value] : request.headers) {
     http.setHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+  }
+  timedOut_ = false;
+  if (request.timeoutSeconds > 0) {
+    requestTimeout_->start(static_cast<int>(std::min(request.timeoutSeconds * 1000, 2.0e9)));
+  } else {
+    requestTimeout_->stop();
   }
   page_->load(http);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QPointer>
+#include <QTimer>
 #include <QWebEnginePage>
 
 #include "platform/web/web_view.h"
@@ -76,6 +77,10 @@ class QtWebView final : public WebView {
   bool loading_ = false;
   bool awaitingCommit_ = false;
   double progress_ = 0;
+  // The time-out of the request load() started, until the page answers: restarted whenever the
+  // load makes progress; when it fires, the load is stopped and reported as timed out.
+  QTimer* requestTimeout_ = nullptr;
+  bool timedOut_ = false;
 };
 
 }  // namespace wrenloft::platform

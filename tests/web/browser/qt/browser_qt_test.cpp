@@ -213,5 +213,24 @@ TEST_F(BrowserQtTest, ClearingWebsiteDataEmptiesTheCache) {
   EXPECT_EQ(server.count("/style.css"), 2u);
 }
 
+TEST_F(BrowserQtTest, ARequestTheServerNeverAnswersTimesOut) {
+  struct Failures : platform::WebViewDelegate {
+    std::vector<platform::WebError> errors;
+    void didFailNavigation(platform::WebView&, const platform::WebError& error) override { errors.push_back(error); }
+  } failures;
+  platform::WebViewConfiguration configuration;
+  configuration.profile = &session->dataStore();
+  std::unique_ptr<platform::WebView> view = engine.makeWebView(configuration);
+  view->setDelegate(&failures);
+  view->load({.url = server.url("/no-answer"), .timeoutSeconds = 1});
+  ASSERT_TRUE(server.waitForRequest("/no-answer"));
+  ASSERT_TRUE(waitFor([&] { return !failures.errors.empty(); }));
+  EXPECT_EQ(failures.errors.front().code, platform::kWebErrorTimedOut);
+  EXPECT_EQ(failures.errors.front().domain, platform::kURLErrorDomain);
+  EXPECT_EQ(failures.errors.front().localizedDescription, platform::kTimedOutDescription);
+  EXPECT_FALSE(view->isLoading());
+  view->setDelegate(nullptr);
+}
+
 }  // namespace
 }  // namespace wrenloft

@@ -3,6 +3,7 @@
 "<path>\t<user agent>\t<cookie header>"."""
 import http.server
 import sys
+import time
 
 PAGES = {
     "/": ("text/html", [], b"<html><head><title>Loopback</title></head><body>ok</body></html>"),
@@ -23,6 +24,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path.split("?")[0]
         print("%s\t%s\t%s" % (self.path, self.headers.get("User-Agent", ""), self.headers.get("Cookie", "")),
               flush=True)
+        if path == "/no-answer":
+            time.sleep(60)
+            return
         kind, headers, body = PAGES.get(path, PAGES["/"])
         self.send_response(200)
         self.send_header("Content-Type", kind)
