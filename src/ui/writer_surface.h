@@ -10,8 +10,8 @@
 #include "model/handoff_sidecar.h"
 #include "platform/core/main_queue.h"
 #include "platform/speech/speech_synthesizer.h"
-#include "platform/ui/kit/animate.h"
 #include "platform/text/undo_manager.h"
+#include "platform/ui/kit/animate.h"
 #include "ui/editor_background.h"
 #include "ui/store_view_refresh.h"
 #include "ui/writer_surface_layout.h"
@@ -89,8 +89,8 @@ class WriterSurface final : public QWidget {
   QWidget* zenStatus() const { return zenStatus_; }
   double zenStatusPresence() const { return zenPresence_ ? zenPresence_->value() : 0; }
 
-  // How the zen-mode display comes in and goes.
-  static constexpr platform::AnimationSpec kZenTransition{};
+  // How the zen-mode display comes in and goes: the usual view transition.
+  static constexpr platform::AnimationSpec kZenTransition{0.2, platform::AnimationCurve::easeInOut};
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
