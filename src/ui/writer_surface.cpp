@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QPainter>
 
@@ -90,6 +91,7 @@ WriterSurface::WriterSurface(WrenloftStore& store, Services services, QWidget* p
        [this] { store_.saveHandoffLocalCopy(); }, [this] { store_.showHandoffDetails(); }},
       this);
   banner_->hide();
+  zenPresence_ = std::make_unique<platform::AnimatedValue>(*services_.queue, 0, [this](double) { zenPresenceChanged(); });
   refresh_ = std::make_unique<StoreViewRefresh>(store_.registrar(), *services_.queue, [this] { read(); },
                                                 [this] { apply(); });
   refresh_->evaluateNow();
@@ -97,6 +99,7 @@ WriterSurface::WriterSurface(WrenloftStore& store, Services services, QWidget* p
 
 WriterSurface::~WriterSurface() {
   refresh_.reset();
+  zenPresence_.reset();
   if (editor_) editor_->dismantle();
 }
 
@@ -130,11 +133,7 @@ void WriterSurface::apply() {
     followAppearance(bottomBar_, dark_);
   }
   if (bottomBar_) bottomBar_->setVisible(plan_.showsBottomBar);
-  if (plan_.showsZenStatus && !zenStatus_ && services_.panes.zenStatus) {
-    zenStatus_ = services_.panes.zenStatus(store_, this);
-    followAppearance(zenStatus_, dark_);
-  }
-  if (zenStatus_) zenStatus_->setVisible(plan_.showsZenStatus);
+  updateZenStatus();
 
   background_->update(inputs_.background);
   if (plan_.showsBanner && inputs_.prompt) banner_->setPrompt(*inputs_.prompt);
@@ -291,12 +290,7 @@ void WriterSurface::layoutChildren() {
   if (editor_ && editor_->scrollView()) editor_->scrollView()->setGeometry(textColumn_);
 
   if (bottomBar_ && plan_.showsBottomBar) bottomBar_->setGeometry(0, h, w, barHeight);
-  if (zenStatus_ && plan_.showsZenStatus) {
-    const QSize size = zenStatus_->sizeHint();
-    zenStatus_->setGeometry(w - kZenTrailing - size.width(), height() - kZenBottom - size.height(), size.width(),
-                            size.height());
-    zenStatus_->raise();
-  }
+  placeZenStatus();
   if (plan_.showsBanner) {
     const int bannerWidth = std::min(w, HandoffSyncBanner::kMaximumWidth);
     const int bannerHeight = banner_->heightForWidth(bannerWidth) > 0 ? banner_->heightForWidth(bannerWidth)
@@ -304,6 +298,44 @@ void WriterSurface::layoutChildren() {
     banner_->setGeometry((w - bannerWidth) / 2, kBannerTop - kBannerShadowTop, bannerWidth, bannerHeight);
     banner_->raise();
   }
+}
+
+// The display rises in from the bottom edge while fading in, and sinks back out while fading
+// before it goes; turning zen mode back on midway turns it round from where it stands.
+void WriterSurface::updateZenStatus() {
+  if (plan_.showsZenStatus) {
+    if (!zenStatus_ && services_.panes.zenStatus) {
+      zenStatus_ = services_.panes.zenStatus(store_, this);
+      followAppearance(zenStatus_, dark_);
+      // The presence is 0 here: a display is only let go once it has reached 0.
+      zenStatus_->show();
+    }
+    if (zenStatus_ && zenPresence_->target() != 1) zenPresence_->animateTo(1, kZenTransition);
+  } else if (zenStatus_ && zenPresence_->target() != 0) {
+    zenPresence_->animateTo(0, kZenTransition);
+  }
+}
+
+void WriterSurface::zenPresenceChanged() {
+  if (!zenStatus_) return;
+  if (zenPresence_->target() == 0 && zenPresence_->value() <= 0) {
+    // Gone out of sight: the next zen mode starts with a new display.
+    delete std::exchange(zenStatus_, nullptr);
+    return;
+  }
+  if (auto* hud = dynamic_cast<ZenModeStatusHUD*>(zenStatus_)) hud->setTransitionOpacity(zenPresence_->value());
+  placeZenStatus();
+}
+
+void WriterSurface::placeZenStatus() {
+  if (!zenStatus_) return;
+  const QSize size = zenStatus_->sizeHint();
+  // Out of sight it stands just below the bottom edge.
+  const double presence = std::clamp(zenPresence_->value(), 0.0, 1.0);
+  const int drop = rounded((1 - presence) * (kZenBottom + size.height()));
+  zenStatus_->setGeometry(width() - kZenTrailing - size.width(), height() - kZenBottom - size.height() + drop,
+                          size.width(), size.height());
+  zenStatus_->raise();
 }
 
 }  // namespace wrenloft

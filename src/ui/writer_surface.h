@@ -11,6 +11,7 @@
 #include "platform/core/main_queue.h"
 #include "platform/speech/speech_synthesizer.h"
 #include "platform/text/undo_manager.h"
+#include "platform/ui/kit/animate.h"
 #include "ui/editor_background.h"
 #include "ui/store_view_refresh.h"
 #include "ui/writer_surface_layout.h"
@@ -83,6 +84,13 @@ class WriterSurface final : public QWidget {
   int evaluations() const { return refresh_ ? refresh_->evaluations() : 0; }
   // Evaluates now (a test, or the first show).
   void evaluateNow();
+  // The zen-mode display while it shows or is still leaving, and how far in it stands (0 gone
+  // below the bottom edge and transparent, 1 in place).
+  QWidget* zenStatus() const { return zenStatus_; }
+  double zenStatusPresence() const { return zenPresence_ ? zenPresence_->value() : 0; }
+
+  // How the zen-mode display comes in and goes: the usual view transition.
+  static constexpr platform::AnimationSpec kZenTransition{0.2, platform::AnimationCurve::easeInOut};
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -99,6 +107,9 @@ class WriterSurface final : public QWidget {
   void read();
   void apply();
   void layoutChildren();
+  void updateZenStatus();
+  void placeZenStatus();
+  void zenPresenceChanged();
   void replaceLeft(LeftColumn column);
   void replaceRight(RightColumn column);
   QWidget* makePane(const PaneFactory& factory, const char* placeholderTitle);
@@ -118,6 +129,7 @@ class WriterSurface final : public QWidget {
   QWidget* divider_ = nullptr;
   QWidget* bottomBar_ = nullptr;
   QWidget* zenStatus_ = nullptr;
+  std::unique_ptr<platform::AnimatedValue> zenPresence_;
   HandoffSyncBanner* banner_ = nullptr;
   QRect editorColumn_;
   QRect textColumn_;

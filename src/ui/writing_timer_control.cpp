@@ -38,19 +38,27 @@ QFont monospacedFont(double size, int weight) {
 
 }  // namespace
 
+// One pill of the badge in the current form: the completion pill, or the countdown pill.
+struct WritingTimerControl::Pill {
+  bool completion = false;
+  QFont font;
+  double bellSide = 0;
+  double spacing = 0;
+  double paddingX = 0;
+  double paddingY = 0;
+  QString text;
+  double width = 0;
+  double height = 0;
+};
+
 // Sizes of the row in the current form.
 struct WritingTimerControl::Metrics {
   QFont timeFont;
-  QFont badgeFont;
   double glyphSide;
-  double bellSide;
-  double badgeSpacing;
-  double pillPaddingX;
-  double pillPaddingY;
-  QString badge;
   double timeWidth;
-  double pillWidth;
-  double pillHeight;
+  // The pill the badge shows, and the completion pill still leaving over it.
+  std::optional<Pill> pill;
+  std::optional<Pill> leaving;
   double rowWidth;
   double rowHeight;
 };
@@ -63,7 +71,12 @@ WritingTimerControl::WritingTimerControl(WrenloftStore& store, platform::MainQue
       presets_(std::move(presets)),
       bellAngle_(queue, -kBellSwingDegrees, [this](double) { update(); }),
       bellScale_(queue, 0.96, [this](double) { update(); }),
-      pillOpacity_(queue, 1, [this](double) { update(); }) {
+      pillOpacity_(queue, 1, [this](double) { update(); }),
+      completionLeave_(queue, 0, [this](double opacity) {
+        update();
+        // Gone: the row takes the arriving pill's size alone.
+        if (opacity <= 0) updateGeometry();
+      }) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setHelpText(this, QStringLiteral("Writing Timer"));
   popover_ = new platform::Popover(
@@ -95,8 +108,9 @@ void WritingTimerControl::evaluate() {
 void WritingTimerControl::startCompletion() {
   showsCompletion_ = true;
   completionPhase_ = !completionPhase_;
+  completionLeave_.setImmediately(0);
   pillOpacity_.setImmediately(0);
-  pillOpacity_.animateTo(1, {0.14, platform::AnimationCurve::easeOut});
+  pillOpacity_.animateTo(1, kCompletionEnter);
   const platform::AnimationSpec swing{0.18, platform::AnimationCurve::easeInOut, 12, true};
   bellAngle_.animateTo(completionPhase_ ? kBellSwingDegrees : -kBellSwingDegrees, swing);
   bellScale_.animateTo(completionPhase_ ? 1.14 : 0.96, swing);
@@ -107,10 +121,15 @@ void WritingTimerControl::startCompletion() {
   });
 }
 
+// The green "Done" fades in where the completion pill fades out and shrinks, both at once.
 void WritingTimerControl::endCompletion() {
   showsCompletion_ = false;
+  if (countdownEnabled_) {
+    completionLeave_.setImmediately(1);
+    completionLeave_.animateTo(0, kCompletionLeave);
+  }
   pillOpacity_.setImmediately(0);
-  pillOpacity_.animateTo(1, {0.2, platform::AnimationCurve::easeInOut});
+  pillOpacity_.animateTo(1, kCompletionLeave);
   updateGeometry();
 }
 
@@ -139,29 +158,39 @@ void WritingTimerControl::setDarkAppearance(bool dark) {
   update();
 }
 
+WritingTimerControl::Pill WritingTimerControl::pill(bool completion) const {
+  Pill p;
+  p.completion = completion;
+  p.font = monospacedFont(completion ? (compact_ ? 10 : 12) : (compact_ ? 10 : 11), 600);
+  p.bellSide = completion ? (compact_ ? 10 : 11) : 10;
+  p.spacing = completion ? (compact_ ? 4 : 7) : 4;
+  p.paddingX = compact_ ? 5 : 7;
+  p.paddingY = 3;
+  p.text = completion ? QStringLiteral("Done") : badgeText().value_or(QString());
+  const QFontMetricsF metrics(p.font);
+  p.width = 2 * p.paddingX + p.bellSide + p.spacing + metrics.horizontalAdvance(p.text);
+  p.height = 2 * p.paddingY + std::max(metrics.height(), p.bellSide);
+  return p;
+}
+
 WritingTimerControl::Metrics WritingTimerControl::metrics() const {
   Metrics m;
   m.timeFont = monospacedFont(compact_ ? 11 : 12, 500);
-  const bool completion = showsCompletion_;
-  m.badgeFont = monospacedFont(completion ? (compact_ ? 10 : 12) : (compact_ ? 10 : 11), 600);
   m.glyphSide = 9;
-  m.bellSide = completion ? (compact_ ? 10 : 11) : 10;
-  m.badgeSpacing = completion ? (compact_ ? 4 : 7) : 4;
-  m.pillPaddingX = compact_ ? 5 : 7;
-  m.pillPaddingY = 3;
-  m.badge = badgeText().value_or(QString());
   const QFontMetricsF timeMetrics(m.timeFont);
   m.timeWidth = timeMetrics.horizontalAdvance(elapsed_);
   m.rowHeight = std::max(timeMetrics.height(), m.glyphSide);
   m.rowWidth = m.glyphSide + kRowSpacing + m.timeWidth;
-  m.pillWidth = m.pillHeight = 0;
-  if (!m.badge.isEmpty()) {
-    const QFontMetricsF badgeMetrics(m.badgeFont);
-    m.pillWidth = 2 * m.pillPaddingX + m.bellSide + m.badgeSpacing + badgeMetrics.horizontalAdvance(m.badge);
-    m.pillHeight = 2 * m.pillPaddingY + std::max(badgeMetrics.height(), m.bellSide);
-    m.rowWidth += kRowSpacing + m.pillWidth;
-    m.rowHeight = std::max(m.rowHeight, m.pillHeight);
+  if (countdownEnabled_) m.pill = pill(showsCompletion_);
+  if (completionLeave_.value() > 0 && !showsCompletion_) m.leaving = pill(true);
+  // The leaving pill keeps its room until it is gone, so nothing is cut off meanwhile.
+  double pillWidth = 0;
+  for (const std::optional<Pill>& p : {m.pill, m.leaving}) {
+    if (!p) continue;
+    pillWidth = std::max(pillWidth, p->width);
+    m.rowHeight = std::max(m.rowHeight, p->height);
   }
+  if (pillWidth > 0) m.rowWidth += kRowSpacing + pillWidth;
   return m;
 }
 
@@ -190,13 +219,19 @@ void WritingTimerControl::paintEvent(QPaintEvent*) {
   painter.setFont(m.timeFont);
   painter.drawText(QRectF(x, 0, m.timeWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, elapsed_);
   x += m.timeWidth + kRowSpacing;
-  if (m.badge.isEmpty()) return;
+  if (m.pill) drawPill(painter, *m.pill, x, pillOpacity_.value());
+  if (m.leaving) drawPill(painter, *m.leaving, x, completionLeave_.value());
+}
 
-  painter.setOpacity(std::clamp(pillOpacity_.value(), 0.0, 1.0));
-  const QRectF pill(x, midY - m.pillHeight / 2, m.pillWidth, m.pillHeight);
-  if (showsCompletion_) {
-    // The pill grows in from 96 % as it fades in.
-    const double scale = 0.96 + 0.04 * std::clamp(pillOpacity_.value(), 0.0, 1.0);
+// The completion pill grows from 96 % as it fades in and shrinks back to it as it fades out.
+void WritingTimerControl::drawPill(QPainter& painter, const Pill& p, double x, double opacity) const {
+  opacity = std::clamp(opacity, 0.0, 1.0);
+  painter.save();
+  painter.setOpacity(opacity);
+  const double midY = height() / 2.0;
+  const QRectF pill(x, midY - p.height / 2, p.width, p.height);
+  if (p.completion) {
+    const double scale = 0.96 + 0.04 * opacity;
     painter.translate(pill.center());
     painter.scale(scale, scale);
     painter.translate(-pill.center());
@@ -207,11 +242,13 @@ void WritingTimerControl::paintEvent(QPaintEvent*) {
   capsule.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
   painter.fillPath(capsule, fill);
 
-  const QColor ink = badgeColor();
-  const QRectF bell(pill.left() + m.pillPaddingX, midY - m.bellSide / 2, m.bellSide, m.bellSide);
-  const QPixmap bellImage = barIcons().pixmap(showsCompletion_ ? "bell.fill" : "bell", int(m.bellSide), ink, ratio);
+  const QColor ink =
+      p.completion ? platform::toQColor(platform::ThemeColors::accent(), dark_) : badgeColor();
+  const QRectF bell(pill.left() + p.paddingX, midY - p.bellSide / 2, p.bellSide, p.bellSide);
+  const QPixmap bellImage =
+      barIcons().pixmap(p.completion ? "bell.fill" : "bell", int(p.bellSide), ink, devicePixelRatioF());
   painter.save();
-  if (showsCompletion_) {
+  if (p.completion) {
     painter.translate(bell.center());
     painter.rotate(bellAngle_.value());
     painter.scale(bellScale_.value(), bellScale_.value());
@@ -220,10 +257,11 @@ void WritingTimerControl::paintEvent(QPaintEvent*) {
   painter.drawPixmap(bell, bellImage, bellImage.rect());
   painter.restore();
   painter.setPen(ink);
-  painter.setFont(m.badgeFont);
-  const double textX = bell.right() + m.badgeSpacing;
+  painter.setFont(p.font);
+  const double textX = bell.right() + p.spacing;
   painter.drawText(QRectF(textX, pill.top(), pill.right() - textX, pill.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   m.badge);
+                   p.text);
+  painter.restore();
 }
 
 }  // namespace wrenloft

@@ -12,6 +12,8 @@
 #include "platform/ui/kit/animate.h"
 #include "ui/store_view_refresh.h"
 
+class QPainter;
+
 namespace wrenloft {
 
 namespace platform {
@@ -28,6 +30,9 @@ class WrenloftStore;
 class WritingTimerControl final : public QAbstractButton {
  public:
   static constexpr platform::Seconds kCompletionShownFor = 4.5;
+  // The completion pill's way in, and its way out to the green "Done".
+  static constexpr platform::AnimationSpec kCompletionEnter{0.14, platform::AnimationCurve::easeOut};
+  static constexpr platform::AnimationSpec kCompletionLeave{0.2, platform::AnimationCurve::easeInOut};
 
   WritingTimerControl(WrenloftStore& store, platform::MainQueue& queue, std::vector<std::int64_t> presets,
                       QWidget* parent = nullptr);
@@ -41,6 +46,11 @@ class WritingTimerControl final : public QAbstractButton {
   QString elapsedText() const { return elapsed_; }
   const char* playSymbol() const { return running_ ? "pause.fill" : "play.fill"; }
   bool showsCompletionPill() const { return showsCompletion_; }
+  // The completion pill on its way out: its opacity, falling from 1 to 0 while it shrinks
+  // towards 96 % over the arriving pill; 0 once it is gone.
+  double leavingCompletionOpacity() const { return completionLeave_.value(); }
+  // The opacity of the pill the badge shows now (it fades in as it arrives).
+  double pillOpacity() const { return pillOpacity_.value(); }
   // The pill's text and colour; none without a pill.
   std::optional<QString> badgeText() const;
   QColor badgeColor() const;
@@ -57,11 +67,14 @@ class WritingTimerControl final : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  struct Pill;
   struct Metrics;
   void evaluate();
   void startCompletion();
   void endCompletion();
   Metrics metrics() const;
+  Pill pill(bool completion) const;
+  void drawPill(QPainter& painter, const Pill& pill, double x, double opacity) const;
 
   WrenloftStore& store_;
   platform::MainQueue& queue_;
@@ -81,6 +94,7 @@ class WritingTimerControl final : public QAbstractButton {
   platform::AnimatedValue bellAngle_;
   platform::AnimatedValue bellScale_;
   platform::AnimatedValue pillOpacity_;
+  platform::AnimatedValue completionLeave_;
   std::unique_ptr<StoreViewRefresh> refresh_;
 };
 

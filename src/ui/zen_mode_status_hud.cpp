@@ -1,5 +1,6 @@
 #include "ui/zen_mode_status_hud.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include <QGraphicsOpacityEffect>
@@ -69,10 +70,16 @@ ZenModeStatusHUD::ZenModeStatusHUD(WrenloftStore& store, BottomBarServices servi
   row->addWidget(stats_, 0, Qt::AlignVCenter);
   row->setSizeConstraint(QLayout::SetFixedSize);
   // The whole display, capsule and contents, is drawn at 82 %.
-  auto* fade = new QGraphicsOpacityEffect(this);
-  fade->setOpacity(kOpacity);
-  setGraphicsEffect(fade);
+  fade_ = new QGraphicsOpacityEffect(this);
+  fade_->setOpacity(kOpacity);
+  setGraphicsEffect(fade_);
 }
+
+void ZenModeStatusHUD::setTransitionOpacity(double fraction) {
+  fade_->setOpacity(kOpacity * std::clamp(fraction, 0.0, 1.0));
+}
+
+double ZenModeStatusHUD::drawnOpacity() const { return fade_->opacity(); }
 
 void ZenModeStatusHUD::setDarkAppearance(bool dark) {
   dark_ = dark;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QWidget>
 
 #include "ui/bottom_bar_services.h"
@@ -21,6 +22,9 @@ class ZenModeStatusHUD final : public QWidget {
   ZenModeStatusHUD(WrenloftStore& store, BottomBarServices services, QWidget* parent = nullptr);
 
   void setDarkAppearance(bool dark);
+  // While it comes in or goes, the display fades: `fraction` of its usual opacity.
+  void setTransitionOpacity(double fraction);
+  double drawnOpacity() const;
 
   QAbstractButton& exitButton() const { return *exit_; }
   WritingTimerControl& timer() const { return *timer_; }
@@ -35,6 +39,7 @@ class ZenModeStatusHUD final : public QWidget {
   QAbstractButton* exit_ = nullptr;
   WritingTimerControl* timer_ = nullptr;
   WritingStatsControl* stats_ = nullptr;
+  QGraphicsOpacityEffect* fade_ = nullptr;
   bool dark_ = false;
 };
 

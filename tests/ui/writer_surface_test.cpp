@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include "editor/editor_host.h"
@@ -13,6 +15,7 @@
 #include "ui/notes_pane.h"
 #include "ui/surface_test_support.h"
 #include "ui/writer_surface_layout.h"
+#include "ui/zen_mode_status_hud.h"
 
 namespace wrenloft::testing {
 namespace {
@@ -197,6 +200,81 @@ TEST(WriterSurfaceTest, TheBannerFollowsThePromptUnlessTheInterfaceIsHidden) {
   f.store->isInterfaceHidden.set(false);
   f.settle();
   EXPECT_TRUE(f.surface->banner()->isVisible()) << "the prompt still waits";
+}
+
+// The zen display rises from the bottom edge while fading in, sinks while fading out, and only
+// then goes; turned back on midway it turns round where it stands.
+TEST(WriterSurfaceTest, TheZenDisplayComesAndGoesFromTheBottomEdgeAndTurnsRoundMidway) {
+  BottomBarServices services;
+  WriterSurface::PaneFactories panes;
+  panes.zenStatus = [&services](WrenloftStore& store, QWidget* parent) -> QWidget* {
+    return new ZenModeStatusHUD(store, services, parent);
+  };
+  SurfaceFixture f(false, panes);
+  services.queue = &f.harness.queue;
+  const double duration = WriterSurface::kZenTransition.duration;
+  const auto toggleZen = [&] {
+    f.store->toggleZenModeFullScreen({});
+    f.settle();
+  };
+  // The display's top edge when in place, and its fade relative to its usual 82 %.
+  const auto hud = [&] { return dynamic_cast<ZenModeStatusHUD*>(f.surface->zenStatus()); };
+  const auto restingTop = [&] { return f.surface->height() - 16 - hud()->height(); };
+  const auto fade = [&] { return hud()->drawnOpacity() / ZenModeStatusHUD::kOpacity; };
+
+  toggleZen();
+  ASSERT_NE(hud(), nullptr);
+  EXPECT_EQ(f.surface->zenStatusPresence(), 0);
+  EXPECT_DOUBLE_EQ(fade(), 0);
+  EXPECT_GE(hud()->y(), f.surface->height()) << "it starts just below the bottom edge";
+  EXPECT_EQ(hud()->geometry().right(), f.surface->width() - 18 - 1);
+
+  f.harness.queue.advance(duration / 2);
+  const double midway = f.surface->zenStatusPresence();
+  EXPECT_GT(midway, 0.2);
+  EXPECT_LT(midway, 0.8);
+  EXPECT_NEAR(fade(), midway, 1e-9);
+  EXPECT_GT(hud()->y(), restingTop());
+  EXPECT_LT(hud()->y(), f.surface->height());
+
+  f.harness.queue.advance(duration);
+  EXPECT_EQ(f.surface->zenStatusPresence(), 1);
+  EXPECT_DOUBLE_EQ(hud()->drawnOpacity(), ZenModeStatusHUD::kOpacity);
+  EXPECT_EQ(hud()->y(), restingTop());
+
+  // Leaving: still there, fading and sinking, until the transition ends.
+  const QPointer<QWidget> first = hud();
+  toggleZen();
+  ASSERT_FALSE(f.store->isZenModeEnabled.peek());
+  f.harness.queue.advance(duration / 2);
+  ASSERT_EQ(f.surface->zenStatus(), first.data());
+  const double leaving = f.surface->zenStatusPresence();
+  EXPECT_GT(leaving, 0.2);
+  EXPECT_LT(leaving, 0.8);
+  const int leavingTop = hud()->y();
+  EXPECT_GT(leavingTop, restingTop());
+
+  // Back on midway: the same display, from where it stood, rising again.
+  toggleZen();
+  EXPECT_EQ(f.surface->zenStatus(), first.data()) << "no second display";
+  EXPECT_NEAR(f.surface->zenStatusPresence(), leaving, 1e-9) << "no jump";
+  EXPECT_EQ(hud()->y(), leavingTop);
+  f.harness.queue.advance(duration / 4);
+  EXPECT_GT(f.surface->zenStatusPresence(), leaving);
+  f.harness.queue.advance(duration);
+  EXPECT_EQ(f.surface->zenStatusPresence(), 1);
+  EXPECT_EQ(hud()->y(), restingTop());
+
+  // Off to the end: removed only once out of sight; the next zen mode gets a new display.
+  toggleZen();
+  f.harness.queue.advance(duration * 0.9);
+  EXPECT_EQ(f.surface->zenStatus(), first.data());
+  f.harness.queue.advance(duration * 0.2);
+  EXPECT_EQ(f.surface->zenStatus(), nullptr);
+  EXPECT_TRUE(first.isNull()) << "the display is destroyed, not just hidden";
+  toggleZen();
+  ASSERT_NE(hud(), nullptr);
+  EXPECT_EQ(f.surface->zenStatusPresence(), 0);
 }
 
 TEST(EditorWiringTest, TypingCommitsWithoutAnUndoStepOrARevisionBump) {

@@ -71,6 +71,49 @@ TEST(WritingTimerControlTest, TheAlarmRunningOutShowsTheCompletionPillThenAGreen
   EXPECT_EQ(popover.alarmStatus()->text(), "Off");
 }
 
+// After its 4.5 seconds the completion pill fades out and shrinks while the green "Done" fades in
+// over it; the row keeps the wider pill's room until it is gone.
+TEST(WritingTimerControlTest, TheCompletionPillLeavesWithAFadeAndShrinkOverTheGreenDone) {
+  TimerFixture f;
+  f.store->countdownRemainingSeconds.set(1);
+  f.store->startCountdown();
+  f.advance(1);
+  ASSERT_TRUE(f.control->showsCompletionPill());
+  f.advance(1);
+  EXPECT_EQ(f.control->leavingCompletionOpacity(), 0) << "nothing leaves while it shows";
+  const int completionWidth = f.control->sizeHint().width();
+
+  f.advance(WritingTimerControl::kCompletionShownFor - 1);
+  ASSERT_FALSE(f.control->showsCompletionPill());
+  EXPECT_EQ(f.control->leavingCompletionOpacity(), 1);
+  EXPECT_EQ(f.control->pillOpacity(), 0);
+  EXPECT_EQ(f.control->sizeHint().width(), completionWidth);
+
+  f.advance(WritingTimerControl::kCompletionLeave.duration / 2);
+  const double leaving = f.control->leavingCompletionOpacity();
+  EXPECT_GT(leaving, 0.2);
+  EXPECT_LT(leaving, 0.8);
+  EXPECT_NEAR(leaving + f.control->pillOpacity(), 1, 1e-9) << "one fades out as the other fades in";
+  EXPECT_EQ(f.control->sizeHint().width(), completionWidth);
+  EXPECT_FALSE(f.control->grab().isNull());
+
+  f.advance(WritingTimerControl::kCompletionLeave.duration);
+  EXPECT_EQ(f.control->leavingCompletionOpacity(), 0);
+  EXPECT_EQ(f.control->pillOpacity(), 1);
+  EXPECT_LT(f.control->sizeHint().width(), completionWidth) << "the green pill alone is narrower";
+  EXPECT_EQ(f.control->badgeText(), "Done");
+
+  // The alarm turned off while the completion pill shows: no badge, so nothing is left to leave.
+  f.store->countdownRemainingSeconds.set(1);
+  f.store->startCountdown();
+  f.advance(1);
+  ASSERT_TRUE(f.control->showsCompletionPill());
+  f.store->setCountdownEnabled(false);
+  f.advance(WritingTimerControl::kCompletionShownFor);
+  EXPECT_EQ(f.control->leavingCompletionOpacity(), 0);
+  EXPECT_EQ(f.control->badgeText(), std::nullopt);
+}
+
 TEST(WritingTimerControlTest, TheHideAfterCompletionLeavesAGoneControlAlone) {
   TimerFixture f;
   f.store->countdownRemainingSeconds.set(1);

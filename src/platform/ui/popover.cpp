@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -15,7 +17,9 @@
 namespace wrenloft::platform {
 namespace {
 
-// The popup window: paper with a hairline border. Whatever closes it, its hiding is reported.
+// The popup window: a paper body with a hairline border and an arrow of the same paper and
+// hairline on the edge that faces the anchor. The window is cut to that shape, so the arrow
+// needs no transparency from the window system (none is there without a compositor). Whatever closes it, its hiding is reported.
 class PopoverPanel final : public QWidget {
  public:
   PopoverPanel(QWidget* parent, std::function<void(QWidget*)> closed)
@@ -32,20 +36,83 @@ class PopoverPanel final : public QWidget {
     close();
   }
 
+  // The arrow on the bottom edge (the panel above its anchor) or on the top edge, its tip at
+  // `tipX` in the panel's coordinates. The content keeps clear of the arrow's strip.
+  void setArrow(bool onBottom, int tipX) {
+    if (layout()) {
+      layout()->setContentsMargins(0, onBottom ? 0 : Popover::kArrowGap, 0, onBottom ? Popover::kArrowGap : 0);
+    }
+    arrowOnBottom_ = onBottom;
+    tipX_ = tipX;
+    reshape();
+  }
+  bool arrowOnBottom() const { return arrowOnBottom_; }
+  // The tip's column: towards the anchor, but kept off the body's corners.
+  int tipX() const {
+    if (width() < Popover::kArrowWidth + 4) return width() / 2;
+    return std::clamp(tipX_, kHalf + 1, width() - 2 - kHalf);
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(editorPaperColor(dark), dark));
-    painter.setPen(toQColor(ThemeColors::hairline(), dark));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QColor paper = toQColor(editorPaperColor(dark), dark);
+    const QColor hairline = toQColor(ThemeColors::hairline(), dark);
+    painter.fillRect(rect(), paper);
+    const QRect b = body();
+    painter.setPen(hairline);
+    painter.drawRect(b.adjusted(0, 0, -1, -1));
+    // The arrow opens into the body: its base interrupts the border, and its edges are the
+    // outermost pixels of each of its rows, as the window's shape cuts them.
+    const int x = tipX();
+    const int baseY = arrowOnBottom_ ? b.bottom() : b.top();
+    painter.fillRect(QRect(x - kHalf + 1, baseY, 2 * kHalf - 1, 1), paper);
+    for (const QRect& row : arrowRows()) {
+      painter.fillRect(QRect(row.left(), row.top(), 1, 1), hairline);
+      if (row.width() > 1) painter.fillRect(QRect(row.right(), row.top(), 1, 1), hairline);
+    }
   }
   void hideEvent(QHideEvent* event) override {
     QWidget::hideEvent(event);
     if (auto closed = std::exchange(closed_, nullptr)) closed(this);
   }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    reshape();
+  }
 
  private:
+  static constexpr int kHalf = Popover::kArrowWidth / 2;
+
+  // The body's rectangle in pixel rows and columns: the window less the arrow's strip.
+  QRect body() const {
+    return arrowOnBottom_ ? rect().adjusted(0, 0, 0, -Popover::kArrowGap) : rect().adjusted(0, Popover::kArrowGap, 0, 0);
+  }
+  // The pixel rows of the arrow beyond the body, from its base to its tip: each narrower by the
+  // slope of the sides, rounded, down to one pixel at the tip.
+  std::vector<QRect> arrowRows() const {
+    const QRect b = body();
+    const int x = tipX();
+    constexpr int gap = Popover::kArrowGap;
+    std::vector<QRect> rows;
+    for (int step = 1; step <= gap; ++step) {
+      const int reach = (kHalf * (gap - step) * 2 + gap) / (2 * gap);
+      const int y = arrowOnBottom_ ? b.bottom() + step : b.top() - step;
+      rows.emplace_back(x - reach, y, 2 * reach + 1, 1);
+    }
+    return rows;
+  }
+  void reshape() {
+    if (width() <= 0 || height() <= Popover::kArrowGap) return;
+    QRegion shape(body());
+    for (const QRect& row : arrowRows()) shape += row;
+    setMask(shape);
+    update();
+  }
+
   std::function<void(QWidget*)> closed_;
+  bool arrowOnBottom_ = true;
+  int tipX_ = 0;
 };
 
 }  // namespace
@@ -91,11 +158,33 @@ void Popover::present() {
   }
   panel_ = panel;
   content_ = content;
+  panel->setArrow(true, 0);
   panel->adjustSize();
-  panel->setGeometry(placementFor(panel->size()));
+  placePanel();
   // Content that grows or shrinks (a section unfolding) keeps the panel above its anchor.
   panel->installEventFilter(this);
   panel->show();
+}
+
+// The body goes where placement() puts it; the window adds the arrow's strip on the side that
+// faces the anchor.
+void Popover::placePanel() {
+  auto* panel = static_cast<PopoverPanel*>(panel_.data());
+  if (panel == nullptr) return;
+  const QSize bodySize(panel->width(), std::max(0, panel->height() - kArrowGap));
+  const QRect body = placementFor(bodySize);
+  const QRect anchorRect(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+  const bool above = body.bottom() < anchorRect.top();
+  const QRect window = above ? body.adjusted(0, 0, 0, kArrowGap) : body.adjusted(0, -kArrowGap, 0, 0);
+  panel->setArrow(above, anchorRect.center().x() + 1 - window.left());
+  if (panel->geometry() != window) panel->setGeometry(window);
+}
+
+std::optional<QPoint> Popover::arrowTip() const {
+  const auto* panel = static_cast<const PopoverPanel*>(panel_.data());
+  if (panel == nullptr) return std::nullopt;
+  const QRect window = panel->geometry();
+  return QPoint(window.left() + panel->tipX(), panel->arrowOnBottom() ? window.bottom() : window.top());
 }
 
 QRect Popover::placementFor(QSize panel) const {
@@ -105,10 +194,7 @@ QRect Popover::placementFor(QSize panel) const {
 }
 
 bool Popover::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == panel_ && event->type() == QEvent::Resize) {
-    const QRect wanted = placementFor(panel_->size());
-    if (panel_->pos() != wanted.topLeft()) panel_->move(wanted.topLeft());
-  }
+  if (watched == panel_ && event->type() == QEvent::Resize) placePanel();
   return QObject::eventFilter(watched, event);
 }
 

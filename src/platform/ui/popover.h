@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QObject>
 #include <QPointer>
@@ -18,8 +19,10 @@ namespace wrenloft::platform {
 class Popover final : public QObject {
  public:
   using ContentFactory = std::function<QWidget*(QWidget* parent)>;
-  // The gap between the panel's bottom edge and the anchor, where the arrow points down.
+  // The arrow between the panel's body and the anchor: as tall as the body stands clear of the
+  // anchor, so its tip meets the anchor's edge.
   static constexpr int kArrowGap = 6;
+  static constexpr int kArrowWidth = 14;
 
   // `width`: the panel's fixed width; its height follows the content.
   Popover(QWidget* anchor, ContentFactory content, int width);
@@ -40,12 +43,16 @@ class Popover final : public QObject {
   // available area: centred above the anchor, kept on the screen, below it when there is no room
   // above.
   static QRect placement(const QRect& anchor, QSize panel, const QRect& available);
+  // The tip of the shown panel's arrow (global coordinates): on the anchor's centre line, at its
+  // top edge, or at its bottom edge when the panel opened below it; none while closed.
+  std::optional<QPoint> arrowTip() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QRect placementFor(QSize panel) const;
+  void placePanel();
   void present();
   void dismiss();
   void panelClosed(QWidget* panel);

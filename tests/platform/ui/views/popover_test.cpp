@@ -1,8 +1,10 @@
-// Popovers: placed centred above their anchor and kept on the screen; closing by itself reports
-// the dismissal and writes a bound flag back, taking it down from the model reports nothing.
+// Popovers: placed centred above their anchor and kept on the screen, with an arrow that points
+// at the anchor; closing by itself reports the dismissal and writes a bound flag back, taking it
+// down from the model reports nothing.
 
 #include "platform/ui/popover.h"
 
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,59 @@ TEST(PopoverTest, PlacementAboveTheAnchorWithinTheScreen) {
       {QRect(485, 100, 30, 30), QPoint(350, 136), "below when there is no room above"},
   };
   for (const auto& c : cases) EXPECT_EQ(Popover::placement(c.anchor, panel, screen).topLeft(), c.expected) << c.why;
+}
+
+// The arrow's tip meets the anchor's edge on its centre line, on whichever side the panel opened,
+// and the arrow is drawn in the body's own paper and hairline in both looks.
+TEST(PopoverTest, TheArrowPointsAtTheAnchorInThePanelsPaperAndHairline) {
+  testing::ensureApplication();
+  const struct {
+    QPoint anchorAt;
+    bool dark;
+    bool above;
+  } cases[] = {
+      {QPoint(300, 400), false, true},
+      {QPoint(300, 400), true, true},
+      {QPoint(20, 2), false, false},  // no room above; near the left edge too
+  };
+  for (const auto& c : cases) {
+    QWidget anchor;
+    anchor.setGeometry(QRect(c.anchorAt, QSize(40, 24)));
+    anchor.show();
+    Popover popover(&anchor, [](QWidget* parent) { return new QLabel("content", parent); }, 200);
+    popover.setDark(c.dark);
+    popover.setPresented(true);
+    ASSERT_TRUE(popover.isPresented());
+    const QRect anchorRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+    const QRect window = popover.panel()->geometry();
+    const QPoint tip = *popover.arrowTip();
+    SCOPED_TRACE(::testing::Message() << "anchor at " << c.anchorAt.x() << "," << c.anchorAt.y() << " dark " << c.dark);
+    EXPECT_EQ(tip.x(), anchorRect.left() + anchorRect.width() / 2);
+    EXPECT_EQ(tip.y(), c.above ? anchorRect.top() - 1 : anchorRect.bottom() + 1) << "the tip meets the anchor";
+    EXPECT_EQ(c.above ? window.bottom() : window.top(), tip.y());
+
+    // The window is cut to body and arrow: the tip is in, the strip beside the arrow is out.
+    const QPoint local = tip - window.topLeft();
+    const QRegion shape = popover.panel()->mask();
+    EXPECT_TRUE(shape.contains(local));
+    EXPECT_FALSE(shape.contains(QPoint(local.x() - Popover::kArrowWidth, local.y())));
+    EXPECT_FALSE(shape.contains(QPoint(local.x() + Popover::kArrowWidth, local.y())));
+
+    // Inside the arrow, the body's paper; the arrow's edge, the body's hairline on that paper.
+    const QImage image = popover.panel()->grab().toImage();
+    const int baseRow = c.above ? local.y() - Popover::kArrowGap + 1 : local.y() + Popover::kArrowGap - 1;
+    const int bodyRow = c.above ? baseRow - 3 : baseRow + 3;
+    const QColor paper = image.pixelColor(window.width() / 2, bodyRow);
+    const QColor border = image.pixelColor(0, bodyRow);
+    EXPECT_NE(paper, border);
+    EXPECT_EQ(image.pixelColor(local.x(), baseRow), paper) << "the arrow opens into the body";
+    EXPECT_EQ(image.pixelColor(local.x(), c.above ? baseRow + 2 : baseRow - 2), paper);
+    EXPECT_EQ(image.pixelColor(local.x(), local.y()), border) << "the tip";
+    int edge = local.x();
+    while (shape.contains(QPoint(edge - 1, baseRow))) --edge;
+    EXPECT_EQ(image.pixelColor(edge, baseRow), border) << "the arrow's side";
+    EXPECT_EQ(image.pixelColor(edge - 1, c.above ? baseRow - 1 : baseRow + 1), border) << "the body's edge beside it";
+  }
 }
 
 TEST(PopoverTest, ClosingByItselfWritesTheFlagBackClosingFromTheModelDoesNot) {
