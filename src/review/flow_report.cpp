@@ -69,14 +69,15 @@ Range16 toDocument(const ProseBlock& block, Range16 range) {
   return {start, end - start};
 }
 
-Notes blockNotes(const ReviewContext& context, std::u16string_view text, const ProseBlock& block) {
+Notes blockNotes(const ReviewContext& context, const ProtectedMarkdownTest& protectedMarkdown, std::u16string_view text,
+                 const ProseBlock& block) {
   const WritingReviewMode mode = context.mode;
   Notes notes = dialogueTagAfterQuoteNotes(text, block.text, block.location);
   const std::vector<ProseSentence> sentences = proseSentences(block.text, block.location);
   for (const ProseSentence& sentence : sentences) {
     // The sentence's span in the document, to test it against protected Markdown.
     const Range16 span = toDocument(block, {sentence.location, sentence.length});
-    if (rangeTouchesProtectedMarkdown(context, span, text)) continue;
+    if (protectedMarkdown.touches(span)) continue;
     const Range16 range{sentence.location, sentence.length};
     append(notes, semicolonNotes(mode, text, sentence.text, range));
     append(notes, commaSpliceNotes(mode, text, sentence.text, sentence.location));
@@ -119,9 +120,10 @@ GuardRanges guardRanges(std::u16string_view text, Range16 range) {
 std::vector<SentenceStructureNote> sentenceStructureNotes(const ReviewContext& context, std::u16string_view text,
                                                           platform::Range16 range) {
   Notes notes;
+  const ProtectedMarkdownTest protectedMarkdown(context, text);
   for (const ProseBlock& block : proseBlocks(text, range)) {
-    if (rangeTouchesProtectedMarkdown(context, {block.location, block.length}, text)) continue;
-    append(notes, blockNotes(context, text, block));
+    if (protectedMarkdown.touches({block.location, block.length})) continue;
+    append(notes, blockNotes(context, protectedMarkdown, text, block));
   }
   append(notes, ellipsisRhythmNotes(text, range));
   if (notes.empty()) return notes;
@@ -131,7 +133,7 @@ std::vector<SentenceStructureNote> sentenceStructureNotes(const ReviewContext& c
   std::erase_if(notes, [&](const SentenceStructureNote& note) {
     const Range16 r = note.targetRange;
     if (r.location < 0 || r.length < 0 || r.location + r.length > n) return false;
-    return rangeTouchesProtectedMarkdown(context, r, text) || guards.touches(r);
+    return protectedMarkdown.touches(r) || guards.touches(r);
   });
   std::ranges::stable_sort(notes, {}, [](const SentenceStructureNote& note) { return note.targetRange.location; });
   return notes;

@@ -207,10 +207,11 @@ std::vector<WritingReviewSuggestion> consolidateProofreadSuggestions(const Revie
   windowContext.protectedMarkdownCache = &windowCache;
   // A long body is only ever tested for protection in the paragraphs around a range; those around
   // the target hold those around each of its cards, and are scanned once.
+  const ProtectedMarkdownTest bodyProtection(context, body);
+  const ProtectedMarkdownTest windowProtection(windowContext, guards.window.text);
   const auto touchesProtected = [&](Range16 range) {
-    if (n < kWholeTextProtectionLimit) return rangeTouchesProtectedMarkdown(context, range, body);
-    return rangeTouchesProtectedMarkdown(windowContext, {range.location - guards.window.location, range.length},
-                                         guards.window.text);
+    if (n < kWholeTextProtectionLimit) return bodyProtection.touches(range);
+    return windowProtection.touches({range.location - guards.window.location, range.length});
   };
   Suggestions kept;
   std::unordered_map<std::u16string, std::size_t> positions;
