@@ -9,6 +9,7 @@
 
 #include "platform/unicode/builtin_regex.h"
 #include "review/rules/notes/name_drift_context.h"
+#include "review/rules/notes/name_drift_patterns.h"
 #include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_text_units.h"
 
@@ -18,10 +19,6 @@ namespace {
 const platform::BuiltinRegex kNameWordPattern{uR"([A-Za-z][A-Za-z'’]*)"};
 const platform::BuiltinRegex kSignagePattern{
     uR"(\b(?:sign|display|screen|label|button|receipt|file|folder|binder|terminal|note|sticker|plaque|box)\b|\b(?:read|flashed|showed|changed|printed|displayed|labeled|labelled|marked|said)\b)"};
-const platform::BuiltinRegex kSignLeadInPattern{
-    uR"(\b(?:folder|file|binder|receipt|sign|label|note|screen|terminal|display|warning|sticker|button|text|box|plaque)\b[^.?!\n"“”]{0,80}\b(?:read|said|printed|displayed|was\s+(?:labeled|labelled|titled|called|named|marked|tagged))\b|\b(?:labeled|labelled|titled|called|named|marked|tagged|filed\s+under|written\s+as)\s*$)"};
-const platform::BuiltinRegex kNameDriftMetaTextPattern{
-    uR"(\b(?:typo|misspelled|proofreader|proofread|simplif(?:y|ied|ies)|replacement(?!\s+(?:order|label))|replace|replacing|fix|cleanup pass|product names?|product team|product labels?|product variants?|catalog(?: section)?|interface labels?|casual nouns?|character names?|included in the list|overwhelm the report|exactly as written|treated as|written by|listed across|names treated|names appeared|two names|help page|help footer|help section|sidebar section|writing menu|character index|scratchpad|notes window|graph view|settings? window|settings screen|interface feature|interface label|belonged to|belong in|version history|versions?|snapshots?|restored drafts?|export path|file ?names?|filename|modal verb|months?|two doctors?)\b|\.md\b|~/)"};
 
 using platform::Range16;
 
@@ -440,8 +437,7 @@ bool NameDriftText::isInsideQuotedSignText(Range16 range) const {
   auto leadIn = ix.signLeadIns.find(*opening);
   if (leadIn == ix.signLeadIns.end()) {
     const std::int64_t leadStart = std::max<std::int64_t>(0, *opening - 180);
-    const bool matches = kSignLeadInPattern->hasMatch(
-        review_text::lowercased(text_.substr(leadStart, *opening - leadStart)));
+    const bool matches = isSignLeadIn(review_text::lowercased(text_.substr(leadStart, *opening - leadStart)));
     leadIn = ix.signLeadIns.emplace(*opening, matches).first;
   }
   if (!leadIn->second) return false;
@@ -488,8 +484,7 @@ bool NameDriftText::isMetaTextLine(Range16 range) const {
   const Range16 line = index().lineOf(range);
   if (memo.span != line) {
     memo.span = line;
-    memo.value = kNameDriftMetaTextPattern->hasMatch(
-        review_text::lowercased(text_.substr(line.location, line.length)));
+    memo.value = isNameDriftMetaText(review_text::lowercased(text_.substr(line.location, line.length)));
   }
   return memo.value;
 }
