@@ -16,7 +16,6 @@
 namespace wrenloft {
 namespace {
 
-const platform::BuiltinRegex kNameWordPattern{uR"([A-Za-z][A-Za-z'’]*)"};
 const platform::BuiltinRegex kSignagePattern{
     uR"(\b(?:sign|display|screen|label|button|receipt|file|folder|binder|terminal|note|sticker|plaque|box)\b|\b(?:read|flashed|showed|changed|printed|displayed|labeled|labelled|marked|said)\b)"};
 
@@ -458,11 +457,14 @@ bool NameDriftText::isBareNameListSentence(Range16 range) const {
   const std::u16string_view sentence =
       review_text::trimmedBlanks(text_.substr(sentenceRange.location, sentenceRange.length));
   if (spellingLength(sentence) > 80) return false;
-  const std::vector<platform::RegexMatch> words = kNameWordPattern->matches(sentence);
+  std::vector<Range16> words;
+  forEachNameWord(sentence, [&](const Range16 word) {
+    words.push_back(word);
+    return true;
+  });
   if (words.size() < 2 || words.size() > 6) return false;
   std::int64_t covered = 0;
-  for (const platform::RegexMatch& match : words) {
-    const Range16 word = match.range();
+  for (const Range16 word : words) {
     if (!isASCIIUpper(sentence[word.location])) return false;
     for (std::int64_t i = covered; i < word.location; ++i) {
       const char16_t unit = sentence[i];
@@ -493,8 +495,7 @@ std::optional<std::int64_t> NameDriftText::firstNameFormLocation(std::u16string_
   Index& ix = index();
   if (!ix.formsIndexed) {
     ix.formsIndexed = true;
-    kNameWordPattern->forEachMatch(text_, platform::kEntireText, [&](const platform::RegexMatch& match) {
-      const Range16 range = match.range();
+    forEachNameWord(text_, [&](const Range16 range) {
       const std::u16string_view word = text_.substr(range.location, range.length);
       ix.firstFormLocations.try_emplace(std::u16string(word), range.location);
       if (hasPossessiveEnding(word)) {
@@ -512,8 +513,7 @@ NameFormCounts NameDriftText::nameFormCounts(Range16 excludedRange, bool include
                                              bool requiresVerbContext) const {
   NameFormCounts counts;
   std::int64_t widestEnd = 0;
-  kNameWordPattern->forEachMatch(text_, platform::kEntireText, [&](const platform::RegexMatch& match) {
-    const Range16 matched = match.range();
+  forEachNameWord(text_, [&](const Range16 matched) {
     if (matched.location < widestEnd) return true;
     const Range16 word = wordRangeWithApostrophes(matched, text_);
     widestEnd = std::max(widestEnd, word.end());
