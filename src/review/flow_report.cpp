@@ -19,9 +19,18 @@ const platform::BuiltinRegex verbCommaObjectClausePattern{
     u"(?i)\\b(wondered|knew|knows|know|thought|thinks|think|realized|realizes|noticed|notices|saw|see|sees),\\s+"
     u"(that|why|how|what|when|where|if|whether)\\b"};
 
-namespace {
+const platform::BuiltinRegex seeCommaPattern{u"(?i)\\bif\\s+you\\s+see,\\s+[A-Z][a-z]+\\s+tell\\b"};
 
-const platform::BuiltinRegex kSeeCommaPattern{u"(?i)\\bif\\s+you\\s+see,\\s+[A-Z][a-z]+\\s+tell\\b"};
+bool hasCommaAfterVerbEnding(std::u16string_view sentence) {
+  for (std::size_t i = sentence.find(u','); i != std::u16string_view::npos; i = sentence.find(u',', i + 1)) {
+    if (i > 0 && std::u16string_view(u"dwstkeDWSTKE\u017F\u212A").find(sentence[i - 1]) != std::u16string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
 
 constexpr std::u16string_view kSeeExplanation = u"This comma interrupts the object of see.";
 constexpr std::u16string_view kVerbObjectExplanation = u"This comma may split the verb from its object clause.";
@@ -47,7 +56,8 @@ std::int64_t commaIn(std::u16string_view sentence, Range16 match, std::int64_t s
 
 Notes verbObjectCommaNotes(std::u16string_view text, const ProseSentence& sentence) {
   Notes notes;
-  if (const auto see = kSeeCommaPattern->firstMatch(sentence.text)) {
+  if (!hasCommaAfterVerbEnding(sentence.text)) return notes;
+  if (const auto see = seeCommaPattern->firstMatch(sentence.text)) {
     const std::int64_t p = commaIn(sentence.text, see->range(), sentence.location);
     notes.push_back({SentenceStructureCategory::unnecessaryComma, SentenceStructureConfidence::high,
                      SentenceStructureAction::delete_, {p, 1}, flowExcerpt(text, p, 1), std::u16string(kSeeExplanation)});
