@@ -17,6 +17,12 @@ const platform::BuiltinRegex everyTimeClausePattern{
 const platform::BuiltinRegex transitionOpenerPattern{
     u"(?i)^(however|meanwhile|instead|still|finally|eventually|later|then|now)\\s+"};
 
+bool mayOpenWithOpenerWord(char16_t first) {
+  if (first >= 0x80) return platform::isLetter(first) || (first >= 0xD800 && first <= 0xDFFF);
+  const char16_t lower = first >= u'A' && first <= u'Z' ? static_cast<char16_t>(first - u'A' + u'a') : first;
+  return std::u16string_view(u"abefhilmnostuw").find(lower) != std::u16string_view::npos;
+}
+
 namespace {
 
 constexpr std::u16string_view kSemicolonComma = u"Semicolon followed by comma; remove the semicolon.";
@@ -138,6 +144,7 @@ bool transitionKeptCapital(std::u16string_view word, platform::Range16 match, st
 std::vector<SentenceStructureNote> introductoryCommaNotes(WritingReviewMode mode, std::u16string_view text,
                                                           std::u16string_view s, platform::Range16 sentenceRange) {
   const std::int64_t L = sentenceRange.location;
+  if (s.empty() || !mayOpenWithOpenerWord(s.front())) return {};
   if (platform::lowercased(s).starts_with(u"because of course ")) return {};
   auto match = everyTimeClausePattern->firstMatch(s);
   if (!match) match = introductoryClausePattern->firstMatch(s);

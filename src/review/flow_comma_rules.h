@@ -17,6 +17,11 @@ extern const platform::BuiltinRegex introductoryClausePattern;
 extern const platform::BuiltinRegex everyTimeClausePattern;
 extern const platform::BuiltinRegex transitionOpenerPattern;
 
+// Whether a sentence starting with this unit could match one of the three opener patterns, which
+// are anchored at its start: an ASCII unit must be the first letter of one of their words, in
+// either case; any other letter might fold to one. The rules skip the patterns otherwise.
+bool mayOpenWithOpenerWord(char16_t first);
+
 // A semicolon followed by a comma, before a coordinating join that opens a full clause, or before
 // a subordinate fragment.
 std::vector<SentenceStructureNote> semicolonNotes(WritingReviewMode mode, std::u16string_view text,

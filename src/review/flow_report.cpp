@@ -19,9 +19,18 @@ const platform::BuiltinRegex verbCommaObjectClausePattern{
     u"(?i)\\b(wondered|knew|knows|know|thought|thinks|think|realized|realizes|noticed|notices|saw|see|sees),\\s+"
     u"(that|why|how|what|when|where|if|whether)\\b"};
 
-namespace {
+const platform::BuiltinRegex seeCommaPattern{u"(?i)\\bif\\s+you\\s+see,\\s+[A-Z][a-z]+\\s+tell\\b"};
 
-const platform::BuiltinRegex kSeeCommaPattern{u"(?i)\\bif\\s+you\\s+see,\\s+[A-Z][a-z]+\\s+tell\\b"};
+bool hasCommaAfterVerbEnding(std::u16string_view sentence) {
+  for (std::size_t i = sentence.find(u','); i != std::u16string_view::npos; i = sentence.find(u',', i + 1)) {
+    if (i > 0 && std::u16string_view(u"dwstkeDWSTKE\u017F\u212A").find(sentence[i - 1]) != std::u16string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
 
 constexpr std::u16string_view kSeeExplanation = u"This comma interrupts the object of see.";
 constexpr std::u16string_view kVerbObjectExplanation = u"This comma may split the verb from its object clause.";
@@ -47,7 +56,8 @@ std::int64_t commaIn(std::u16string_view sentence, Range16 match, std::int64_t s
 
 Notes verbObjectCommaNotes(std::u16string_view text, const ProseSentence& sentence) {
   Notes notes;
-  if (const auto see = kSeeCommaPattern->firstMatch(sentence.text)) {
+  if (!hasCommaAfterVerbEnding(sentence.text)) return notes;
+  if (const auto see = seeCommaPattern->firstMatch(sentence.text)) {
     const std::int64_t p = commaIn(sentence.text, see->range(), sentence.location);
     notes.push_back({SentenceStructureCategory::unnecessaryComma, SentenceStructureConfidence::high,
                      SentenceStructureAction::delete_, {p, 1}, flowExcerpt(text, p, 1), std::u16string(kSeeExplanation)});
@@ -69,14 +79,15 @@ Range16 toDocument(const ProseBlock& block, Range16 range) {
   return {start, end - start};
 }
 
-Notes blockNotes(const ReviewContext& context, std::u16string_view text, const ProseBlock& block) {
+Notes blockNotes(const ReviewContext& context, const ProtectedMarkdownTest& protectedMarkdown, std::u16string_view text,
+                 const ProseBlock& block) {
   const WritingReviewMode mode = context.mode;
   Notes notes = dialogueTagAfterQuoteNotes(text, block.text, block.location);
   const std::vector<ProseSentence> sentences = proseSentences(block.text, block.location);
   for (const ProseSentence& sentence : sentences) {
     // The sentence's span in the document, to test it against protected Markdown.
     const Range16 span = toDocument(block, {sentence.location, sentence.length});
-    if (rangeTouchesProtectedMarkdown(context, span, text)) continue;
+    if (protectedMarkdown.touches(span)) continue;
     const Range16 range{sentence.location, sentence.length};
     append(notes, semicolonNotes(mode, text, sentence.text, range));
     append(notes, commaSpliceNotes(mode, text, sentence.text, sentence.location));
@@ -119,9 +130,10 @@ GuardRanges guardRanges(std::u16string_view text, Range16 range) {
 std::vector<SentenceStructureNote> sentenceStructureNotes(const ReviewContext& context, std::u16string_view text,
                                                           platform::Range16 range) {
   Notes notes;
+  const ProtectedMarkdownTest protectedMarkdown(context, text);
   for (const ProseBlock& block : proseBlocks(text, range)) {
-    if (rangeTouchesProtectedMarkdown(context, {block.location, block.length}, text)) continue;
-    append(notes, blockNotes(context, text, block));
+    if (protectedMarkdown.touches({block.location, block.length})) continue;
+    append(notes, blockNotes(context, protectedMarkdown, text, block));
   }
   append(notes, ellipsisRhythmNotes(text, range));
   if (notes.empty()) return notes;
@@ -131,7 +143,7 @@ std::vector<SentenceStructureNote> sentenceStructureNotes(const ReviewContext& c
   std::erase_if(notes, [&](const SentenceStructureNote& note) {
     const Range16 r = note.targetRange;
     if (r.location < 0 || r.length < 0 || r.location + r.length > n) return false;
-    return rangeTouchesProtectedMarkdown(context, r, text) || guards.touches(r);
+    return protectedMarkdown.touches(r) || guards.touches(r);
   });
   std::ranges::stable_sort(notes, {}, [](const SentenceStructureNote& note) { return note.targetRange.location; });
   return notes;

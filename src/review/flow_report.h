@@ -15,6 +15,12 @@ namespace wrenloft {
 
 // A comma between a verb of knowing or seeing and its object clause ("She knew, that …").
 extern const platform::BuiltinRegex verbCommaObjectClausePattern;
+extern const platform::BuiltinRegex seeCommaPattern;
+
+// Whether the sentence has a comma right after a letter that ends "see" or a verb the object-clause
+// pattern names, in either case (or after a long s or Kelvin sign, which fold to such letters):
+// both comma patterns need one, and are skipped otherwise.
+bool hasCommaAfterVerbEnding(std::u16string_view sentence);
 
 // The report of the section at the cursor: its notes and clarity notes grouped by category, and
 // a "n stronger · m quieter" line.

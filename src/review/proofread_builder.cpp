@@ -18,6 +18,7 @@
 #include "review/rules/pass/punctuation_pass.h"
 #include "review/rules/splits/clunker_suggestions.h"
 #include "review/rules/splits/clunker_untangle_engine.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_orderings.h"
 #include "review/rules/text/review_suggestion.h"
 #include "review/rules/text/review_text_units.h"
@@ -32,7 +33,6 @@ using Kind = ClaritySignalKind;
 using Suggestions = std::vector<WritingReviewSuggestion>;
 
 const platform::BuiltinRegex kWhitespaceRun{uR"(\s+)"};
-const platform::BuiltinRegex kBodyWordPattern{uR"([A-Za-z][A-Za-z'’]*)"};
 
 constexpr std::u16string_view kObjectOverloadPlainExplanation =
     u"Worth checking if one object interaction should land separately.";
@@ -115,7 +115,7 @@ bool hasEnoughWords(std::u16string_view body, std::int64_t minimum) {
   if (minimum <= 0) return true;
   std::int64_t count = 0;
   // Counting stops at the minimum: only whether it is reached matters.
-  kBodyWordPattern->forEachMatch(body, platform::kEntireText, [&](const platform::RegexMatch&) { return ++count < minimum; });
+  forEachNameWord(body, [&](Range16) { return ++count < minimum; });
   return count >= minimum;
 }
 
@@ -207,10 +207,11 @@ std::vector<WritingReviewSuggestion> consolidateProofreadSuggestions(const Revie
   windowContext.protectedMarkdownCache = &windowCache;
   // A long body is only ever tested for protection in the paragraphs around a range; those around
   // the target hold those around each of its cards, and are scanned once.
+  const ProtectedMarkdownTest bodyProtection(context, body);
+  const ProtectedMarkdownTest windowProtection(windowContext, guards.window.text);
   const auto touchesProtected = [&](Range16 range) {
-    if (n < kWholeTextProtectionLimit) return rangeTouchesProtectedMarkdown(context, range, body);
-    return rangeTouchesProtectedMarkdown(windowContext, {range.location - guards.window.location, range.length},
-                                         guards.window.text);
+    if (n < kWholeTextProtectionLimit) return bodyProtection.touches(range);
+    return windowProtection.touches({range.location - guards.window.location, range.length});
   };
   Suggestions kept;
   std::unordered_map<std::u16string, std::size_t> positions;

@@ -59,4 +59,15 @@ bool rangeTouchesProtectedMarkdown(const ReviewContext& context, platform::Range
   return meetsAnyRange(local, markdownProtectedRanges(window.text));
 }
 
+bool ProtectedMarkdownTest::touches(platform::Range16 range) const {
+  if (static_cast<std::int64_t>(text_.size()) >= kWholeTextProtectionLimit) {
+    return rangeTouchesProtectedMarkdown(context_, range, text_);
+  }
+  if (range.length <= 0) return false;
+  if (!ranges_) {
+    withProtectedRanges(context_, text_, [&](const std::vector<platform::Range16>& ranges) { ranges_.emplace(ranges); });
+  }
+  return ranges_->meets(range);
+}
+
 }  // namespace wrenloft

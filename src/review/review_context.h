@@ -8,6 +8,7 @@
 
 #include "model/writing_review_types.h"
 #include "platform/unicode/range16.h"
+#include "review/rules/text/markdown_protected_ranges.h"
 #include "store/store_types.h"
 
 namespace wrenloft {
@@ -52,5 +53,21 @@ std::vector<platform::Range16> protectedMarkdownRanges(const ReviewContext& cont
 // at least one unit with a protected range. From 200,000 units on only the whole paragraphs within
 // 12,000 units of the range are scanned, so a fence opened further away is not seen.
 bool rangeTouchesProtectedMarkdown(const ReviewContext& context, platform::Range16 range, std::u16string_view text);
+
+// rangeTouchesProtectedMarkdown for many ranges of one text: a short text's protected ranges are
+// looked up (and the cache consulted, its fingerprint hashed) once, on the first range that needs
+// them, instead of once per range. Answers exactly as the function does. The context and the
+// text must outlive it, and the cache must not be refilled for another text while it is in use.
+class ProtectedMarkdownTest {
+ public:
+  ProtectedMarkdownTest(const ReviewContext& context, std::u16string_view text) : context_(context), text_(text) {}
+
+  bool touches(platform::Range16 range) const;
+
+ private:
+  const ReviewContext& context_;
+  std::u16string_view text_;
+  mutable std::optional<ProtectedRangeIndex> ranges_;
+};
 
 }  // namespace wrenloft

@@ -125,5 +125,30 @@ TEST(FlowCommaRules, IntroductoryHelpers) {
   EXPECT_FALSE(transitionKeptCapital(u"then", {0, 5}, u"Then "));
 }
 
+// The rule skips the three anchored opener patterns for a sentence whose first unit cannot start
+// any of their words; none of them may match such a sentence, whatever its first unit.
+TEST(IntroductoryCommaNotes, OpenerShortcutNeverSkipsAPossibleMatch) {
+  const std::vector<std::u16string> openers = {
+      u"after",  u"before",     u"when",    u"while",   u"if",      u"because", u"although",
+      u"though", u"once",       u"until",   u"since",   u"every time", u"however", u"meanwhile",
+      u"instead", u"still",     u"finally", u"eventually", u"later", u"then",    u"now"};
+  int matched = 0;
+  for (const char16_t first : testing::shortcutProbeUnits()) {
+    for (const std::u16string& opener : openers) {
+      const std::u16string sentence = first + opener.substr(1) + u" the long storm had passed she left";
+      const bool anyMatch = everyTimeClausePattern->hasMatch(sentence) ||
+                            introductoryClausePattern->hasMatch(sentence) ||
+                            transitionOpenerPattern->hasMatch(sentence);
+      if (anyMatch) {
+        ++matched;
+        EXPECT_TRUE(mayOpenWithOpenerWord(first)) << static_cast<int>(first) << " before " << platform::utf16ToUtf8(opener);
+      }
+    }
+  }
+  EXPECT_GT(matched, 40);
+  EXPECT_FALSE(mayOpenWithOpenerWord(u'\u201C'));
+  EXPECT_FALSE(mayOpenWithOpenerWord(u'Q'));
+}
+
 }  // namespace
 }  // namespace wrenloft

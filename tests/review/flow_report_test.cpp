@@ -173,5 +173,28 @@ TEST(FlowReport, ProtectedMarkdownSilencesBlockRulesButNotTheEllipsisRule) {
   EXPECT_EQ(notes[1].targetRange.location, at(text, u"Then The", 4));
 }
 
+// The comma patterns are skipped for a sentence without a comma after a verb ending; neither may
+// match such a sentence, whatever unit ends the verb.
+TEST(FlowReport, VerbCommaShortcutNeverSkipsAPossibleMatch) {
+  const std::vector<std::u16string> verbs = {u"wondered", u"knew",  u"knows",   u"know",     u"thought",
+                                             u"thinks",   u"think", u"realized", u"realizes", u"noticed",
+                                             u"notices",  u"saw",   u"see",      u"sees"};
+  int matched = 0;
+  for (const char16_t last : testing::shortcutProbeUnits()) {
+    std::vector<std::u16string> sentences = {u"If you se" + std::u16string(1, last) + u", Mara tell him."};
+    for (const std::u16string& verb : verbs) {
+      sentences.push_back(u"She " + verb.substr(0, verb.size() - 1) + last + u", that it was late.");
+    }
+    for (const std::u16string& sentence : sentences) {
+      if (verbCommaObjectClausePattern->hasMatch(sentence) || seeCommaPattern->hasMatch(sentence)) {
+        ++matched;
+        EXPECT_TRUE(hasCommaAfterVerbEnding(sentence)) << platform::utf16ToUtf8(sentence);
+      }
+    }
+  }
+  EXPECT_GT(matched, 20);
+  EXPECT_FALSE(hasCommaAfterVerbEnding(u"\u201CGo on,\u201D she told him, calm and quiet."));
+}
+
 }  // namespace
 }  // namespace wrenloft

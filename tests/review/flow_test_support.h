@@ -41,4 +41,17 @@ inline std::int64_t at(std::u16string_view text, std::u16string_view part, std::
   return static_cast<std::int64_t>(text.find(part)) + extra;
 }
 
+// The units a sentence may start with or a verb may end in when the shortcuts are put to the
+// test: ASCII, Latin-1 and Latin Extended, the quotes and dashes prose opens with, and the
+// letters whose case folding holds ASCII letters (ſ, the Kelvin sign, İ, ı, ẞ and the ligatures).
+inline std::vector<char16_t> shortcutProbeUnits() {
+  std::vector<char16_t> units;
+  for (char16_t u = 0x20; u < 0x250; ++u) units.push_back(u);
+  for (char16_t u : {u'\u1E9E', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2014', u'\u2026', u'\u212A'}) {
+    units.push_back(u);
+  }
+  for (char16_t u = 0xFB00; u <= 0xFB06; ++u) units.push_back(u);
+  return units;
+}
+
 }  // namespace wrenloft::testing

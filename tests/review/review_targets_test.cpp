@@ -233,5 +233,55 @@ TEST(ProtectedMarkdown, TheStoreCacheServesOneTextStateAndEveryEditEmptiesIt) {
   EXPECT_FALSE(rangeTouchesProtectedMarkdown(reviewContext(*store), insideCode, edited));
 }
 
+// The once-per-text test answers every range as the per-range function does, with or without the
+// cache, also when the cache holds another text of the same length, and leaves the cache as the
+// function would.
+TEST(ProtectedMarkdown, OneTestPerTextAnswersAsTheFunction) {
+  const std::vector<std::u16string> texts = {
+      u"",
+      u"Plain prose with no markup at all.",
+      u"Some `code` and [a link](http://x) and *stress* and __strong__ words.\n%% a comment\n    indented code\nEnd.",
+      u"Before\n```\nfenced\n```\nafter `unpaired\n~~~\nunclosed fence to the end",
+      u"\tTabbed line\n**bold** _it_ ![img](a.png) `a``b`\r\nlast",
+  };
+  for (const std::u16string& text : texts) {
+    const auto n = static_cast<std::int64_t>(text.size());
+    std::vector<Range16> ranges;
+    for (std::int64_t location = -2; location <= n + 2; ++location) {
+      for (const std::int64_t length : {-1, 0, 1, 2, 5, 40}) ranges.push_back({location, length});
+    }
+    // Another text of the same length, whose ranges the cache may hold first.
+    const std::u16string other(text.size(), u'`');
+    for (const bool cacheOther : {false, true}) {
+      ProtectedMarkdownCache byFunction;
+      ProtectedMarkdownCache byTest;
+      ReviewContext functionContext;
+      functionContext.editorTextLength = n;
+      functionContext.protectedMarkdownCache = &byFunction;
+      ReviewContext testContext = functionContext;
+      testContext.protectedMarkdownCache = &byTest;
+      if (cacheOther) {
+        (void)protectedMarkdownRanges(functionContext, other);
+        (void)protectedMarkdownRanges(testContext, other);
+      }
+      const ProtectedMarkdownTest withCache(testContext, text);
+      const ProtectedMarkdownTest withoutCache(ReviewContext{}, text);
+      for (const Range16 range : ranges) {
+        const bool expected = rangeTouchesProtectedMarkdown(functionContext, range, text);
+        EXPECT_EQ(withCache.touches(range), expected) << range.location << "+" << range.length;
+        EXPECT_EQ(withoutCache.touches(range), rangeTouchesProtectedMarkdown({}, range, text));
+      }
+      EXPECT_EQ(byTest, byFunction);
+    }
+  }
+
+  // From 200,000 units each range is still read in the paragraphs around it.
+  std::u16string unclosed = u"```\n" + std::u16string(13'000, u'a') + u"\nTarget here.\n";
+  unclosed.resize(200'000, u'b');
+  const ProtectedMarkdownTest longText({}, unclosed);
+  EXPECT_FALSE(longText.touches({at(unclosed, u"Target"), 6}));
+  EXPECT_TRUE(longText.touches({1, 2}));
+}
+
 }  // namespace
 }  // namespace wrenloft

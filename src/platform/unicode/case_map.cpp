@@ -47,11 +47,28 @@ bool equalsIgnoringAsciiCaseImpl(View a, View b) {
          std::equal(a.begin(), a.end(), b.begin(), [](auto x, auto y) { return asciiLower(x) == asciiLower(y); });
 }
 
+bool isAllAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
 }  // namespace
 
-std::u16string lowercased(std::u16string_view text) { return mapCase(text, u_strToLower); }
+// The root locale maps ASCII to ASCII, letter by letter, with no context: such texts, most words
+// of the prose, are mapped here without the engine.
+std::u16string lowercased(std::u16string_view text) {
+  if (!isAllAscii(text)) return mapCase(text, u_strToLower);
+  std::u16string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), asciiLower<char16_t>);
+  return out;
+}
 
-std::u16string uppercased(std::u16string_view text) { return mapCase(text, u_strToUpper); }
+std::u16string uppercased(std::u16string_view text) {
+  if (!isAllAscii(text)) return mapCase(text, u_strToUpper);
+  std::u16string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c; });
+  return out;
+}
 
 std::u16string caseFolded(std::u16string_view text) { return mapCase(text, foldCase); }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
+#include <unicode/ustring.h>
 
 #include <string>
+#include <vector>
 
 namespace wrenloft::platform {
 namespace {
@@ -25,6 +27,29 @@ TEST(CaseMap, FullMappingsInTheRootLocale) {
   for (const Case& c : cases) {
     EXPECT_EQ(lowercased(c.text), c.lower);
     EXPECT_EQ(uppercased(c.text), c.upper);
+  }
+}
+
+// ASCII texts are mapped without the engine: every ASCII unit, alone and among others, must come
+// out as the engine maps it.
+TEST(CaseMap, AsciiTextsMapAsTheEngineDoes) {
+  const auto engine = [](std::u16string_view text, bool lower) {
+    std::u16string out(text.size() + 8, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const auto map = lower ? u_strToLower : u_strToUpper;
+    const int32_t length = map(out.data(), static_cast<int32_t>(out.size()), text.data(),
+                               static_cast<int32_t>(text.size()), "", &status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    out.resize(static_cast<size_t>(length));
+    return out;
+  };
+  std::u16string every;
+  for (char16_t c = 0; c < 0x80; ++c) every += c;
+  std::vector<std::u16string> texts = {every, u"Mara's SIGN read \"EXIT\" at 9:30 -- OK?", u"I", u"i"};
+  for (char16_t c = 0; c < 0x80; ++c) texts.push_back(std::u16string(1, c));
+  for (const std::u16string& text : texts) {
+    EXPECT_EQ(lowercased(text), engine(text, true));
+    EXPECT_EQ(uppercased(text), engine(text, false));
   }
 }
 

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "model/name_count_gate.h"
-#include "platform/unicode/builtin_regex.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/notes/name_drift_context.h"
 #include "review/rules/text/review_excerpt.h"
 #include "review/rules/text/review_text_units.h"
@@ -19,8 +19,6 @@ using platform::Range16;
 constexpr std::u16string_view kTitle = u"Name consistency";
 constexpr std::u16string_view kExplanation =
     u"Possible name drift: this form is rare near a name used consistently elsewhere.";
-
-const platform::BuiltinRegex kNameScanWordPattern{uR"([A-Za-z][A-Za-z'’]*)"};
 
 std::u16string_view slice(std::u16string_view text, Range16 range) {
   return text.substr(static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length));
@@ -123,9 +121,9 @@ std::vector<WritingReviewSuggestion> nameConsistencySuggestions(std::u16string_v
   const std::u16string excerpt = reviewExcerpt(text);
   std::unordered_set<std::u16string> seen;
   std::int64_t consumedUpTo = 0;
-  kNameScanWordPattern->forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
-    if (match.range().location < consumedUpTo) return true;
-    const Range16 range = wordRangeWithApostrophes(match.range(), text);
+  forEachNameWord(text, [&](const Range16 matched) {
+    if (matched.location < consumedUpTo) return true;
+    const Range16 range = wordRangeWithApostrophes(matched, text);
     consumedUpTo = std::max(consumedUpTo, range.end());
     // Every test here only filters, so the word's own spelling test runs first: most words have
     // no usual spelling to drift from and never reach the costlier context tests.

@@ -9,15 +9,12 @@
 #include <array>
 #include <cstdlib>
 
-#include "platform/unicode/builtin_regex.h"
 #include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_orderings.h"
 #include "review/rules/text/review_text_units.h"
 
 namespace wrenloft {
 namespace {
-
-const platform::BuiltinRegex kNameWordPattern{uR"([A-Za-z][A-Za-z'’]*)"};
 
 // Implementer's choice: six first names and four pairs of distinct names that are near misses.
 constexpr std::array<std::u16string_view, 6> kListedFirstNames{u"Anna", u"Ella", u"Jess",
@@ -290,8 +287,7 @@ bool hasNearMissNameKey(std::u16string_view form, const NameFormCounts& counts) 
 
 std::optional<std::int64_t> firstNameFormLocation(std::u16string_view spelling, std::u16string_view text) {
   std::optional<std::int64_t> found;
-  kNameWordPattern->forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
-    const platform::Range16 range = match.range();
+  forEachNameWord(text, [&](const platform::Range16 range) {
     const std::u16string_view word = text.substr(range.location, range.length);
     if (word == spelling || (hasPossessiveEnding(word) && withoutPossessiveEnding(word) == spelling)) {
       found = range.location;

@@ -9,19 +9,15 @@
 
 #include "platform/unicode/builtin_regex.h"
 #include "review/rules/notes/name_drift_context.h"
+#include "review/rules/notes/name_drift_patterns.h"
 #include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_text_units.h"
 
 namespace wrenloft {
 namespace {
 
-const platform::BuiltinRegex kNameWordPattern{uR"([A-Za-z][A-Za-z'’]*)"};
 const platform::BuiltinRegex kSignagePattern{
     uR"(\b(?:sign|display|screen|label|button|receipt|file|folder|binder|terminal|note|sticker|plaque|box)\b|\b(?:read|flashed|showed|changed|printed|displayed|labeled|labelled|marked|said)\b)"};
-const platform::BuiltinRegex kSignLeadInPattern{
-    uR"(\b(?:folder|file|binder|receipt|sign|label|note|screen|terminal|display|warning|sticker|button|text|box|plaque)\b[^.?!\n"“”]{0,80}\b(?:read|said|printed|displayed|was\s+(?:labeled|labelled|titled|called|named|marked|tagged))\b|\b(?:labeled|labelled|titled|called|named|marked|tagged|filed\s+under|written\s+as)\s*$)"};
-const platform::BuiltinRegex kNameDriftMetaTextPattern{
-    uR"(\b(?:typo|misspelled|proofreader|proofread|simplif(?:y|ied|ies)|replacement(?!\s+(?:order|label))|replace|replacing|fix|cleanup pass|product names?|product team|product labels?|product variants?|catalog(?: section)?|interface labels?|casual nouns?|character names?|included in the list|overwhelm the report|exactly as written|treated as|written by|listed across|names treated|names appeared|two names|help page|help footer|help section|sidebar section|writing menu|character index|scratchpad|notes window|graph view|settings? window|settings screen|interface feature|interface label|belonged to|belong in|version history|versions?|snapshots?|restored drafts?|export path|file ?names?|filename|modal verb|months?|two doctors?)\b|\.md\b|~/)"};
 
 using platform::Range16;
 
@@ -440,8 +436,7 @@ bool NameDriftText::isInsideQuotedSignText(Range16 range) const {
   auto leadIn = ix.signLeadIns.find(*opening);
   if (leadIn == ix.signLeadIns.end()) {
     const std::int64_t leadStart = std::max<std::int64_t>(0, *opening - 180);
-    const bool matches = kSignLeadInPattern->hasMatch(
-        review_text::lowercased(text_.substr(leadStart, *opening - leadStart)));
+    const bool matches = isSignLeadIn(review_text::lowercased(text_.substr(leadStart, *opening - leadStart)));
     leadIn = ix.signLeadIns.emplace(*opening, matches).first;
   }
   if (!leadIn->second) return false;
@@ -462,11 +457,14 @@ bool NameDriftText::isBareNameListSentence(Range16 range) const {
   const std::u16string_view sentence =
       review_text::trimmedBlanks(text_.substr(sentenceRange.location, sentenceRange.length));
   if (spellingLength(sentence) > 80) return false;
-  const std::vector<platform::RegexMatch> words = kNameWordPattern->matches(sentence);
+  std::vector<Range16> words;
+  forEachNameWord(sentence, [&](const Range16 word) {
+    words.push_back(word);
+    return true;
+  });
   if (words.size() < 2 || words.size() > 6) return false;
   std::int64_t covered = 0;
-  for (const platform::RegexMatch& match : words) {
-    const Range16 word = match.range();
+  for (const Range16 word : words) {
     if (!isASCIIUpper(sentence[word.location])) return false;
     for (std::int64_t i = covered; i < word.location; ++i) {
       const char16_t unit = sentence[i];
@@ -488,8 +486,7 @@ bool NameDriftText::isMetaTextLine(Range16 range) const {
   const Range16 line = index().lineOf(range);
   if (memo.span != line) {
     memo.span = line;
-    memo.value = kNameDriftMetaTextPattern->hasMatch(
-        review_text::lowercased(text_.substr(line.location, line.length)));
+    memo.value = isNameDriftMetaText(review_text::lowercased(text_.substr(line.location, line.length)));
   }
   return memo.value;
 }
@@ -498,8 +495,7 @@ std::optional<std::int64_t> NameDriftText::firstNameFormLocation(std::u16string_
   Index& ix = index();
   if (!ix.formsIndexed) {
     ix.formsIndexed = true;
-    kNameWordPattern->forEachMatch(text_, platform::kEntireText, [&](const platform::RegexMatch& match) {
-      const Range16 range = match.range();
+    forEachNameWord(text_, [&](const Range16 range) {
       const std::u16string_view word = text_.substr(range.location, range.length);
       ix.firstFormLocations.try_emplace(std::u16string(word), range.location);
       if (hasPossessiveEnding(word)) {
@@ -517,8 +513,7 @@ NameFormCounts NameDriftText::nameFormCounts(Range16 excludedRange, bool include
                                              bool requiresVerbContext) const {
   NameFormCounts counts;
   std::int64_t widestEnd = 0;
-  kNameWordPattern->forEachMatch(text_, platform::kEntireText, [&](const platform::RegexMatch& match) {
-    const Range16 matched = match.range();
+  forEachNameWord(text_, [&](const Range16 matched) {
     if (matched.location < widestEnd) return true;
     const Range16 word = wordRangeWithApostrophes(matched, text_);
     widestEnd = std::max(widestEnd, word.end());

@@ -107,8 +107,7 @@ bool PrefilterText::contains(const std::string& foldedLiteral) const {
   }
   if (foldedLiteral.size() > folded_.size()) return false;
   indexPairs();
-  const unsigned pair = static_cast<unsigned char>(foldedLiteral[0]) << 8 |
-                        static_cast<unsigned char>(foldedLiteral[1]);
+  const unsigned pair = pairKey(foldedLiteral[0], foldedLiteral[1]);
   const std::string_view rest = std::string_view(foldedLiteral).substr(2);
   for (std::uint32_t i = pairStarts_[pair]; i < pairStarts_[pair + 1]; ++i) {
     if (std::string_view(folded_).substr(pairPositions_[i] + 2, rest.size()) == rest) return true;
@@ -141,18 +140,18 @@ std::vector<std::pair<std::int64_t, std::int64_t>> PrefilterText::occurrences(
 
 void PrefilterText::indexPairs() const {
   if (!pairStarts_.empty()) return;
-  constexpr std::size_t kPairs = 1u << 16;
+  constexpr std::size_t kPairs = 1u << 14;
   const std::size_t pairs = folded_.size() < 2 ? 0 : folded_.size() - 1;
-  const auto pairAt = [&](std::size_t i) {
-    return static_cast<unsigned char>(folded_[i]) << 8 | static_cast<unsigned char>(folded_[i + 1]);
-  };
+  const auto pairAt = [&](std::size_t i) { return pairKey(folded_[i], folded_[i + 1]); };
   pairStarts_.assign(kPairs + 1, 0);
   for (std::size_t i = 0; i < pairs; ++i) ++pairStarts_[pairAt(i) + 1];
   for (std::size_t p = 0; p < kPairs; ++p) pairStarts_[p + 1] += pairStarts_[p];
   pairPositions_.resize(pairs);
-  std::vector<std::uint32_t> next(pairStarts_.begin(), pairStarts_.end() - 1);
-  for (std::size_t i = 0; i < pairs; ++i)
-    pairPositions_[next[pairAt(i)]++] = static_cast<std::uint32_t>(i);
+  // Each pair's start serves as its cursor while the positions are placed; afterwards every start
+  // has moved on to the next pair's, so they shift back by one.
+  for (std::size_t i = 0; i < pairs; ++i) pairPositions_[pairStarts_[pairAt(i)]++] = static_cast<std::uint32_t>(i);
+  for (std::size_t p = kPairs; p > 0; --p) pairStarts_[p] = pairStarts_[p - 1];
+  pairStarts_[0] = 0;
 }
 
 LiteralScanner::LiteralScanner(std::initializer_list<std::u16string_view> literals) {

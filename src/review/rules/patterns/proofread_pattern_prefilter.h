@@ -39,16 +39,21 @@ class PrefilterText {
   static std::string fold(std::u16string_view literal);
 
  private:
-  // Texts up to this many folded bytes are searched directly: the pair index (two tables of
-  // 65,537 offsets) costs more to build than the few hundred short scans a pass makes.
+  // Texts up to this many folded bytes are searched directly: the pair index (a table of 16,385
+  // offsets) costs more to build than the few hundred short scans a pass makes.
   static constexpr std::size_t kDirectSearchLength = 1024;
   bool searchesPairIndex() const { return folded_.size() > kDirectSearchLength; }
+  // Every folded byte is below 0x80, so a pair of them fits in 14 bits.
+  static unsigned pairKey(char first, char second) {
+    return static_cast<unsigned>(static_cast<unsigned char>(first) & 0x7f) << 7 |
+           (static_cast<unsigned char>(second) & 0x7f);
+  }
   // Where each pair of folded bytes starts, grouped by the pair: built on the first search.
   void indexPairs() const;
 
   std::u16string_view text_;
   std::string folded_;
-  mutable std::vector<std::uint32_t> pairStarts_;     // 65,537 offsets into pairPositions_
+  mutable std::vector<std::uint32_t> pairStarts_;     // 16,385 offsets into pairPositions_
   mutable std::vector<std::uint32_t> pairPositions_;  // positions, grouped by pair, ascending
 };
 
@@ -63,8 +68,7 @@ void PrefilterText::forEachOccurrence(std::string_view foldedLiteral, Found foun
     return;
   }
   indexPairs();
-  const unsigned pair = static_cast<unsigned char>(foldedLiteral[0]) << 8 |
-                        static_cast<unsigned char>(foldedLiteral[1]);
+  const unsigned pair = pairKey(foldedLiteral[0], foldedLiteral[1]);
   const std::string_view rest = foldedLiteral.substr(2);
   for (std::uint32_t i = pairStarts_[pair]; i < pairStarts_[pair + 1]; ++i) {
     const std::size_t at = pairPositions_[i];

@@ -327,7 +327,8 @@ const ProofreadPatternRow tagPeriodBeforeQuoteRegex{
     kTagPeriodBeforeQuoteRegex,
     {{u"”", u"\""},
      {u"said.", u"asked.", u"yelled.", u"whispered.", u"replied.", u"called.", u"murmured.",
-      u"shouted.", u"answered.", u"muttered.", u"hissed."}}};
+      u"shouted.", u"answered.", u"muttered.", u"hissed."}},
+    PatternWindows::tagPeriodBeforeQuote};
 const ProofreadPatternRow tagBeforeQuotedConjunctionRegex{
     "tagBeforeQuotedConjunctionRegex",
     kTagBeforeQuotedConjunctionRegex,
@@ -341,7 +342,8 @@ const ProofreadPatternRow emergencyAnnouncementRegex{
 const ProofreadPatternRow unopenedQuotedSentenceRegex{
     "unopenedQuotedSentenceRegex",
     kUnopenedQuotedSentenceRegex,
-    {{u"."}, {u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}}};
+    {{u"."}, {u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}},
+    PatternWindows::unopenedQuotedSentence};
 const ProofreadPatternRow unopenedTaggedLineRegex{
     "unopenedTaggedLineRegex",
     kUnopenedTaggedLineRegex,
@@ -594,7 +596,8 @@ const ProofreadPatternRow itHasTrailingNameRegex{
 const ProofreadPatternRow quotedClauseTrailingNameRegex{
     "quotedClauseTrailingNameRegex", kQuotedClauseTrailingNameRegex, {{u"“", u"\""}}};
 const ProofreadPatternRow commaQuoteBeforeBeatRegex{
-    "commaQuoteBeforeBeatRegex", kCommaQuoteBeforeBeatRegex, {{u",”", u",\""}}};
+    "commaQuoteBeforeBeatRegex", kCommaQuoteBeforeBeatRegex, {{u",”", u",\""}},
+    PatternWindows::commaQuoteBeforeBeat};
 const ProofreadPatternRow missingPossessiveNameRegex{
     "missingPossessiveNameRegex",
     kMissingPossessiveNameRegex,
@@ -610,12 +613,15 @@ const ProofreadPatternRow askedPeriodInsideQuoteRegex{
     "askedPeriodInsideQuoteRegex", kAskedPeriodInsideQuoteRegex, {{u"asked"}, {u"“", u"\""}}};
 const ProofreadPatternRow bareQuestionBeforeAskedPeriodRegex{"bareQuestionBeforeAskedPeriodRegex",
                                                              kBareQuestionBeforeAskedPeriodRegex,
-                                                             {{u"asked"}, {u"“", u"\""}}};
+                                                             {{u"asked"}, {u"“", u"\""}},
+                                                             PatternWindows::askedAfterQuestion};
 const ProofreadPatternRow bareQuestionBeforeAskedLineEndRegex{"bareQuestionBeforeAskedLineEndRegex",
                                                               kBareQuestionBeforeAskedLineEndRegex,
-                                                              {{u"asked"}, {u"“", u"\""}}};
+                                                              {{u"asked"}, {u"“", u"\""}},
+                                                              PatternWindows::askedAfterQuestion};
 const ProofreadPatternRow questionMarkAfterAskedRegex{
-    "questionMarkAfterAskedRegex", kQuestionMarkAfterAskedRegex, {{u"asked"}, {u"?"}}};
+    "questionMarkAfterAskedRegex", kQuestionMarkAfterAskedRegex, {{u"asked"}, {u"?"}},
+    PatternWindows::askedAfterQuestion};
 const ProofreadPatternRow whQuestionPeriodRegex{
     "whQuestionPeriodRegex",
     kWhQuestionPeriodRegex,

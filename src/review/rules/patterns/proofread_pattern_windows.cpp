@@ -536,4 +536,78 @@ Windows tagCommaUnclosedQuote(const PrefilterText& text) {
   return windows;
 }
 
+Windows askedAfterQuestion(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"asked"};
+         return scanner;
+       }())) {
+    // Back over the speaker (one or two names or a pronoun) and blanks to the closing quote that
+    // must stand right before them.
+    const std::int64_t close = walkBack(units, s, [](char16_t u) {
+      return isBlank(u) || isCaselessLetter(u) || u == u'\u2019' || u == u'\'' || u == u'-';
+    });
+    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    // Back over the quoted question to a unit no row lets it hold; the opening quote lies after
+    // it, or is it.
+    const std::int64_t start = walkBack(units, close, [](char16_t u) {
+      return !isClosingDoubleQuote(u) && u != u'\n' && u != u'?' && u != u'!';
+    });
+    // On to the stop or line break that ends the clause after "asked", which the rows match or
+    // look ahead to.
+    const std::int64_t stop =
+        skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
+    windows.push_back(window(start, std::min(n, stop + 1)));
+  }
+  return windows;
+}
+
+Windows tagPeriodBeforeQuote(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"said.",     u"asked.",   u"yelled.",   u"whispered.",
+                                             u"replied.",  u"called.",  u"murmured.", u"shouted.",
+                                             u"answered.", u"muttered.", u"hissed."};
+         return scanner;
+       }())) {
+    const std::int64_t close = walkBack(units, s, [](char16_t u) { return isBlank(u) || isCaselessLetter(u); });
+    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    // The look-ahead reads blanks and the opening quote after them.
+    windows.push_back(window(close, std::min(n, skipForward(units, e, isBlank) + 1)));
+  }
+  return windows;
+}
+
+Windows commaQuoteBeforeBeat(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u",\u201D", u",\""};
+         return scanner;
+       }())) {
+    windows.push_back(window(s, afterTwoWords(units, e)));
+  }
+  return windows;
+}
+
+Windows unopenedQuotedSentence(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u".\u201D", u".\"", u"!\u201D", u"!\"", u"?\u201D", u"?\""};
+         return scanner;
+       }())) {
+    // Back over the unquoted sentence to the quote or line break before it, then over the blanks
+    // before its capital to the stop that opens the match.
+    const std::int64_t bound = walkBack(units, s, [](char16_t u) { return !isDoubleQuote(u) && u != u'\n'; });
+    const std::int64_t start = walkBack(units, bound + 1, isBlank);
+    windows.push_back(window(start, e));
+  }
+  return windows;
+}
+
 }  // namespace wrenloft::PatternWindows

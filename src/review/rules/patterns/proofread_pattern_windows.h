@@ -57,6 +57,15 @@ Windows beatInsideQuote(const PrefilterText& text);
 Windows tagInsideQuote(const PrefilterText& text);
 // A speech verb and its comma to the narration after the quotation it opens.
 Windows tagCommaUnclosedQuote(const PrefilterText& text);
+// "asked" with the quoted question and speaker before it, to the end of its clause.
+Windows askedAfterQuestion(const PrefilterText& text);
+// A speech verb and its period with the closing quote and pronoun before them and the next
+// opening quote after them.
+Windows tagPeriodBeforeQuote(const PrefilterText& text);
+// A comma and closing quote with the two words after them.
+Windows commaQuoteBeforeBeat(const PrefilterText& text);
+// A stop and closing quote with the unquoted sentence before them and the stop before that.
+Windows unopenedQuotedSentence(const PrefilterText& text);
 
 // The stretches sorted, with overlapping, touching or close ones joined.
 Windows merged(Windows windows);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unicode/range16.h"
+
 namespace wrenloft {
 
 // True for 'A'…'Z' and 'a'…'z' only; letters of other scripts, digits and apostrophes are not.
@@ -39,5 +41,23 @@ std::optional<std::u16string> previousASCIIWord(std::int64_t location, std::u16s
 
 // ASCII-only lower-casing for words already known to be ASCII letters; other units are kept.
 std::u16string asciiLowercased(std::u16string_view text);
+
+// Calls `visit(range)` for each word that starts with an ASCII letter and runs on through ASCII
+// letters and apostrophes (' and ’), in order, until `visit` returns false: the matches of the
+// pattern [A-Za-z][A-Za-z'’]*, found without running it.
+template <typename Visit>
+void forEachNameWord(std::u16string_view text, Visit visit) {
+  const auto size = static_cast<std::int64_t>(text.size());
+  std::int64_t i = 0;
+  while (i < size) {
+    if (!isASCIILetter(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::int64_t start = i++;
+    while (i < size && (isASCIILetter(text[i]) || text[i] == u'\'' || text[i] == u'\u2019')) ++i;
+    if (!visit(platform::Range16{start, i - start})) return;
+  }
+}
 
 }  // namespace wrenloft

@@ -218,6 +218,14 @@ constexpr std::u16string_view kWindowEdges[] = {
     u"The screen starts with \u201CLoading\u2026 and then stops. The page says \"Wait... before",
     u"It was said, \u201CEverything is backed up. Nobody was there. He asked, \"Where now?\nPetra had",
     u"You did it, didn't you. Nice, dont you.\n\u201CFine, wasn\u2019t it. Sure,isnt it.",
+    u"\u201CGo,\u201D she nodded. \"Fine,\"\n  Mara\tturned away. \u201CYes,\u201D Tobin smiled\u2019s,\u201D Petra satisfied",
+    u"\u201COk,\u201D\u2028He sat. \u201CNo,\u201D  they   stepped.\u201D x,\u201D Al leaned",
+    u"\u201CWhat time is it\u201D she asked. \u201CWhy now\u201D Mara Lee asked\n\"Who is there\" they asked quietly.",
+    u"\u201CWhere is it, then\u201D he asked why? \u201CHow. Really\u201D Petra asked? \u201CDid you go\u201D O\u2019Neil-Smith asked.",
+    u"\u201CIs it\u201D \u017Fhe asked. \u201CAre you sure\u201D she ASKED! \u201CCan we\u201D she a\u017Fked\u2028then.\n\u201CDo we\u201Dasked.",
+    u"\u201CShould we\u201D\n  Ann\n asked\n\u201CHad he\u201D Jo Anne asked, then asked again?\u201CWill it\u201D we asked",
+    u"Fine.\u201D she said. \u201CGo.\u201D\tHE WHISPERED.  \u201CNow.\" I asked.\n\n\"x\u201D we hissed. no",
+    u"Go. Now.\u201D x.\n\n Then it rained.\u201D He left! Back soon?\" \u201CA. B.\u201D .\u00A0Quiet.\u201D",
 };
 
 TEST(ProofreadPatternTable, PrefiltersKeepEveryMatch) {

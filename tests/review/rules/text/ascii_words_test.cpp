@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/unicode/regex.h"
 
 namespace wrenloft {
 namespace {
@@ -46,6 +49,54 @@ TEST(ASCIIWords, PreviousWordWalksBackAcrossSentencesAndLines) {
   }
   EXPECT_EQ(nextASCIIWordSpan(3, u"ab  cd"), (ASCIIWordSpan{4, 6}));
   EXPECT_EQ(previousASCIIWordSpan(4, u"ab  cd"), (ASCIIWordSpan{0, 2}));
+}
+
+// The scanner stands in for the pattern [A-Za-z][A-Za-z'’]*: it must find the same words, in the
+// same order, and stop where the visitor asks.
+std::vector<platform::Range16> patternNameWords(std::u16string_view text) {
+  std::vector<platform::Range16> words;
+  for (const platform::RegexMatch& match : platform::Regex::tryCompile(uR"([A-Za-z][A-Za-z'’]*)")->matches(text)) {
+    words.push_back(match.range());
+  }
+  return words;
+}
+
+std::vector<platform::Range16> scannedNameWords(std::u16string_view text) {
+  std::vector<platform::Range16> words;
+  forEachNameWord(text, [&](platform::Range16 word) {
+    words.push_back(word);
+    return true;
+  });
+  return words;
+}
+
+TEST(ASCIIWords, NameWordsAreThePatternsMatches) {
+  std::vector<std::u16string> texts = {
+      u"",
+      u"Mara",
+      u"'tis O\u2019Neil's rock-n-roll",
+      u"\u2019quoted\u2019 and 'single' words",
+      u"caf\u00e9 na\u00efve \u017Fign \u212Aelvin \uFB01ne",
+      u"x2y 42abc abc42 _under_score",
+      u"\u201CWe\u2019re late,\u201D she said.\nDon't!",
+      u"trailing apostrophes''' \u2019\u2019 a'",
+  };
+  // Random runs of the units the scanner tells apart.
+  const std::u16string alphabet = u"aZq'\u2019 -.\u00e9\u017F1\n\u201C";
+  std::mt19937 random(7);
+  for (int i = 0; i < 300; ++i) {
+    std::u16string text;
+    for (int n = static_cast<int>(random() % 40); n > 0; --n) text += alphabet[random() % alphabet.size()];
+    texts.push_back(text);
+  }
+  for (const std::u16string& text : texts) EXPECT_EQ(scannedNameWords(text), patternNameWords(text));
+
+  std::vector<platform::Range16> firstTwo;
+  forEachNameWord(u"one two three", [&](platform::Range16 word) {
+    firstTwo.push_back(word);
+    return firstTwo.size() < 2;
+  });
+  EXPECT_EQ(firstTwo, (std::vector<platform::Range16>{{0, 3}, {4, 3}}));
 }
 
 }  // namespace
