@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <unordered_map>
 
@@ -14,6 +15,16 @@
 
 namespace wrenloft {
 
+namespace {
+
+// Looks words up by view, so asking about a known word copies nothing.
+struct WordHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>{}(word); }
+};
+
+}  // namespace
+
 struct SpellChecker::Impl {
   // Written by the loading thread only, read once `loading` is ready.
   EnchantBroker* broker = nullptr;
@@ -23,7 +34,7 @@ struct SpellChecker::Impl {
   // The dictionary's verdict on each word asked about, since Enchant looks at the personal word
   // list's files on every check. Cleared when the writer adds a word, and when it grows past
   // kVerdictLimit words.
-  mutable std::unordered_map<std::u16string, bool> verdicts;
+  mutable std::unordered_map<std::u16string, bool, WordHash, std::equal_to<>> verdicts;
 };
 
 namespace {
@@ -98,8 +109,8 @@ const std::string& SpellChecker::language() const { return loaded().language; }
 bool SpellChecker::isCorrect(std::u16string_view word) const {
   EnchantDict* dictionary = loaded().dictionary;
   if (!dictionary || word.empty()) return true;
-  std::unordered_map<std::u16string, bool>& verdicts = impl_->verdicts;
-  if (const auto known = verdicts.find(std::u16string(word)); known != verdicts.end()) return known->second;
+  auto& verdicts = impl_->verdicts;
+  if (const auto known = verdicts.find(word); known != verdicts.end()) return known->second;
   const std::string utf8 = platform::utf16ToUtf8(word);
   const bool correct = enchant_dict_check(dictionary, utf8.c_str(), static_cast<ssize_t>(utf8.size())) == 0;
   if (verdicts.size() >= kVerdictLimit) verdicts.clear();
