@@ -2,17 +2,26 @@
 // after an accepted close the next launch reopens the same session with its text.
 
 #include <functional>
+#include <set>
 #include <string>
 
+#include <QAction>
 #include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "app/app_window.h"
+#include "app/application_menus.h"
+#include "app/shortcuts.h"
 #include "app/wrenloft_app.h"
 #include "editor/editor_host.h"
 #include "editor/latency_text_view.h"
+#include "model/keyboard_shortcut_defaults.h"
 #include "persistence/workspace/workspace_fixture.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "store/wrenloft_store.h"
@@ -222,6 +231,62 @@ TEST_F(AppWindowTest, AFileOpenedAtLaunchReplacesTheRestoredSessionBeforeTheFirs
     app.reset();
     settle();
   }
+}
+
+// Every default binding an enabled menu item shows runs that item when the editor has the
+// keyboard, and the text view's own binding for the key (Ctrl+E: line end, Ctrl+Shift+Down:
+// extend the selection) never runs.
+TEST_F(AppWindowTest, AKeyAnEnabledMenuItemShowsRunsThatItemBeforeTheTextViewsBinding) {
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  auto* bar = new QMenuBar(window.get());
+  window->layout()->setMenuBar(bar);
+  ApplicationMenus menus(*app, bar, {.dialogs = &dialogs, .quit = [] {}, .toggleFullScreen = [] {}, .about = [] {}});
+  ASSERT_NE(window->rootView()->editorHost(), nullptr);
+  LatencyTextView& view = *window->rootView()->editorHost()->textView();
+  view.insertText(u"alpha beta gamma\n\n%% marker\n\nlast line");
+  window->activateWindow();
+  view.setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), &view);
+
+  const std::u16string text = view.string();
+  std::set<std::string> ran;
+  for (const auto& [action, binding] : defaultKeyboardShortcuts()) {
+    const std::optional<QKeyCombination> key = keyCombination(binding);
+    if (!key) continue;
+    QAction* item = nullptr;
+    for (QAction* candidate : bar->findChildren<QAction*>()) {
+      if (candidate->isEnabled() && candidate->shortcuts().contains(QKeySequence(*key))) item = candidate;
+    }
+    if (item == nullptr) continue;  // no enabled item shows it (the global capture key)
+    const std::string name(toRaw(action));
+    SCOPED_TRACE(name);
+    view.setSelectedRange({6, 4});
+    QSignalSpy triggered(item, &QAction::triggered);
+    QTest::keyClick(&view, Qt::Key(key->key()), key->keyboardModifiers());
+    EXPECT_EQ(triggered.count(), 1) << "the menu item runs";
+    EXPECT_EQ(view.string(), text) << "the text view did not act on the key";
+    EXPECT_EQ(view.selectedRange(), (platform::Range16{6, 4})) << "the text view did not act on the key";
+    ran.insert(name);
+    // The items' commands run on the next turn: none of them runs here.
+    QCoreApplication::removePostedEvents(&menus.menuBar(), QEvent::MetaCall);
+  }
+  for (const char* expected : {"markdownInlineCode", "nextMarker", "previousMarker", "markdownBold"}) {
+    EXPECT_TRUE(ran.count(expected)) << expected << " was not among the keys tried";
+  }
+
+  // A key no enabled item holds stays the text view's: Ctrl+Shift+Down extends the selection
+  // once the marker items are unassigned.
+  WrenloftStore& store = window->rootView()->store();
+  store.keyboardShortcuts.mutate([](KeyboardShortcutMap& map) {
+    map[AppShortcutAction::nextMarker] = {u"", {}};
+  });
+  menus.menuBar().rebuild();
+  view.setSelectedRange({0, 0});
+  QTest::keyClick(&view, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_GT(view.selectedRange().length, 0);
+  window.reset();
 }
 
 TEST_F(AppWindowTest, TheWritersEditorShowsTheMarkdownStyled) {
