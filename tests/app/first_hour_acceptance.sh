@@ -202,7 +202,7 @@ sleep 3
 import -window "\$id" "$shots/first-hour-large.png"
 python3 "$here/heading_marker_check.py" "$shots/first-hour-large.png" || fail "the large file's first screen is not styled"
 kill -TERM \$pid; wait \$pid 2>/dev/null
-echo "PASS: launches, find, menu keys, the burst, zen and the large file; screenshots in $shots"
+echo "PASS: launches, find, menu keys, the burst (unless a NOTE above says otherwise), zen and the large file; screenshots in $shots"
 SCENARIO
 chmod +x "$work/scenario.sh"
 "$here/virtual_display.sh" 1280x900x24 "$work/scenario.sh"
