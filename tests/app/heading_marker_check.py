@@ -38,14 +38,7 @@ if not rows:
     sys.exit(1)
 # Glyph groups along the line: runs of inked columns, a gap of 5 columns or more between words.
 columns = [x for x in range(width) if any(inked(x, r) for r in rows)]
-groups, current = [], []
-for x in columns:
-    if current and x - current[-1] >= 5:
-        groups.append(current)
-        current = []
-    current.append(x)
-if current:
-    groups.append(current)
+groups = screenshot_pixels.runs(columns, 5)
 if len(groups) < 2:
     print("the first line has fewer than two words: %d groups" % len(groups))
     sys.exit(1)

@@ -16,3 +16,16 @@ def read(path, grey):
             at += 1
         fields.append(data[start:at])
     return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def runs(columns, gap):
+    """The runs of the sorted columns, split where the next column is `gap` or more away."""
+    groups, current = [], []
+    for x in columns:
+        if current and x - current[-1] >= gap:
+            groups.append(current)
+            current = []
+        current.append(x)
+    if current:
+        groups.append(current)
+    return groups

@@ -10,14 +10,7 @@ width, height, pixels = screenshot_pixels.read(sys.argv[1], grey=True)
 band = range(height - 30, height - 8)
 background = pixels[(height - 4) * width + width // 2]
 inked = [x for x in range(width) if any(abs(pixels[y * width + x] - background) > 60 for y in band)]
-groups, current = [], []
-for x in inked:
-    if current and x - current[-1] >= 8:
-        groups.append(current)
-        current = []
-    current.append(x)
-if current:
-    groups.append(current)
+groups = screenshot_pixels.runs(inked, 8)
 # The right group: the word count last, and before it a run of evenly spaced icon buttons whose
 # first is the zen button.
 if len(groups) < 3:
