@@ -66,6 +66,8 @@ QSize WrenGlassButtonStyle::sizeFor(const QString& text) const {
 }
 
 StyledButton::StyledButton(Kind kind, const QString& text, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
+  // A click leaves the keyboard where the writer was typing; Tab still reaches the button.
+  setFocusPolicy(Qt::TabFocus);
   setText(text);
   if (kind_ == Kind::icon) setFont(BottomBarIconButtonStyle::font());
   if (kind_ == Kind::glass) setFont(WrenGlassButtonStyle{compact_}.font());
