@@ -17,6 +17,12 @@ WrenloftHandoffSidecarFile readSidecar(const std::string& path) {
   return decodeWrenloftJSON<WrenloftHandoffSidecarFile>(platform::readWholeFile(path));
 }
 
+// The protected snapshots on disk of the document a machine's store shows now.
+std::vector<WrenloftDocumentSnapshot> protectedSnapshots(Machine& machine, WrenloftStore& store) {
+  return loadSnapshots(platform::localFileSystem(), machine.persistence->historyFolder(store), store.document.peek().id,
+                       WrenloftSnapshotKind::protected_);
+}
+
 TEST(TwoMachinesTest, UpdateConflictKeepAndPull) {
   World world;
   Machine studio(world, "Studio");
@@ -53,8 +59,7 @@ TEST(TwoMachinesTest, UpdateConflictKeepAndPull) {
   EXPECT_EQ(b->handoffLastSeenRevisionID.peek(), first.revisionID);
   EXPECT_EQ(b->statusMessage.peek(), u"Loaded newer draft from Studio · Mac14,2.");
   // The draft it replaced is kept as a protected snapshot, update or not.
-  const auto replaced = loadSnapshots(platform::localFileSystem(), attic.persistence->historyFolder(*b),
-                                      b->document.peek().id, WrenloftSnapshotKind::protected_);
+  const auto replaced = protectedSnapshots(attic, *b);
   ASSERT_EQ(replaced.size(), 1u);
   EXPECT_EQ(replaced[0].body, u"Opening line.");
 
@@ -94,8 +99,7 @@ TEST(TwoMachinesTest, UpdateConflictKeepAndPull) {
   // Pulling the conflicting draft keeps the studio's own draft as a protected snapshot first.
   studio.persistence->loadNewerHandoffDraft(*a);
   EXPECT_EQ(a->currentEditorBody(), third.body);
-  const auto onDisk = loadSnapshots(platform::localFileSystem(), studio.persistence->historyFolder(*a),
-                                    a->document.peek().id, WrenloftSnapshotKind::protected_);
+  const auto onDisk = protectedSnapshots(studio, *a);
   ASSERT_EQ(onDisk.size(), 1u);
   EXPECT_EQ(onDisk[0].body, u"Opening line.\nStudio's third try.");
   EXPECT_EQ(a->handoffLastSeenRevisionID.peek(), third.revisionID);
@@ -150,8 +154,7 @@ TEST(TwoMachinesTest, ADraftFromTheOtherMachineIsOfferedAtOpenAndBothChangingIsA
   // Whatever the studio picks, both texts exist.
   studio.persistence->loadNewerHandoffDraft(*a);
   EXPECT_EQ(a->currentEditorBody(), u"Opening line.\nAttic's line.");
-  const auto kept = loadSnapshots(platform::localFileSystem(), studio.persistence->historyFolder(*a),
-                                  a->document.peek().id, WrenloftSnapshotKind::protected_);
+  const auto kept = protectedSnapshots(studio, *a);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].body, u"Opening line.\nStudio's line.");
 
