@@ -56,7 +56,7 @@ int program_main(int argc, char* argv[]) {
 
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  const std::vector<std::string> documents = platform::SingleInstance::openablePaths(arguments);
+  const std::vector<std::string> documents = platform::SingleInstance::documentPaths(arguments);
 
   platform::SingleInstance instance(platform::SingleInstance::defaultFolder());
   if (!instance.claim()) {

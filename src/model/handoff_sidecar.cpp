@@ -36,6 +36,7 @@ nlohmann::json toJson(const WrenloftHandoffSidecarFile& file) {
   };
   setIfPresent(object, "deviceModelIdentifier", file.deviceModelIdentifier, jsonText);
   setIfPresent(object, "deviceDisplayName", file.deviceDisplayName, jsonText);
+  setIfPresent(object, "basedOnRevisionID", file.basedOnRevisionID, jsonUuid);
   if (file.writingToolsFeedbackEntries) {
     object["writingToolsFeedbackEntries"] = jsonArray(*file.writingToolsFeedbackEntries);
   }
@@ -62,6 +63,7 @@ WrenloftHandoffSidecarFile fromJson<WrenloftHandoffSidecarFile>(const platform::
   file.sourceDocumentFilename = requiredText(object, "sourceDocumentFilename");
   file.writingToolsFeedbackEntries =
       object.optionalArray("writingToolsFeedbackEntries", decodeElement<WrenloftWritingToolsFeedbackSidecarEntry>);
+  file.basedOnRevisionID = object.optionalUuid("basedOnRevisionID");
   return file;
 }
 

@@ -32,6 +32,9 @@ struct WrenloftHandoffSidecarFile {
   std::string notesHash;
   std::u16string sourceDocumentFilename;
   std::optional<std::vector<WrenloftWritingToolsFeedbackSidecarEntry>> writingToolsFeedbackEntries;
+  // The other machine's revision this draft was written on top of (the last one its writer took
+  // in); the nil UUID when it took none. Absent in sidecars of writers that do not record it.
+  std::optional<platform::Uuid> basedOnRevisionID;
 
   // The sender's name for messages and the banner: the display name as stored when it is not
   // blank; else "<deviceName> (<model>)" when the model is not blank; else the device name.

@@ -61,7 +61,7 @@ void ProjectPersistence::checkHandoffSidecar(WrenloftStore& store) {
     return;
   }
 
-  const bool isConflict = memory.hasLocalEdits(bodyHash, notesHash);
+  const bool isConflict = memory.isConflict(bodyHash, notesHash, sidecar.basedOnRevisionID);
   store.pendingHandoffPrompt.set(WrenloftHandoffPrompt{sidecar, *sidecarPath, isConflict});
   store.statusMessage.set((isConflict ? u"Draft Syncing conflict from " : u"Draft Syncing update from ") +
                           sidecar.deviceLabel() + u"." + mergedFeedbackSuffix(merged));
@@ -102,12 +102,19 @@ void ProjectPersistence::checkFernwickProjectOnDisk(WrenloftStore& store) {
 }
 
 void ProjectPersistence::importLegacySyncData(WrenloftStore& store, const std::string& path) {
+  // Without a memory of its own yet, the text as read is what this window's draft starts from:
+  // edits made on top of it (recovered ones included) make an incoming draft a conflict.
+  const auto adoptOpenedTextAsBaseline = [&] {
+    if (store.handoffLastSeenBodyHash.peek() || store.handoffLastSeenNotesHash.peek()) return;
+    store.handoffLastSeenBodyHash.set(sha256Hex(store.currentEditorBody()));
+    store.handoffLastSeenNotesHash.set(sha256Hex(store.document.peek().notes));
+  };
   const auto sidecarPath = handoffSidecarPath(path, store.fileSystem());
   if (!sidecarPath) return;
   const auto read = readSidecarForSync(store.fileSystem(), *sidecarPath);
-  if (!read.decoded()) return;
+  if (!read.decoded()) return adoptOpenedTextAsBaseline();
   const WrenloftHandoffSidecarFile& sidecar = *read.record;
-  if (sidecarBelongsToAnotherDocument(store.fileSystem(), path, sidecar)) return;
+  if (sidecarBelongsToAnotherDocument(store.fileSystem(), path, sidecar)) return adoptOpenedTextAsBaseline();
 
   WrenloftDocument document = store.document.peek();
   if (platform::isBlank(document.notes) && !platform::isBlank(sidecar.notes)) document.notes = sidecar.notes;
@@ -116,7 +123,13 @@ void ProjectPersistence::importLegacySyncData(WrenloftStore& store, const std::s
   store.document.set(std::move(document));
 
   const int merged = mergeWritingToolsFeedbackEntries(store, entriesOf(sidecar));
-  markHandoffRevisionSeen(store, sidecar);
+  // This machine's own revision is the baseline; another machine's is left for the check that
+  // ends the open, which offers it when its draft differs.
+  if (sidecar.deviceID == store.handoffDeviceID()) {
+    markHandoffRevisionSeen(store, sidecar);
+  } else {
+    adoptOpenedTextAsBaseline();
+  }
   if (merged >= 1) {
     store.statusMessage.set(u"Imported " + countText(merged) + u" Repeats feedback item" + pluralSuffix(merged) +
                             u" from legacy sync data.");

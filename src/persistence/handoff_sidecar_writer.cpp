@@ -18,7 +18,29 @@ namespace {
 
 constexpr std::string_view kSidecarWriteFailedLogPrefix = "Wrenloft handoff sidecar write failed: ";
 constexpr std::u16string_view kWriteConflictStatusPrefix = u"Draft Syncing conflict from ";
+constexpr std::u16string_view kWriteUpdateStatusPrefix = u"Draft Syncing update from ";
 constexpr platform::Seconds kConflictRetryDelay = 1;
+
+constexpr std::u16string_view kTooLargeToSyncStatusPrefix = u"Draft Syncing is paused: “";
+constexpr std::u16string_view kTooLargeToSyncStatusSuffix = u"” is too large to sync.";
+
+// Says once per document, until a sidecar is written again, that its draft is past the cap.
+void reportTooLargeToSync(WrenloftStore& store) {
+  const auto& url = store.documentURL.peek();
+  if (store.handoffTooLargeNoticeURL.peek() == url) return;
+  store.handoffTooLargeNoticeURL.set(url);
+  store.statusMessage.set(std::u16string(kTooLargeToSyncStatusPrefix) + store.displayTitle() +
+                          std::u16string(kTooLargeToSyncStatusSuffix));
+}
+
+// Each UTF-16 unit takes at least one byte in the file, so a text longer than the cap in units
+// is too large without encoding it.
+bool isTooLargeToSync(WrenloftStore& store) {
+  const std::uint64_t units = store.currentEditorBody().size() + store.document.peek().notes.size();
+  if (units <= kSyncFileReadLimit) return false;
+  reportTooLargeToSync(store);
+  return true;
+}
 
 }  // namespace
 
@@ -68,6 +90,7 @@ std::optional<WrenloftHandoffSidecarFile> ProjectPersistence::makeHandoffSidecar
   sidecar.notesHash = sha256Hex(document.notes);
   sidecar.sourceDocumentFilename = platform::utf8ToUtf16Lossy(platform::lastPathComponent(*url));
   sidecar.writingToolsFeedbackEntries = localWritingToolsFeedbackEntries(store);
+  sidecar.basedOnRevisionID = store.handoffBaseRevisionID.peek().value_or(platform::Uuid());
   return sidecar;
 }
 
@@ -83,6 +106,11 @@ std::string ProjectPersistence::handoffSignature(WrenloftStore& store, std::opti
 }
 
 void ProjectPersistence::markHandoffRevisionSeen(WrenloftStore& store, const WrenloftHandoffSidecarFile& sidecar) {
+  if (sidecar.deviceID == store.handoffDeviceID()) {
+    store.handoffLastWrittenRevisionID.set(sidecar.revisionID);
+  } else {
+    store.handoffBaseRevisionID.set(sidecar.revisionID);
+  }
   store.handoffLastSeenRevisionID.set(sidecar.revisionID);
   store.handoffLastSeenBodyHash.set(sidecar.bodyHash);
   store.handoffLastSeenNotesHash.set(sidecar.notesHash);
@@ -100,6 +128,7 @@ void ProjectPersistence::writeHandoffSidecar(WrenloftStore& store) {
   const auto sidecarPath = handoffSidecarPath(*url, store.fileSystem());
   if (!sidecarPath) return;
 
+  if (isTooLargeToSync(store)) return;
   auto record = makeHandoffSidecar(store);
   if (!record) return;
   const auto signatureOf = [&](const WrenloftHandoffSidecarFile& sidecar) {
@@ -118,22 +147,25 @@ void ProjectPersistence::writeHandoffSidecar(WrenloftStore& store) {
   if (existing.decoded()) {
     const WrenloftHandoffSidecarFile& foreign = *existing.record;
     if (sidecarBelongsToAnotherDocument(store.fileSystem(), *url, foreign)) {
+      // The name comes from the file: it stays out of the log.
       platform::log::failure(kSidecarWriteFailedLogPrefix,
-                             "the sidecar belongs to “" + platform::utf16ToUtf8(foreign.sourceDocumentFilename) +
-                                 "” beside this document; it was left in place.");
+                             "the sidecar belongs to another document beside this one; it was left in place.");
       return;
     }
     const bool ours = foreign.deviceID == record->deviceID;
-    if (!ours && !handoffMemory(store).hasDealtWith(foreign.revisionID)) {
+    const HandoffMemory memory = handoffMemory(store);
+    if (!ours && !memory.hasDealtWith(foreign.revisionID)) {
       const int merged = mergeWritingToolsFeedbackEntries(
           store, foreign.writingToolsFeedbackEntries.value_or(std::vector<WrenloftWritingToolsFeedbackSidecarEntry>{}));
       if (merged > 0) record = makeHandoffSidecar(store);
       if (foreign.bodyHash == record->bodyHash && foreign.notesHash == record->notesHash) {
         markHandoffRevisionSeen(store, foreign);
       } else {
-        store.pendingHandoffPrompt.set(WrenloftHandoffPrompt{foreign, *sidecarPath, true});
-        store.statusMessage.set(std::u16string(kWriteConflictStatusPrefix) + foreign.deviceLabel() + u"." +
-                                mergedFeedbackSuffix(merged));
+        // Never written over unseen; a conflict when this side changed too, else an update.
+        const bool isConflict = memory.isConflict(record->bodyHash, record->notesHash, foreign.basedOnRevisionID);
+        store.pendingHandoffPrompt.set(WrenloftHandoffPrompt{foreign, *sidecarPath, isConflict});
+        store.statusMessage.set(std::u16string(isConflict ? kWriteConflictStatusPrefix : kWriteUpdateStatusPrefix) +
+                                foreign.deviceLabel() + u"." + mergedFeedbackSuffix(merged));
         store.lastWrittenHandoffSignature.set(std::nullopt);
         store.scheduleHandoffSidecarWrite(kConflictRetryDelay);
         return;
@@ -142,10 +174,17 @@ void ProjectPersistence::writeHandoffSidecar(WrenloftStore& store) {
   }
 
   try {
+    const std::string bytes = encodeWrenloftJSON(*record);
+    if (bytes.size() > kSyncFileReadLimit) {
+      // No reader, ours included, would take it.
+      reportTooLargeToSync(store);
+      return;
+    }
     store.fileSystem().createDirectory(platform::deletingLastPathComponent(*sidecarPath));
     const std::string signature = signatureOf(*record);
     // The sidecar holds the document's text, so it is never readable by more people than the document.
-    store.fileSystem().writeAtomically(*sidecarPath, encodeWrenloftJSON(*record), {.modeNoBroaderThan = *url});
+    store.fileSystem().writeAtomically(*sidecarPath, bytes, {.modeNoBroaderThan = *url});
+    store.handoffTooLargeNoticeURL.set(std::nullopt);
     markHandoffRevisionSeen(store, *record);
     store.lastWrittenHandoffSignature.set(signature);
   } catch (const std::exception& error) {

@@ -16,6 +16,7 @@ void WrenloftPersistence::performLocalAutosave(WrenloftStore& store, std::option
   work.localAutosaveWorkItem.cancel();
   work.stagedDraftAutosaveWorkItem.cancel();
   const bool requested = work.takeFullLocalAutosaveRequest();
+  if (store.holdsUnreadDocument()) return;
   const bool full = requestedFull.value_or(requested);
 
   const AutosaveSequence sequence = takeRunSequence(store);
@@ -45,6 +46,7 @@ void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store) {
   work.localAutosaveWorkItem.cancel();
   work.stagedDraftAutosaveWorkItem.cancel();
   work.scrollAutosaveWorkItem.cancel();
+  if (store.holdsUnreadDocument()) return;
 
   const std::optional<std::int64_t> sequence = store.latency().activeLatencySequence;
   const platform::Seconds queuedAt = store.mediaTime();

@@ -43,6 +43,29 @@ class TemporaryFileGuard {
   std::string path_;
 };
 
+constexpr std::u16string_view kUnrecordedWriterName = u"another program";
+
+int hexValue(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+// The revision a project file without sync metadata stands for: named after its content, so
+// that the same content is the same revision when it is seen or kept against.
+FernwickProjectSyncMetadata unrecordedRevision(const FernwickProjectFile& file) {
+  FernwickProjectSyncMetadata sync;
+  sync.updatedAt = file.document.updatedAt;
+  sync.deviceName = std::u16string(kUnrecordedWriterName);
+  sync.bodyHash = sha256Hex(file.document.body);
+  sync.notesHash = sha256Hex(file.document.notes);
+  const std::string digest = platform::sha256Hex(std::string_view(sync.bodyHash + sync.notesHash));
+  platform::Uuid::Bytes bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<std::uint8_t>(hexValue(digest[2 * i]) * 16 + hexValue(digest[2 * i + 1]));
+  }
+  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x50);  // a name-based UUID
+  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+  sync.revisionID = platform::Uuid(bytes);
+  return sync;
+}
+
 // Cuts UTF-8 text to at most `limit` bytes without splitting a character.
 std::string_view utf8Prefix(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text;
@@ -224,7 +247,18 @@ std::optional<ProjectFileConflict> detectProjectFileConflict(const platform::Fil
   if (read.status == SyncFileStatus::tooLarge) return ProjectFileConflict{};
   if (!read.decoded()) return std::nullopt;
   const FernwickProjectFile& file = *read.record;
-  if (!file.sync) return std::nullopt;
+  if (!file.sync) {
+    // Written by something that keeps no sync record. It is a conflict when it changed since
+    // this window last read or wrote it while this window has edits of its own.
+    if (!memory.hasLocalEdits(bodyHash, notesHash)) return std::nullopt;
+    const FernwickProjectSyncMetadata unrecorded = unrecordedRevision(file);
+    if (unrecorded.bodyHash == memory.lastSeenBodyHash && unrecorded.notesHash == memory.lastSeenNotesHash) {
+      return std::nullopt;
+    }
+    if (unrecorded.bodyHash == bodyHash && unrecorded.notesHash == notesHash) return std::nullopt;
+    if (memory.hasDealtWith(unrecorded.revisionID)) return std::nullopt;
+    return ProjectFileConflict{incomingDraftFromProjectFile(file, unrecorded, projectPath)};
+  }
   const FernwickProjectSyncMetadata& sync = *file.sync;
   if (sync.deviceID == deviceID) return std::nullopt;
   if (memory.hasDealtWith(sync.revisionID)) return std::nullopt;

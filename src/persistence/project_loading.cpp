@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "persistence/content_hash.h"
 #include "persistence/project_persistence.h"
 #include "persistence/saved_copies.h"
 #include "persistence/sync_file_reader.h"
@@ -60,6 +61,11 @@ void ProjectPersistence::applyFernwickProjectFile(WrenloftStore& store, const Fe
     store.handoffLastSeenRevisionID.set(sync->revisionID);
     store.handoffLastSeenBodyHash.set(sync->bodyHash);
     store.handoffLastSeenNotesHash.set(sync->notesHash);
+  } else if (!store.handoffLastSeenBodyHash.peek() && !store.handoffLastSeenNotesHash.peek()) {
+    // Without a sync record, the text as read is the baseline: a file that differs from it at
+    // the next save was changed on disk in between.
+    store.handoffLastSeenBodyHash.set(sha256Hex(projectFile.document.body));
+    store.handoffLastSeenNotesHash.set(sha256Hex(projectFile.document.notes));
   }
   mergeWritingToolsFeedbackEntries(
       store, projectFile.writingToolsFeedbackEntries.value_or(std::vector<WrenloftWritingToolsFeedbackSidecarEntry>{}));

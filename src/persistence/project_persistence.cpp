@@ -34,7 +34,8 @@ SyncDevice ProjectPersistence::syncDevice(WrenloftStore& store) const {
 
 HandoffMemory ProjectPersistence::handoffMemory(const WrenloftStore& store) const {
   return HandoffMemory{store.handoffLastSeenRevisionID.peek(), store.handoffLastSeenBodyHash.peek(),
-                       store.handoffLastSeenNotesHash.peek(), store.handoffIgnoredRevisionIDs.peek()};
+                       store.handoffLastSeenNotesHash.peek(), store.handoffIgnoredRevisionIDs.peek(),
+                       store.handoffLastWrittenRevisionID.peek()};
 }
 
 void ProjectPersistence::showAlert(const std::string& title, const std::string& message) const {
@@ -55,8 +56,12 @@ void ProjectPersistence::restoreHandoffMemory(WrenloftStore& store, const Wrenlo
   store.handoffLastSeenRevisionID.set(
       localState.handoffLastSeenRevisionID ? platform::Uuid::parse(*localState.handoffLastSeenRevisionID)
                                            : std::nullopt);
-  store.handoffLastSeenBodyHash.set(localState.handoffLastSeenBodyHash);
-  store.handoffLastSeenNotesHash.set(localState.handoffLastSeenNotesHash);
+  // A state file without memory keeps the baseline the open took from the file.
+  if (localState.handoffLastSeenRevisionID || localState.handoffLastSeenBodyHash ||
+      localState.handoffLastSeenNotesHash) {
+    store.handoffLastSeenBodyHash.set(localState.handoffLastSeenBodyHash);
+    store.handoffLastSeenNotesHash.set(localState.handoffLastSeenNotesHash);
+  }
   std::set<platform::Uuid> ignored;
   for (const auto& text : localState.handoffIgnoredRevisionIDs.value_or(std::vector<std::string>{})) {
     if (auto id = platform::Uuid::parse(text)) ignored.insert(*id);

@@ -13,6 +13,7 @@ void WrenloftPersistence::performStagedDraftAutosave(WrenloftStore& store) {
   store.autosaveWork().stagedDraftAutosaveWorkItem.cancel();
   // Nothing is staged: the committed document is the local autosave's business.
   if (!store.liveEditorBody && !store.stagedEditorBody) return;
+  if (store.holdsUnreadDocument()) return;
 
   const AutosaveSequence sequence = takeRunSequence(store);
   const platform::Seconds snapshotStartedAt = store.mediaTime();

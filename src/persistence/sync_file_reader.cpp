@@ -4,14 +4,26 @@
 #include <exception>
 
 #include "platform/core/error.h"
+#include "platform/format/json_error.h"
 #include "platform/fs/file_path.h"
 
 namespace wrenloft {
 namespace {
 
+// Why a foreign record was refused, for the log: the file and the field, never the field's value
+// (a damaged or hostile file may hold anyone's words there).
+std::string decodeFailure(const std::string& path, std::string_view record, const std::exception& error) {
+  const std::string file = "“" + platform::lastPathComponent(path) + "” is not a valid " + std::string(record);
+  const auto* decode = dynamic_cast<const platform::JsonDecodeError*>(&error);
+  if (decode == nullptr) return file + ".";
+  // A reason about the text as a whole names a byte offset or a depth, never the text.
+  if (decode->path().empty()) return file + ": " + decode->reason();
+  return file + ": its field “" + decode->path() + "” does not hold what the format allows.";
+}
+
 template <typename Record, typename Validate>
 SyncFileRead<Record> readSyncFile(const platform::FileSystem& fileSystem, const std::string& path,
-                                  Validate validate) {
+                                  std::string_view recordName, Validate validate) {
   SyncFileRead<Record> result;
   platform::FileKind kind;
   try {
@@ -56,7 +68,7 @@ SyncFileRead<Record> readSyncFile(const platform::FileSystem& fileSystem, const 
     result.bytes.reset();
   } catch (const std::exception& error) {
     result.status = SyncFileStatus::undecodable;
-    result.failure = error.what();
+    result.failure = decodeFailure(path, recordName, error);
   }
   return result;
 }
@@ -78,7 +90,7 @@ bool isPlainFileName(std::u16string_view name) {
 
 SyncFileRead<FernwickProjectFile> readProjectFileForSync(const platform::FileSystem& fileSystem,
                                                           const std::string& path) {
-  return readSyncFile<FernwickProjectFile>(fileSystem, path, [](const FernwickProjectFile& file) -> std::string {
+  return readSyncFile<FernwickProjectFile>(fileSystem, path, "project file", [](const FernwickProjectFile& file) -> std::string {
     if (file.sync && (!isContentHash(file.sync->bodyHash) || !isContentHash(file.sync->notesHash))) {
       return "The project's sync hashes are not SHA-256 hex digests.";
     }
@@ -89,7 +101,7 @@ SyncFileRead<FernwickProjectFile> readProjectFileForSync(const platform::FileSys
 SyncFileRead<WrenloftHandoffSidecarFile> readSidecarForSync(const platform::FileSystem& fileSystem,
                                                             const std::string& path) {
   return readSyncFile<WrenloftHandoffSidecarFile>(
-      fileSystem, path, [](const WrenloftHandoffSidecarFile& file) -> std::string {
+      fileSystem, path, "draft-syncing sidecar", [](const WrenloftHandoffSidecarFile& file) -> std::string {
         if (!isContentHash(file.bodyHash) || !isContentHash(file.notesHash)) {
           return "The sidecar's hashes are not SHA-256 hex digests.";
         }

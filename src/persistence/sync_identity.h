@@ -32,6 +32,8 @@ struct HandoffMemory {
   std::optional<std::string> lastSeenBodyHash;
   std::optional<std::string> lastSeenNotesHash;
   std::set<platform::Uuid> ignoredRevisionIDs;
+  // The last revision this window wrote itself.
+  std::optional<platform::Uuid> lastWrittenRevisionID;
 
   // A revision this window has seen or has chosen to keep its own draft against: neither is
   // offered again nor stands in the way of a write.
@@ -44,6 +46,17 @@ struct HandoffMemory {
   bool hasLocalEdits(const std::string& bodyHash, const std::string& notesHash) const {
     return (lastSeenBodyHash && *lastSeenBodyHash != bodyHash) ||
            (lastSeenNotesHash && *lastSeenNotesHash != notesHash);
+  }
+
+  // Whether an incoming draft that differs from the local one is a conflict: the local draft
+  // moved away from the last revision seen, or this window's own revision is the last it saw and
+  // the incoming one was not written on top of it (`incomingBase`, when its writer records one),
+  // so both sides changed.
+  bool isConflict(const std::string& bodyHash, const std::string& notesHash,
+                  const std::optional<platform::Uuid>& incomingBase) const {
+    if (hasLocalEdits(bodyHash, notesHash)) return true;
+    return incomingBase && lastWrittenRevisionID && lastWrittenRevisionID == lastSeenRevisionID &&
+           *incomingBase != *lastWrittenRevisionID;
   }
 
   bool operator==(const HandoffMemory&) const = default;

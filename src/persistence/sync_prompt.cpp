@@ -29,10 +29,16 @@ void ProjectPersistence::loadNewerHandoffDraft(WrenloftStore& store) {
   if (!prompt) return;
   const WrenloftHandoffSidecarFile& incoming = prompt->sidecar;
 
-  if (prompt->isConflict) {
+  // The local draft is about to be replaced, update or conflict: it is kept as a protected
+  // version first (nothing is recorded when it is blank or already the latest one), filed under
+  // the incoming document so that its list shows it after the load.
+  {
+    const platform::Uuid localID = store.document.peek().id;
+    store.document.mutate([&](WrenloftDocument& document) { document.id = incoming.documentID; });
     const SnapshotAttempt attempt = recordVersionSnapshot(store, WrenloftSnapshotKind::protected_);
-    // The local draft is about to be replaced: without its snapshot on disk it could be lost.
+    // Without its snapshot on disk it could be lost.
     if (attempt.outcome == SnapshotOutcome::recordedButNotWritten) {
+      store.document.mutate([&](WrenloftDocument& document) { document.id = localID; });
       // Dropped from the list too, so that trying again writes it rather than finding it taken.
       store.snapshots.mutate([&](std::vector<WrenloftDocumentSnapshot>& list) {
         std::erase_if(list, [&](const auto& snapshot) { return snapshot.id == attempt.snapshotID; });

@@ -122,7 +122,7 @@ void WrenloftWorkspace::saveIndex() {
   const WrenloftWorkspaceIndexFile index{sessionRecords.peek(), recentSessionRecords.peek(),
                                          recoverableSessionRecords.peek(), focusedSessionID.peek()};
   try {
-    fileSystem().writeAtomically(indexPath(supportDirectoryURL()), encodeWrenloftJSON(index));
+    fileSystem().writeAtomically(indexPath(supportDirectoryURL()), encodeWrenloftJSON(index), {.mode = 0600});
   } catch (const std::exception& error) {
     platform::log::failure(kIndexSaveFailedLogPrefix, error);
   }

@@ -10,12 +10,15 @@
 #include "persistence/session_files.h"
 #include "persistence/wrenloft_persistence.h"
 #include "persistence/wrenloft_workspace.h"
+#include "platform/core/log.h"
 #include "platform/fs/file_path.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft {
 namespace {
 
+constexpr std::string_view kOpenFailedLogPrefix = "Wrenloft document open failed: ";
+constexpr std::string_view kCouldNotOpenDocumentTitle = "Could Not Open Document";
 
 std::u16string fileTitle(const std::string& path) {
   return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(path)));
@@ -74,6 +77,9 @@ void WrenloftWorkspace::openDocumentNow(const std::string& path) {
     return;
   }
 
+  // A file that cannot be opened (a folder, a pipe, a binary or unreadable file) leaves the
+  // focused session as it is and says why, rather than trading it for an empty window.
+  if (!refuseUnreadableDocument(target)) return;
   if (!confirmReplacingFocusedSession()) return;
   retireFocusedSession();
   const platform::Timestamp created = now();
@@ -87,6 +93,21 @@ void WrenloftWorkspace::openDocumentNow(const std::string& path) {
   sessionRecords.set({record});
   saveIndex();
   rememberRecentDocument(defaults(), target, fileSystem());
+}
+
+bool WrenloftWorkspace::refuseUnreadableDocument(const std::string& path) {
+  try {
+    WrenloftStore::checkDocumentReadable(fileSystem(), path);
+    return true;
+  } catch (const std::exception& error) {
+    const std::u16string problem = couldNotOpenDocumentText(path, error);
+    platform::log::failure(kOpenFailedLogPrefix, error);
+    if (WrenloftStore* focused = focusedStore()) focused->statusMessage.set(problem);
+    if (platform::Dialogs* alerts = dialogs()) {
+      alerts->showAlert(std::string(kCouldNotOpenDocumentTitle), platform::utf16ToUtf8(problem));
+    }
+    return false;
+  }
 }
 
 void WrenloftWorkspace::newSession() {

@@ -125,8 +125,9 @@ std::u16string WrenloftWorkspace::sessionTitle(const WrenloftWindowSessionRecord
 
 std::string WrenloftWorkspace::supportDirectoryURL() const {
   const std::string& folder = environment_.store.supportDirectory;
+  // Private from the first write: the index names the writer's documents and drafts.
   try {
-    fileSystem().createDirectory(folder, true);
+    fileSystem().createPrivateDirectory(folder);
   } catch (const std::exception&) {
     // The files inside report their own failures.
   }

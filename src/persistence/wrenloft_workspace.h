@@ -179,6 +179,9 @@ class WrenloftWorkspace {
   WrenloftWindowState capturedWindowState(const platform::WindowHandle& window,
                                           const std::optional<WrenloftWindowState>& saved, bool keepSavedFrame) const;
   void openDocumentNow(const std::string& path);
+  // True when the document at `path` can be read; otherwise the focused session's status line
+  // and an alert say which file and why, and the caller opens nothing.
+  bool refuseUnreadableDocument(const std::string& path);
   void switchToSessionNow(const platform::Uuid& sessionID, bool confirmed);
   bool terminationReplyNow();
   void closeSessionNow(const platform::Uuid& sessionID);

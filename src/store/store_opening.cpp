@@ -3,6 +3,7 @@
 // the editor restores at launch.
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 
@@ -11,6 +12,7 @@
 #include "model/session_state_files.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
+#include "platform/format/json_error.h"
 #include "platform/fs/file_dates.h"
 #include "platform/fs/file_path.h"
 #include "platform/unicode/trim.h"
@@ -24,6 +26,7 @@ constexpr std::string_view kOpenFailedLogPrefix = "Wrenloft initial document ope
 constexpr std::string_view kRestoreFailedLogPrefix = "Wrenloft local autosave restore failed: ";
 constexpr std::u16string_view kOpenedStatusPrefix = u"Opened ";
 constexpr std::u16string_view kCouldNotOpenStatusPrefix = u"Could not open ";
+constexpr std::u16string_view kShowingKeptTextSuffix = u" Showing the text this window kept.";
 constexpr std::string_view kCouldNotOpenDocumentTitle = "Could Not Open Document";
 constexpr std::string_view kDamagedLocalStateSuffix = ".damaged";
 
@@ -40,6 +43,19 @@ DocumentForm documentForm(const std::string& path, const platform::FileSystem& f
 
 std::string readWholeFile(const platform::FileSystem& fileSystem, const std::string& path) {
   return fileSystem.read(path, kSavedDocumentReadLimit);
+}
+
+// The record inside a package; a package without its document is a damaged one.
+WrenloftProjectFile readPackageDocument(const platform::FileSystem& fileSystem, const std::string& package) {
+  const std::string documentPath = platform::appendingPathComponent(package, std::string(kPackageDocumentFileName));
+  std::string bytes;
+  try {
+    bytes = readWholeFile(fileSystem, documentPath);
+  } catch (const platform::Error& error) {
+    if (error.domain() != platform::ErrorDomain::posix || (error.code() != ENOENT && error.code() != EISDIR)) throw;
+    throw platform::JsonDecodeError({}, "The package holds no readable document.");
+  }
+  return decodeWrenloftJSON<WrenloftProjectFile>(bytes);
 }
 
 // A scroll fraction kept within 0...1; a value that is not a number counts as the top.
@@ -81,7 +97,52 @@ std::u16string fileTitle(const std::string& path) {
   return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(path)));
 }
 
+// Why a file could not be opened, in the writer's words: "it is a folder", "permission denied"…
+std::u16string openFailureReason(const std::exception& error) {
+  const auto* failure = dynamic_cast<const platform::Error*>(&error);
+  if (failure == nullptr) return u"it could not be read";
+  if (failure->domain() == platform::ErrorDomain::text) return u"it is not UTF-8 text";
+  if (failure->domain() == platform::ErrorDomain::json) return u"it is damaged or not a Wrenloft document";
+  if (failure->domain() != platform::ErrorDomain::posix) return u"it could not be read";
+  switch (failure->code()) {
+    case ENOENT:
+    case ENOTDIR: return u"it does not exist";
+    case EACCES:
+    case EPERM: return u"permission denied";
+    case EISDIR: return u"it is a folder";
+    case EINVAL: return u"it is not a regular file";
+    case EFBIG: return u"it is too large to open";
+    default: return u"it could not be read";
+  }
+}
+
 }  // namespace
+
+std::u16string couldNotOpenDocumentText(const std::string& path, const std::exception& error) {
+  return std::u16string(kCouldNotOpenStatusPrefix) + u"“" +
+         platform::utf8ToUtf16Lossy(platform::lastPathComponent(path)) + u"”: " + openFailureReason(error) + u".";
+}
+
+// A package's document, or a project file: decoded, never applied.
+void WrenloftStore::checkDocumentReadable(const platform::FileSystem& fileSystem, const std::string& path) {
+  switch (documentForm(path, fileSystem)) {
+    case DocumentForm::textFile:
+      if (!platform::utf8ToUtf16(readWholeFile(fileSystem, path))) {
+        throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
+      }
+      return;
+    case DocumentForm::package:
+      readPackageDocument(fileSystem, path);
+      return;
+    case DocumentForm::projectFile:
+      decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(fileSystem, path));
+      return;
+  }
+}
+
+bool WrenloftStore::holdsUnreadDocument() const {
+  return holdsUnreadDocument_ && currentEditorBody().empty() && document.peek().notes.empty();
+}
 
 std::u16string WrenloftStore::displayTitle() const {
   if (const auto& url = documentURL.get()) return fileTitle(*url);
@@ -121,8 +182,7 @@ void WrenloftStore::loadDocumentAt(const std::string& path) {
       break;
     }
     case DocumentForm::package: {
-      const std::string documentPath = platform::appendingPathComponent(path, std::string(kPackageDocumentFileName));
-      auto package = decodeWrenloftJSON<WrenloftProjectFile>(readWholeFile(fileSystem(), documentPath));
+      auto package = readPackageDocument(fileSystem(), path);
       replaceDocumentFromFile(std::move(package.document));
       projectSync().importSnapshots(*this, package.snapshots);
       documentURL.set(path);
@@ -137,6 +197,7 @@ void WrenloftStore::loadDocumentAt(const std::string& path) {
 }
 
 void WrenloftStore::finishOpeningDocument() {
+  holdsUnreadDocument_ = false;
   isAutomaticTitleEnabled = false;
   editorTextRevision.set(editorTextRevision.peek() + 1);
   // The opened text counts as already snapshotted.
@@ -152,9 +213,17 @@ void WrenloftStore::openInitialDocument(const std::string& path) {
   try {
     loadDocumentAt(path);
   } catch (const std::exception& error) {
-    statusMessage.set(std::u16string(kCouldNotOpenStatusPrefix) +
-                      platform::utf8ToUtf16Lossy(platform::lastPathComponent(path)) + u".");
     platform::log::failure(kOpenFailedLogPrefix, error);
+    const std::u16string problem = couldNotOpenDocumentText(path, error);
+    // The file is gone, unreadable or not text, but what this window kept of it (the unsaved
+    // edits of a Markdown document live only there) comes back as at a launch without a file.
+    // With nothing kept, the blank store writes over no state file until the writer types.
+    if (restoreSessionState()) {
+      statusMessage.set(problem + std::u16string(kShowingKeptTextSuffix));
+    } else {
+      holdsUnreadDocument_ = true;
+      statusMessage.set(problem);
+    }
     return;
   }
   finishOpeningDocument();
@@ -168,7 +237,11 @@ void WrenloftStore::openDocument(const std::string& path) {
   try {
     loadDocumentAt(path);
   } catch (const std::exception& error) {
-    if (environment_.dialogs) environment_.dialogs->showAlert(std::string(kCouldNotOpenDocumentTitle), error.what());
+    const std::u16string problem = couldNotOpenDocumentText(path, error);
+    if (environment_.dialogs) {
+      environment_.dialogs->showAlert(std::string(kCouldNotOpenDocumentTitle), platform::utf16ToUtf8(problem));
+    }
+    statusMessage.set(problem);
     platform::log::failure(kOpenFailedLogPrefix, error);
     return;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -147,6 +148,13 @@ class WrenloftStore {
   bool isProjectFilePath(const std::string& path) const;
 
   // ---- Opening and restoring (store_opening.cpp) ----
+  // Reads and decodes the document at `path` as opening it would, without touching any store;
+  // throws what opening would throw (couldNotOpenDocumentText words it for the writer).
+  static void checkDocumentReadable(const platform::FileSystem& fileSystem, const std::string& path);
+  // True while the store shows the blank document of a failed open with nothing typed into it:
+  // no session state file is written then, so what the window kept before is never replaced
+  // by a store the writer never filled.
+  bool holdsUnreadDocument() const;
   void openInitialDocument(const std::string& path);
   bool restoreSessionState();
   std::u16string displayTitle() const;
@@ -314,6 +322,8 @@ class WrenloftStore {
   std::optional<std::string> initialDocumentURL_;
   std::u16string untitledPlaceholderTitle_ = u"Untitled";
   bool isApplyingEditorTextChangeSelection_ = false;
+  // Set by a failed initial open that restored nothing (holdsUnreadDocument).
+  bool holdsUnreadDocument_ = false;
   StoreAutosaveWork autosaveWork_;
   StoreOperationsWork operationsWork_;
   StoreReviewWork reviewWork_;
@@ -414,5 +424,9 @@ class WrenloftStore {
   void setDocumentUpdatedAt(platform::Timestamp time);
   void dropWritingReviewHoverHighlight();
 };
+
+// "Could not open “<file name>”: <reason>." for a failed open, the reason in the writer's words
+// ("it is a folder", "it is not UTF-8 text", "permission denied"…).
+std::u16string couldNotOpenDocumentText(const std::string& path, const std::exception& error);
 
 }  // namespace wrenloft

@@ -15,6 +15,7 @@
 #include "ui/button_styles.h"
 #include "ui/find_popover.h"
 #include "ui/markdown_formatting_bar.h"
+#include "ui/status_line.h"
 #include "ui/writing_stats_control.h"
 #include "ui/writing_timer_control.h"
 
@@ -82,14 +83,17 @@ WriterBottomBar::WriterBottomBar(WrenloftStore& store, BottomBarServices service
     trailing_->addWidget(button, 0, Qt::AlignVCenter);
     buttons_[i] = button;
   }
+  status_ = new StatusLine(store_, *services_.queue, this);
   stats_ = new WritingStatsControl(store_, *services_.queue, this);
   trailing_->addWidget(stats_, 0, Qt::AlignVCenter);
 
   row_->addWidget(formatting_, 0, Qt::AlignVCenter);
   row_->addWidget(divider_, 0, Qt::AlignVCenter);
   row_->addWidget(find_, 0, Qt::AlignVCenter);
-  // The timer takes the free width; the trailing group and the count keep theirs.
-  row_->addWidget(timer_, 1, Qt::AlignVCenter);
+  // The timer keeps its width and the status line takes what is free; the trailing group and
+  // the count keep theirs.
+  row_->addWidget(timer_, 0, Qt::AlignVCenter);
+  row_->addWidget(status_, 1);
   row_->addLayout(trailing_);
 
   applyWidthClasses();
@@ -105,6 +109,7 @@ WriterBottomBar::~WriterBottomBar() {
 void WriterBottomBar::evaluateNow() {
   refresh_->evaluateNow();
   timer_->evaluateNow();
+  status_->evaluateNow();
   stats_->evaluateNow();
 }
 
@@ -206,6 +211,7 @@ void WriterBottomBar::setDarkAppearance(bool dark) {
   findPopover_->setDark(dark);
   if (FindPopover* panel = findPanel()) panel->setDarkAppearance(dark);
   timer_->setDarkAppearance(dark);
+  status_->setDarkAppearance(dark);
   stats_->setDarkAppearance(dark);
   // The appearance button names the scheme it would switch to.
   refresh_->evaluateNow();

@@ -21,13 +21,15 @@ class Popover;
 class BarDivider;
 class FindPopover;
 class MarkdownFormattingBar;
+class StatusLine;
 class StyledButton;
 class WritingStatsControl;
 class WritingTimerControl;
 class WrenloftStore;
 
 // The strip under the editor: the Markdown formatting bar, the find button with its popover, the
-// writing timer, and the pane and mode buttons ending with the word count. It measures its own
+// writing timer, the store's status line, and the pane and mode buttons ending with the word
+// count. It measures its own
 // width and hands its children their compact forms below fixed widths. It keeps no state: each
 // control reads the store and acts through it, and each redraws only for what it shows.
 class WriterBottomBar final : public QWidget {
@@ -55,6 +57,7 @@ class WriterBottomBar final : public QWidget {
   FindPopover* findPanel() const;
   WritingTimerControl& timer() const { return *timer_; }
   WritingStatsControl& statistics() const { return *stats_; }
+  StatusLine& statusLine() const { return *status_; }
   StyledButton& button(Button which) const { return *buttons_[static_cast<std::size_t>(which)]; }
   // How often the bar's own flags were read (its children count their own).
   int evaluations() const { return refresh_->evaluations(); }
@@ -86,6 +89,7 @@ class WriterBottomBar final : public QWidget {
   platform::Popover* findPopover_ = nullptr;
   WritingTimerControl* timer_ = nullptr;
   WritingStatsControl* stats_ = nullptr;
+  StatusLine* status_ = nullptr;
   std::array<StyledButton*, kButtonCount> buttons_{};
   bool dark_ = false;
   bool askingReplaceAll_ = false;

@@ -15,6 +15,7 @@
 #include "ui/button_styles.h"
 #include "ui/find_popover.h"
 #include "ui/markdown_formatting_bar.h"
+#include "ui/status_line.h"
 #include "ui/writing_stats_control.h"
 #include "ui/writing_timer_control.h"
 #include "ui/zen_mode_status_hud.h"
@@ -174,6 +175,24 @@ TEST(WriterBottomBarTest, ATickWakesTheTimerAndASelectionTheWordCountAlone) {
   f.store->commitEditorBody(u"Some words to select here, and more", false, true);
   f.settle();
   EXPECT_EQ(counts().bar, before.bar) << "typing wakes none of the bar's own flags";
+}
+
+TEST(WriterBottomBarTest, TheStatusLineShowsEveryStatusTheStoreSets) {
+  BottomBarFixture f;
+  const int barEvaluations = f.bar->evaluations();
+  for (const std::u16string text : {u"Could not open “x.md”: it is not UTF-8 text.", u"Saved Wrenloft project.", u""}) {
+    f.store->statusMessage.set(text);
+    f.settle();
+    EXPECT_EQ(f.bar->statusLine().text(), QString::fromStdU16String(text));
+    EXPECT_EQ(f.bar->statusLine().toolTip(), QString::fromStdU16String(text));
+  }
+  EXPECT_EQ(f.bar->evaluations(), barEvaluations) << "a status wakes the line alone";
+  // The line has room in a bar of a common width, and a long text never widens the bar.
+  f.store->statusMessage.set(std::u16string(400, u'w'));
+  f.settle();
+  f.bar->row().activate();
+  EXPECT_GT(f.bar->statusLine().width(), 100);
+  EXPECT_EQ(f.bar->width(), 1300);
 }
 
 TEST(WriterBottomBarTest, TheFindPopoverFollowsTheFlagAndItsButton) {

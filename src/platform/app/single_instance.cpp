@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
 #include <QLocalSocket>
 
 namespace wrenloft::platform {
@@ -43,14 +44,21 @@ std::string SingleInstance::defaultFolder() {
   return "/tmp/wrenloft-" + std::to_string(::getuid());
 }
 
-std::vector<std::string> SingleInstance::openablePaths(const std::vector<std::string>& arguments) {
+std::vector<std::string> SingleInstance::documentPaths(const std::vector<std::string>& arguments) {
   std::vector<std::string> result;
+  std::string folder;
   for (const auto& argument : arguments) {
-    const QFileInfo info(QString::fromStdString(argument));
-    if (!info.exists()) continue;
-    const bool isPackage = info.isDir() && info.suffix() == QLatin1String("wrenloft");
-    if (!(info.isFile() || isPackage)) continue;
-    result.push_back(info.absoluteFilePath().toStdString());
+    if (argument.empty() || argument.find('\0') != std::string::npos) continue;
+    if (argument.front() == '/') {
+      result.push_back(argument);
+      continue;
+    }
+    if (folder.empty()) {
+      std::error_code error;
+      folder = std::filesystem::current_path(error).native();
+      if (error || folder.empty()) folder = "/";
+    }
+    result.push_back(folder + (folder.back() == '/' ? "" : "/") + argument);
   }
   return result;
 }
@@ -95,12 +103,13 @@ void SingleInstance::acceptConnection() {
       }
       socket->write("ok\n");
       socket->flush();
-      // Only what a second instance of ours would send: absolute, existing and openable.
+      // Only what a second instance of ours would send: absolute paths. Each is opened, or
+      // the writer is told why it cannot be.
       std::vector<std::string> absolute;
       for (const auto& path : paths) {
         if (!path.empty() && path.front() == '/') absolute.push_back(path);
       }
-      emit openRequested(openablePaths(absolute));
+      emit openRequested(documentPaths(absolute));
     });
   }
 }

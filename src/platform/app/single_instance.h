@@ -22,8 +22,10 @@ class SingleInstance final : public QObject {
 
   // The runtime folder, else a private folder in /tmp owned by this user.
   static std::string defaultFolder();
-  // The paths worth opening, made absolute: existing regular files and "*.wrenloft" folders.
-  static std::vector<std::string> openablePaths(const std::vector<std::string>& arguments);
+  // Every path argument, made absolute byte for byte (a name that is not UTF-8 included): the
+  // open decides what it can read and tells the writer why it cannot open the rest (a folder, a
+  // pipe, a missing file), so nothing named on the command line is dropped unseen.
+  static std::vector<std::string> documentPaths(const std::vector<std::string>& arguments);
 
   // True when this process is now the only instance (a stale lock is taken over).
   bool claim();

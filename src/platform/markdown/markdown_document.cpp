@@ -4,6 +4,7 @@
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -32,17 +33,46 @@ std::u16string literalWithoutFinalNewline(cmark_node* node) {
   return text;
 }
 
+// Walks the tree with a stack of its own, so a file of thousands of nested quotes or list items
+// costs heap, never the call stack.
 class BlockCollector {
  public:
-  void walk(cmark_node* parent, int quoteDepth, int listDepth) {
-    for (cmark_node* node = cmark_node_first_child(parent); node != nullptr; node = cmark_node_next(node)) {
-      visit(node, quoteDepth, listDepth);
+  void walk(cmark_node* root) {
+    frames_.push_back(Frame{Frame::Kind::container, cmark_node_first_child(root), 0, 0});
+    while (!frames_.empty()) {
+      Frame& top = frames_.back();
+      cmark_node* node = top.next;
+      if (node == nullptr) {
+        finish(top);
+        frames_.pop_back();
+        continue;
+      }
+      top.next = cmark_node_next(node);
+      if (top.kind == Frame::Kind::list) {
+        enterItem(top, node);
+      } else {
+        visit(node, top.quoteDepth, top.listDepth);
+      }
     }
   }
 
   MarkdownDocument take() { return std::move(document_); }
 
  private:
+  struct Frame {
+    enum class Kind { container, list, item };
+    Kind kind;
+    // The next child to visit.
+    cmark_node* next;
+    int quoteDepth;
+    int listDepth;
+    // Lists: whether numbered, and the next item's number.
+    bool ordered = false;
+    int number = 0;
+    // Items: the block count when the item began.
+    std::size_t blocksBefore = 0;
+  };
+
   void visit(cmark_node* node, int quoteDepth, int listDepth) {
     MarkdownBlock block;
     block.quoteDepth = quoteDepth;
@@ -73,11 +103,15 @@ class BlockCollector {
         push(std::move(block));
         return;
       case CMARK_NODE_BLOCK_QUOTE:
-        walk(node, quoteDepth + 1, listDepth);
+        frames_.push_back(Frame{Frame::Kind::container, cmark_node_first_child(node), quoteDepth + 1, listDepth});
         return;
-      case CMARK_NODE_LIST:
-        visitList(node, quoteDepth, listDepth);
+      case CMARK_NODE_LIST: {
+        Frame list{Frame::Kind::list, cmark_node_first_child(node), quoteDepth, listDepth};
+        list.ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
+        list.number = cmark_node_get_list_start(node);
+        frames_.push_back(list);
         return;
+      }
       default:
         break;
     }
@@ -95,29 +129,31 @@ class BlockCollector {
       return;
     }
     // Footnote definitions and other containers: their content, in place.
-    walk(node, quoteDepth, listDepth);
+    frames_.push_back(Frame{Frame::Kind::container, cmark_node_first_child(node), quoteDepth, listDepth});
   }
 
-  void visitList(cmark_node* list, int quoteDepth, int listDepth) {
-    const bool ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
-    int number = cmark_node_get_list_start(list);
-    for (cmark_node* item = cmark_node_first_child(list); item != nullptr; item = cmark_node_next(item), ++number) {
-      if (hasTypeString(item, "tasklist")) {
-        pendingMarker_ = cmark_gfm_extensions_get_tasklist_item_checked(item) ? u"☑" : u"☐";
-      } else if (ordered) {
-        pendingMarker_ = utf8ToUtf16Lossy(std::to_string(number)) + u".";
-      } else {
-        pendingMarker_ = u"•";
-      }
-      const std::size_t before = document_.blocks.size();
-      walk(item, quoteDepth, listDepth + 1);
-      if (document_.blocks.size() == before) {
-        MarkdownBlock empty;
-        empty.quoteDepth = quoteDepth;
-        empty.listDepth = listDepth + 1;
-        push(std::move(empty));
-      }
+  // `list` is the top frame; it is copied from before the item's frame goes on the stack.
+  void enterItem(Frame& list, cmark_node* item) {
+    if (hasTypeString(item, "tasklist")) {
+      pendingMarker_ = cmark_gfm_extensions_get_tasklist_item_checked(item) ? u"☑" : u"☐";
+    } else if (list.ordered) {
+      pendingMarker_ = utf8ToUtf16Lossy(std::to_string(list.number)) + u".";
+    } else {
+      pendingMarker_ = u"•";
     }
+    ++list.number;
+    Frame frame{Frame::Kind::item, cmark_node_first_child(item), list.quoteDepth, list.listDepth + 1};
+    frame.blocksBefore = document_.blocks.size();
+    frames_.push_back(frame);
+  }
+
+  // An item without blocks of its own still shows its marker.
+  void finish(const Frame& frame) {
+    if (frame.kind != Frame::Kind::item || document_.blocks.size() != frame.blocksBefore) return;
+    MarkdownBlock empty;
+    empty.quoteDepth = frame.quoteDepth;
+    empty.listDepth = frame.listDepth;
+    push(std::move(empty));
   }
 
   void push(MarkdownBlock block) {
@@ -125,11 +161,14 @@ class BlockCollector {
       block.listMarker = std::move(pendingMarker_);
       pendingMarker_.clear();
     }
+    block.quoteDepth = std::min(block.quoteDepth, kMaxMarkdownNestingShown);
+    block.listDepth = std::min(block.listDepth, kMaxMarkdownNestingShown);
     document_.blocks.push_back(std::move(block));
   }
 
   MarkdownDocument document_;
   std::u16string pendingMarker_;
+  std::vector<Frame> frames_;
 };
 
 }  // namespace
@@ -139,7 +178,7 @@ MarkdownDocument parseMarkdownDocument(std::u16string_view markdown) {
                                           {"table", "strikethrough", "autolink", "tasklist", "tagfilter"});
   if (!root) return {};
   BlockCollector collector;
-  collector.walk(root.get(), 0, 0);
+  collector.walk(root.get());
   return collector.take();
 }
 

@@ -11,6 +11,10 @@ namespace wrenloft::platform {
 
 enum class MarkdownBlockKind { paragraph, heading, codeBlock, htmlBlock, thematicBreak, table };
 
+// Quotes and lists nested deeper than this draw at this depth: past it, each level would only
+// push the text further right, out of any window.
+inline constexpr int kMaxMarkdownNestingShown = 16;
+
 // One leaf block of parsed Markdown, flattened out of its quotes and list items: the containers
 // survive as depths and a list marker, which is all drawing them needs.
 struct MarkdownBlock {

@@ -304,6 +304,9 @@ std::optional<std::vector<RuleList::Rule>> RuleList::deserialize(std::string_vie
   const auto [end, error] = std::from_chars(tail.data(), tail.data() + space, count);
   if (error != std::errc() || end != tail.data() + space) return std::nullopt;
 
+  // Every rule takes a line of at least four bytes: a count past that is damage, not a reason
+  // to reserve memory for it.
+  if (count > body.size() / 4) return std::nullopt;
   std::vector<Rule> rules;
   rules.reserve(count);
   std::size_t position = 0;

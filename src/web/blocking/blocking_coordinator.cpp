@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/format/json_reader.h"
 #include "platform/fs/resources.h"
 #include "platform/settings/defaults.h"
 #include "web/blocking/extension_host.h"
@@ -13,9 +14,14 @@ namespace {
 WebBlockingConfiguration readStoredConfiguration(const platform::Defaults& defaults) {
   const auto data = defaults.data(kWebBlockingConfigurationKey);
   if (!data) return {};
-  const nlohmann::json parsed = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
-  if (parsed.is_discarded()) return {};
-  return storedWebBlockingConfiguration(parsed);
+  // Damaged or hostile data (nested past the reader's depth, numbers out of range) reads as the
+  // default configuration.
+  try {
+    return storedWebBlockingConfiguration(
+        platform::parseJson(std::string_view(reinterpret_cast<const char*>(data->data()), data->size())));
+  } catch (const platform::JsonDecodeError&) {
+    return {};
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/format/json_reader.h"
 #include "platform/format/uuid.h"
 #include "platform/fs/file_path.h"
 #include "platform/fs/file_system.h"
@@ -111,8 +112,16 @@ std::string scriptletInvocationID(std::string_view text) {
   return std::string(id);
 }
 
+nlohmann::json parsePackageJson(std::string_view text) {
+  try {
+    return platform::parseJson(text);
+  } catch (const platform::JsonDecodeError& error) {
+    throw nlohmann::json::parse_error::create(101, 0, error.what(), nullptr);
+  }
+}
+
 nlohmann::json sanitizedSpecificCSSData(std::string_view json, const std::string& ruleset) {
-  nlohmann::json data = nlohmann::json::parse(json);
+  nlohmann::json data = parsePackageJson(json);
   const auto member = [&](const char* name) -> const nlohmann::json* {
     if (!data.is_object()) return nullptr;
     const auto found = data.find(name);
@@ -149,13 +158,13 @@ nlohmann::json sanitizedSpecificCSSData(std::string_view json, const std::string
   for (std::size_t i = 0; i < selectorCount; ++i) {
     const std::string& selector = (*selectors)[i].get_ref<const std::string&>();
     if (!selector.starts_with('{')) continue;
-    if (!nlohmann::json::parse(selector).is_object()) incompatible("invalid structured CSS selector: " + ruleset);
+    if (!parsePackageJson(selector).is_object()) incompatible("invalid structured CSS selector: " + ruleset);
     structured[i] = true;
   }
 
   nlohmann::json rewritten = nlohmann::json::array();
   for (const nlohmann::json& list : *selectorLists) {
-    const nlohmann::json values = nlohmann::json::parse("[" + list.get<std::string>() + "]");
+    const nlohmann::json values = parsePackageJson("[" + list.get<std::string>() + "]");
     std::string kept;
     for (const nlohmann::json& value : values) {
       if (!value.is_number_integer()) incompatible("invalid specific CSS indexes: " + ruleset);

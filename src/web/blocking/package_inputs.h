@@ -27,6 +27,11 @@ std::string readPackageScript(const platform::FileSystem& fileSystem, const std:
 // (letter case included); throws `incompatiblePackage` when the file does not end that way.
 std::string scriptletInvocationID(std::string_view text);
 
+// A package file's JSON, nested at most as deep as the platform reader allows. Every fault, a
+// number out of a double's range or nesting too deep included, throws the JSON library's
+// parse_error, so it passes through as the parser's own.
+nlohmann::json parsePackageJson(std::string_view text);
+
 // One ruleset's site-specific selector data, checked, with every selector list stripped of its
 // references to structured ("{…}") selectors. Throws `incompatiblePackage` for data of another
 // shape; JSON parse errors pass through.

@@ -95,7 +95,7 @@ class PackageReader {
 
 // Which of the known rulesets carry page-world scriptlets.
 std::set<std::string> rulesetsWithMainScriptlets(const std::string& text) {
-  const nlohmann::json details = nlohmann::json::parse(text);
+  const nlohmann::json details = parsePackageJson(text);
   if (!details.is_array()) incompatible("invalid scriptlet-details.json");
   for (const nlohmann::json& entry : details) {
     if (!entry.is_array()) incompatible("invalid scriptlet-details.json");

@@ -57,7 +57,8 @@ TEST_F(FilesOnDiskTest, HostileFilesGiveAClearErrorWithoutBlocking) {
        "valid JSON (at byte "},
       {"a FIFO as the defaults file", Place::defaults, std::nullopt, "it is not a regular file"},
       {"a sidecar nested 1,000,000 deep", Place::sidecar, deepSidecar,
-       "Wrenloft handoff sidecar check failed: The data is not valid JSON (it nests deeper than 64 levels)"},
+       "Wrenloft handoff sidecar check failed: \u201C.Draft.wrenloft-sync.json\u201D is not a valid draft-syncing "
+       "sidecar: The data is not valid JSON (it nests deeper than 64 levels)"},
       {"a FIFO as the sidecar", Place::sidecar, std::nullopt,
        "Wrenloft handoff sidecar check failed: \u201C.Draft.wrenloft-sync.json\u201D is not a regular file.",
        SyncFileStatus::unreadable},
@@ -110,7 +111,7 @@ TEST_F(FilesOnDiskTest, HostileFilesGiveAClearErrorWithoutBlocking) {
       }
       case Place::document: {
         auto store = openSession(platform::Uuid::random(), document);
-        EXPECT_EQ(store->statusMessage.peek(), u"Could not open Draft.md.");
+        EXPECT_EQ(store->statusMessage.peek(), u"Could not open “Draft.md”: it is not a regular file.");
         EXPECT_FALSE(store->documentURL.peek());
         EXPECT_EQ(savedDocumentBodyText(document), std::nullopt);
         break;

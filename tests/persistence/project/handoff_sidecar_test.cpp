@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/handoff_sidecar_writer.h"
+#include "persistence/sync_file_reader.h"
 #include "platform/core/testing/log_capture.h"
 #include "project_test_support.h"
 
@@ -238,7 +239,81 @@ TEST(HandoffSidecarTest, OutsideInputThatIsNotTheRecordIsRefused) {
   EXPECT_EQ(readSidecar(sidecarPath).body, u"Mine.");
 }
 
-TEST(HandoffSidecarTest, OpeningAMarkdownFileAdoptsItsSidecar) {
+TEST(HandoffSidecarTest, TheLogNamesTheFileAndTheFieldButNeverAForeignValue) {
+  World world;
+  Machine mac(world, "Attic");
+  auto store = mac.open();
+  const std::string sidecarPath = world.path(".Draft.wrenloft-sync.json");
+  testing::showDocument(*store, world.path("Draft.md"), testing::makeDocument(u"Draft", u"Mine."));
+  const nlohmann::json foreign = nlohmann::json::parse(encodeWrenloftJSON(foreignSidecar(u"Theirs.")));
+  struct Case {
+    std::string field;
+    nlohmann::json value;
+  };
+  const Case cases[] = {
+      {"revisionID", "my private words"},
+      {"updatedAt", "my private words"},
+      {"title", nlohmann::json::array({"my private words"})},
+      {"schemaVersion", "my private words"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json damaged = foreign;
+    damaged[c.field] = c.value;
+    platform::writeWholeFile(sidecarPath, damaged.dump());
+    platform::LogCapture log;
+    mac.persistence->checkHandoffSidecar(*store);
+    EXPECT_TRUE(log.contains("Wrenloft handoff sidecar check failed: ")) << c.field;
+    EXPECT_TRUE(log.contains(".Draft.wrenloft-sync.json")) << c.field;
+    EXPECT_TRUE(log.contains("“" + c.field + "”")) << c.field;
+    EXPECT_FALSE(log.contains("private")) << c.field;
+  }
+
+  // The writer that meets a sidecar of another document beside this one leaves its name out too.
+  platform::writeWholeFile(world.path("private words.md"), "x");
+  place(sidecarPath, foreignSidecar(u"Theirs.", u"private words.md"));
+  platform::LogCapture log;
+  mac.persistence->writeHandoffSidecar(*store);
+  EXPECT_TRUE(log.contains("Wrenloft handoff sidecar write failed: "));
+  EXPECT_FALSE(log.contains("private"));
+}
+
+TEST(HandoffSidecarTest, ADraftPastTheSyncCapWritesNoSidecarAndSaysSoOnce) {
+  struct Case {
+    const char* name;
+    std::u16string body;
+  };
+  const Case cases[] = {
+      {"longer than the cap in characters", std::u16string(kSyncFileReadLimit + 1, u'a')},
+      {"within the cap in characters, past it in bytes", std::u16string(kSyncFileReadLimit / 2, u'\u20AC')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    Machine mac(world, "Attic");
+    auto store = mac.open();
+    const std::string sidecarPath = world.path(".Draft.wrenloft-sync.json");
+    testing::showDocument(*store, world.path("Draft.md"), testing::makeDocument(u"Draft", c.body));
+
+    mac.persistence->writeHandoffSidecar(*store);
+    EXPECT_FALSE(testing::fileExists(sidecarPath));
+    EXPECT_EQ(store->statusMessage.peek(), u"Draft Syncing is paused: “Draft” is too large to sync.");
+    store->statusMessage.set(u"Typing.");
+    mac.persistence->writeHandoffSidecar(*store);
+    EXPECT_EQ(store->statusMessage.peek(), u"Typing.") << "said once";
+    EXPECT_FALSE(testing::fileExists(sidecarPath));
+
+    // Cut back under the cap, it syncs again; past it once more, it says so again.
+    store->replaceDocumentFromFile(testing::makeDocument(u"Draft", u"Short again."));
+    mac.persistence->writeHandoffSidecar(*store);
+    EXPECT_EQ(readSidecar(sidecarPath).body, u"Short again.");
+    store->replaceDocumentFromFile(testing::makeDocument(u"Draft", c.body));
+    mac.persistence->writeHandoffSidecar(*store);
+    EXPECT_EQ(store->statusMessage.peek(), u"Draft Syncing is paused: “Draft” is too large to sync.");
+    EXPECT_EQ(readSidecar(sidecarPath).body, u"Short again.");
+  }
+}
+
+TEST(HandoffSidecarTest, OpeningAMarkdownFileAdoptsItsSidecarAndOffersAnotherMachinesDraft) {
   World world;
   Machine mac(world, "Attic");
   platform::writeWholeFile(world.path("Draft.md"), "Text on disk.");
@@ -252,8 +327,20 @@ TEST(HandoffSidecarTest, OpeningAMarkdownFileAdoptsItsSidecar) {
   EXPECT_EQ(store->document.peek().id, sidecar.documentID);
   EXPECT_EQ(store->document.peek().notes, u"Notes from the studio.");
   EXPECT_EQ(store->currentEditorBody(), u"Text on disk.");
-  EXPECT_EQ(store->handoffLastSeenRevisionID.peek(), sidecar.revisionID);
-  EXPECT_FALSE(store->pendingHandoffPrompt.peek());
+  // The other machine's newer draft is offered, not taken as seen.
+  EXPECT_NE(store->handoffLastSeenRevisionID.peek(), sidecar.revisionID);
+  ASSERT_TRUE(store->pendingHandoffPrompt.peek());
+  EXPECT_EQ(store->pendingHandoffPrompt.peek()->sidecar.revisionID, sidecar.revisionID);
+  EXPECT_FALSE(store->pendingHandoffPrompt.peek()->isConflict);
+  EXPECT_EQ(store->statusMessage.peek(), u"Draft Syncing update from Studio (Mac14,2).");
+
+  // A sidecar this machine wrote is the baseline: seen, nothing offered.
+  auto own = foreignSidecar(u"Text on disk, and more.");
+  own.deviceID = mac.deviceID();
+  place(world.path(".Draft.wrenloft-sync.json"), own);
+  auto reopened = mac.open(world.path("Draft.md"));
+  EXPECT_EQ(reopened->handoffLastSeenRevisionID.peek(), own.revisionID);
+  EXPECT_FALSE(reopened->pendingHandoffPrompt.peek());
 }
 
 TEST(HandoffSidecarTest, AProjectFileCarriesItsOwnSyncMetadata) {

@@ -27,7 +27,9 @@ struct Case {
 const Case kCases[] = {
     {"no file", Disk::none, Memory::editedSinceSeen, false},
     {"undecodable file", Disk::undecodable, Memory::editedSinceSeen, false},
-    {"no sync metadata", Disk::noSync, Memory::editedSinceSeen, false},
+    {"no sync metadata, changed on disk and edited here", Disk::noSync, Memory::editedSinceSeen, true},
+    {"no sync metadata, no edits here", Disk::noSync, Memory::unchangedSinceSeen, false},
+    {"no sync metadata, nothing known of what was read", Disk::noSync, Memory::noHashes, false},
     {"written by this machine", Disk::thisDevice, Memory::editedSinceSeen, false},
     {"revision last seen", Disk::lastSeen, Memory::editedSinceSeen, false},
     {"revision ignored by keeping this draft", Disk::ignored, Memory::editedSinceSeen, false},
@@ -122,7 +124,8 @@ TEST_P(ProjectConflictTest, Matrix) {
     EXPECT_EQ(prompt->sidecarURL, path);
     EXPECT_EQ(prompt->sidecar.body, u"Their body, written elsewhere.");
     EXPECT_EQ(prompt->sidecar.sourceDocumentFilename, u"Novel.wrenloft");
-    EXPECT_EQ(store->statusMessage.peek(), u"Wrenloft project conflict from Studio · Mac14,2.");
+    EXPECT_EQ(store->statusMessage.peek(), c.disk == Disk::noSync ? u"Wrenloft project conflict from another program."
+                                                                   : u"Wrenloft project conflict from Studio · Mac14,2.");
     EXPECT_EQ(store->document.peek().body, kLocalBody) << "the local draft stays";
   }
 }

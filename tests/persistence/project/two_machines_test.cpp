@@ -17,6 +17,12 @@ WrenloftHandoffSidecarFile readSidecar(const std::string& path) {
   return decodeWrenloftJSON<WrenloftHandoffSidecarFile>(platform::readWholeFile(path));
 }
 
+// The protected snapshots on disk of the document a machine's store shows now.
+std::vector<WrenloftDocumentSnapshot> protectedSnapshots(Machine& machine, WrenloftStore& store) {
+  return loadSnapshots(platform::localFileSystem(), machine.persistence->historyFolder(store), store.document.peek().id,
+                       WrenloftSnapshotKind::protected_);
+}
+
 TEST(TwoMachinesTest, UpdateConflictKeepAndPull) {
   World world;
   Machine studio(world, "Studio");
@@ -52,7 +58,10 @@ TEST(TwoMachinesTest, UpdateConflictKeepAndPull) {
   EXPECT_FALSE(b->pendingHandoffPrompt.peek());
   EXPECT_EQ(b->handoffLastSeenRevisionID.peek(), first.revisionID);
   EXPECT_EQ(b->statusMessage.peek(), u"Loaded newer draft from Studio · Mac14,2.");
-  EXPECT_FALSE(testing::fileExists(attic.support + "/History")) << "an update takes no snapshot";
+  // The draft it replaced is kept as a protected snapshot, update or not.
+  const auto replaced = protectedSnapshots(attic, *b);
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_EQ(replaced[0].body, u"Opening line.");
 
   // Both edit. The studio writes first; the attic's write then meets a revision it has not seen
   // while it has edits of its own, so it does not write and raises the conflict.
@@ -90,8 +99,7 @@ TEST(TwoMachinesTest, UpdateConflictKeepAndPull) {
   // Pulling the conflicting draft keeps the studio's own draft as a protected snapshot first.
   studio.persistence->loadNewerHandoffDraft(*a);
   EXPECT_EQ(a->currentEditorBody(), third.body);
-  const auto onDisk = loadSnapshots(platform::localFileSystem(), studio.persistence->historyFolder(*a),
-                                    a->document.peek().id, WrenloftSnapshotKind::protected_);
+  const auto onDisk = protectedSnapshots(studio, *a);
   ASSERT_EQ(onDisk.size(), 1u);
   EXPECT_EQ(onDisk[0].body, u"Opening line.\nStudio's third try.");
   EXPECT_EQ(a->handoffLastSeenRevisionID.peek(), third.revisionID);
@@ -100,6 +108,62 @@ TEST(TwoMachinesTest, UpdateConflictKeepAndPull) {
   // The studio's write still pending from its last edit finds the pulled draft already written.
   world.advance(WrenloftStore::kCommitSidecarWriteDelay);
   EXPECT_EQ(readSidecar(sidecarPath), third);
+}
+
+TEST(TwoMachinesTest, ADraftFromTheOtherMachineIsOfferedAtOpenAndBothChangingIsAConflictOnBoth) {
+  World world;
+  Machine studio(world, "Studio");
+  Machine attic(world, "Attic", std::nullopt);
+  const std::string draft = world.path("Draft.md");
+  const std::string sidecarPath = world.path(".Draft.wrenloft-sync.json");
+  platform::writeWholeFile(draft, "Opening line.");
+
+  // The studio edits; its draft lives in the sidecar only.
+  auto a = studio.open(draft);
+  a->handleEditorTextChange(u"Opening line.\nStudio's line.");
+  world.advance(WrenloftStore::kCommitSidecarWriteDelay);
+  const auto studioDraft = readSidecar(sidecarPath);
+
+  // The attic opens the file afterwards: the studio's draft is offered at once.
+  auto b = attic.open(draft);
+  ASSERT_TRUE(b->pendingHandoffPrompt.peek());
+  EXPECT_EQ(b->pendingHandoffPrompt.peek()->sidecar.revisionID, studioDraft.revisionID);
+  EXPECT_FALSE(b->pendingHandoffPrompt.peek()->isConflict);
+
+  // The attic types instead of answering: its write never replaces the studio's draft, and the
+  // prompt becomes a conflict.
+  b->handleEditorTextChange(u"Opening line.\nAttic's line.");
+  world.advance(WrenloftStore::kCommitSidecarWriteDelay);
+  EXPECT_EQ(readSidecar(sidecarPath), studioDraft);
+  ASSERT_TRUE(b->pendingHandoffPrompt.peek());
+  EXPECT_TRUE(b->pendingHandoffPrompt.peek()->isConflict);
+
+  // The attic keeps its own: its draft replaces the studio's in the sidecar ...
+  attic.persistence->keepCurrentHandoffDraft(*b);
+  world.advance(1);
+  const auto atticDraft = readSidecar(sidecarPath);
+  EXPECT_EQ(atticDraft.body, u"Opening line.\nAttic's line.");
+
+  // ... and the studio, which has not typed since its write, is offered a conflict, not an
+  // update: the attic's draft was not written on top of the studio's.
+  studio.persistence->checkHandoffSidecar(*a);
+  ASSERT_TRUE(a->pendingHandoffPrompt.peek());
+  EXPECT_TRUE(a->pendingHandoffPrompt.peek()->isConflict);
+  EXPECT_EQ(a->statusMessage.peek(), u"Draft Syncing conflict from Attic.");
+
+  // Whatever the studio picks, both texts exist.
+  studio.persistence->loadNewerHandoffDraft(*a);
+  EXPECT_EQ(a->currentEditorBody(), u"Opening line.\nAttic's line.");
+  const auto kept = protectedSnapshots(studio, *a);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].body, u"Opening line.\nStudio's line.");
+
+  // A draft written on top of the one it took in is an update on the other side.
+  a->handleEditorTextChange(u"Opening line.\nAttic's line.\nStudio agrees.");
+  world.advance(WrenloftStore::kCommitSidecarWriteDelay);
+  attic.persistence->checkHandoffSidecar(*b);
+  ASSERT_TRUE(b->pendingHandoffPrompt.peek());
+  EXPECT_FALSE(b->pendingHandoffPrompt.peek()->isConflict);
 }
 
 TEST(TwoMachinesTest, APullIsRefusedWhenTheProtectedSnapshotCannotBeWritten) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,63 @@ TEST(RecoveryOnOpenTest, ACorruptLocalStateBesideANewerDraftRestoresTheDraftAndK
   // The local autosave of the open wrote a fresh state beside the damaged one.
   const auto local = decodeWrenloftJSON<WrenloftLocalStateFile>(readWholeFile(recovery.localPath()));
   EXPECT_EQ(local.document.body, u"Only copy of this text");
+}
+
+TEST(RecoveryOnOpenTest, AFileThatCannotBeReadKeepsTheSessionsTextAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> spoil;
+    std::u16string reason;
+  };
+  const Case cases[] = {
+      {"moved away", [](const std::string& path) { ::unlink(path.c_str()); }, u"it does not exist"},
+      {"rewritten as non-UTF-8", [](const std::string& path) { writeWholeFile(path, "\xff\xfe\x00binary"); },
+       u"it is not UTF-8 text"},
+      {"replaced by a folder",
+       [](const std::string& path) {
+         ::unlink(path.c_str());
+         ::mkdir(path.c_str(), 0700);
+       },
+       u"it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recovery recovery;
+    recovery.writeLocal({.document = saved(u"Text on disk, and edits never saved")}, kTen);
+    c.spoil(recovery.chapter);
+
+    auto store = recovery.open();
+    EXPECT_EQ(store->currentEditorBody(), u"Text on disk, and edits never saved");
+    EXPECT_EQ(store->statusMessage.peek(),
+              u"Could not open “Chapter.md”: " + c.reason + u". Showing the text this window kept.");
+    // Every later write keeps the text.
+    recovery.advance(30);
+    store.reset();
+    recovery.settle();
+    const auto local = decodeWrenloftJSON<WrenloftLocalStateFile>(readWholeFile(recovery.localPath()));
+    EXPECT_EQ(local.document.body, u"Text on disk, and edits never saved");
+  }
+}
+
+TEST(RecoveryOnOpenTest, ABlankStoreOfAFailedOpenWritesNoStateUntilTheWriterTypes) {
+  Recovery recovery;
+  writeWholeFile(recovery.chapter, "\xff binary");
+  // A state file the session restore cannot read is set aside; nothing may take its place
+  // while the store is blank.
+  writeWholeFile(recovery.localPath(), "{damaged");
+  auto store = recovery.open();
+  EXPECT_EQ(store->statusMessage.peek(), u"Could not open “Chapter.md”: it is not UTF-8 text.");
+  EXPECT_TRUE(store->holdsUnreadDocument());
+  recovery.services.sessionAutosave->writeLocalAutosave(*store);
+  recovery.advance(30);
+  EXPECT_FALSE(platform::localFileSystem().exists(recovery.localPath()));
+
+  store->commitEditorBody(u"Typed by the writer.", false, true);
+  EXPECT_FALSE(store->holdsUnreadDocument());
+  recovery.services.sessionAutosave->writeLocalAutosave(*store);
+  recovery.settle();
+  const auto local = decodeWrenloftJSON<WrenloftLocalStateFile>(readWholeFile(recovery.localPath()));
+  EXPECT_EQ(local.document.body, u"Typed by the writer.");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What a launch opens: the workspace index with its focus and recent lists, the recent-documents
 // list when there is no index, and the older single pair of recovery files.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "model/project_file.h"
@@ -182,6 +184,36 @@ TEST(WorkspaceLaunchTest, AWorkspaceThatRestoresNothingHasNoSessions) {
   EXPECT_EQ(workspace->focusedStore(), nullptr);
   EXPECT_FALSE(workspace->promptsForDestructiveNavigation.peek());
   EXPECT_FALSE(platform::localFileSystem().exists(launch.indexFile()));
+}
+
+TEST(WorkspaceLaunchTest, TheDataFolderAndTheIndexArePrivateFromTheFirstWrite) {
+  const mode_t previous = ::umask(022);
+  struct Case {
+    const char* name;
+    std::function<std::string(Launch&)> arrange;  // the data folder
+  };
+  const Case cases[] = {
+      {"a data folder not made yet", [](Launch& l) { return l.folder.child("Data/Wrenloft"); }},
+      {"a folder and an index left open by an earlier run",
+       [](Launch& l) {
+         writeWholeFile(l.indexFile(), encodeWrenloftJSON(WrenloftWorkspaceIndexFile{}));
+         ::chmod(l.indexFile().c_str(), 0644);
+         ::chmod(l.supportFolder().c_str(), 0755);
+         return l.supportFolder();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Launch launch;
+    const std::string data = c.arrange(launch);
+    auto environment = launch.environment();
+    environment.store.supportDirectory = data;
+    auto workspace = std::make_unique<WrenloftWorkspace>(environment, true);
+    launch.settle();
+    EXPECT_EQ(platform::permissionBits(data), 0700u);
+    EXPECT_EQ(platform::permissionBits(data + "/workspace-sessions.json"), 0600u);
+  }
+  ::umask(previous);
 }
 
 TEST(WorkspaceLaunchTest, AFocusWithoutAStoreFallsBackToTheFirstOpenSession) {

@@ -1,12 +1,15 @@
 // Replacing the focused session, closing a session's window and quitting, scripted through the
 // dialogs double: nothing the writer typed is lost, and no prompt is shown without need.
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include <gtest/gtest.h>
 
 #include "model/project_file.h"
 #include "platform/fs/testing/failing_file_system.h"
+#include "platform/unicode/utf.h"
 #include "workspace_fixture.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -107,6 +110,42 @@ TEST_F(WorkspaceReplaceTest, TheOpenFileUnderAnotherSpellingReloadsInPlace) {
   EXPECT_TRUE(dialogs.alerts().empty());
   EXPECT_EQ(focusedID(), session);
   EXPECT_EQ(workspace->focusedStore()->statusMessage.peek(), u"Opened Chapter.");
+}
+
+TEST_F(WorkspaceReplaceTest, AFileThatCannotBeOpenedLeavesTheSessionAndSaysWhichAndWhy) {
+  workspace->focusedStore()->commitEditorBody(u"Words in the open session", false, false);
+  const platform::Uuid session = focusedID();
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"binary.md", [](const std::string& path) { writeWholeFile(path, std::string("\x7f" "ELF\x02\x01\x01\x00\xff", 9)); },
+       "it is not UTF-8 text"},
+      {"folder.md", [](const std::string& path) { ::mkdir(path.c_str(), 0700); }, "it is a folder"},
+      {"pipe.md", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "it is not a regular file"},
+      {"gone.md", [](const std::string&) {}, "it does not exist"},
+      {"Book.wrenloft", [](const std::string& path) { writeWholeFile(path, "{\"not\": \"a project\"}"); },
+       "it is damaged or not a Wrenloft document"},
+      {"name-\xff.md", [](const std::string& path) { writeWholeFile(path, "\xff"); }, "it is not UTF-8 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = document(c.name);
+    c.make(path);
+    const std::size_t before = dialogs.alerts().size();
+    workspace->openDocument(path);
+    settle();
+    ASSERT_EQ(dialogs.alerts().size(), before + 1);
+    const std::string expected = "Could not open “" + platform::utf16ToUtf8(platform::utf8ToUtf16Lossy(c.name)) +
+                                 "”: " + c.reason + ".";
+    EXPECT_EQ(dialogs.alerts().back().message, "Could Not Open Document");
+    EXPECT_EQ(dialogs.alerts().back().informativeText, expected);
+    EXPECT_EQ(focusedID(), session);
+    EXPECT_EQ(workspace->focusedStore()->currentEditorBody(), u"Words in the open session");
+    EXPECT_EQ(platform::utf16ToUtf8(workspace->focusedStore()->statusMessage.peek()), expected);
+  }
 }
 
 TEST_F(WorkspaceReplaceTest, OpeningAFileARecentSessionKnowsAsksOnceAndBringsThatSessionBack) {

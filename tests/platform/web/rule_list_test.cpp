@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/error.h"
+#include "platform/crypto/sha256.h"
 #include "platform/fs/file_system.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/web/content_controller.h"
@@ -58,6 +59,15 @@ TEST(RuleList, CompactFormReadsBackOnlyWhole) {
   for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), bytes.substr(0, bytes.size() - 1), edited,
                                      std::string(), std::string("garbage\n")}) {
     EXPECT_EQ(RuleList::deserialize(damaged), std::nullopt) << damaged;
+  }
+
+  // A footer whose checksum holds but whose count is wrong, up to one no memory could hold.
+  const std::string header = bytes.substr(0, bytes.find('\n') + 1);
+  const std::size_t footer = bytes.rfind("end ");
+  const std::string body = bytes.substr(header.size(), footer - header.size());
+  for (const char* count : {"4", "2", "4611686018427387904", "18446744073709551615"}) {
+    const std::string claimed = header + body + "end " + count + " " + sha256Hex(body) + "\n";
+    EXPECT_EQ(RuleList::deserialize(claimed), std::nullopt) << count;
   }
 }
 

@@ -359,16 +359,23 @@ TEST_F(OpenTest, AFileThatCannotBeReadLeavesTheBlankDocument) {
   const std::string fernwickFolder = folder.child("Folder.fernwick");
   ASSERT_EQ(::mkdir(fernwickFolder.c_str(), 0700), 0);
 
-  for (const auto& [path, name] : std::vector<std::pair<std::string, std::u16string>>{
-           {notUtf8, u"Broken.md"},
-           {damagedProject, u"Damaged.wrenloft"},
-           {emptyPackage, u"Empty.wrenloft"},
-           {fernwickFolder, u"Folder.fernwick"},
-           {folder.child("Missing.txt"), u"Missing.txt"},
+  struct Case {
+    std::string path;
+    std::u16string name;
+    std::u16string reason;
+  };
+  for (const auto& [path, name, reason] : std::vector<Case>{
+           {notUtf8, u"Broken.md", u"it is not UTF-8 text"},
+           {damagedProject, u"Damaged.wrenloft", u"it is damaged or not a Wrenloft document"},
+           {emptyPackage, u"Empty.wrenloft", u"it is damaged or not a Wrenloft document"},
+           {fernwickFolder, u"Folder.fernwick", u"it is a folder"},
+           {folder.child("Missing.txt"), u"Missing.txt", u"it does not exist"},
        }) {
     logs.clear();
     auto store = harness.make(path, u"Placeholder");
-    EXPECT_EQ(store->statusMessage.peek(), u"Could not open " + name + u".") << path;
+    // The file and the reason; a new session has kept nothing to show instead.
+    EXPECT_EQ(store->statusMessage.peek(), u"Could not open “" + name + u"”: " + reason + u".") << path;
+    EXPECT_TRUE(store->holdsUnreadDocument()) << path;
     EXPECT_TRUE(logs.contains(std::string(kOpenFailed))) << path;
     EXPECT_EQ(store->document.peek().title, u"Untitled") << path;
     EXPECT_TRUE(store->document.peek().body.empty()) << path;
@@ -391,7 +398,7 @@ TEST_F(OpenTest, OpeningIntoARunningSessionReplacesTheDocumentOrKeepsItWithAnAle
   store->openDocument(notUtf8);
   ASSERT_EQ(harness.dialogs.alerts().size(), 1u);
   EXPECT_EQ(harness.dialogs.alerts()[0].message, "Could Not Open Document");
-  EXPECT_EQ(harness.dialogs.alerts()[0].informativeText, "The file is not UTF-8 text.");
+  EXPECT_EQ(harness.dialogs.alerts()[0].informativeText, "Could not open “Broken.md”: it is not UTF-8 text.");
   EXPECT_EQ(store->currentEditorBody(), u"Draft");
   EXPECT_EQ(store->outlineReference.peek(), std::nullopt) << "cleared before the load";
 
@@ -408,7 +415,7 @@ TEST_F(OpenTest, OpeningIntoARunningSessionReplacesTheDocumentOrKeepsItWithAnAle
 TEST_F(OpenTest, TheInitialLocationIsStoredStandardized) {
   auto store = harness.make(folder.path() + "/drafts/../Notes.md");
   EXPECT_EQ(store->initialDocumentURL(), folder.path() + "/Notes.md");
-  EXPECT_EQ(store->statusMessage.peek(), u"Could not open Notes.md.");
+  EXPECT_EQ(store->statusMessage.peek(), u"Could not open “Notes.md”: it does not exist.");
 }
 
 }  // namespace

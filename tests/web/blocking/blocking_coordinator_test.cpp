@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +143,28 @@ TEST_F(Coordinator, StartsEmptyAndStoresTheConfigurationAsData) {
   EXPECT_EQ(makeCoordinator()->configuration(), coordinator->configuration());
   defaults.setData(kWebBlockingConfigurationKey, {'{', 'x'});
   EXPECT_EQ(makeCoordinator()->configuration(), WebBlockingConfiguration{});
+}
+
+TEST_F(Coordinator, DeepOrOutOfRangeStoredDataReadsAsTheDefaults) {
+  std::mt19937 random(1217);
+  auto bytes = [](const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+  auto deep = [&](int levels, const std::string& leaf) {
+    std::string open;
+    std::string close;
+    for (int level = 0; level < levels; ++level) {
+      const bool array = random() % 2 == 0;
+      open += array ? "[" : "{\"siteExceptions\":";
+      close += array ? ']' : '}';
+    }
+    std::reverse(close.begin(), close.end());
+    return open + leaf + close;
+  };
+  for (const std::string& stored :
+       {deep(100'000, "1"), R"({"isEnabled":false,"blockedDomains":)" + deep(100'000, "\"a.example\"") + "}",
+        R"({"isEnabled":false,"extra":)" + deep(2, "1e400") + "}", std::string(100'000, '[')}) {
+    defaults.setData(kWebBlockingConfigurationKey, bytes(stored));
+    EXPECT_EQ(makeCoordinator()->configuration(), WebBlockingConfiguration{}) << stored.substr(0, 40);
+  }
 }
 
 TEST_F(Coordinator, TwoPageLoadsShareOnePreparationAndOnlyTheFirstStartsTimerAndCheck) {

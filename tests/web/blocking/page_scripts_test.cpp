@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +216,66 @@ TEST_F(PageScriptsTest, PackageFaultsFailWithTheFirstFaultyFile) {
     replace(c.path, original);
   }
   EXPECT_EQ(failureOf(), "");
+}
+
+// A JSON value nested `levels` deep in a random mix of arrays and objects, `leaf` at the bottom.
+std::string deepJson(std::mt19937& random, int levels, const std::string& leaf) {
+  std::string open;
+  std::string close;
+  for (int level = 0; level < levels; ++level) {
+    if (random() % 2 == 0) {
+      open += '[';
+      close += ']';
+    } else {
+      open += "{\"k\":";
+      close += '}';
+    }
+  }
+  std::reverse(close.begin(), close.end());
+  return open + leaf + close;
+}
+
+TEST_F(PageScriptsTest, DeepOrOutOfRangeDataFailsAsAParseErrorWithoutCrashing) {
+  std::mt19937 random(1217);
+  const std::string specific = "rulesets/scripting/specific/easylist.json";
+  const std::string original = readText(file(specific));
+  const std::string head =
+      R"({"rulesetId":"easylist","selectors":[".a","{\"x\":1}"],"selectorLists":["0"],"selectorListRefs":[0],)"
+      R"("hostnames":["a.example"],"hasEntities":false,"regexes":[])";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"a deep unknown member", specific, head + ",\"extra\":" + deepJson(random, 100'000, "1") + "}"},
+      {"a deep mixed unknown member", specific, head + ",\"extra\":" + deepJson(random, 100'000, "\"x\"") + "}"},
+      {"a number past a double", specific, head + ",\"extra\":" + deepJson(random, 3, "1e400") + "}"},
+      {"a deep selector list", specific,
+       R"({"rulesetId":"easylist","selectors":[".a"],"selectorLists":[")" + std::string(100'000, '[') + "0" +
+           std::string(100'000, ']') +
+           R"("],"selectorListRefs":[0],"hostnames":["a.example"],"hasEntities":false,"regexes":[]})"},
+      {"a deep structured selector", specific,
+       R"({"rulesetId":"easylist","selectors":["{"a":)" + std::string(100'000, '[') + std::string(100'000, ']') +
+           R"(}"],"selectorLists":["0"],"selectorListRefs":[0],"hostnames":["a.example"],"hasEntities":false,"regexes":[]})"},
+      {"an index past a double", specific,
+       R"({"rulesetId":"easylist","selectors":[".a"],"selectorLists":["1e400"],"selectorListRefs":[0],"hostnames":["a.example"],"hasEntities":false,"regexes":[]})"},
+      {"deep scriptlet details", kDetails, deepJson(random, 100'000, "[]")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = readText(file(c.path));
+    replace(c.path, c.text);
+    EXPECT_EQ(failureOf(), "json");
+    if (c.path == specific) {
+      EXPECT_EQ(wrenloft::failureOf([&] { sanitizedSpecificCSSData(c.text, "easylist"); }), "json");
+    }
+    replace(c.path, before);
+  }
+  // Unknown members within the reader's depth still pass through unchanged.
+  replace(specific, head + ",\"extra\":" + deepJson(random, 40, "7") + "}");
+  EXPECT_EQ(failureOf(), "");
+  replace(specific, original);
 }
 
 TEST_F(PageScriptsTest, DisabledBuildsNothingAndReadsNothing) {
