@@ -27,7 +27,7 @@ QApplication& application() {
   static int argc = 1;
   static char name[] = "wl_web_browser_qt_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
+  static QApplication* instance = qApp ? static_cast<QApplication*>(qApp) : new QApplication(argc, argv);
   return *instance;
 }
 

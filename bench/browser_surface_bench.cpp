@@ -1,0 +1,127 @@
+// The browser's wheel handler sees every wheel of the application: its cost per wheel off the page
+// and over it, beside the wheel's own delivery to a widget without the handler. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/<dir>/bench/wl_browser_surface_bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "platform/ui/event_monitor.h"
+#include "web/browser/qt/browser_scroll_monitor.h"
+#include "web/browser/web_browser_chrome_controller.h"
+
+namespace wrenloft {
+namespace {
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "wl_browser_surface_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// A window with controls above a page view whose inner widget takes the wheels, and another window.
+struct Surface {
+  Surface() {
+    application();
+    window.resize(400, 600);
+    auto* column = new QVBoxLayout(&window);
+    controls = new QWidget(&window);
+    controls->setMinimumHeight(80);
+    page = new QWidget(&window);
+    auto* inside = new QVBoxLayout(page);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inner = new QWidget(page);
+    inside->addWidget(inner);
+    column->addWidget(controls);
+    column->addWidget(page, 1);
+    window.show();
+    other.resize(200, 200);
+    other.show();
+    monitor.attach(page);
+  }
+
+  // A wheel over the middle of `receiver`; small and alternating, so the controls fold now and then.
+  QWheelEvent wheel(QWidget* receiver, int step) const {
+    const QPointF local(receiver->width() / 2.0, receiver->height() / 2.0);
+    QWheelEvent event(local, receiver->mapToGlobal(local), QPoint(0, (step % 8) < 4 ? -10 : 10), QPoint(),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setTimestamp(static_cast<quint64>(step) * 16);
+    return event;
+  }
+
+  platform::EventMonitor events;
+  QWidget window;
+  QWidget other;
+  QWidget* controls = nullptr;
+  QWidget* page = nullptr;
+  QWidget* inner = nullptr;
+  WebBrowserChromeController chrome;
+  BrowserScrollMonitor monitor{chrome, events};
+};
+
+Surface& surface() {
+  static Surface* made = new Surface;
+  return *made;
+}
+
+void handlerOffThePage(benchmark::State& state) {
+  Surface& s = surface();
+  int step = 0;
+  for (auto _ : state) {
+    QWheelEvent event = s.wheel(&s.other, ++step);
+    s.monitor.handleWheel(s.other, event);
+  }
+}
+
+void handlerOverTheControls(benchmark::State& state) {
+  Surface& s = surface();
+  int step = 0;
+  for (auto _ : state) {
+    QWheelEvent event = s.wheel(s.controls, ++step);
+    s.monitor.handleWheel(*s.controls, event);
+  }
+}
+
+void handlerOverThePage(benchmark::State& state) {
+  Surface& s = surface();
+  int step = 0;
+  for (auto _ : state) {
+    QWheelEvent event = s.wheel(s.inner, ++step);
+    s.monitor.handleWheel(*s.inner, event);
+  }
+  benchmark::DoNotOptimize(s.chrome.isCollapsed());
+}
+
+// The peer: the same wheel delivered to the page's inner widget (which passes it on to its
+// parents), without and with the application-wide monitor and its handler.
+void deliveryWithoutMonitor(benchmark::State& state) {
+  Surface& s = surface();
+  int step = 0;
+  for (auto _ : state) {
+    QWheelEvent event = s.wheel(s.inner, ++step);
+    QApplication::sendEvent(s.inner, &event);
+  }
+}
+
+void deliveryWithMonitor(benchmark::State& state) {
+  Surface& s = surface();
+  qApp->installEventFilter(&s.events);
+  int step = 0;
+  for (auto _ : state) {
+    QWheelEvent event = s.wheel(s.inner, ++step);
+    QApplication::sendEvent(s.inner, &event);
+  }
+  qApp->removeEventFilter(&s.events);
+}
+
+BENCHMARK(handlerOffThePage);
+BENCHMARK(handlerOverTheControls);
+BENCHMARK(handlerOverThePage);
+BENCHMARK(deliveryWithoutMonitor);
+BENCHMARK(deliveryWithMonitor);
+
+}  // namespace
+}  // namespace wrenloft
