@@ -25,7 +25,6 @@ QApplication& application() {
 // A window with controls above a page view whose inner widget takes the wheels, and another window.
 struct Surface {
   Surface() {
-    application();
     window.resize(400, 600);
     auto* column = new QVBoxLayout(&window);
     controls = new QWidget(&window);
@@ -43,15 +42,19 @@ struct Surface {
     monitor.attach(page);
   }
 
-  // A wheel over the middle of `receiver`; small and alternating, so the controls fold now and then.
-  QWheelEvent wheel(QWidget* receiver, int step) const {
+  // Where a wheel over the middle of `receiver` is, and its delta: small and alternating, so the
+  // controls fold now and then.
+  struct Wheel {
+    QPointF local, global;
+    QPoint pixels;
+    quint64 timestamp;
+  };
+  static Wheel wheel(QWidget* receiver, int step) {
     const QPointF local(receiver->width() / 2.0, receiver->height() / 2.0);
-    QWheelEvent event(local, receiver->mapToGlobal(local), QPoint(0, (step % 8) < 4 ? -10 : 10), QPoint(),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    event.setTimestamp(static_cast<quint64>(step) * 16);
-    return event;
+    return {local, receiver->mapToGlobal(local), QPoint(0, (step % 8) < 4 ? -10 : 10), static_cast<quint64>(step) * 16};
   }
 
+  bool started = (application(), true);  // before the widgets
   platform::EventMonitor events;
   QWidget window;
   QWidget other;
@@ -67,11 +70,25 @@ Surface& surface() {
   return *made;
 }
 
+// What the handler figures below include besides the handler: making the wheel.
+void wheelConstructionOnly(benchmark::State& state) {
+  Surface& s = surface();
+  int step = 0;
+  for (auto _ : state) {
+    const Surface::Wheel w = Surface::wheel(s.inner, ++step);
+    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setTimestamp(w.timestamp);
+    benchmark::DoNotOptimize(&event);
+  }
+}
+
 void handlerOffThePage(benchmark::State& state) {
   Surface& s = surface();
   int step = 0;
   for (auto _ : state) {
-    QWheelEvent event = s.wheel(&s.other, ++step);
+    const Surface::Wheel w = Surface::wheel(&s.other, ++step);
+    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setTimestamp(w.timestamp);
     s.monitor.handleWheel(s.other, event);
   }
 }
@@ -80,7 +97,9 @@ void handlerOverTheControls(benchmark::State& state) {
   Surface& s = surface();
   int step = 0;
   for (auto _ : state) {
-    QWheelEvent event = s.wheel(s.controls, ++step);
+    const Surface::Wheel w = Surface::wheel(s.controls, ++step);
+    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setTimestamp(w.timestamp);
     s.monitor.handleWheel(*s.controls, event);
   }
 }
@@ -89,7 +108,9 @@ void handlerOverThePage(benchmark::State& state) {
   Surface& s = surface();
   int step = 0;
   for (auto _ : state) {
-    QWheelEvent event = s.wheel(s.inner, ++step);
+    const Surface::Wheel w = Surface::wheel(s.inner, ++step);
+    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setTimestamp(w.timestamp);
     s.monitor.handleWheel(*s.inner, event);
   }
   benchmark::DoNotOptimize(s.chrome.isCollapsed());
@@ -101,7 +122,9 @@ void deliveryWithoutMonitor(benchmark::State& state) {
   Surface& s = surface();
   int step = 0;
   for (auto _ : state) {
-    QWheelEvent event = s.wheel(s.inner, ++step);
+    const Surface::Wheel w = Surface::wheel(s.inner, ++step);
+    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setTimestamp(w.timestamp);
     QApplication::sendEvent(s.inner, &event);
   }
 }
@@ -111,12 +134,15 @@ void deliveryWithMonitor(benchmark::State& state) {
   qApp->installEventFilter(&s.events);
   int step = 0;
   for (auto _ : state) {
-    QWheelEvent event = s.wheel(s.inner, ++step);
+    const Surface::Wheel w = Surface::wheel(s.inner, ++step);
+    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setTimestamp(w.timestamp);
     QApplication::sendEvent(s.inner, &event);
   }
   qApp->removeEventFilter(&s.events);
 }
 
+BENCHMARK(wheelConstructionOnly);
 BENCHMARK(handlerOffThePage);
 BENCHMARK(handlerOverTheControls);
 BENCHMARK(handlerOverThePage);

@@ -141,6 +141,7 @@ int program_main(int argc, char* argv[]) {
   rootServices.panes.preview = makePreviewPaneFactory({queue, previewClock, nullptr, &desktop, {}});
   rootServices.panes.outlineReference = makeOutlinePaneFactory({queue, previewClock, nullptr, &desktop, {}});
   const platform::Icons browserIcons;
+  // The surface hands the pane the window's colour scheme.
   rootServices.panes.browser = [&app, &browsers, &queue, &services, &browserIcons](WrenloftStore& store,
                                                                                  QWidget* parent) -> QWidget* {
     app.workspace();
@@ -154,9 +155,6 @@ int program_main(int argc, char* argv[]) {
                                        .icons = &browserIcons,
                                        .close = [owner] { owner->toggleWebCompanion(); }},
                                       parent);
-    pane->setDarkAppearance(services.appearance().isDark());
-    QObject::connect(&services.appearance(), &platform::Appearance::darkChanged, pane,
-                     &WebCompanionPane::setDarkAppearance);
     return pane;
   };
   auto browserSettings = [&app, &browsers, &queue, &services, &browserClock](QWidget* parent) -> QWidget* {

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The browser beside the draft in the real application under a virtual X server: Ctrl+Alt+B shows
 # the start page beside the editor; an address typed into the address field loads the loopback
-# server's page behind the content filters, whose blocked domain is never asked for; hiding and
-# showing the browser keeps the page without loading it again. Screenshots go to <shots>.
+# server's page behind the content filters, whose blocked domain is never asked for; Ctrl+B in a
+# field of the page reaches the page and leaves the document alone; hiding and showing the
+# browser keeps the page without loading it again. Screenshots go to <shots>.
 # Usage: browser_acceptance.sh <wrenloft executable> <shots folder>
 set -u
 app="$1"
@@ -79,6 +80,20 @@ import -window root "$shots/browser-page.png"
 [ "\$(requests www.site.localhost)" -ge 1 ] || fail "the page was never requested"
 [ "\$(requests cdn.localhost)" -ge 1 ] || fail "the page's allowed script was never requested"
 [ "\$(requests ads.localhost)" = 0 ] || fail "the blocked domain was requested"
+# Ctrl+B in the page's field goes to the page; the document stays as it was.
+before=\$(python3 "$here/writer_saved_state.py" "$work/data")
+xdotool mousemove \$(( X + WIDTH - 300 )) \$(( Y + 218 )) click 1
+sleep 0.5
+xdotool type --delay 10 -- "abc"
+xdotool key ctrl+b
+for _ in \$(seq 1 50); do
+  grep -q '"/bold-key"' "$work/requests.log" && break
+  sleep 0.2
+done
+grep -q '"/bold-key"' "$work/requests.log" || fail "the page never saw Ctrl+B"
+sleep 4.5
+after=\$(python3 "$here/writer_saved_state.py" "$work/data")
+[ "\$after" = "\$before" ] || fail "Ctrl+B in the page changed the document: \$after"
 pages=\$(requests www.site.localhost)
 xdotool key ctrl+alt+b
 sleep 1.5

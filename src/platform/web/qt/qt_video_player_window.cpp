@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <utility>
+
 #include "platform/web/qt/qt_web_view.h"
 
 namespace wrenloft::platform {
@@ -98,6 +100,16 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       window_->move(screen->availableGeometry().center() - window_->rect().center());
     }
+    // Hidden while another application is in front, back when this one is.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_,
+                     [this](Qt::ApplicationState state) {
+                       if (state != Qt::ApplicationActive && window_->isVisible()) {
+                         hiddenWhileInactive_ = true;
+                         window_->hide();
+                       } else if (state == Qt::ApplicationActive && std::exchange(hiddenWhileInactive_, false)) {
+                         window_->show();
+                       }
+                     });
   }
 
   ~QtVideoPlayerWindow() override {
@@ -148,6 +160,7 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
   QLabel* status_ = nullptr;
   std::optional<std::string> statusText_;
   Handlers handlers_;
+  bool hiddenWhileInactive_ = false;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/format/timestamp.h"
 #include "web/blocking/qt/blocking_settings_section.h"
+#include "web/browser/qt/browser_widgets.h"
 #include "web/browser/blocking/coordinator_browser_blocking.h"
 #include "web/browser/web_companion_session.h"
 #include "web/browser/website_address.h"
@@ -34,20 +35,7 @@ QLabel* heading(const QString& title, QWidget* parent) {
   return label;
 }
 
-QLabel* explanation(const QString& body, QWidget* parent) {
-  auto* label = new QLabel(body, parent);
-  label->setWordWrap(true);
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
-}
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Plain);
-  line->setForegroundRole(QPalette::Mid);
-  return line;
-}
+QLabel* explanation(const QString& body, QWidget* parent) { return browserSecondaryText(body, false, parent); }
 
 QWidget* labelled(const QString& label, QWidget* control, QWidget* parent) {
   auto* row = new QWidget(parent);
@@ -84,7 +72,7 @@ WebBrowserSettingsSection::WebBrowserSettingsSection(Services services, QWidget*
   column->addWidget(explanation("Used by Wrenloft Browser\u2019s search box and address bar. Changing this setting keeps "
                                 "the current webpage open.",
                                 controls_));
-  column->addWidget(divider(controls_));
+  column->addWidget(browserDivider(controls_));
 
   column->addWidget(heading("Website Compatibility", controls_));
   identity_ = new QComboBox(controls_);
@@ -96,15 +84,15 @@ WebBrowserSettingsSection::WebBrowserSettingsSection(Services services, QWidget*
       "Use Safari compatibility for YouTube live chat and replay. Use Standard WebKit if another website has trouble. "
       "After changing this choice, reload the page when you\u2019re ready; Wrenloft won\u2019t reload it for you.",
       controls_));
-  column->addWidget(divider(controls_));
+  column->addWidget(browserDivider(controls_));
 
   hides_ = new QCheckBox("Hide browser controls while scrolling down", controls_);
   column->addWidget(hides_);
   column->addWidget(explanation("Scroll up or point at the slim website bar to show them again.", controls_));
-  column->addWidget(divider(controls_));
+  column->addWidget(browserDivider(controls_));
 
   column->addWidget(new WebBlockingSettingsSection(*blockingSession_, *services_.dialogs, *services_.desktop, controls_));
-  column->addWidget(divider(controls_));
+  column->addWidget(browserDivider(controls_));
 
   column->addWidget(heading("Browsing Data", controls_));
   column->addWidget(explanation("Page visits are saved only on this Mac, separately from your documents. Wrenloft keeps "

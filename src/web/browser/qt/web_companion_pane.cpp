@@ -20,6 +20,7 @@
 #include "platform/web/qt/qt_web_view.h"
 #include "web/blocking/blocking_coordinator.h"
 #include "web/browser/qt/browser_scroll_monitor.h"
+#include "web/browser/qt/browser_widgets.h"
 #include "web/browser/qt/web_pin_sheet.h"
 #include "web/browser/qt/web_start_page.h"
 #include "web/browser/web_companion_session.h"
@@ -31,15 +32,6 @@ namespace {
 constexpr int kIconSide = 28;
 
 QString text(const std::string& value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
-
-QFrame* hairline(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Plain);
-  line->setForegroundRole(QPalette::Mid);
-  line->setFixedHeight(1);
-  return line;
-}
 
 QWidget* spinner(QWidget* parent, int width) {
   auto* bar = new QProgressBar(parent);
@@ -82,7 +74,8 @@ WebCompanionPane::WebCompanionPane(Services services, QWidget* parent)
   loading_->setRange(0, 1000);
   loading_->setTextVisible(false);
   loading_->setFixedHeight(3);
-  loadingLine_ = hairline(expanded_);
+  loadingLine_ = browserDivider(expanded_);
+  loadingLine_->setFixedHeight(1);
   controls->addWidget(loading_);
   controls->addWidget(loadingLine_);
   controls->addWidget(makePageActions());

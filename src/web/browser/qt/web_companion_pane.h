@@ -8,6 +8,7 @@
 
 #include "platform/core/observation_registrar.h"
 #include "platform/ui/refresh_coalescer.h"
+#include "ui/dark_appearance_pane.h"
 #include "web/browser/web_browser_chrome_controller.h"
 
 class QLabel;
@@ -39,7 +40,7 @@ class WebStartPage;
 // while none is open. It keeps the typed address apart from the page's, tells the session while a
 // browser control is being edited and, when it goes, suspends the browser. The session's page
 // view is only borrowed: it is taken out again before the pane is deleted.
-class WebCompanionPane final : public QWidget {
+class WebCompanionPane final : public QWidget, public DarkAppearancePane {
  public:
   struct Services {
     std::shared_ptr<WebCompanionSession> session;
@@ -63,7 +64,7 @@ class WebCompanionPane final : public QWidget {
   WebCompanionPane(Services services, QWidget* parent = nullptr);
   ~WebCompanionPane() override;
 
-  void setDarkAppearance(bool dark);
+  void setDarkAppearance(bool dark) override;
 
   WebBrowserChromeController& chrome() { return chrome_; }
   WebStartPage* startPage() const { return startPage_; }

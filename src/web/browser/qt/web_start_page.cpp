@@ -9,31 +9,12 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/icons.h"
+#include "web/browser/qt/browser_widgets.h"
 #include "web/browser/web_companion_session.h"
 #include "web/browser/website_address.h"
 
 namespace wrenloft {
 namespace {
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Plain);
-  line->setForegroundRole(QPalette::Mid);
-  return line;
-}
-
-QLabel* secondary(const QString& text, bool caption, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  label->setForegroundRole(QPalette::PlaceholderText);
-  if (caption) {
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    label->setFont(font);
-  }
-  return label;
-}
 
 QColor symbolTint(const QWidget& widget) { return widget.palette().color(QPalette::WindowText); }
 
@@ -88,11 +69,11 @@ WebStartPage::WebStartPage(WebCompanionSession& session, const platform::Icons& 
   connect(search_, &QLineEdit::returnPressed, this, [this] { search(); });
   connect(searchButton_, &QToolButton::clicked, this, [this] { search(); });
 
-  engine_ = secondary({}, true, this);
+  engine_ = browserSecondaryText({}, true, this);
   engine_->setObjectName("web.startPage.engine");
   engine_->setToolTip("Change in Settings \u2192 Web Browser");
   column->addWidget(engine_);
-  column->addWidget(secondary("Open a reference, watch a video, or use a chatbot you choose.", false, this));
+  column->addWidget(browserSecondaryText("Open a reference, watch a video, or use a chatbot you choose.", false, this));
 
   auto* youTube = linkButton("YouTube", this);
   youTube->setObjectName("web.startPage.youtube");
@@ -110,7 +91,7 @@ WebStartPage::WebStartPage(WebCompanionSession& session, const platform::Icons& 
   auto* pins = new QVBoxLayout(pinsBlock_);
   pins->setContentsMargins(0, 0, 0, 0);
   pins->setSpacing(18);
-  pins->addWidget(divider(pinsBlock_));
+  pins->addWidget(browserDivider(pinsBlock_));
   auto* pinned = new QLabel("Pinned Websites", pinsBlock_);
   QFont bold = pinned->font();
   bold.setWeight(QFont::DemiBold);
@@ -127,12 +108,12 @@ WebStartPage::WebStartPage(WebCompanionSession& session, const platform::Icons& 
     if (addPin_) addPin_();
   });
   column->addWidget(add, 0, Qt::AlignLeft);
-  column->addWidget(divider(this));
-  column->addWidget(secondary(
+  column->addWidget(browserDivider(this));
+  column->addWidget(browserSecondaryText(
       "Websites receive what you enter or paste into them. Wrenloft does not send your draft automatically.", true,
       this));
   column->addWidget(
-      secondary("Some sign-in methods require your default browser. Its signed-in session may remain there.", true,
+      browserSecondaryText("Some sign-in methods require your default browser. Its signed-in session may remain there.", true,
                 this));
   column->addStretch(1);
   refresh();

@@ -2,6 +2,8 @@
 // widgets go through the application's event monitor as the writer's would.
 #include <gtest/gtest.h>
 
+#include "web/browser/qt/browser_test_application.h"
+
 #include <QApplication>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -12,14 +14,6 @@
 
 namespace wrenloft {
 namespace {
-
-QApplication& scrollApplication() {
-  static int argc = 1;
-  static char name[] = "wl_web_browser_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = qApp ? static_cast<QApplication*>(qApp) : new QApplication(argc, argv);
-  return *instance;
-}
 
 enum class Target { page, controls, otherWindow };
 
@@ -36,7 +30,7 @@ struct Wheel {
 class ScrollMonitor : public ::testing::Test {
  protected:
   ScrollMonitor() {
-    scrollApplication();
+    testing::browserTestApplication();
     qApp->installEventFilter(&events);
     window.resize(400, 600);
     auto* column = new QVBoxLayout(&window);

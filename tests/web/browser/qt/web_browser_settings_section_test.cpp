@@ -1,6 +1,8 @@
 // The Web Browser settings page over a session of fakes, offscreen.
 #include <gtest/gtest.h>
 
+#include "web/browser/qt/browser_test_application.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -19,18 +21,10 @@
 namespace wrenloft {
 namespace {
 
-QApplication& settingsApplication() {
-  static int argc = 1;
-  static char name[] = "wl_web_browser_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = qApp ? static_cast<QApplication*>(qApp) : new QApplication(argc, argv);
-  return *instance;
-}
-
 class BrowserSettings : public ::testing::Test, protected testing::SessionFixture {
  protected:
   BrowserSettings() {
-    settingsApplication();
+    testing::browserTestApplication();
     coordinator = WebBlockingCoordinator::make(WebBlockingCoordinatorServices{
         defaults, queue, mainExecutor, storeActor, platform::localFileSystem(), wallClock, extensions,
         [] { return true; }, nullptr, nullptr, nullptr, nullptr});

@@ -1,6 +1,8 @@
 // The browser pane over a session of fakes, offscreen.
 #include <gtest/gtest.h>
 
+#include "web/browser/qt/browser_test_application.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,18 +22,10 @@
 namespace wrenloft {
 namespace {
 
-QApplication& paneApplication() {
-  static int argc = 1;
-  static char name[] = "wl_web_browser_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = qApp ? static_cast<QApplication*>(qApp) : new QApplication(argc, argv);
-  return *instance;
-}
-
 class BrowserPane : public ::testing::Test, protected testing::SessionFixture {
  protected:
   BrowserPane() {
-    paneApplication();
+    testing::browserTestApplication();
     window.resize(420, 700);
     pane = new WebCompanionPane({.session = session,
                                  .queue = &queue,
@@ -60,7 +54,7 @@ class BrowserPane : public ::testing::Test, protected testing::SessionFixture {
     QApplication::processEvents();
   }
 
-  QApplication& app = paneApplication();
+  QApplication& app = testing::browserTestApplication();
   platform::FakeDialogs dialogs;
   const platform::Icons icons;
   platform::EventMonitor events;
