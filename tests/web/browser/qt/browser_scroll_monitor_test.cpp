@@ -30,7 +30,6 @@ struct Wheel {
 class ScrollMonitor : public ::testing::Test {
  protected:
   ScrollMonitor() {
-    testing::browserTestApplication();
     qApp->installEventFilter(&events);
     window.resize(400, 600);
     auto* column = new QVBoxLayout(&window);
@@ -61,6 +60,7 @@ class ScrollMonitor : public ::testing::Test {
     QApplication::sendEvent(receiver, &event);
   }
 
+  bool started = (testing::browserTestApplication(), true);  // before the widgets
   platform::EventMonitor events;
   QWidget window;
   QWidget other;
