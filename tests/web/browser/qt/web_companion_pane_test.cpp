@@ -266,5 +266,23 @@ TEST_F(BrowserPane, TheOptionsAndHomeDialogsRunTheirCommands) {
   EXPECT_EQ(dialogs.alerts().back().message, "Clear Wrenloft Browser\u2019s website data?");
 }
 
+TEST_F(BrowserPane, ThePaneKeepsItsSessionWhileItIsShownAndTakesTheSurfaceLook) {
+  platform::FakeWebView& view = open("https://page.example/");
+  view.finishLoading("https://page.example/", "Page");
+  std::weak_ptr<WebCompanionSession> watched = session;
+  session.reset();  // the application lets go of the browser while the pane still shows it
+  ASSERT_FALSE(watched.expired());
+  queue.runUntilIdle();
+  named<QToolButton>("web.reload")->click();
+  EXPECT_EQ(view.reloads, 1);
+
+  DarkAppearancePane& look = *pane;
+  look.setDarkAppearance(true);
+  look.setDarkAppearance(true);
+  delete pane;
+  pane = nullptr;
+  EXPECT_TRUE(watched.expired()) << "the pane was the last to hold it";
+}
+
 }  // namespace
 }  // namespace wrenloft
