@@ -23,6 +23,7 @@
 #include "web/browser/qt/browser_widgets.h"
 #include "web/browser/qt/web_pin_sheet.h"
 #include "web/browser/qt/web_start_page.h"
+#include "web/browser/web_companion_chrome_inset.h"
 #include "web/browser/web_companion_session.h"
 #include "web/browser/website_address.h"
 
@@ -61,6 +62,9 @@ WebCompanionPane::WebCompanionPane(Services services, QWidget* parent)
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(content_);
+  // The title bar is the window manager's, above the content: the top padding stays 0.
+  chromeInset_ = std::make_unique<WebCompanionChromeInset>(*services_.queue);
+  chromeInset_->setOnInsetChange([outer](double inset) { outer->setContentsMargins(0, static_cast<int>(inset), 0, 0); });
 
   expanded_ = new QWidget(content_);
   expanded_->setObjectName("web.controls");
@@ -399,6 +403,8 @@ void WebCompanionPane::render() {
 
 void WebCompanionPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  const std::optional<double> top = window()->isWindow() && window() != this ? std::optional(0.0) : std::nullopt;
+  chromeInset_->measure(top, top);
   if (overlay_->isVisible()) overlay_->move((width() - overlay_->width()) / 2, (height() - overlay_->height()) / 2);
 }
 

@@ -29,6 +29,7 @@ class MainQueue;
 }  // namespace platform
 
 class BrowserScrollMonitor;
+class WebCompanionChromeInset;
 class WebBlockingCoordinator;
 class WebCompanionSession;
 class WebPinSheet;
@@ -103,6 +104,7 @@ class WebCompanionPane final : public QWidget, public DarkAppearancePane {
   platform::RefreshCoalescer coalescer_;
   WebBrowserChromeController chrome_;
   std::unique_ptr<BrowserScrollMonitor> scrollMonitor_;
+  std::unique_ptr<WebCompanionChromeInset> chromeInset_;
   std::vector<platform::ObservationRegistrar::Subscription> subscriptions_;
   bool dark_ = false;
   bool addressFocused_ = false;
