@@ -70,49 +70,36 @@ Surface& surface() {
   return *made;
 }
 
-// What the handler figures below include besides the handler: making the wheel.
-void wheelConstructionOnly(benchmark::State& state) {
-  Surface& s = surface();
+// Makes one wheel over `receiver` per iteration and hands it to `use`.
+template <class Use>
+void eachWheel(benchmark::State& state, QWidget* receiver, Use&& use) {
   int step = 0;
   for (auto _ : state) {
-    const Surface::Wheel w = Surface::wheel(s.inner, ++step);
+    const Surface::Wheel w = Surface::wheel(receiver, ++step);
     QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     event.setTimestamp(w.timestamp);
-    benchmark::DoNotOptimize(&event);
+    use(event);
   }
+}
+
+// What the handler figures below include besides the handler: making the wheel.
+void wheelConstructionOnly(benchmark::State& state) {
+  eachWheel(state, surface().inner, [](QWheelEvent& event) { benchmark::DoNotOptimize(&event); });
 }
 
 void handlerOffThePage(benchmark::State& state) {
   Surface& s = surface();
-  int step = 0;
-  for (auto _ : state) {
-    const Surface::Wheel w = Surface::wheel(&s.other, ++step);
-    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    event.setTimestamp(w.timestamp);
-    s.monitor.handleWheel(s.other, event);
-  }
+  eachWheel(state, &s.other, [&](QWheelEvent& event) { s.monitor.handleWheel(s.other, event); });
 }
 
 void handlerOverTheControls(benchmark::State& state) {
   Surface& s = surface();
-  int step = 0;
-  for (auto _ : state) {
-    const Surface::Wheel w = Surface::wheel(s.controls, ++step);
-    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    event.setTimestamp(w.timestamp);
-    s.monitor.handleWheel(*s.controls, event);
-  }
+  eachWheel(state, s.controls, [&](QWheelEvent& event) { s.monitor.handleWheel(*s.controls, event); });
 }
 
 void handlerOverThePage(benchmark::State& state) {
   Surface& s = surface();
-  int step = 0;
-  for (auto _ : state) {
-    const Surface::Wheel w = Surface::wheel(s.inner, ++step);
-    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    event.setTimestamp(w.timestamp);
-    s.monitor.handleWheel(*s.inner, event);
-  }
+  eachWheel(state, s.inner, [&](QWheelEvent& event) { s.monitor.handleWheel(*s.inner, event); });
   benchmark::DoNotOptimize(s.chrome.isCollapsed());
 }
 
@@ -120,25 +107,13 @@ void handlerOverThePage(benchmark::State& state) {
 // parents), without and with the application-wide monitor and its handler.
 void deliveryWithoutMonitor(benchmark::State& state) {
   Surface& s = surface();
-  int step = 0;
-  for (auto _ : state) {
-    const Surface::Wheel w = Surface::wheel(s.inner, ++step);
-    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    event.setTimestamp(w.timestamp);
-    QApplication::sendEvent(s.inner, &event);
-  }
+  eachWheel(state, s.inner, [&](QWheelEvent& event) { QApplication::sendEvent(s.inner, &event); });
 }
 
 void deliveryWithMonitor(benchmark::State& state) {
   Surface& s = surface();
   qApp->installEventFilter(&s.events);
-  int step = 0;
-  for (auto _ : state) {
-    const Surface::Wheel w = Surface::wheel(s.inner, ++step);
-    QWheelEvent event(w.local, w.global, w.pixels, QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    event.setTimestamp(w.timestamp);
-    QApplication::sendEvent(s.inner, &event);
-  }
+  eachWheel(state, s.inner, [&](QWheelEvent& event) { QApplication::sendEvent(s.inner, &event); });
   qApp->removeEventFilter(&s.events);
 }
 

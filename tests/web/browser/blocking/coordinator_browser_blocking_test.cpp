@@ -2,6 +2,8 @@
 // only once the seed's filters are ready, and a blocked domain is never asked for.
 #include <gtest/gtest.h>
 
+#include "web/browser/qt/browser_test_application.h"
+
 #include <set>
 #include <string>
 
@@ -29,23 +31,8 @@
 namespace wrenloft {
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_web_browser_blocking_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
-  return *instance;
-}
-
-bool waitFor(const std::function<bool()>& condition, int limitMs = 90'000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
+using testing::waitFor;
+QApplication& application() { return testing::browserTestApplication(); }
 
 class BrowserBlockingJoin : public ::testing::Test {
  protected:
