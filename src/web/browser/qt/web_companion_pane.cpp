@@ -9,9 +9,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/format/url.h"
@@ -21,6 +24,7 @@
 #include "web/blocking/blocking_coordinator.h"
 #include "web/browser/qt/browser_scroll_monitor.h"
 #include "web/browser/qt/browser_widgets.h"
+#include "web/browser/qt/web_controls_reveal.h"
 #include "web/browser/qt/web_pin_sheet.h"
 #include "web/browser/qt/web_start_page.h"
 #include "web/browser/web_companion_chrome_inset.h"
@@ -83,7 +87,8 @@ WebCompanionPane::WebCompanionPane(Services services, QWidget* parent)
   controls->addWidget(loading_);
   controls->addWidget(loadingLine_);
   controls->addWidget(makePageActions());
-  column->addWidget(expanded_);
+  controlsReveal_ = new WebControlsReveal(expanded_, content_);
+  column->addWidget(controlsReveal_);
 
   handle_ = new QPushButton(content_);
   handle_->setObjectName("web.showControls");
@@ -98,7 +103,21 @@ WebCompanionPane::WebCompanionPane(Services services, QWidget* parent)
   handle_->setForegroundRole(QPalette::PlaceholderText);
   handle_->installEventFilter(this);
   connect(handle_, &QPushButton::clicked, this, [this] { chrome_.showControls(); });
+  handleFade_ = new QGraphicsOpacityEffect(this);
+  handleFade_->setEnabled(false);
+  handle_->setGraphicsEffect(handleFade_);
   column->addWidget(handle_);
+
+  // Folding and unfolding: the controls slide out to and in from the top edge while fading,
+  // the handle fades the other way.
+  controlsTransition_ = new QVariantAnimation(this);
+  controlsTransition_->setDuration(kControlsTransitionMilliseconds);
+  QEasingCurve easeInOut(QEasingCurve::BezierSpline);
+  easeInOut.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+  controlsTransition_->setEasingCurve(easeInOut);
+  connect(controlsTransition_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { showControlsFraction(value.toDouble()); });
+  showControlsFraction(1);
 
   filterNote_ = new QWidget(content_);
   filterNote_->setObjectName("web.preparingFilters");
@@ -356,8 +375,10 @@ void WebCompanionPane::requestRender() { coalescer_.request(this, [this] { rende
 void WebCompanionPane::render() {
   const bool hasPage = session_.webView() != nullptr;
   const bool collapsed = chrome_.isCollapsed();
-  expanded_->setVisible(!collapsed);
-  handle_->setVisible(collapsed);
+  if (collapsed != shownCollapsed_) {
+    shownCollapsed_ = collapsed;
+    transitionControls(collapsed ? 0.0 : 1.0);
+  }
   handle_->setText(handleText());
 
   back_->setEnabled(session_.canGoBack());
@@ -399,6 +420,31 @@ void WebCompanionPane::render() {
     overlay_->move((width() - overlay_->width()) / 2, (height() - overlay_->height()) / 2);
     overlay_->raise();
   }
+}
+
+void WebCompanionPane::transitionControls(double target) {
+  controlsTransition_->stop();
+  // A pane nobody sees has nothing to animate.
+  if (!isVisible()) {
+    showControlsFraction(target);
+    return;
+  }
+  // Setting the ends of a stopped animation moves its value: the controls must not jump.
+  const double from = controlsReveal_->revealed();
+  {
+    const QSignalBlocker quiet(controlsTransition_);
+    controlsTransition_->setCurrentTime(0);
+    controlsTransition_->setStartValue(from);
+    controlsTransition_->setEndValue(target);
+  }
+  controlsTransition_->start();
+}
+
+void WebCompanionPane::showControlsFraction(double fraction) {
+  controlsReveal_->setRevealed(fraction);
+  handle_->setVisible(fraction < 1);
+  handleFade_->setEnabled(fraction > 0 && fraction < 1);
+  handleFade_->setOpacity(1 - fraction);
 }
 
 void WebCompanionPane::resizeEvent(QResizeEvent* event) {
@@ -448,7 +494,7 @@ bool WebCompanionPane::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the field without Return gives up the typing while a page is open.
     if (!addressFocused_ && session_.webView() != nullptr) address_->setText(text(session_.address()));
     editingChanged();
-  } else if (watched == startPage_->searchField() &&
+  } else if (startPage_ != nullptr && watched == startPage_->searchField() &&
              (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     searchFocused_ = event->type() == QEvent::FocusIn;
     editingChanged();

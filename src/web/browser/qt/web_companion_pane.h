@@ -11,12 +11,14 @@
 #include "ui/dark_appearance_pane.h"
 #include "web/browser/web_browser_chrome_controller.h"
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class QVariantAnimation;
 class QScrollArea;
 
 namespace wrenloft {
@@ -30,6 +32,7 @@ class MainQueue;
 
 class BrowserScrollMonitor;
 class WebCompanionChromeInset;
+class WebControlsReveal;
 class WebBlockingCoordinator;
 class WebCompanionSession;
 class WebPinSheet;
@@ -60,6 +63,8 @@ class WebCompanionPane final : public QWidget, public DarkAppearancePane {
   static constexpr const char* kClearingHistory = "Clearing history\u2026";
   static constexpr const char* kClearingData = "Clearing website data\u2026";
   static constexpr const char* kBrowserControls = "Browser Controls";
+  // How long the controls take to fold into the handle or unfold from it.
+  static constexpr int kControlsTransitionMilliseconds = 160;
   static constexpr const char* kOpenFirst = "Open a website first, or enter its address.";
 
   WebCompanionPane(Services services, QWidget* parent = nullptr);
@@ -71,6 +76,8 @@ class WebCompanionPane final : public QWidget, public DarkAppearancePane {
   WebStartPage* startPage() const { return startPage_; }
   QLineEdit* addressField() const { return address_; }
   WebPinSheet* pinSheet() const;
+  // Runs while the controls fold or unfold.
+  QVariantAnimation* controlsTransition() const { return controlsTransition_; }
   // The host of the page's address, or "Browser Controls".
   QString handleText() const;
 
@@ -98,6 +105,9 @@ class WebCompanionPane final : public QWidget, public DarkAppearancePane {
   void editingChanged();
   void submitAddress();
   void refreshIcons();
+  // Animates the controls to `target` (1 unfolded, 0 folded into the handle).
+  void transitionControls(double target);
+  void showControlsFraction(double fraction);
 
   Services services_;
   WebCompanionSession& session_;
@@ -110,10 +120,14 @@ class WebCompanionPane final : public QWidget, public DarkAppearancePane {
   bool addressFocused_ = false;
   bool searchFocused_ = false;
   bool showsPinSheet_ = false;
+  bool shownCollapsed_ = false;
 
   QWidget* content_ = nullptr;
   QWidget* expanded_ = nullptr;
+  WebControlsReveal* controlsReveal_ = nullptr;
   QPushButton* handle_ = nullptr;
+  QGraphicsOpacityEffect* handleFade_ = nullptr;
+  QVariantAnimation* controlsTransition_ = nullptr;
   QLabel* titleLabel_ = nullptr;
   QLabel* titleIcon_ = nullptr;
   QToolButton* options_ = nullptr;

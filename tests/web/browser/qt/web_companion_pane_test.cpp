@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QToolButton>
 
 #include "platform/dialogs/testing/fake_dialogs.h"
@@ -48,6 +49,11 @@ class BrowserPane : public ::testing::Test, protected testing::SessionFixture {
   bool shown(const char* name) const {
     auto* widget = pane->findChild<QWidget*>(name);
     return widget != nullptr && widget->isVisibleTo(pane);
+  }
+  // Jumps a running fold or unfold to its end, as its last frame would.
+  void finishTransition() {
+    QVariantAnimation* transition = pane->controlsTransition();
+    if (transition->state() == QAbstractAnimation::Running) transition->setCurrentTime(transition->duration());
   }
   void focus(QWidget* widget) {
     widget->setFocus(Qt::OtherFocusReason);
@@ -195,11 +201,13 @@ TEST_F(BrowserPane, TheHandleNamesThePageHostOrBrowserControls) {
     if (*row.address) open(row.address).finishLoading(row.address);
     pane->chrome().applyScroll(-30, 0, 1);
     settle();
+    finishTransition();
     EXPECT_TRUE(shown("web.showControls")) << row.address;
     EXPECT_FALSE(shown("web.controls"));
     EXPECT_EQ(named<QPushButton>("web.showControls")->text(), row.shown);
     named<QPushButton>("web.showControls")->click();
     settle();
+    finishTransition();
     EXPECT_FALSE(shown("web.showControls"));
   }
   // A new message or a page starting to load brings collapsed controls back.
@@ -209,6 +217,71 @@ TEST_F(BrowserPane, TheHandleNamesThePageHostOrBrowserControls) {
   pane->chrome().applyScroll(-30, 0, 9);
   engine.views.back()->setLoading(true);
   EXPECT_FALSE(pane->chrome().isCollapsed());
+}
+
+TEST_F(BrowserPane, TheControlsSlideAndFadeIntoTheHandleAndBack) {
+  open("https://www.example.com/a").finishLoading("https://www.example.com/a");
+  settle();
+  QApplication::processEvents();
+  QWidget* controls = named<QWidget>("web.controls");
+  QWidget* row = controls->parentWidget();
+  const int fullHeight = row->sizeHint().height();
+  ASSERT_GT(fullHeight, 0);
+  QVariantAnimation* transition = pane->controlsTransition();
+  EXPECT_EQ(transition->state(), QAbstractAnimation::Stopped);
+
+  pane->chrome().applyScroll(-30, 0, 1);
+  settle();
+  ASSERT_EQ(transition->state(), QAbstractAnimation::Running) << "folding is animated";
+  EXPECT_EQ(transition->duration(), 160);
+  EXPECT_TRUE(shown("web.controls")) << "the controls leave during the animation, not at its start";
+
+  // Half-way the controls are part-way out of the top edge and half faded, and both show.
+  transition->setCurrentTime(80);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown("web.controls"));
+  EXPECT_TRUE(shown("web.showControls"));
+  EXPECT_LT(controls->y(), 0);
+  EXPECT_GT(row->sizeHint().height(), 0);
+  EXPECT_LT(row->sizeHint().height(), fullHeight);
+
+  finishTransition();
+  QApplication::processEvents();
+  EXPECT_FALSE(shown("web.controls"));
+  EXPECT_TRUE(shown("web.showControls"));
+
+  // Unfolding slides them back in, whole and in place at the end.
+  named<QPushButton>("web.showControls")->click();
+  settle();
+  ASSERT_EQ(transition->state(), QAbstractAnimation::Running);
+  finishTransition();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown("web.controls"));
+  EXPECT_FALSE(shown("web.showControls"));
+  EXPECT_EQ(controls->y(), 0);
+  EXPECT_EQ(row->sizeHint().height(), fullHeight);
+
+  // Turned back half-way, the controls return from where they were.
+  pane->chrome().applyScroll(-30, 0, 5);
+  settle();
+  transition->setCurrentTime(80);
+  pane->chrome().showControls();
+  settle();
+  ASSERT_EQ(transition->state(), QAbstractAnimation::Running);
+  EXPECT_GT(transition->startValue().toDouble(), 0.0);
+  EXPECT_LT(transition->startValue().toDouble(), 1.0);
+  finishTransition();
+  EXPECT_TRUE(shown("web.controls"));
+  EXPECT_FALSE(shown("web.showControls"));
+}
+
+TEST_F(BrowserPane, AHiddenPaneSwitchesItsControlsAtOnce) {
+  window.hide();
+  pane->chrome().applyScroll(-30, 0, 1);
+  settle();
+  EXPECT_EQ(pane->controlsTransition()->state(), QAbstractAnimation::Stopped);
+  EXPECT_FALSE(shown("web.controls"));
+  EXPECT_TRUE(shown("web.showControls"));
 }
 
 TEST_F(BrowserPane, ClearingCoversThePaneWithWhatIsBeingCleared) {
