@@ -13,19 +13,36 @@
 #include <QWebEngineView>
 
 #include <utility>
+#include <vector>
 
+#include "platform/ui/icons.h"
 #include "platform/web/qt/qt_web_view.h"
 
 namespace wrenloft::platform {
 namespace {
 
+// The toolbar's symbols, drawn from the theme or the application's bundle.
+const Icons& playerIcons() {
+  static const Icons icons;
+  return icons;
+}
+
+// The mark beside the player's name: the video symbol in red.
+const QColor kVideoMarkRed(255, 59, 48);
+
 class PlayerWidget final : public QWidget {
  public:
   std::function<void()> requestReturn;
   std::function<void()> willClose;
+  std::function<void()> paletteChanged;
   bool closingDirectly = false;
 
  protected:
+  // A light or dark look redraws the symbols in the new text colour.
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && paletteChanged) paletteChanged();
+  }
   // The title bar's close button asks for the return hand-off; only a direct close closes.
   void closeEvent(QCloseEvent* event) override {
     if (!closingDirectly) {
@@ -51,6 +68,10 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
     auto* row = new QHBoxLayout(toolbar);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(6);
+    mark_ = new QLabel(toolbar);
+    mark_->setObjectName(QStringLiteral("web.video.mark"));
+    mark_->setFixedSize(18, 18);
+    row->addWidget(mark_);
     auto* name = new QLabel(QStringLiteral("YouTube"), toolbar);
     QFont font = name->font();
     font.setWeight(QFont::Medium);
@@ -58,27 +79,34 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
     name->setForegroundRole(QPalette::PlaceholderText);
     row->addWidget(name);
     row->addStretch(1);
-    auto button = [&](const char* title, const char* key, std::function<void()>* handler) {
+    // Each button shows only its symbol; its title is the tool tip and what assistive tools read.
+    auto button = [&](const char* title, const char* symbol, const char* key, std::function<void()>* handler) {
       auto* made = new QToolButton(toolbar);
       made->setText(QString::fromUtf8(title));
       made->setToolTip(made->text());
       made->setAccessibleName(made->text());
+      made->setToolButtonStyle(Qt::ToolButtonIconOnly);
+      made->setProperty("symbol", QString::fromLatin1(symbol));
       made->setObjectName(QStringLiteral("web.video.") + key);
       made->setAutoRaise(true);
-      made->setMinimumSize(28, 28);
+      made->setFixedSize(28, 28);
+      made->setIconSize(QSize(16, 16));
+      buttons_.push_back(made);
       QObject::connect(made, &QToolButton::clicked, window_, [handler] {
         if (*handler) (*handler)();
       });
       row->addWidget(made);
     };
-    button("\u21bb", "reload", &handlers_.reload);
-    button("\u2923", "return", &handlers_.requestReturn);
-    button("\u2197", "external", &handlers_.openExternally);
+    button("Reload", "arrow.clockwise", "reload", &handlers_.reload);
+    button("Return to Wrenloft Browser", "pip.exit", "return", &handlers_.requestReturn);
+    button("Open in Default Browser", "arrow.up.right.square", "external", &handlers_.openExternally);
     auto* separator = new QFrame(toolbar);
     separator->setFrameShape(QFrame::VLine);
     separator->setFixedSize(1, 18);
     row->addWidget(separator);
-    button("\u2715", "close", &handlers_.requestReturn);
+    button("Close Video and Return to Wrenloft Browser", "xmark", "close", &handlers_.requestReturn);
+    drawSymbols();
+    window_->paletteChanged = [this] { drawSymbols(); };
     status_ = new QLabel(window_);
     status_->setObjectName(QStringLiteral("web.video.error"));
     status_->setWordWrap(true);
@@ -116,6 +144,7 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
     if (!window_) return;
     window_->willClose = nullptr;
     window_->requestReturn = nullptr;
+    window_->paletteChanged = nullptr;
     // The page view belongs to the player, not to its window.
     if (QLayout* layout = window_->layout()) {
       for (int i = layout->count() - 1; i >= 0; --i) {
@@ -155,8 +184,18 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
   }
 
  private:
+  void drawSymbols() {
+    const QColor tint = window_->palette().color(QPalette::ButtonText);
+    for (QToolButton* button : buttons_) {
+      button->setIcon(playerIcons().icon(button->property("symbol").toString().toStdString(), tint));
+    }
+    mark_->setPixmap(playerIcons().pixmap("play.rectangle.fill", 18, kVideoMarkRed, window_->devicePixelRatioF()));
+  }
+
   QPointer<PlayerWidget> window_;
   std::function<QWidget*(const WindowHandle&)> parentWidget_;
+  std::vector<QToolButton*> buttons_;
+  QLabel* mark_ = nullptr;
   QLabel* status_ = nullptr;
   std::optional<std::string> statusText_;
   Handlers handlers_;
