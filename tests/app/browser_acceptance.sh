@@ -3,7 +3,8 @@
 # the start page beside the editor; an address typed into the address field loads the loopback
 # server's page behind the content filters, whose blocked domain is never asked for; Ctrl+B in a
 # field of the page reaches the page and leaves the document alone; hiding and showing the
-# browser keeps the page without loading it again. Screenshots go to <shots>.
+# browser keeps the page without loading it again; wheeling down over the page folds the controls
+# into the slim bar and pointing at it unfolds them. Screenshots go to <shots>.
 # Usage: browser_acceptance.sh <wrenloft executable> <shots folder>
 set -u
 app="$1"
@@ -102,6 +103,17 @@ xdotool key ctrl+alt+b
 sleep 2
 import -window root "$shots/browser-shown-again.png"
 [ "\$(requests www.site.localhost)" = "\$pages" ] || fail "showing the browser again loaded the page again"
+# Wheeling down over the page folds the controls into the slim bar; pointing at the bar unfolds them.
+xdotool mousemove \$(( X + WIDTH - 300 )) \$(( Y + 400 ))
+xdotool click 5 click 5 click 5
+sleep 1
+import -window root "$shots/browser-folded.png"
+cmp -s "$shots/browser-shown-again.png" "$shots/browser-folded.png" && fail "wheeling down did not fold the controls"
+# The slim bar is the browser's top row, under the menu bar.
+xdotool mousemove \$(( X + WIDTH - 300 )) \$(( Y + 30 ))
+sleep 1
+import -window root "$shots/browser-unfolded.png"
+cmp -s "$shots/browser-folded.png" "$shots/browser-unfolded.png" && fail "pointing at the slim bar did not unfold the controls"
 [ "\$(requests ads.localhost)" = 0 ] || fail "the blocked domain was requested"
 kill -TERM \$pid; wait \$pid 2>/dev/null
 echo "PASS: the start page showed, the page loaded behind the filters, ads.localhost was never asked for; screenshots in $shots"
