@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/web/qt/web_test_application.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QToolButton>
@@ -11,14 +13,6 @@
 
 namespace wrenloft::platform {
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_platform_web_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
-  return *instance;
-}
 
 template <class Widget>
 Widget* findInWindows(const QString& name) {
@@ -29,7 +23,7 @@ Widget* findInWindows(const QString& name) {
 }
 
 TEST(QtVideoPlayerWindow, ToolbarButtonsShowTheirSymbolsAndKeepTheirTitles) {
-  application();
+  testing::webTestApplication();
   QtWebView page(WebViewConfiguration{.mediaPlaybackRequiresUserGesture = false});
   const std::unique_ptr<WebVideoPlayerWindow> player = makeQtVideoPlayerWindow(page, {});
 
