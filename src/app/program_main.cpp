@@ -28,6 +28,7 @@
 #include "ui/zen_mode_status_hud.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/app/single_instance.h"
+#include "platform/core/worker_pool.h"
 #include "platform/desktop/qt/qt_desktop.h"
 #include "platform/fs/app_paths.h"
 #include "platform/fs/resources.h"
@@ -35,7 +36,16 @@
 #include "platform/hotkey/xcb/xcb_global_hot_keys.h"
 #include "platform/speech/qt/qt_speech_synthesizer.h"
 #include "platform/ui/icons.h"
+#include "platform/web/qt/qt_content_controller.h"
+#include "platform/web/qt/qt_web_engine.h"
 #include "store/wrenloft_store.h"
+#include "platform/ui/qt_window_facade.h"
+#include "web/blocking/blocking_coordinator.h"
+#include "web/blocking/qt/application_state.h"
+#include "web/browser/qt/application_browser.h"
+#include "web/browser/qt/web_browser_settings_section.h"
+#include "web/browser/qt/web_companion_pane.h"
+#include "web/browser/web_companion_session.h"
 
 namespace wrenloft {
 namespace {
@@ -86,22 +96,80 @@ int program_main(int argc, char* argv[]) {
     return std::make_unique<QuickCapturePanelWindow>(services.dialogs(), panelIcons);
   };
 
-  WrenloftApp app([&environment] { return std::make_unique<WrenloftWorkspace>(environment, true); });
-  app.appDelegate().openURLs(documents);
-
+  // The browser: one session for the application, made with the workspace and kept by it.
   const platform::Resources resources;
   platform::QtDesktop& desktop = services.desktop();
+  const platform::SystemWallClock browserClock;
+  platform::WorkerPool browserWorkers(2, "wl-browser");
+  // The floating video player is a tool window of the document window that shows the browser.
+  platform::QtWebEngine webEngine([](const platform::WindowHandle& window) -> QWidget* {
+    const auto* facade = dynamic_cast<const platform::QtWindowFacade*>(&window);
+    return facade != nullptr ? facade->widget() : nullptr;
+  });
+  const platform::QtWebExtensionSupport webExtensions;
+  auto browsers = std::make_shared<ApplicationBrowserFactory>(ApplicationBrowserFactory::Services{
+      .mainQueue = &queue,
+      .background = &browserWorkers,
+      .fileSystem = &platform::localFileSystem(),
+      .wallClock = &browserClock,
+      .resources = &resources,
+      .engine = &webEngine,
+      .extensions = &webExtensions,
+      .isApplicationActive = qtApplicationIsActive,
+      .openExternal = [&desktop](const std::string& address) { return desktop.openUrl(address); },
+      .browserDirectory = paths.browserDirectory(),
+      .profileDirectory = paths.browserProfileDirectory(),
+      .cacheDirectory = paths.browserCacheDirectory()});
+  environment.browserSessions = browsers;
+  WrenloftApp::Hooks hooks;
+  hooks.checkBlockingUpdates = [&browsers] {
+    if (ApplicationBrowser* browser = browsers->browser()) browser->coordinator()->checkForUpdates(false);
+  };
+  hooks.flushBrowserHistory = [&browsers](double timeout) {
+    ApplicationBrowser* browser = browsers->browser();
+    if (browser && browser->session()->hasHistory()) browser->session()->history().flushSynchronously(timeout);
+  };
+
+  WrenloftApp app([&environment] { return std::make_unique<WrenloftWorkspace>(environment, true); }, {},
+                  std::move(hooks));
+  app.appDelegate().openURLs(documents);
+
   const platform::SteadyClock previewClock;
   RootView::Services rootServices{&queue, nullptr, true, std::make_shared<platform::QtSpeechSynthesizer>()};
   // One inspector window for every writing window; each session shows its own figures in it.
   rootServices.inspectorPanel = std::make_shared<QtLatencyInspectorPanel>();
   rootServices.panes.preview = makePreviewPaneFactory({queue, previewClock, nullptr, &desktop, {}});
   rootServices.panes.outlineReference = makeOutlinePaneFactory({queue, previewClock, nullptr, &desktop, {}});
+  const platform::Icons browserIcons;
+  // The surface hands the pane the window's colour scheme.
+  rootServices.panes.browser = [&app, &browsers, &queue, &services, &browserIcons](WrenloftStore& store,
+                                                                                 QWidget* parent) -> QWidget* {
+    app.workspace();
+    ApplicationBrowser* browser = browsers->browser();
+    if (browser == nullptr) return nullptr;
+    WrenloftStore* owner = &store;
+    auto* pane = new WebCompanionPane({.session = browser->session(),
+                                       .coordinator = browser->coordinator(),
+                                       .queue = &queue,
+                                       .dialogs = &services.dialogs(),
+                                       .icons = &browserIcons,
+                                       .close = [owner] { owner->toggleWebCompanion(); }},
+                                      parent);
+    return pane;
+  };
+  auto browserSettings = [&app, &browsers, &queue, &services, &browserClock](QWidget* parent) -> QWidget* {
+    app.workspace();
+    ApplicationBrowser* browser = browsers->browser();
+    if (browser == nullptr) return nullptr;
+    return new WebBrowserSettingsSection({browser->session(), browser->coordinator(), &queue, &services.dialogs(),
+                                          &services.desktop(), &browserClock},
+                                         parent);
+  };
   // Both sheets show the focused session's store, the one whose root view presents them.
-  rootServices.settingsContent = [&app, &services](QWidget* parent) -> QWidget* {
+  rootServices.settingsContent = [&app, &services, browserSettings](QWidget* parent) -> QWidget* {
     WrenloftStore* store = app.focusedStore();
     if (store == nullptr) return new QWidget(parent);
-    return new SettingsView(*store, {&services.dialogs(), {}, services.appearance().isDark()}, parent);
+    return new SettingsView(*store, {&services.dialogs(), browserSettings, services.appearance().isDark()}, parent);
   };
   rootServices.savedCopiesContent = [&app, &services](QWidget* parent) -> QWidget* {
     WrenloftStore* store = app.focusedStore();
@@ -136,6 +204,19 @@ int program_main(int argc, char* argv[]) {
                           .quit = [&window] { window.close(); },
                           .toggleFullScreen = [&window] { window.setWindowState(window.windowState() ^ Qt::WindowFullScreen); },
                           .about = [&services] { services.dialogs().showAlert("About Wrenloft", "Wrenloft"); }});
+
+  // The menus dim what the browser's page should receive while the browser holds the keyboard.
+  platform::ObservationRegistrar::Subscription browserFocus;
+  app.workspace();
+  if (ApplicationBrowser* browser = browsers->browser()) {
+    WebCompanionSession* session = browser->session().get();
+    browserFocus = session->registrar().observeChanges(
+        [session, &menus](platform::ObservationPhase phase, platform::PropertyId property) {
+          if (phase == platform::ObservationPhase::didChange && property == "hasKeyboardFocus") {
+            menus.browser().hasKeyboardFocus.set(session->hasKeyboardFocus());
+          }
+        });
+  }
 
   QObject::connect(&instance, &platform::SingleInstance::openRequested, &window,
                    [&](const std::vector<std::string>& paths) {

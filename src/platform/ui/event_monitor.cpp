@@ -42,6 +42,7 @@ bool EventMonitor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
       global = static_cast<QWheelEvent*>(event)->globalPosition();
       kind = InputEventKind::scrollWheel;
+      if (!wheelHandlers_.empty()) tellWheelHandlers(*widget, *static_cast<QWheelEvent*>(event));
       break;
     case QEvent::KeyPress:
       kind = InputEventKind::keyDown;
@@ -51,6 +52,22 @@ bool EventMonitor::eventFilter(QObject* watched, QEvent* event) {
   }
   current_ = InputEventRecord{*kind, widget->window(), global};
   return false;
+}
+
+std::uint64_t EventMonitor::addWheelHandler(WheelHandler handler) {
+  const std::uint64_t id = nextWheelHandler_++;
+  wheelHandlers_.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void EventMonitor::removeWheelHandler(std::uint64_t id) {
+  std::erase_if(wheelHandlers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void EventMonitor::tellWheelHandlers(QWidget& receiver, const QWheelEvent& event) {
+  // A copy: a handler may add or remove handlers.
+  const std::vector<std::pair<std::uint64_t, WheelHandler>> handlers = wheelHandlers_;
+  for (const auto& [id, handler] : handlers) handler(receiver, event);
 }
 
 bool isUserScrollingIn(const std::optional<InputEventRecord>& event, const QWidget* scrollView) {

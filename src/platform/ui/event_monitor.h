@@ -5,7 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
+
+class QWheelEvent;
 
 namespace wrenloft::platform {
 
@@ -31,10 +36,21 @@ class EventMonitor final : public QObject {
   // Lets tests state the event without sending one.
   void setCurrentEvent(std::optional<InputEventRecord> record) { current_ = std::move(record); }
 
+  // Told of every wheel event each time a widget receives it (an ignored wheel goes on to the
+  // receiver's parents, so one wheel may arrive several times). A handler only looks: it never
+  // takes the event. Handlers may add and remove handlers while being called.
+  using WheelHandler = std::function<void(QWidget& receiver, const QWheelEvent& event)>;
+  std::uint64_t addWheelHandler(WheelHandler handler);
+  void removeWheelHandler(std::uint64_t id);
+
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void tellWheelHandlers(QWidget& receiver, const QWheelEvent& event);
+
   std::optional<InputEventRecord> current_;
+  std::vector<std::pair<std::uint64_t, WheelHandler>> wheelHandlers_;
+  std::uint64_t nextWheelHandler_ = 1;
 };
 
 // True when `event` is the writer working in `scrollView`: a left-button or wheel event over it

@@ -14,7 +14,7 @@ namespace wrenloft::platform {
 namespace {
 
 // Symbol names of the views and the desktop theme's symbolic icons that draw the same idea.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kThemeNames{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kThemeNames{{
     {"magnifyingglass", "edit-find-symbolic"},
     {"plus.magnifyingglass", "zoom-in-symbolic"},
     {"minus.magnifyingglass", "zoom-out-symbolic"},
@@ -39,6 +39,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kThemeNa
     {"square.and.arrow.down", "document-save-symbolic"},
     {"globe", "web-browser-symbolic"},
     {"house", "go-home-symbolic"},
+    {"ellipsis", "view-more-horizontal-symbolic"},
+    {"pin", "view-pin-symbolic"},
     {"slider.horizontal.3", "preferences-system-symbolic"},
 }};
 

@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/web/web_request.h"
+#include "platform/window/window_handle.h"
 
 namespace wrenloft::platform {
 
@@ -19,6 +22,8 @@ struct WebViewConfiguration {
   std::shared_ptr<ContentController> contentController;
   // Whether scripts may open windows without a user action.
   bool javaScriptCanOpenWindowsAutomatically = true;
+  // Whether audio and video wait for a click before they play.
+  bool mediaPlaybackRequiresUserGesture = true;
 };
 
 enum class WebNavigationType { linkActivated, formSubmitted, backForward, reload, other };
@@ -107,6 +112,38 @@ class WebView {
   // Whether the keyboard focus of the active window lies in this view.
   virtual bool containsKeyboardFocus() const = 0;
   virtual const WebViewConfiguration& configuration() const = 0;
+
+  // Runs `script` in the main frame's own world (where the page's objects live) and hands its value
+  // to `completion` on the main thread: numbers, flags, texts, records and lists as JSON; none
+  // when the script failed or gave nothing.
+  virtual void evaluate(const std::string& script, std::function<void(std::optional<nlohmann::json>)> completion) = 0;
+};
+
+// The small window of the floating video player: a toolbar (Reload, Return, Open in Default
+// Browser, Close) above a failure line and the player's page. Closing it by hand asks first.
+class WebVideoPlayerWindow {
+ public:
+  struct Handlers {
+    std::function<void()> reload;
+    // The title bar's close button, Return and Close: the window stays until it is closed.
+    std::function<void()> requestReturn;
+    std::function<void()> openExternally;
+    // The window is closing (close() or the application ending).
+    std::function<void()> willClose;
+  };
+
+  virtual ~WebVideoPlayerWindow() = default;
+  virtual void setHandlers(Handlers handlers) = 0;
+  // The failure line; none hides it.
+  virtual void setStatus(const std::optional<std::string>& text) = 0;
+  virtual std::optional<std::string> status() const = 0;
+  virtual void makeKeyAndOrderFront() = 0;
+  // Closes at once, without asking: the will-close handler runs.
+  virtual void close() = 0;
+  virtual bool isKeyWindow() const = 0;
+  // Makes the window a child of `parent` (the document window), kept above it and hidden while
+  // the application is inactive.
+  virtual void attachToParent(const WeakWindowHandle& parent) = 0;
 };
 
 // A stand-alone window that shows one popup page under a header with its address and an "Open in
@@ -134,6 +171,7 @@ class WebEngine {
   virtual ~WebEngine() = default;
   virtual std::unique_ptr<WebView> makeWebView(const WebViewConfiguration& configuration) = 0;
   virtual std::unique_ptr<WebPopupWindow> makePopupWindow(WebView& page) = 0;
+  virtual std::unique_ptr<WebVideoPlayerWindow> makeVideoPlayerWindow(WebView& page) = 0;
 };
 
 }  // namespace wrenloft::platform

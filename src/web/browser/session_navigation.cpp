@@ -141,6 +141,15 @@ void WebCompanionSession::reloadOrStop() {
   if (isLoading_.peek()) webView_->stop(); else webView_->reload();
 }
 
+void WebCompanionSession::openPageInDefaultBrowser(std::optional<std::string> address) {
+  const std::optional<platform::Url> url = normalizedWebsiteAddress(address ? *address : address_.peek());
+  if (!url) {
+    setMessage(kOpenWebsiteFirst);
+  } else if (!env_.openExternal || !env_.openExternal(url->text())) {
+    setMessage(kDefaultBrowserRefused);
+  }
+}
+
 void WebCompanionSession::didStartProvisionalNavigation(WebView& view) {
   browserNavigationID_ = platform::Uuid::random();
   if (&view != webView_.get()) return;

@@ -7,6 +7,7 @@
 #include "web/browser/browser_blocking.h"
 #include "web/browser/web_companion_popup.h"
 #include "web/browser/web_companion_session.h"
+#include "web/browser/web_companion_video_player.h"
 
 namespace wrenloft {
 
@@ -63,6 +64,7 @@ void WebCompanionSession::clearHistory(WebHistoryPeriod period, double now) {
   isClearingHistory_.set(true);
   dataClearingNotice_.set(std::nullopt);
   videoRequestID_.reset();
+  closeVideoPlayer();
   resetBrowser();
   std::weak_ptr<WebCompanionSession> weak = weak_from_this();
   history().clear(period, now, env_.monthBefore, [weak, period](std::exception_ptr error) {
@@ -84,6 +86,7 @@ void WebCompanionSession::clearWebsiteData() {
   isClearingData_.set(true);
   dataClearingNotice_.set(std::nullopt);
   videoRequestID_.reset();
+  closeVideoPlayer();
   resetBrowser();
   std::weak_ptr<WebCompanionSession> weak = weak_from_this();
   dataStore().clearAll([weak](bool succeeded) {
@@ -120,6 +123,7 @@ void WebCompanionSession::applyBlockingAndReload(bool rollback) {
     }
     if (session->webView_) session->webView_->reload();
     for (auto& popup : session->popups_) popup->webView().reload();
+    if (session->videoPlayer_) session->videoPlayer_->reloadVideo();
     session->blocking_->setDocumentReloadPending(false);
     session->blocking_->updateNeedsReload();
   });

@@ -10,6 +10,7 @@
 #include "web/browser/browser_blocking.h"
 #include "web/browser/video_clip.h"
 #include "web/browser/web_companion_popup.h"
+#include "web/browser/web_companion_video_player.h"
 
 namespace wrenloft {
 
@@ -39,6 +40,8 @@ WebCompanionSession::WebCompanionSession(Environment environment, std::shared_pt
 WebCompanionSession::~WebCompanionSession() {
   if (navigationTask_) *navigationTask_ = true;
   cancelVideoReturn();
+  if (videoPlayer_) blocking_->unregisterWebView(videoPlayer_->webView());
+  videoPlayer_.reset();
   for (auto& popup : popups_) popup->webView().setDelegate(nullptr);
   if (webView_) {
     webView_->setPropertyObserver({});
@@ -162,6 +165,7 @@ void WebCompanionSession::savePins() {
 }
 
 bool WebCompanionSession::browserOwnsKeyboardFocus() const {
+  if (videoPlayer_ && videoPlayer_->window().isKeyWindow()) return true;
   for (const auto& popup : popups_) {
     if (popup->window().isKeyWindow()) return true;
   }
@@ -188,6 +192,11 @@ void WebCompanionSession::retireVideoTokens() {
   videoLifecycleID_ = platform::Uuid::random();
   videoRequestID_.reset();
   cancelVideoReturn();
+}
+
+void WebCompanionSession::setHostWindow(platform::WeakWindowHandle window) {
+  hostWindow_ = std::move(window);
+  if (videoPlayer_) videoPlayer_->attachToParentWindow(hostWindow_);
 }
 
 void WebCompanionSession::bringPopupsToFront() {

@@ -11,6 +11,7 @@
 #include "platform/core/observation_registrar.h"
 #include "platform/core/work_item.h"
 #include "platform/format/uuid.h"
+#include "platform/window/window_handle.h"
 #include "platform/web/web_view.h"
 #include "web/browser/browser_history.h"
 #include "web/browser/web_companion_pin.h"
@@ -27,6 +28,7 @@ class WebProfile;
 
 class WebBrowserBlocking;
 class WebCompanionPopup;
+class WebCompanionVideoPlayer;
 
 // Which user agent the browser's pages send.
 enum class WebBrowserIdentity { standard, safari };
@@ -52,6 +54,8 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
     std::function<std::shared_ptr<WebBrowserHistory>()> makeHistory;
     // The date one calendar month back; default: the user's calendar.
     WebBrowserHistory::MonthBefore monthBefore;
+    // The application's identifier the video site sees as the referrer; default: the fallback.
+    std::string refererIdentifier;
   };
 
   static constexpr const char* kStartTitle = "Wrenloft Browser";
@@ -93,6 +97,7 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
   bool isEditingWebControls() const { return isEditingWebControls_.get(); }
   bool isEditingBrowserSettings() const { return isEditingBrowserSettings_.get(); }
   bool hasKeyboardFocus() const { return hasKeyboardFocus_.get(); }
+  bool isVideoPoppedOut() const { return isVideoPoppedOut_.get(); }
 
   // Settings: every assignment writes its key (and the identity sets the user agent again).
   void setSearchEngine(WebSearchEngine engine);
@@ -101,6 +106,12 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
   void setMessage(std::optional<std::string> message) { message_.set(std::move(message)); }
   void setEditingWebControls(bool editing) { isEditingWebControls_.set(editing); }
   void setEditingBrowserSettings(bool editing) { isEditingBrowserSettings_.set(editing); }
+
+  // The application's side: whether the browser could be shown in its window (after a video
+  // returns), and the window that shows the browser (a floating player's parent).
+  void setRequestShowInApp(std::function<bool()> handler) { requestShowInApp_ = std::move(handler); }
+  void setHostWindow(platform::WeakWindowHandle window);
+  const platform::WeakWindowHandle& hostWindow() const { return hostWindow_; }
 
   // Unobserved state.
   const platform::Uuid& navigationID() const { return navigationID_; }
@@ -136,6 +147,20 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
   void reloadOrStop();
   void cancelVideoReturn();
   void bringPopupsToFront();
+  // Opens `address` (none: the current page's) in the default browser; the page stays.
+  void openPageInDefaultBrowser(std::optional<std::string> address);
+
+  // The floating video player: the page's video pops out at the second it reached; when the
+  // player is closed by hand, the page's own player goes on from the second handed back.
+  void popOutVideo();
+  void resumeReturnedVideo(const std::string& clip, std::optional<double> seconds);
+  WebCompanionVideoPlayer* videoPlayer() const { return videoPlayer_.get(); }
+  bool isReturningVideo() const { return videoReturnID_.has_value(); }
+  static constexpr double kReturnPollInterval = 0.2;
+  static constexpr double kReturnTimeout = 8.0;
+  // The script each return poll runs: asks the page's player to seek and play (`requested`), or
+  // how playback stands. `target` must be finite, at least 0 and below 2^63, or none.
+  static std::string returnPlaybackScript(const std::string& clip, std::optional<double> target, bool request);
 
   // Reset, closing and filter reload.
   void suspend();
@@ -191,6 +216,11 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
   static constexpr const char* kDataClearedMessage =
       "Website data cleared. You have been signed out of websites in Wrenloft Browser.";
   static constexpr const char* kDataClearFailed = "Website data couldn\u2019t be cleared. Please try again.";
+  static constexpr const char* kOpenVideoFirst = "Open a YouTube video first to use the floating player.";
+  static constexpr const char* kVideoNotRestored =
+      "Video returned, but its playback position couldn\u2019t be restored. Use the video\u2019s controls to continue.";
+  static constexpr const char* kOpenWebsiteFirst = "Open a website first, or enter its address.";
+  static constexpr const char* kDefaultBrowserRefused = "The default browser could not open this website.";
 
  private:
   friend class WebCompanionPopup;
@@ -208,6 +238,19 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
   bool isClearing() const { return isClearingData_.peek() || isClearingHistory_.peek(); }
   // Destroys a page view or popup on a later turn, never inside one of its own callbacks.
   void retireLater(std::shared_ptr<void> object);
+  // Video pop-out and return.
+  struct ReturnPlayback {
+    std::string clip;
+    std::optional<double> target;
+    std::optional<double> requestedAt;
+    int confirmations = 0;
+  };
+  bool isShowingClip(const std::string& clip) const;
+  void openPlayer(const std::string& clip, double startSeconds);
+  void closeVideoPlayer();
+  void openVideoInDefaultBrowser(const std::string& clip);
+  void pollReturn(const platform::Uuid& id, ReturnPlayback state);
+  void readReturn(const platform::Uuid& id, ReturnPlayback state, const std::optional<nlohmann::json>& answer);
 
   Environment env_;
   platform::ObservationRegistrar registrar_;
@@ -246,6 +289,10 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
   platform::Observable<bool> hasKeyboardFocus_{registrar_, "hasKeyboardFocus", false};
   std::vector<std::unique_ptr<WebCompanionPopup>> popups_;
   std::unique_ptr<platform::WebProfile> dataStore_;
+  std::shared_ptr<WebCompanionVideoPlayer> videoPlayer_;
+  platform::Uuid videoPlayerToken_ = platform::Uuid::random();
+  std::function<bool()> requestShowInApp_;
+  platform::WeakWindowHandle hostWindow_;
   std::vector<std::shared_ptr<void>> retired_;  // closed views and popups, freed on a later turn
 };
 

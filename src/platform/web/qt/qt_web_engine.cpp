@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include "platform/web/qt/qt_video_player_window.h"
 #include "platform/web/qt/qt_web_view.h"
 
 namespace wrenloft::platform {
@@ -106,6 +107,10 @@ std::unique_ptr<WebView> QtWebEngine::makeWebView(const WebViewConfiguration& co
 
 std::unique_ptr<WebPopupWindow> QtWebEngine::makePopupWindow(WebView& page) {
   return std::make_unique<QtWebPopupWindow>(dynamic_cast<QtWebView&>(page));
+}
+
+std::unique_ptr<WebVideoPlayerWindow> QtWebEngine::makeVideoPlayerWindow(WebView& page) {
+  return makeQtVideoPlayerWindow(dynamic_cast<QtWebView&>(page), parentWidget_);
 }
 
 }  // namespace wrenloft::platform

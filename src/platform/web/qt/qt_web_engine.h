@@ -1,16 +1,27 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/web/web_view.h"
+
+class QWidget;
 
 namespace wrenloft::platform {
 
 // Makes QtWebEngine page views and the popup windows around them.
 class QtWebEngine final : public WebEngine {
  public:
+  // `parentWidget` finds a document window's top-level widget, the floating player's parent.
+  explicit QtWebEngine(std::function<QWidget*(const WindowHandle&)> parentWidget = {})
+      : parentWidget_(std::move(parentWidget)) {}
+
   std::unique_ptr<WebView> makeWebView(const WebViewConfiguration& configuration) override;
   std::unique_ptr<WebPopupWindow> makePopupWindow(WebView& page) override;
+  std::unique_ptr<WebVideoPlayerWindow> makeVideoPlayerWindow(WebView& page) override;
+
+ private:
+  std::function<QWidget*(const WindowHandle&)> parentWidget_;
 };
 
 }  // namespace wrenloft::platform

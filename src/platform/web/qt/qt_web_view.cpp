@@ -1,5 +1,10 @@
 #include "platform/web/qt/qt_web_view.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
 #include <algorithm>
 #include <utility>
 
@@ -69,6 +74,8 @@ QtWebView::QtWebView(const WebViewConfiguration& configuration) : configuration_
   });
   page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows,
                                   configuration.javaScriptCanOpenWindowsAutomatically);
+  page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture,
+                                  configuration.mediaPlaybackRequiresUserGesture);
   if (configuration.contentController) QtContentControllerAttachment::attach(*page_, configuration.contentController);
 
   QWebEngineScript pauseScript;
@@ -216,6 +223,31 @@ bool QtWebView::canGoForward() const { return page_->history()->canGoForward(); 
 void QtWebView::pauseAllMedia() {
   page_->runJavaScript(QString::fromUtf8(mediaPauseStartScript().data(), static_cast<qsizetype>(mediaPauseStartScript().size())),
                        QtContentControllerAttachment::worldId(kMediaPauseWorld));
+}
+
+void QtWebView::evaluate(const std::string& script, std::function<void(std::optional<nlohmann::json>)> completion) {
+  // The page's own world: the page player's methods are not seen from an isolated one.
+  QPointer<QtWebPage> page = page_;
+  page_->runJavaScript(QString::fromStdString(script), QWebEngineScript::MainWorld,
+                       [page, completion = std::move(completion)](const QVariant& value) {
+                         if (!page || !completion) return;
+                         const QJsonValue json = QJsonValue::fromVariant(value);
+                         std::optional<nlohmann::json> answer;
+                         if (json.isDouble()) {
+                           answer = json.toDouble();
+                         } else if (json.isBool()) {
+                           answer = json.toBool();
+                         } else if (json.isString()) {
+                           answer = json.toString().toStdString();
+                         } else if (json.isObject() || json.isArray()) {
+                           const QJsonDocument document =
+                               json.isObject() ? QJsonDocument(json.toObject()) : QJsonDocument(json.toArray());
+                           answer = nlohmann::json::parse(document.toJson(QJsonDocument::Compact).toStdString(), nullptr,
+                                                          false);
+                           if (answer->is_discarded()) answer.reset();
+                         }
+                         completion(std::move(answer));
+                       });
 }
 
 bool QtWebView::containsKeyboardFocus() const {

@@ -57,6 +57,7 @@ class QtWebView final : public WebView {
   void pauseAllMedia() override;
   bool containsKeyboardFocus() const override;
   const WebViewConfiguration& configuration() const override { return configuration_; }
+  void evaluate(const std::string& script, std::function<void(std::optional<nlohmann::json>)> completion) override;
 
   WebViewDelegate* delegate() const { return delegate_; }
   // A download the page asked for was refused.

@@ -47,8 +47,17 @@ class FakeWebView final : public WebView {
   void pauseAllMedia() override { ++pauses; }
   bool containsKeyboardFocus() const override { return hasFocus; }
   const WebViewConfiguration& configuration() const override { return configuration_; }
+  void evaluate(const std::string& script, std::function<void(std::optional<nlohmann::json>)> completion) override {
+    evaluations.push_back({script, std::move(completion)});
+  }
 
   WebViewDelegate* delegate() const { return delegate_; }
+  // Answers the oldest script still waiting.
+  void answerScript(std::optional<nlohmann::json> value) {
+    auto completion = std::move(evaluations.front().second);
+    evaluations.erase(evaluations.begin());
+    completion(std::move(value));
+  }
 
   // A whole page load as the engine reports it: start, commit (the address), finish.
   void finishLoading(const std::string& url, std::optional<std::string> title = std::nullopt);
@@ -57,6 +66,7 @@ class FakeWebView final : public WebView {
   void setLoading(bool loading);
 
   std::vector<WebRequest> loads;
+  std::vector<std::pair<std::string, std::function<void(std::optional<nlohmann::json>)>>> evaluations;
   int reloads = 0, stops = 0, backs = 0, forwards = 0, pauses = 0;
   bool hasFocus = false;
 
@@ -100,6 +110,34 @@ class FakeWebPopupWindow final : public WebPopupWindow {
   std::function<void()> openExternally, willClose;
 };
 
+class FakeVideoPlayerWindow final : public WebVideoPlayerWindow {
+ public:
+  void setHandlers(Handlers given) override { handlers = std::move(given); }
+  void setStatus(const std::optional<std::string>& text) override { statusText = text; }
+  std::optional<std::string> status() const override { return statusText; }
+  void makeKeyAndOrderFront() override { isKey = visible = true; ++fronts; }
+  void close() override {
+    closed = true;
+    visible = isKey = false;
+    if (handlers.willClose) handlers.willClose();
+  }
+  bool isKeyWindow() const override { return isKey; }
+  void attachToParent(const WeakWindowHandle& given) override {
+    parent = given;
+    ++attachments;
+  }
+  // The title bar's close button.
+  void pressClose() {
+    if (handlers.requestReturn) handlers.requestReturn();
+  }
+
+  Handlers handlers;
+  std::optional<std::string> statusText;
+  WeakWindowHandle parent;
+  bool isKey = false, visible = false, closed = false;
+  int fronts = 0, attachments = 0;
+};
+
 // Makes fake views and windows and keeps a pointer to each for the test.
 class FakeWebEngine final : public WebEngine {
  public:
@@ -114,8 +152,15 @@ class FakeWebEngine final : public WebEngine {
     return window;
   }
 
+  std::unique_ptr<WebVideoPlayerWindow> makeVideoPlayerWindow(WebView&) override {
+    auto window = std::make_unique<FakeVideoPlayerWindow>();
+    players.push_back(window.get());
+    return window;
+  }
+
   std::vector<FakeWebView*> views;
   std::vector<FakeWebPopupWindow*> windows;
+  std::vector<FakeVideoPlayerWindow*> players;
 };
 
 }  // namespace wrenloft::platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/web/qt/web_test_application.h"
+
 #include <QApplication>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -11,16 +13,8 @@
 namespace wrenloft::platform {
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_platform_web_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
-  return *instance;
-}
-
 TEST(QtContentControllerAttachment, KeepsThePageScriptsInStepAndLeavesOtherScripts) {
-  application();
+  testing::webTestApplication();
   QWebEngineProfile profile;
   QWebEnginePage page(&profile);
   QWebEngineScript own;

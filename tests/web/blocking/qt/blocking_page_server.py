@@ -2,7 +2,8 @@
 
 Prints {"port": N} first, then one JSON line per request with its Host header and path. Serves a
 page on any host whose name starts with "www." that loads one script from ads.localhost and one
-from cdn.localhost on the same port. Stops when its standard input closes.
+from cdn.localhost on the same port, with a field that asks for /bold-key when Ctrl+B is pressed
+in it. Stops when its standard input closes.
 """
 import http.server
 import json
@@ -22,7 +23,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = ("<!doctype html><html><head><title>page</title>"
                     f"<script src=\"http://ads.localhost:{port}/ad.js\"></script>"
                     f"<script src=\"http://cdn.localhost:{port}/lib.js\"></script>"
-                    "</head><body><div class=\"ad-banner\">ad</div><p>text</p></body></html>")
+                    "</head><body><div class=\"ad-banner\">ad</div><p>text</p>"
+                    "<input id=\"field\" placeholder=\"field\">"
+                    "<script>document.getElementById('field').addEventListener('keydown', e => {"
+                    " if (e.ctrlKey && e.key === 'b') fetch('/bold-key'); });</script>"
+                    "</body></html>")
             kind = "text/html"
         else:
             body = "window.loaded = (window.loaded || []).concat([location.host]);"

@@ -1,6 +1,8 @@
 // The session over the real engine, offscreen, against a loopback HTTP server.
 #include <gtest/gtest.h>
 
+#include "web/browser/qt/browser_test_application.h"
+
 #include <filesystem>
 #include <functional>
 
@@ -23,24 +25,8 @@
 namespace wrenloft {
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_web_browser_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
-  return *instance;
-}
-
-// Turns the event loop until `condition` holds; false when it did not within the limit.
-bool waitFor(const std::function<bool()>& condition, int limitMs = 90'000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
+using testing::waitFor;
+QApplication& application() { return testing::browserTestApplication(); }
 
 struct Request {
   std::string path, userAgent, cookie;
