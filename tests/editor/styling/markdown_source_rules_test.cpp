@@ -191,3 +191,55 @@ TEST(MarkdownSourceRules, FenceScanLooksBackAtMostItsDistance) {
 
 }  // namespace
 }  // namespace wrenloft
+
+namespace wrenloft {
+namespace {
+
+// The direct scan must find exactly what a search with each span's pattern finds, over every
+// sub-range of texts built to catch escapes, doubled markers, line feeds and range edges.
+TEST(MarkdownSourceRulesTest, InlineSpanScanFindsWhatThePatternSearchFinds) {
+  const std::vector<std::pair<InlineSpan, const platform::BuiltinRegex*>> spans = {
+      {InlineSpan::bold, &kBoldPattern},
+      {InlineSpan::italic, &kItalicPattern},
+      {InlineSpan::strikethrough, &kStrikethroughPattern},
+      {InlineSpan::inlineCode, &kInlineCodePattern},
+  };
+  std::vector<std::u16string> texts = {
+      u"a **b** c *d* e __f__ _g_ ~~h~~ `i`",
+      u"\\**x** \\*y* *\\*z* \\~~w~~ \\`v`",
+      u"***a*** **b* *c** ____d__ _e__ ~~~f~~~ ``g``",
+      u"*a\nb* **c\nd** `e\nf` ~~g\r~~ _h\u2028_",
+      u"**** ** * *a**b* *a*b* _a_b_ ``` ~~ ~~~~",
+      u"x*\U0001F600* **\U0001F600** ~~\xE9~~ `\U0001F600`",
+  };
+  // One longer text over the markers' alphabet, always the same.
+  uint32_t seed = 5;
+  std::u16string mixed;
+  const std::u16string alphabet = u"**__~~``\\\\ab \n";
+  for (int i = 0; i < 160; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    mixed += alphabet[(seed >> 8) % alphabet.size()];
+  }
+  texts.push_back(mixed);
+  for (const std::u16string& text : texts) {
+    const int64_t n = static_cast<int64_t>(text.size());
+    const int64_t step = n > 60 ? 7 : 1;
+    for (int64_t start = 0; start <= n; start += step) {
+      for (int64_t stop = start; stop <= n; stop += step) {
+        for (const auto& [span, pattern] : spans) {
+          std::vector<Range16> searched, scanned;
+          (*pattern)->forEachMatch(text, {start, stop - start}, [&](const platform::RegexMatch& m) {
+            searched.push_back(m.range());
+            return true;
+          });
+          forEachInlineSpanMatch(span, text, {start, stop - start}, [&](Range16 m) { scanned.push_back(m); });
+          ASSERT_EQ(scanned, searched) << "span " << static_cast<int>(span) << " range " << start << "-" << stop
+                                       << " of text " << (&text - texts.data());
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft
