@@ -65,16 +65,22 @@ struct RuleAttributes {
       : syntax(colourSet(markdownSyntaxColor())),
         delimiter(colourSet(markdownDelimiterColor())),
         code(platform::makeAttributes({{attr::kFont, style.codeFont},
-             {attr::kForegroundColor, markdownSyntaxColor()},
-             {attr::kParagraphStyle, style.codeParagraphStyle}})),
-        heading(platform::makeAttributes({{attr::kFont, style.headingFont}, {attr::kForegroundColor, style.textColor}})),
-        headingMarker(platform::makeAttributes({{attr::kFont, style.baseFont}, {attr::kForegroundColor, markdownSyntaxColor()}})),
-        quote(platform::makeAttributes({{attr::kForegroundColor, markdownSyntaxColor()}, {attr::kParagraphStyle, style.quoteParagraphStyle}})),
+                                       {attr::kForegroundColor, markdownSyntaxColor()},
+                                       {attr::kParagraphStyle, style.codeParagraphStyle}})),
+        heading(
+            platform::makeAttributes({{attr::kFont, style.headingFont}, {attr::kForegroundColor, style.textColor}})),
+        headingMarker(
+            platform::makeAttributes({{attr::kFont, style.baseFont}, {attr::kForegroundColor, markdownSyntaxColor()}})),
+        quote(platform::makeAttributes(
+            {{attr::kForegroundColor, markdownSyntaxColor()}, {attr::kParagraphStyle, style.quoteParagraphStyle}})),
         bold(platform::makeAttributes({{attr::kFont, style.boldFont}, {attr::kForegroundColor, style.textColor}})),
         italic(platform::makeAttributes({{attr::kFont, style.italicFont}, {attr::kForegroundColor, style.textColor}})),
-        strikethrough(platform::makeAttributes({{attr::kForegroundColor, style.textColor}, {attr::kStrikethroughStyle, int64_t{1}}})),
-        inlineCode(platform::makeAttributes({{attr::kFont, style.codeFont}, {attr::kForegroundColor, markdownSyntaxColor()}})),
-        tableRow(platform::makeAttributes({{attr::kFont, style.codeFont}, {attr::kForegroundColor, style.textColor}})) {}
+        strikethrough(platform::makeAttributes(
+            {{attr::kForegroundColor, style.textColor}, {attr::kStrikethroughStyle, int64_t{1}}})),
+        inlineCode(
+            platform::makeAttributes({{attr::kFont, style.codeFont}, {attr::kForegroundColor, markdownSyntaxColor()}})),
+        tableRow(platform::makeAttributes({{attr::kFont, style.codeFont}, {attr::kForegroundColor, style.textColor}})) {
+  }
   // Just the foreground colour.
   platform::AttributesPtr syntax, delimiter;
   platform::AttributesPtr code, heading, headingMarker, quote, bold, italic, strikethrough, inlineCode, tableRow;
@@ -100,8 +106,8 @@ void delimitedSpan(platform::AttributeAdditions& s, const RuleAttributes& rules,
   add(s, {match.end() - markerLength, markerLength}, rules.syntax);
 }
 
-void styleIndentedCode(platform::AttributeAdditions& s, std::u16string_view text, Range16 range, const RuleAttributes& rules,
-                       int64_t selectionLocation) {
+void styleIndentedCode(platform::AttributeAdditions& s, std::u16string_view text, Range16 range,
+                       const RuleAttributes& rules, int64_t selectionLocation) {
   const int64_t n = static_cast<int64_t>(text.size());
   const Range16 r = platform::clampRange(range, n);
   if (r.empty()) return;
@@ -263,9 +269,7 @@ void forEachLinkMatch(std::u16string_view text, Range16 range, const std::functi
 
 namespace {
 
-// Whether the span of `shape` whose opening marker starts at `p` matches in a search of a range
-// ending at `stop`: its end when it does. As in the search, the test before the opening marker
-// sees the text before the range, and the one after the closing marker sees nothing past `stop`.
+// One inline span: its marker, repeated `markerLength` times on each side.
 struct SpanShape {
   char16_t marker;
   int64_t markerLength;
@@ -273,6 +277,9 @@ struct SpanShape {
   bool single;
 };
 
+// Whether the span of `shape` whose opening marker starts at `p` matches in a search of a range
+// ending at `stop`: its end when it does. As in the search, the test before the opening marker
+// sees the text before the range, and the one after the closing marker sees nothing past `stop`.
 std::optional<int64_t> spanEnd(std::u16string_view text, int64_t stop, int64_t p, SpanShape shape) {
   const auto at = [&](int64_t i) { return text[static_cast<size_t>(i)]; };
   if (p + shape.markerLength > stop) return std::nullopt;
@@ -308,12 +315,8 @@ void forEachInlineSpanMatch(InlineSpan span, std::u16string_view text, Range16 r
       first = SpanShape{u'*', 1, true};
       second = SpanShape{u'_', 1, true};
       break;
-    case InlineSpan::strikethrough:
-      first = SpanShape{u'~', 2, false};
-      break;
-    case InlineSpan::inlineCode:
-      first = SpanShape{u'`', 1, false};
-      break;
+    case InlineSpan::strikethrough: first = SpanShape{u'~', 2, false}; break;
+    case InlineSpan::inlineCode: first = SpanShape{u'`', 1, false}; break;
   }
   int64_t p = r.location;
   while (p < r.end()) {
@@ -420,7 +423,8 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
 
   // 11 and 12: task markers and footnote references.
   // A task marker holds a "[": a range without one has none.
-  if (text.substr(static_cast<size_t>(r.location), static_cast<size_t>(r.length)).find(u'[') != std::u16string_view::npos) {
+  if (text.substr(static_cast<size_t>(r.location), static_cast<size_t>(r.length)).find(u'[') !=
+      std::u16string_view::npos) {
     forEachMatchIn(kTaskMarkerPattern, text, r, [&](Range16 m) { add(a, m, rules.syntax); });
   }
   forEachMatchIn(kFootnotePattern, text, r, [&](Range16 m) { add(a, m, rules.syntax); });

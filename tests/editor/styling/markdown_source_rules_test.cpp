@@ -205,12 +205,9 @@ TEST(MarkdownSourceRulesTest, InlineSpanScanFindsWhatThePatternSearchFinds) {
       {InlineSpan::inlineCode, &kInlineCodePattern},
   };
   std::vector<std::u16string> texts = {
-      u"a **b** c *d* e __f__ _g_ ~~h~~ `i`",
-      u"\\**x** \\*y* *\\*z* \\~~w~~ \\`v`",
-      u"***a*** **b* *c** ____d__ _e__ ~~~f~~~ ``g``",
-      u"*a\nb* **c\nd** `e\nf` ~~g\r~~ _h\u2028_",
-      u"**** ** * *a**b* *a*b* _a_b_ ``` ~~ ~~~~",
-      u"x*\U0001F600* **\U0001F600** ~~\xE9~~ `\U0001F600`",
+      u"a **b** c *d* e __f__ _g_ ~~h~~ `i`",          u"\\**x** \\*y* *\\*z* \\~~w~~ \\`v`",
+      u"***a*** **b* *c** ____d__ _e__ ~~~f~~~ ``g``", u"*a\nb* **c\nd** `e\nf` ~~g\r~~ _h\u2028_",
+      u"**** ** * *a**b* *a*b* _a_b_ ``` ~~ ~~~~",     u"x*\U0001F600* **\U0001F600** ~~\xE9~~ `\U0001F600`",
   };
   // One longer text over the markers' alphabet, always the same.
   uint32_t seed = 5;
