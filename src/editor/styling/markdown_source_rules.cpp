@@ -239,16 +239,20 @@ bool scanFenceState(int64_t location, std::u16string_view text) {
   const int64_t end = std::min(location, static_cast<int64_t>(text.size()));
   const int64_t start = std::max<int64_t>(0, location - kFenceScanDistance);
   if (start >= end) return false;
+  // The scanned stretch starts a line of its own. A fence line is one whose first unit after its
+  // blanks opens "```" or "~~~": so only those runs are looked for, each checked back to the
+  // start of its line, instead of walking every line of the stretch.
+  const std::u16string_view stretch = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   bool inside = false;
-  platform::forEachLine(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)),
-                        [&](const platform::LineBounds& l) {
-                          if (l.contentsEnd > l.start &&
-                              markdownFenceMarker(text.substr(static_cast<size_t>(start + l.start),
-                                                              static_cast<size_t>(l.contentsEnd - l.start)))) {
-                            inside = !inside;
-                          }
-                          return true;
-                        });
+  for (size_t q = stretch.find_first_of(u"`~"); q != std::u16string_view::npos;
+       q = stretch.find_first_of(u"`~", q + 1)) {
+    if (q + 2 >= stretch.size() || stretch[q + 1] != stretch[q] || stretch[q + 2] != stretch[q]) continue;
+    size_t lineStart = q;
+    while (lineStart > 0 && platform::isWhitespace(stretch[lineStart - 1])) --lineStart;
+    if (lineStart == 0 || platform::lineBreakLengthAt(stretch, static_cast<int64_t>(lineStart) - 1) > 0) {
+      inside = !inside;
+    }
+  }
   return inside;
 }
 

@@ -9,6 +9,7 @@
 #include "editor/styling/style_pass.h"
 #include "platform/fonts/font_catalog.h"
 #include "platform/ui/theme_colors.h"
+#include "platform/unicode/lines.h"
 #include "styling_test_support.h"
 
 namespace wrenloft {
@@ -235,6 +236,60 @@ TEST(MarkdownSourceRulesTest, InlineSpanScanFindsWhatThePatternSearchFinds) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft
+
+namespace wrenloft {
+namespace {
+
+// The fence state as a walk over every line of the stretch before `location` finds it.
+bool fenceStateLineByLine(int64_t location, std::u16string_view text) {
+  if (location <= 0 || text.empty()) return false;
+  const int64_t end = std::min(location, static_cast<int64_t>(text.size()));
+  const int64_t start = std::max<int64_t>(0, location - kFenceScanDistance);
+  if (start >= end) return false;
+  bool inside = false;
+  platform::forEachLine(
+      text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), [&](const platform::LineBounds& l) {
+        const std::u16string_view content =
+            text.substr(static_cast<size_t>(start + l.start), static_cast<size_t>(l.contentsEnd - l.start));
+        if (!content.empty() && markdownFenceMarker(content)) inside = !inside;
+        return true;
+      });
+  return inside;
+}
+
+// The search for fence runs must toggle exactly where the line walk does: every kind of line
+// break, blanks (a no-break space among them), runs of two or four markers, markers after text,
+// and stretches cut mid-line by the scan distance.
+TEST(MarkdownSourceRulesTest, FenceStateSearchAgreesWithALineWalk) {
+  const std::vector<std::u16string> pieces = {u"```", u"~~~",  u"``",     u"````",   u"~~",    u"`",
+                                              u" ",   u"\t",   u"\u00A0", u"a",      u"x```",  u"\n",
+                                              u"\r",  u"\r\n", u"\u2028", u"\u2029", u"\u0085"};
+  uint32_t seed = 11;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::u16string text;
+    for (int i = 0; i < 80; ++i) text += pieces[next(static_cast<uint32_t>(pieces.size()))];
+    const int64_t n = static_cast<int64_t>(text.size());
+    for (int64_t location = 0; location <= n + 1; ++location) {
+      ASSERT_EQ(scanFenceState(location, text), fenceStateLineByLine(location, text))
+          << "round " << round << " location " << location;
+    }
+  }
+  // A long text, where the stretch starts inside a line.
+  std::u16string longText;
+  while (static_cast<int64_t>(longText.size()) < 3 * kFenceScanDistance) {
+    longText += pieces[next(static_cast<uint32_t>(pieces.size()))];
+  }
+  for (int64_t location = kFenceScanDistance - 50; location < 3 * kFenceScanDistance; location += 997) {
+    ASSERT_EQ(scanFenceState(location, longText), fenceStateLineByLine(location, longText)) << location;
   }
 }
 
