@@ -49,7 +49,8 @@ std::string headingSize(int level) {
   switch (level) {
     case 1: return "44";
     case 2: return "34";
-    default: return "28";
+    case 3: return "28";
+    default: return "26";
   }
 }
 
@@ -130,6 +131,9 @@ const std::string& DocxWriter::stylesXML() {
       R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/><w:pPr><w:keepNext/><w:spacing w:before="0" w:after="280"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:b/><w:sz w:val="44"/></w:rPr></w:style>)",
       R"(<w:style w:type="paragraph" w:styleId="Heading2"><w:name w:val="heading 2"/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/><w:pPr><w:keepNext/><w:spacing w:before="240" w:after="200"/><w:outlineLvl w:val="1"/></w:pPr><w:rPr><w:b/><w:sz w:val="34"/></w:rPr></w:style>)",
       R"(<w:style w:type="paragraph" w:styleId="Heading3"><w:name w:val="heading 3"/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/><w:pPr><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="2"/></w:pPr><w:rPr><w:b/><w:sz w:val="28"/></w:rPr></w:style>)",
+      R"(<w:style w:type="paragraph" w:styleId="Heading4"><w:name w:val="heading 4"/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/><w:pPr><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="3"/></w:pPr><w:rPr><w:b/><w:sz w:val="26"/></w:rPr></w:style>)",
+      R"(<w:style w:type="paragraph" w:styleId="Heading5"><w:name w:val="heading 5"/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/><w:pPr><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="4"/></w:pPr><w:rPr><w:b/><w:sz w:val="26"/></w:rPr></w:style>)",
+      R"(<w:style w:type="paragraph" w:styleId="Heading6"><w:name w:val="heading 6"/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/><w:pPr><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="5"/></w:pPr><w:rPr><w:b/><w:sz w:val="26"/></w:rPr></w:style>)",
       R"(<w:style w:type="paragraph" w:styleId="Quote"><w:name w:val="Quote"/><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:after="160"/><w:ind w:left="360"/></w:pPr><w:rPr><w:i/><w:color w:val="555555"/></w:rPr></w:style>)",
       R"(<w:style w:type="paragraph" w:styleId="ListParagraph"><w:name w:val="List Paragraph"/><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:after="80"/><w:ind w:left="360" w:hanging="360"/></w:pPr></w:style>)",
       "</w:styles>",
@@ -155,12 +159,12 @@ std::string DocxWriter::paragraphProperties(const DocxParagraphFormat& format) {
   switch (format.kind) {
     case Kind::plain: return R"(<w:pPr><w:spacing w:after="160"/></w:pPr>)";
     case Kind::heading: {
-      const int level = std::clamp(format.headingLevel, 1, 3);
+      const int level = std::clamp(format.headingLevel, 1, 6);
       static constexpr std::string_view kSpacing[] = {R"(<w:spacing w:before="0" w:after="280"/>)",
                                                       R"(<w:spacing w:before="240" w:after="200"/>)",
                                                       R"(<w:spacing w:before="200" w:after="160"/>)"};
       return "<w:pPr><w:pStyle w:val=\"Heading" + std::to_string(level) + "\"/><w:keepNext/>" +
-             std::string(kSpacing[level - 1]) + "<w:outlineLvl w:val=\"" + std::to_string(level - 1) + "\"/></w:pPr>";
+             std::string(kSpacing[std::min(level, 3) - 1]) + "<w:outlineLvl w:val=\"" + std::to_string(level - 1) + "\"/></w:pPr>";
     }
     case Kind::quote:
       return R"(<w:pPr><w:pStyle w:val="Quote"/><w:pBdr><w:left w:val="single" w:sz="8" w:space="8" w:color="999999"/></w:pBdr>)"
@@ -266,7 +270,7 @@ std::string DocxWriter::documentXML(std::u16string_view preparedText, DocxHyperl
       case Kind::thematicBreak: xml += "<w:p>" + paragraphProperties(Format{Format::Kind::sceneBreak}) + "</w:p>"; break;
       case Kind::heading:
         xml += paragraphXML(parseExportInlineRuns(block.text),
-                            Format{Format::Kind::heading, std::min(block.headingLevel, 3)}, hyperlinks);
+                            Format{Format::Kind::heading, block.headingLevel}, hyperlinks);
         break;
       case Kind::quote: xml += paragraphXML(parseExportInlineRuns(block.text), Format{Format::Kind::quote}, hyperlinks); break;
       case Kind::listItem:

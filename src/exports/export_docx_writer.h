@@ -14,7 +14,7 @@ namespace wrenloft {
 struct DocxParagraphFormat {
   enum class Kind { plain, heading, quote, listItem, listContinuation, code, sceneBreak };
   Kind kind = Kind::plain;
-  int headingLevel = 1;  // 1 to 3
+  int headingLevel = 1;  // 1 to 6
   int listLevel = 0;     // a list item's nesting; a continuation's level is its item's plus one
 
   bool operator==(const DocxParagraphFormat&) const = default;

@@ -156,11 +156,22 @@ std::u16string makeHTMLDocument(std::u16string_view editorText, std::u16string_v
 
   using Kind = ExportBlock::Kind;
   std::vector<std::u16string_view> codeLines;
+  bool quotedCode = false;
+  // Code inside a block quote stays inside one.
+  const auto flushCode = [&] {
+    if (codeLines.empty()) return;
+    if (quotedCode) page += u"<blockquote>";
+    HtmlExporter::renderCodeBlock(codeLines, page);
+    if (quotedCode) page.insert(page.size() - 1, u"</blockquote>");
+  };
   for (const ExportBlock& block : readExportBlocks(prepared)) {
+    // Code ends at its closing fence, or where the quote holding it ends.
+    if (block.kind != Kind::code) flushCode();
+    quotedCode = block.quoted;
     switch (block.kind) {
       case Kind::fenceOpen:
+      case Kind::fenceClose:
       case Kind::blank: break;
-      case Kind::fenceClose: HtmlExporter::renderCodeBlock(codeLines, page); break;
       case Kind::code: codeLines.push_back(block.line); break;
       case Kind::heading: {
         const std::u16string level = headingLevelText(block.headingLevel);
@@ -180,7 +191,7 @@ std::u16string makeHTMLDocument(std::u16string_view editorText, std::u16string_v
       case Kind::paragraph: page += u"<p>" + HtmlExporter::renderInline(block.line) + u"</p>\n"; break;
     }
   }
-  HtmlExporter::renderCodeBlock(codeLines, page);
+  flushCode();
 
   page += kPageTail;
   return page;

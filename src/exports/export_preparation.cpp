@@ -227,6 +227,9 @@ std::vector<ExportBlock> readExportBlocks(std::u16string_view prepared, ListNumb
   using Kind = ExportBlock::Kind;
   std::vector<ExportBlock> blocks;
   bool inCode = false;
+  // A fence opened inside a block quote ("> ```"): the quoted lines after it are code, up to its
+  // quoted closing fence or the first line that is no longer quoted.
+  bool inQuotedCode = false;
   // The indent columns of the list items open at this line, outermost first: an item indented
   // deeper than the last one nests in it, one indented as deep as an earlier one is its sibling.
   std::vector<size_t> openItems;
@@ -234,6 +237,26 @@ std::vector<ExportBlock> readExportBlocks(std::u16string_view prepared, ListNumb
     ExportBlock& block = blocks.emplace_back();
     block.line = line;
     const size_t indent = exportIndentColumns(line);
+    if (!inCode) {
+      const std::optional<std::u16string> quoted = parseBlockquoteLine(line);
+      if (!quoted) {
+        inQuotedCode = false;
+      } else if (inQuotedCode || isExportFenceLine(*quoted)) {
+        block.quoted = true;
+        openItems.clear();
+        if (isExportFenceLine(*quoted)) {
+          block.kind = inQuotedCode ? Kind::fenceClose : Kind::fenceOpen;
+          inQuotedCode = !inQuotedCode;
+        } else {
+          // The code as written after the quote marker and the one blank that may follow it.
+          block.kind = Kind::code;
+          size_t from = line.find(u'>') + 1;
+          if (from < line.size() && (line[from] == u' ' || line[from] == u'\t')) ++from;
+          block.line = line.substr(from);
+        }
+        continue;
+      }
+    }
     if (isExportFenceLine(line)) {
       block.kind = inCode ? Kind::fenceClose : Kind::fenceOpen;
       inCode = !inCode;

@@ -99,11 +99,15 @@ struct ExportBlock {
   // How deep a list item nests (0 for a top-level item); a continuation carries the level of the
   // item it continues plus one.
   int listLevel = 0;
+  // A fence or code line inside a block quote; `line` of such a code line is the code alone,
+  // without the quote marker.
+  bool quoted = false;
 };
 
 // Every line of prepared text in order, read as the export writers read it: the lines between
-// fences are code, and the rest are blank, a scene break, a heading, a quote, a list item (with
-// its nesting level), a line continuing a list item, or a paragraph.
+// fences are code (a fence inside a block quote holds the quoted lines up to its quoted closing
+// fence or the end of the quote), and the rest are blank, a scene break, a heading, a quote, a
+// list item (with its nesting level), a line continuing a list item, or a paragraph.
 std::vector<ExportBlock> readExportBlocks(std::u16string_view prepared,
                                           ListNumberPoint point = ListNumberPoint::plain);
 

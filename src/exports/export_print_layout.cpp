@@ -127,7 +127,13 @@ PrintDocument renderMarkdownForPrint(std::u16string_view preparedText, double ba
     switch (block.kind) {
       case Kind::fenceOpen:
       case Kind::fenceClose: break;
-      case Kind::code: document.paragraphs.push_back(paragraphWithText(codeLine, std::u16string(block.line))); break;
+      case Kind::code: {
+        BlockStyle style = codeLine;
+        // Code inside a block quote keeps the quote's indent.
+        if (block.quoted) style.paragraph.headIndent = style.paragraph.firstLineHeadIndent = quote.paragraph.headIndent;
+        document.paragraphs.push_back(paragraphWithText(style, std::u16string(block.line)));
+        break;
+      }
       case Kind::blank: document.paragraphs.push_back(paragraphWithText(blankLine, u"")); break;
       case Kind::thematicBreak: {
         PrintParagraph rule = paragraphWithText(sceneBreak, u"");

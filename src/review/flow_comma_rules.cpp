@@ -44,8 +44,28 @@ SentenceStructureNote note(std::u16string_view text, SentenceStructureCategory c
 
 bool isSpace(char16_t c) { return platform::isWhitespaceOrNewline(c); }
 
+// A capitalised word right after a preposition is its object ("When they came to Mr. Jack's
+// photograph"), not the subject of the main clause.
+bool followsPreposition(std::u16string_view s, std::int64_t location) {
+  static const ReviewWordSet prepositions{u"about", u"at",   u"by",   u"for",  u"from", u"in",
+                                          u"into",  u"of",   u"on",   u"onto", u"to",   u"toward",
+                                          u"towards", u"with"};
+  const auto before = flowWords(s.substr(0, static_cast<std::size_t>(location)));
+  return !before.empty() && prepositions.contains(before.back());
+}
+
 std::u16string_view slice(std::u16string_view text, platform::Range16 r) {
   return text.substr(static_cast<std::size_t>(r.location), static_cast<std::size_t>(r.length));
+}
+
+// "They did; though contemptuous, they were still polite.": after the comma that closes the
+// subordinate opener comes a main clause, so the words after the semicolon make a sentence.
+bool opensIntoMainClause(std::u16string_view afterSemicolon) {
+  const std::u16string_view clause = afterSemicolon.substr(0, afterSemicolon.find(u';'));
+  const std::size_t comma = clause.find(u',');
+  if (comma == std::u16string_view::npos) return false;
+  const std::u16string_view rest = clause.substr(comma + 1);
+  return startsWithSubject(rest) && hasFiniteVerb(flowWords(rest), true);
 }
 
 }  // namespace
@@ -85,7 +105,7 @@ std::vector<SentenceStructureNote> semicolonNotes(WritingReviewMode mode, std::u
       }
       continue;
     }
-    if (startsWithSubordinateOpener(words)) {
+    if (startsWithSubordinateOpener(words) && !opensIntoMainClause(s.substr(i + 1))) {
       notes.push_back(note(text, SentenceStructureCategory::badSemicolon, SentenceStructureConfidence::high,
                            SentenceStructureAction::delete_, at, 1, kSemicolonFragment));
     }
@@ -152,6 +172,7 @@ std::vector<SentenceStructureNote> introductoryCommaNotes(WritingReviewMode mode
     const platform::Range16 opener = match->group(1).value_or(platform::Range16{});
     const platform::Range16 subject = match->group(3).value_or(platform::Range16{});
     if (onlyWhitespaceBetween(subject.location, opener.location, opener.length, s)) return {};
+    if (followsPreposition(s, subject.location)) return {};
     const std::int64_t c = introCommaPosition(subject.location, subject.length, s);
     if (c >= 0 && c < static_cast<std::int64_t>(s.size()) && s[static_cast<std::size_t>(c)] == u',') return {};
     if (hasCommaAheadInClause(c, s)) return {};

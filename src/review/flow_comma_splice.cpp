@@ -266,6 +266,25 @@ bool isKnownOpeningSplice(std::u16string_view left, std::u16string_view right) {
   return leftClauseReadsAsStatement(l);
 }
 
+// "The truth was, the puncher was bewildered": a left side ending on a bare form of "be" waits for
+// the right side as its complement; it is no complete clause.
+bool endsOnBareCopula(std::u16string_view left) {
+  const Words words = flowWords(left);
+  return !words.empty() && (words.back() == u"was" || words.back() == u"is" || words.back() == u"were" ||
+                            words.back() == u"are");
+}
+
+// "Could it just be, Theresa wondered, that …": a subject and a verb of thought or speech alone
+// between two commas are an aside, no clause of their own.
+bool isAttributionAside(std::u16string_view right) {
+  static const ReviewWordSet verbs{u"said",    u"asked",   u"wondered", u"thought", u"replied", u"added",
+                                   u"admitted", u"guessed", u"supposed", u"reflected", u"decided", u"realized"};
+  const std::size_t comma = right.find(u',');
+  if (comma == std::u16string_view::npos) return false;
+  const Words words = flowWords(right.substr(0, comma));
+  return words.size() == 2 && verbs.contains(words[1]);
+}
+
 }  // namespace
 
 std::u16string_view leftClauseBeforeComma(std::u16string_view sentence, std::int64_t index) {
@@ -336,6 +355,7 @@ std::vector<SentenceStructureNote> commaSpliceNotes(WritingReviewMode mode, std:
     else if (isStrongSpliceOverride(left, right)) confidence = SentenceStructureConfidence::high;
     else if (isKnownOpeningSplice(left, right)) confidence = modeConfidence();
     if (!confidence) continue;
+    if (endsOnBareCopula(left) || isAttributionAside(right)) continue;
     // A conditional or parallel pair is never reported, whatever decided above.
     if (isConditionalClausePair(left, right) || isParallelDescriptionPair(left, right)) continue;
     const std::int64_t at = sentenceLocation + static_cast<std::int64_t>(i);

@@ -8,6 +8,7 @@
 #include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
 #include "review/flow_words.h"
+#include "review/rules/text/quote_guards.h"
 
 namespace wrenloft {
 
@@ -173,6 +174,8 @@ bool readsLikeDirectQuestion(std::u16string_view text) {
   if (words[0] == u"who") return hasFiniteVerb(rest, true);
   if (words[0] == u"what") {
     if (flow::subjectWords().contains(words[1]) || isDeterminerOrDemonstrative(words[1])) return false;
+    // "What else he said was lost": a subject after "what else" opens a clause, not a question.
+    if (words[1] == u"else" && words.size() > 2 && flow::subjectWords().contains(words[2])) return false;
     return hasFiniteVerb(rest, true);
   }
   return false;
@@ -187,6 +190,8 @@ std::vector<SentenceStructureNote> dialogueTagAfterQuoteNotes(std::u16string_vie
     if (isInsideAllCapsQuote({e, 1}, block)) continue;
     const std::u16string w = platform::lowercased(slice(block, m.group(2).value_or(platform::Range16{})));
     if (indefinitePronounWords().contains(w) || !tagPronounWords().contains(w)) continue;
+    const platform::Range16 verb = m.group(3).value_or(platform::Range16{});
+    if (isNarrationVerbAfterFullStop(slice(block, verb), block.substr(static_cast<std::size_t>(verb.end())))) continue;
     notes.push_back(note(text, SentenceStructureCategory::dialoguePunctuation, SentenceStructureConfidence::high,
                          SentenceStructureAction::comma, p + e, 1, kTagCleanup));
   }

@@ -54,6 +54,16 @@ std::int64_t commaIn(std::u16string_view sentence, Range16 match, std::int64_t s
   return sentenceLocation + match.location + static_cast<std::int64_t>(at);
 }
 
+// ", Theresa wondered, that …": the verb and the name before it stand between commas as an aside,
+// so the comma after the verb closes the aside; it splits nothing.
+const platform::BuiltinRegex kAsideSubjectBefore{u",\\s*[A-Z][a-z]+\\s+$"};
+
+bool closesAside(std::u16string_view sentence, Range16 match) {
+  const std::size_t start = static_cast<std::size_t>(match.location);
+  const std::size_t reach = std::min<std::size_t>(start, 40);
+  return kAsideSubjectBefore->hasMatch(sentence.substr(start - reach, reach));
+}
+
 Notes verbObjectCommaNotes(std::u16string_view text, const ProseSentence& sentence) {
   Notes notes;
   if (!hasCommaAfterVerbEnding(sentence.text)) return notes;
@@ -63,6 +73,7 @@ Notes verbObjectCommaNotes(std::u16string_view text, const ProseSentence& senten
                      SentenceStructureAction::delete_, {p, 1}, flowExcerpt(text, p, 1), std::u16string(kSeeExplanation)});
   }
   for (const auto& m : verbCommaObjectClausePattern->matches(sentence.text)) {
+    if (closesAside(sentence.text, m.range())) continue;
     const std::int64_t p = commaIn(sentence.text, m.range(), sentence.location);
     notes.push_back({SentenceStructureCategory::unnecessaryComma, SentenceStructureConfidence::medium,
                      SentenceStructureAction::delete_, {p, 1}, flowExcerpt(text, p, 1),

@@ -28,7 +28,7 @@ TEST(DocxWriter, TemplatesHaveTheirFixedLengths) {
   EXPECT_EQ(DocxWriter::contentTypesXML().size(), 696u);
   EXPECT_EQ(DocxWriter::packageRelationshipsXML().size(), 300u);
   EXPECT_EQ(DocxWriter::documentRelationshipsXML(DocxHyperlinks{}).size(), 419u);
-  EXPECT_EQ(DocxWriter::stylesXML().size(), 1541u);
+  EXPECT_EQ(DocxWriter::stylesXML().size(), 2390u);
 }
 
 // Where the code face is not installed, a word processor still sets code in a monospaced stand-in.
@@ -77,9 +77,17 @@ TEST(DocxWriter, WritesParagraphsByLineKind) {
       {"blank document is a level-1 heading with the title", u"  \n",
        R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:keepNext/><w:spacing w:before="0" w:after="280"/><w:outlineLvl w:val="0"/></w:pPr>)"
        R"(<w:r><w:rPr><w:b/><w:sz w:val="44"/></w:rPr><w:t>Title</w:t></w:r></w:p>)"},
-      {"level-5 heading uses Heading3 at outline level 3", u"##### Five",
-       R"(<w:p><w:pPr><w:pStyle w:val="Heading3"/><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="2"/></w:pPr>)"
-       R"(<w:r><w:rPr><w:b/><w:sz w:val="28"/></w:rPr><w:t>Five</w:t></w:r></w:p>)"},
+      {"level-4 heading keeps its level", u"#### Four",
+       R"(<w:p><w:pPr><w:pStyle w:val="Heading4"/><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="3"/></w:pPr>)"
+       R"(<w:r><w:rPr><w:b/><w:sz w:val="26"/></w:rPr><w:t>Four</w:t></w:r></w:p>)"},
+      {"level-5 heading keeps its level", u"##### Five",
+       R"(<w:p><w:pPr><w:pStyle w:val="Heading5"/><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="4"/></w:pPr>)"
+       R"(<w:r><w:rPr><w:b/><w:sz w:val="26"/></w:rPr><w:t>Five</w:t></w:r></w:p>)"},
+      {"level-6 heading keeps its level", u"###### Six",
+       R"(<w:p><w:pPr><w:pStyle w:val="Heading6"/><w:keepNext/><w:spacing w:before="200" w:after="160"/><w:outlineLvl w:val="5"/></w:pPr>)"
+       R"(<w:r><w:rPr><w:b/><w:sz w:val="26"/></w:rPr><w:t>Six</w:t></w:r></w:p>)"},
+      {"a fence inside a block quote holds code, its marks kept", u"> ```\n> code *x*\n> ```\nafter",
+       codeParagraph("<w:t>code *x*</w:t>") + plainParagraph("<w:r><w:t>after</w:t></w:r>")},
       {"bold inside a level-1 heading carries b once", u"# A **B**",
        R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:keepNext/><w:spacing w:before="0" w:after="280"/><w:outlineLvl w:val="0"/></w:pPr>)"
        R"(<w:r><w:rPr><w:b/><w:sz w:val="44"/></w:rPr><w:t xml:space="preserve">A </w:t></w:r>)"
@@ -188,7 +196,7 @@ TEST_F(DocxPackageOfFixture, PassesAStandardZipReaderInPartOrder) {
             "word/fontTable.xml\n");
 
   const auto sizes = testing::runTool("unzip -Zl " + testing::quoted(docx_));
-  for (const char* line : {"696", "300", "1541"}) {
+  for (const char* line : {"696", "300", "2390"}) {
     EXPECT_NE(sizes.output.find(line), std::string::npos) << line << " in\n" << sizes.output;
   }
   // Every entry is dated 1980-01-01 00:00, the earliest valid DOS date.

@@ -66,6 +66,10 @@ TEST(FlowCommaRules, SemicolonCleanup) {
       {u"He sat; but when the storm passed we went home.", kAllModes,
        {{C::badSemicolon, F::high, A::comma, 6, 1, kJoin}}},
       {u"A list; then more;", kAllModes, {}},
+      // The subordinate opener leads into a main clause after its comma: a whole sentence.
+      {u"They did; though contemptuous, they were still polite.", kAllModes, {}},
+      {u"He paused; because the road was icy, slow.", kAllModes,
+       {{C::badSemicolon, F::high, A::delete_, 9, 1, kFragment}}},
   };
   runTable(cases, [](M mode, std::u16string_view text, std::u16string_view s, platform::Range16 r) {
     return semicolonNotes(mode, text, s, r);
@@ -98,6 +102,10 @@ TEST(FlowCommaRules, IntroductoryClausesAndTransitions) {
       {u"Now NASA called.", kAllModes, {{C::missingComma, F::high, A::comma, 3, 0, kKept}}},
       {u"Then the plan failed.", kAllModes, {}},
       {u"Then I left.", kAllModes, {}},
+      // A capital after a preposition is its object, not the main clause's subject.
+      {u"When they came to Mr. Jack's photograph she stopped.", kAllModes, {}},
+      {u"When he came home Mr. Jack was waiting.", kAllModes,
+       {{C::missingComma, F::high, A::comma, 17, 0, kIntro}}},
   };
   runTable(cases, [](M mode, std::u16string_view text, std::u16string_view s, platform::Range16 r) {
     return introductoryCommaNotes(mode, text, s, r);

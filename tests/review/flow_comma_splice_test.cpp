@@ -51,6 +51,10 @@ TEST(FlowCommaSplice, ReportsCommasBetweenCompleteClauses) {
       {u"Slowly and carefully, the door opened.", M::strict, {}},
       {u"", M::strict, {}},
       {u"No commas at all here.", M::strict, {}},
+      // A left side ending on a bare "was" waits for the right side as its complement.
+      {u"The truth was, the puncher was both bewildered and angry.", M::strict, {}},
+      // A subject and a verb of thought between commas are an aside.
+      {u"Could it just be, Theresa wondered, that Anne had understood all along?", M::strict, {}},
   };
   const std::u16string lead = u"Lead. ";
   for (const Case& c : cases) {

@@ -55,6 +55,9 @@ TEST(FlowDialogueNotes, TagsAfterTheQuote) {
       // Period notes first, then insertion points.
       {u"“Go” he said. “Stay.” she said.",
        {{C::dialoguePunctuation, F::high, A::comma, 19, 1, kTag}, {C::dialoguePunctuation, F::high, A::comma, 3, 0, kTag}}},
+      // Calling someone something after a full stop is narration, calling out is a tag.
+      {u"He called her \"Fatso.\" She called him worse.", {}},
+      {u"“Come here.” She called.", {{C::dialoguePunctuation, F::high, A::comma, 10, 1, kTag}}},
   };
   runTable(cases, [](std::u16string_view text, std::u16string_view block, std::int64_t base) {
     return dialogueTagAfterQuoteNotes(text, block, base);
@@ -78,6 +81,9 @@ TEST(FlowDialogueNotes, QuestionMarks) {
       {u"“EXIT ONLY” the sign read. Why did she leave.", {}},
       {u"“Are you coming,” she said.", {}},
       {u"Is the chapter titled “Where Now?” for a reason.", {}},
+      // A subject after "what else" opens a clause that is the sentence's subject.
+      {u"What else he said was lost in the rattle of gunfire on all sides.", {}},
+      {u"What else did he say.", {{C::questionPunctuation, F::high, A::question, 20, 1, kQuestion}}},
   };
   runTable(cases, [](std::u16string_view text, std::u16string_view sentence, std::int64_t base) {
     return dialogueQuestionNotes(text, sentence, base);

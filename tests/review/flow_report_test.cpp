@@ -123,6 +123,20 @@ TEST(FlowReport, SeeRuleFlagsTheCommaInsideItsObject) {
   EXPECT_EQ(notes[0].targetRange, (platform::Range16{at(text, u","), 1}));
 }
 
+TEST(FlowReport, TheVerbObjectRuleLeavesTheCommaClosingAnAside) {
+  const auto commaNotes = [](std::u16string_view text) {
+    std::vector<std::int64_t> found;
+    for (const auto& note : notesOf(text)) {
+      if (note.category == C::unnecessaryComma) found.push_back(note.targetRange.location);
+    }
+    return found;
+  };
+  const std::u16string aside = u"Could it just be, Theresa wondered, that Anne had understood all along?";
+  EXPECT_TRUE(commaNotes(aside).empty());
+  const std::u16string plain = u"Theresa wondered, that was all.";
+  EXPECT_EQ(commaNotes(plain), std::vector<std::int64_t>{at(plain, u",")});
+}
+
 TEST(FlowReport, TwoRulesOnOneCommaKeepBothNotesInPassOrder) {
   // The "see" rule runs before the verb-object rule; nothing is de-duplicated.
   const std::u16string text = u"If you see, how tell her.";

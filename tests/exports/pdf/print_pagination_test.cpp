@@ -92,5 +92,28 @@ TEST(PrintPagination, KeepsAHeadingWithTheParagraphAfterIt) {
   EXPECT_EQ(loose[1].page, 0) << "a plain paragraph may end a page";
 }
 
+TEST(PrintPagination, KeepsAHeadingWithTextPastTheEmptyParagraphsOfBlankLines) {
+  PrintDocument document;
+  document.paragraphs.push_back(paragraph(u"Opening paragraph."));
+  document.paragraphs.push_back(paragraph(u"Heading", true));
+  document.paragraphs.push_back(paragraph(u""));
+  document.paragraphs.push_back(paragraph(u""));
+  document.paragraphs.push_back(paragraph(u"The paragraph under the heading."));
+  const Laid laid = layOut(document, 300);
+  ASSERT_EQ(laid.lineTops.size(), 5u);
+  // The page ends inside the text paragraph, below both empty ones.
+  const double pageHeight = (laid.lineTops[3].second + laid.lineTops[4].second) / 2;
+  const auto placements = QtPrintRenderer::paginate(*laid.text, document, pageHeight);
+  expectWholeLinesOnce(placements, laid, pageHeight);
+  EXPECT_EQ(placements[0].page, 0);
+  EXPECT_EQ(placements[1].page, 1) << "the heading moves to the page of the text after it";
+  EXPECT_EQ(placements[4].page, 1);
+
+  // A scene break is no empty line: a heading before one keeps with the rule itself.
+  document.paragraphs[2].isRule = true;
+  const auto ruled = QtPrintRenderer::paginate(*laid.text, document, pageHeight);
+  EXPECT_EQ(ruled[1].page, 0);
+}
+
 }  // namespace
 }  // namespace wrenloft::platform

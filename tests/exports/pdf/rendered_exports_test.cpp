@@ -137,6 +137,76 @@ TEST_F(RenderedExports, ThePdfKeepsLigatureLettersWithEveryBuiltInFont) {
   }
 }
 
+TEST_F(RenderedExports, AHeadingNeverEndsAPdfPage) {
+  requireTools({"pdftotext"});
+  std::string markdown;
+  for (int i = 0; i < 11; ++i) markdown += "Line.\n\n";
+  markdown += "## Heading\n\nBody text after the heading.";
+  document_.text = testing::u16(markdown);
+  document_.editorFontSize = 18;
+  const auto pdf = renderPdf({595.28, 841.89});
+  const auto text = testing::runTool("pdftotext " + testing::quoted(pdf) + " -");
+  ASSERT_EQ(text.exitCode, 0) << text.output;
+  // pdftotext ends every page with a form feed: the heading and its text share one page.
+  const size_t heading = text.output.find("Heading");
+  const size_t body = text.output.find("Body text after the heading.");
+  ASSERT_NE(heading, std::string::npos) << text.output;
+  ASSERT_NE(body, std::string::npos) << text.output;
+  EXPECT_EQ(text.output.find('\f', heading), text.output.find('\f', body)) << text.output;
+  EXPECT_NE(text.output.find('\f'), text.output.rfind('\f')) << "the repro fills more than a page";
+}
+
+TEST_F(RenderedExports, BoldInAFaceWithoutABoldIsOneLetterEachInThePdfText) {
+  requireTools({"mutool"});
+  // No test font has a bold for these characters: Qt would embolden them by drawing each glyph
+  // twice, and MuPDF would read both drawings.
+  document_.text = u"**\u6F22\u5B57\u3068\u304B\u306A** and **bold** words.";
+  const auto pdf = renderPdf({612, 792});
+  const auto text = testing::runTool("mutool draw -q -F txt -o - " + testing::quoted(pdf));
+  ASSERT_EQ(text.exitCode, 0) << text.output;
+  EXPECT_NE(text.output.find("\u6F22\u5B57\u3068\u304B\u306A and bold words."), std::string::npos) << text.output;
+}
+
+TEST_F(RenderedExports, ACodeFenceInsideABlockQuoteIsCodeInEveryExport) {
+  requireTools({"pdftotext", "unzip", "xmllint"});
+  document_.text = u"> Before.\n> ```\n> code *x* __y__\n> ```\n\nAfter.";
+  const auto pdf = testing::runTool("pdftotext " + testing::quoted(renderPdf({612, 792})) + " -");
+  EXPECT_NE(pdf.output.find("code *x* __y__"), std::string::npos) << pdf.output;
+  EXPECT_EQ(pdf.output.find("```"), std::string::npos) << pdf.output;
+
+  const auto docx = folder_.path() / "quoted.docx";
+  testing::writeBytes(docx, makeDOCXPackage(document_.text, document_.title));
+  const std::string xml = testing::runTool("unzip -p " + testing::quoted(docx) + " word/document.xml").output;
+  EXPECT_NE(xml.find(R"(w:cs="SFMono-Regular"/><w:sz w:val="22"/></w:rPr><w:t>code *x* __y__</w:t>)"),
+            std::string::npos)
+      << xml;
+  EXPECT_EQ(xml.find("```"), std::string::npos) << xml;
+
+  const auto html = folder_.path() / "quoted.html";
+  testing::writeBytes(html, testing::u8(makeHTMLDocument(document_.text, document_.title)));
+  const auto code = testing::runTool("(xmllint --html --xpath 'string(//blockquote/pre/code)' " +
+                                     testing::quoted(html) + " 2>/dev/null)");
+  EXPECT_EQ(code.output, "code *x* __y__\n") << testing::readBytes(html);
+}
+
+TEST_F(RenderedExports, DocxHeadingsKeepLevelsFourToSix) {
+  requireTools({"unzip"});
+  document_.text = u"# One\n\n#### Four\n\n##### Five\n\n###### Six";
+  const auto docx = folder_.path() / "levels.docx";
+  testing::writeBytes(docx, makeDOCXPackage(document_.text, document_.title));
+  const std::string xml = testing::runTool("unzip -p " + testing::quoted(docx) + " word/document.xml").output;
+  const std::string styles = testing::runTool("unzip -p " + testing::quoted(docx) + " word/styles.xml").output;
+  for (int level = 4; level <= 6; ++level) {
+    const std::string style = "Heading" + std::to_string(level);
+    const std::string outline = "<w:outlineLvl w:val=\"" + std::to_string(level - 1) + "\"/>";
+    EXPECT_NE(xml.find("<w:pStyle w:val=\"" + style + "\"/>"), std::string::npos) << style << "\n" << xml;
+    const size_t defined = styles.find("w:styleId=\"" + style + "\"");
+    ASSERT_NE(defined, std::string::npos) << style;
+    EXPECT_EQ(styles.find(outline, defined), styles.find("<w:outlineLvl", defined)) << style;
+  }
+  EXPECT_EQ(xml.find("Heading3"), std::string::npos) << xml;
+}
+
 TEST_F(RenderedExports, ThePdfNamesItsTitleAndDrawsItsEmoji) {
   requireTools({"pdfinfo", "pdftotext", "pdftoppm"});
   const auto pdf = renderPdf({612, 792});

@@ -24,6 +24,7 @@
 
 #include "platform/core/error.h"
 #include "platform/print/qt/pdf_unicode_map.h"
+#include "platform/print/qt/synthetic_bold.h"
 
 namespace wrenloft::platform {
 
@@ -292,21 +293,28 @@ std::vector<PrintLinePlacement> QtPrintRenderer::paginate(const QTextDocument& t
     int line = 0;
     double top = 0;
     double bottom = 0;
+    bool blank = false;  // the line of an empty paragraph, which shows nothing
+  };
+  const auto paragraphAt = [&](int block) -> const PrintParagraph* {
+    if (block < 0 || static_cast<size_t>(block) >= document.paragraphs.size()) return nullptr;
+    return &document.paragraphs[static_cast<size_t>(block)];
   };
   std::vector<Line> lines;
   for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
     const QTextLayout* layout = block.layout();
     if (layout == nullptr) continue;
     const double origin = layout->position().y();
+    const PrintParagraph* paragraph = paragraphAt(block.blockNumber());
+    const bool blank = block.length() <= 1 && (paragraph == nullptr || !paragraph->isRule);
     for (int i = 0; i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);
-      lines.push_back({block.blockNumber(), i, origin + line.y(), origin + line.y() + line.height()});
+      lines.push_back({block.blockNumber(), i, origin + line.y(), origin + line.y() + line.height(), blank});
     }
   }
 
   const auto keepsWithNext = [&](int block) {
-    return block >= 0 && static_cast<size_t>(block) < document.paragraphs.size() &&
-           document.paragraphs[static_cast<size_t>(block)].style.keepWithNext;
+    const PrintParagraph* paragraph = paragraphAt(block);
+    return paragraph != nullptr && paragraph->style.keepWithNext;
   };
 
   std::vector<PrintLinePlacement> placements;
@@ -318,11 +326,14 @@ std::vector<PrintLinePlacement> QtPrintRenderer::paginate(const QTextDocument& t
     const bool pageHasLines = line.top - pageTop > 0 && !placements.empty() && placements.back().page == page;
     // A line that would cross the page's bottom edge starts the next page, whole.
     bool breakHere = pageHasLines && line.bottom - pageTop > pageHeight;
-    // A heading keeps its lines and the first line of the paragraph after it on one page.
+    // A heading keeps its lines and the first line of the next paragraph that shows text on one
+    // page: the empty paragraphs of blank source lines between them show nothing.
     if (!breakHere && pageHasLines && keepsWithNext(line.block) && (i == 0 || lines[i - 1].block != line.block)) {
       size_t last = i;
       while (last + 1 < lines.size() && lines[last + 1].block == line.block) ++last;
-      const double needed = last + 1 < lines.size() ? lines[last + 1].bottom : lines[last].bottom;
+      size_t next = last + 1;
+      while (next < lines.size() && lines[next].blank) ++next;
+      const double needed = next < lines.size() ? lines[next].bottom : lines[last].bottom;
       breakHere = needed - pageTop > pageHeight;
     }
     if (breakHere) {
@@ -356,6 +367,9 @@ bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, co
   auto text = makeTextDocument(document, k);
   text->setTextWidth(textWidth * k);
   text->documentLayout()->documentSize();  // lays the whole text out once
+  // Bold drawn by a face without a bold is set regular and stroked instead: laid out again.
+  const bool strokesBold = markSyntheticBold(*text);
+  if (strokesBold) text->documentLayout()->documentSize();
   const double pageHeight = printable.height() / fit * k;
   const std::vector<PrintLinePlacement> placements = paginate(*text, document, pageHeight);
 
@@ -395,6 +409,7 @@ bool QtPrintRenderer::paint(QPrinter& printer, const PrintDocument& document, co
       painter.restore();
     } else {
       line.draw(&painter, origin);
+      if (strokesBold) strokeSyntheticBold(painter, block, line, origin);
       if (characters) characters->addLine(line, block.text());
     }
   }

@@ -40,14 +40,35 @@ bool skipsPeriod(std::int64_t period, std::u16string_view text) {
   return isEllipsisPeriod(period, text) || DialogueTagGuards::isAllCapsQuotation(period, text);
 }
 
+// The blanks between the closing quote and the tag hold a blank line: the words after it open
+// another paragraph, and a tag never reaches back across one.
+bool crossesParagraphBreak(std::u16string_view gap) {
+  int lineEnds = 0;
+  for (size_t i = 0; i < gap.size(); ++i) {
+    if (gap[i] == u'\u2029') return true;
+    if (gap[i] == u'\r' && i + 1 < gap.size() && gap[i + 1] == u'\n') continue;
+    if (gap[i] == u'\n' || gap[i] == u'\r') ++lineEnds;
+  }
+  return lineEnds >= 2;
+}
+
+// The cards of a period before a pronoun tag: groups from `periodGroup` on are the period (the
+// whole match when 0), the closing quote with the blanks after it, the pronoun and the verb.
 std::vector<WritingReviewSuggestion> periodBeforeTagCards(const ProofreadPatternRow& row,
                                                           const ProofreadRuleScan& scan,
                                                           std::size_t periodGroup) {
+  const std::u16string_view text = scan.text();
   return collectRowHits(row, scan, kCommaBeforeTag,
                         [&](const platform::RegexMatch& match) -> std::optional<ScanHit> {
                           const std::optional<Range16> period = match.group(periodGroup);
                           if (!period) return std::nullopt;
-                          if (skipsPeriod(period->location, scan.text())) return std::nullopt;
+                          if (skipsPeriod(period->location, text)) return std::nullopt;
+                          const std::optional<Range16> gap = match.group(periodGroup + 1);
+                          const std::optional<Range16> verb = match.group(periodGroup + 3);
+                          if (gap && crossesParagraphBreak(scan.textAt(*gap))) return std::nullopt;
+                          if (verb && isNarrationVerbAfterFullStop(scan.textAt(*verb), text.substr(verb->end()))) {
+                            return std::nullopt;
+                          }
                           return ScanHit{{period->location, 1}, u","};
                         });
 }
@@ -131,6 +152,7 @@ std::vector<WritingReviewSuggestion> commaBeforeNameTagSuggestions(const Proofre
       [&](const platform::RegexMatch& match) -> std::optional<ScanHit> {
         const Range16 whole = match.range();
         if (skipsPeriod(whole.location, text)) return std::nullopt;
+        if (crossesParagraphBreak(scan.textAt(match.group(1)))) return std::nullopt;
         if (isArtifactLabelContext(whole.location, 1, text)) return std::nullopt;
         if (DialogueTagGuards::tagStartsUnquotedSpeech(whole.end(), text)) return std::nullopt;
         if (DialogueTagGuards::tagVerbTakesObject(scan.textAt(match.group(3)), whole.end(), text)) {

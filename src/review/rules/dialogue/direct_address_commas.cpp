@@ -6,6 +6,7 @@
 
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/char_class.h"
+#include "review/rules/dialogue/direct_question_rules.h"
 #include "review/rules/patterns/proofread_pattern_table.h"
 #include "review/rules/quotes/quote_rule_support.h"
 #include "review/rules/text/quote_guards.h"
@@ -53,6 +54,14 @@ const ReviewWordSet& addressLeadWords() {
   return words;
 }
 
+// Prepositions whose object a following name is ("Tell me about Minerva"): no one is spoken to.
+const ReviewWordSet& prepositionWords() {
+  static const ReviewWordSet words{u"about", u"after", u"at",   u"by",   u"for",  u"from", u"in",
+                                   u"into",  u"like",  u"of",   u"on",   u"onto", u"over", u"to",
+                                   u"toward", u"towards", u"under", u"with"};
+  return words;
+}
+
 const ReviewRuleText kCommaBeforeName{
     .title = u"Add direct-address comma",
     .explanation = u"The name being addressed needs a comma before it.",
@@ -77,6 +86,21 @@ bool isReadOut(const RegexMatch& match, std::u16string_view text) {
   return false;
 }
 
+// The name is no one spoken to: the words before it end with a title ("Tell Mr. Gorboduc") or a
+// preposition ("Tell me about Minerva", "send it to Mrs. Goddard"), or the name is a title itself.
+bool namesNoAddressee(const RegexMatch& match, std::u16string_view text) {
+  const std::optional<Range16> words = match.group(1);
+  const std::optional<Range16> name = match.group(2);
+  if (!words || !name) return false;
+  if (isTitleAbbreviationPeriod(name->end(), text)) return true;
+  const std::u16string_view kept = review_text::trimmedBlanks(QuoteRuleSupport::rangeText(*words, text));
+  if (kept.empty()) return false;
+  const auto period = static_cast<std::int64_t>(kept.data() - text.data() + kept.size()) - 1;
+  if (isTitleAbbreviationPeriod(period, text)) return true;
+  const std::vector<std::u16string> split = stringSplitOnNonLetters(review_text::lowercased(kept));
+  return !split.empty() && prepositionWords().contains(split.back());
+}
+
 // The shared procedure: the rule's gates, then the reading-tag and label checks.
 template <typename HitFor>
 std::vector<WritingReviewSuggestion> addressRule(const ProofreadPatternRow& row,
@@ -86,6 +110,7 @@ std::vector<WritingReviewSuggestion> addressRule(const ProofreadPatternRow& row,
   const std::u16string_view text = scan.text();
   return runRowRule(
       row, scan, rule, minimumRanges, [&](const RegexMatch& match) -> std::optional<RuleHit> {
+        if (namesNoAddressee(match, text)) return std::nullopt;
         std::optional<RuleHit> hit = hitFor(match);
         if (!hit || isReadOut(match, text)) return std::nullopt;
         if (isArtifactLabelContext(match.range().location, match.range().length, text)) {
@@ -174,6 +199,9 @@ std::vector<WritingReviewSuggestion> addressCommaAfterImperativeSuggestions(
         if (spanHasComma(match, text) || !isImperativeOpening(groupText(match, 1, text))) {
           return std::nullopt;
         }
+        // "Wait! Wait!": the phrase before the name is already closed.
+        const std::u16string_view words = review_text::trimmedBlanks(groupText(match, 1, text));
+        if (words.ends_with(u'!') || words.ends_with(u'?')) return std::nullopt;
         return commaBeforeName(match, text);
       });
 }

@@ -41,6 +41,8 @@ const BuiltinRegex kCommandLookBack{
 const BuiltinRegex kCommandSentence{
     uR"re(^\s*[“"]\s*(?:do\s+not|don't|dont|stay|leave|stop|wait|listen|look|keep|hold|go|come|move|run)\b[^”"\n?!]{0,160},[”"]\s+(?:[A-Z][A-Za-z’'-]*|she|he|they|we)\s+(?:said|whispered|muttered|murmured|replied|answered|snapped|called)\s*,\s+which\b)re",
     kIgnoringCase};
+// "Have him come in.": have with an object pronoun asks someone to act; it asks no question.
+const BuiltinRegex kCausativeCommandOpening{uR"re(^have\s+(?:him|her|them|me|us)\b)re"};
 const BuiltinRegex kQuotedCommandOpening{
     uR"re(^(?:do\s+not|don't|dont|stay|leave|stop|wait|listen|look|keep|hold|go|come|move|run)\b)re"};
 
@@ -146,10 +148,11 @@ std::vector<WritingReviewSuggestion> yesNoQuestionPeriodSuggestions(const Proofr
       [&](const RegexMatch& match) -> std::optional<RuleHit> {
         const Range16 hit = match.range();
         const std::u16string_view question = rangeText(hit, text);
-        if (enclosingQuoteRange(hit.location, text) &&
-            kQuotedCommandOpening->hasMatch(QuoteRuleSupport::normalizedQuestion(question))) {
+        const std::u16string normalized = QuoteRuleSupport::normalizedQuestion(question);
+        if (enclosingQuoteRange(hit.location, text) && kQuotedCommandOpening->hasMatch(normalized)) {
           return std::nullopt;
         }
+        if (kCausativeCommandOpening->hasMatch(normalized)) return std::nullopt;
         if (isLeftAlone(hit, question, text)) {
           return std::nullopt;
         }

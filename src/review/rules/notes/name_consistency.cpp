@@ -77,7 +77,12 @@ std::optional<std::u16string> canonicalNameForDrift(Range16 range, const NameDri
                                                     const NameDriftText& window, std::int64_t windowLocation,
                                                     const NameFormCounts& counts) {
   const std::u16string_view word = slice(text.text(), range);
-  const std::u16string_view form = withoutPossessiveEnding(word);
+  std::u16string_view form = withoutPossessiveEnding(word);
+  // "Roberts' room": an apostrophe after a final s makes a possessive, not another spelling.
+  if (form.size() == word.size() && form.size() > 2 && review_text::isApostrophe(form.back()) &&
+      form[form.size() - 2] == u's') {
+    form.remove_suffix(1);
+  }
   const std::u16string lower = review_text::lowercased(form);
   if (startsWithUppercase(word)) {
     if (spellingLength(form) < 3) return std::nullopt;

@@ -24,6 +24,7 @@
 #include "review/rules/quotes/quoted_capitals.h"
 #include "review/rules/quotes/quoting_rules.h"
 #include "review/rules/quotes/stray_quote_rules.h"
+#include "review/rules/text/quote_guards.h"
 #include "review/rules/text/review_string_routines.h"
 #include "review/rules/text/review_text_units.h"
 #include "review/rules/words/word_cleanup_rules.h"
@@ -127,6 +128,14 @@ Cards lowercaseDialogueTag(const ProofreadRuleScan& scan) {
                         [&](const RegexMatch& m) -> std::optional<ScanHit> {
                           const std::optional<Range16> pronoun = m.group(2);
                           if (!pronoun) return std::nullopt;
+                          // After a full stop an action beat or a naming is narration, no tag.
+                          const std::optional<Range16> verb = m.group(3);
+                          const std::int64_t quote = m.range().location;
+                          if (verb && quote > 0 && scan.text()[quote - 1] == u'.' &&
+                              isNarrationVerbAfterFullStop(scan.textAt(*verb),
+                                                           scan.text().substr(verb->end()))) {
+                            return std::nullopt;
+                          }
                           return ScanHit{*pronoun, review_text::lowercased(scan.textAt(*pronoun))};
                         });
 }
@@ -176,10 +185,26 @@ Cards fixQuoteContinuation(const ProofreadRuleScan& scan) {
                         });
 }
 
+// "when I got to Fairview", "I got to the door": a past "got" before "to" and a place (a capital
+// or a determiner) is arriving, not "I've got to".
+bool gotToReachesPlace(std::u16string_view text, std::int64_t end) {
+  std::int64_t i = end;
+  while (i < static_cast<std::int64_t>(text.size()) && review_text::isBlank(text[i])) ++i;
+  i += 2;  // "to"
+  while (i < static_cast<std::int64_t>(text.size()) && review_text::isBlank(text[i])) ++i;
+  if (i >= static_cast<std::int64_t>(text.size())) return false;
+  if (text[i] >= u'A' && text[i] <= u'Z') return true;
+  static const ReviewWordSet determiners{u"a", u"an", u"the", u"my", u"his", u"her", u"their", u"our", u"your", u"its"};
+  std::int64_t wordEnd = i;
+  while (wordEnd < static_cast<std::int64_t>(text.size()) && text[wordEnd] >= u'a' && text[wordEnd] <= u'z') ++wordEnd;
+  return determiners.contains(text.substr(i, wordEnd - i));
+}
+
 Cards fixContraction(const ProofreadRuleScan& scan) {
   return firstMatchCard(ProofreadPatterns::iGotToRegex, scan, kFixContraction,
-                        [](const RegexMatch& m) {
-                          return std::optional<ScanHit>{ScanHit{m.range(), u"I\u2019ve got"}};
+                        [&](const RegexMatch& m) -> std::optional<ScanHit> {
+                          if (gotToReachesPlace(scan.text(), m.range().end())) return std::nullopt;
+                          return ScanHit{m.range(), u"I\u2019ve got"};
                         });
 }
 

@@ -39,6 +39,18 @@ const ReviewRuleText kCapitalizeRule{
     .title = u"Capitalize quoted sentence",
     .explanation = u"The quoted sentence starts after terminal punctuation."};
 
+// The period closes a capital initial ("D.") or a letter of a dotted abbreviation ("p.m.",
+// "e.g."), which ends no sentence.
+bool endsInitialOrAbbreviation(std::int64_t period, std::u16string_view text) {
+  const std::int64_t size = textLength(text);
+  if (text[period] != u'.' || period < 1 || !isASCIILetter(text[period - 1])) return false;
+  if (period >= 2 && isASCIILetter(text[period - 2])) return false;
+  const bool initial = !isASCIILower(text[period - 1]);
+  const bool dottedBefore = period >= 2 && text[period - 2] == u'.';
+  const bool dottedAfter = period + 2 < size && isASCIILetter(text[period + 1]) && text[period + 2] == u'.';
+  return initial || dottedBefore || dottedAfter;
+}
+
 }  // namespace
 
 std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(
@@ -52,7 +64,8 @@ std::vector<WritingReviewSuggestion> quotedSentenceCapitalScanSuggestions(
     const char16_t unit = text[i];
     if (QuoteScanning::stepQuoteNesting(stack, unit)) continue;
     if (stack.empty() || !review_text::isSentenceMark(unit)) continue;
-    if (unit == u'.' && ((i > 0 && text[i - 1] == u'.') || (i + 1 < size && text[i + 1] == u'.'))) {
+    if (unit == u'.' && ((i > 0 && text[i - 1] == u'.') || (i + 1 < size && text[i + 1] == u'.') ||
+                         endsInitialOrAbbreviation(i, text))) {
       continue;
     }
     std::int64_t j = i + 1;

@@ -74,17 +74,38 @@ ReviewRuleText strayQuoteRule(std::u16string_view explanation) {
 
 RuleHit removal(std::int64_t location) { return {.range = {location, 1}, .replacement = {}}; }
 
+// A quote walk made on first use: most texts never ask.
+class LazyOpenQuoteWalk {
+ public:
+  explicit LazyOpenQuoteWalk(const ProofreadRuleScan& scan) : scan_(scan) {}
+
+  bool isOpenBefore(std::int64_t location) {
+    if (!walk_) {
+      protected_.emplace(scan_.target().protectedRanges());
+      walk_.emplace(scan_.text(), *protected_);
+    }
+    return walk_->isOpenBefore(location);
+  }
+
+ private:
+  const ProofreadRuleScan& scan_;
+  std::optional<ProtectedRangeIndex> protected_;
+  std::optional<OpenQuoteWalk> walk_;
+};
+
 // The shared shape of the action-beat and artifact rules: group 2 with the doubled-quote move,
-// silent where the quote properly closes a span in its sentence.
+// silent where the quote properly closes a span in its sentence, or closes the quotation still
+// open before it (one opening and one closing quote around several sentences).
 std::vector<WritingReviewSuggestion> closingQuoteAfterSentenceEnd(const ProofreadPatternRow& row,
                                                                   const ProofreadRuleScan& scan,
                                                                   std::u16string_view explanation) {
   const std::u16string_view text = scan.text();
+  LazyOpenQuoteWalk walk(scan);
   return runRowRule(row, scan, strayQuoteRule(explanation), 3,
                     [&](const RegexMatch& match) -> std::optional<RuleHit> {
                       const std::int64_t hit =
                           movedPastDoubledQuote(groupRange(match, 2).location, text);
-                      if (closesSpan(hit, text)) return std::nullopt;
+                      if (closesSpan(hit, text) || walk.isOpenBefore(hit)) return std::nullopt;
                       return removal(hit);
                     });
 }
@@ -95,11 +116,12 @@ bool hasReportableClosingQuote(const ProofreadPatternRow& row, const ProofreadRu
                                bool movePastDoubled) {
   const std::u16string_view text = scan.text();
   const std::vector<RegexMatch>& matches = scan.matches(row);
+  LazyOpenQuoteWalk walk(scan);
   return std::any_of(matches.begin(), matches.end(), [&](const RegexMatch& match) {
     if (match.groups.size() < 3) return false;
     std::int64_t hit = groupRange(match, 2).location;
     if (movePastDoubled) hit = movedPastDoubledQuote(hit, text);
-    return !closesSpan(hit, text) && !scan.target().isProtected({hit, 1});
+    return !closesSpan(hit, text) && !scan.target().isProtected({hit, 1}) && !walk.isOpenBefore(hit);
   });
 }
 

@@ -25,7 +25,15 @@ const platform::BuiltinRegex kCalledTitleAfterQuote{
     u"(?i)^\\s+(?:is|was|appears|appeared|stays|stayed)\\b[^.?!\\n]{0,100}\\b(?:title|syllabus|"
     u"packet|handout|exactly\\s+like\\s+that|exactly\\s+as\\s+(?:written|printed))\\b"};
 
+const platform::BuiltinRegex kCalledSomeone{u"^\\s+(?:him|her|them|me|us)\\b"};
+
 }  // namespace
+
+bool isNarrationVerbAfterFullStop(std::u16string_view verb, std::u16string_view after) {
+  const std::u16string lowered = review_text::lowercased(verb);
+  if (lowered == u"smiled" || lowered == u"laughed" || lowered == u"sighed" || lowered == u"groaned") return true;
+  return lowered == u"called" && kCalledSomeone->hasMatch(after.substr(0, std::min<size_t>(after.size(), 12)));
+}
 
 std::optional<Range16> enclosingQuoteRange(std::int64_t location, std::u16string_view text) {
   const auto length = static_cast<std::int64_t>(text.size());

@@ -25,4 +25,9 @@ bool isInsideDoubleQuotes(std::int64_t location, std::u16string_view text);
 // not as a clause (" because ", " which ", " looks like ", " supposed to ", " currently says ").
 bool isShortLabelPhrase(std::u16string_view phrase);
 
+// True when the verb after a quotation closed by a full stop, with the text after the verb, reads
+// as narration rather than a dialogue tag: an action beat ("He smiled.", "She laughed at that")
+// or a naming or calling of someone ("She called him").
+bool isNarrationVerbAfterFullStop(std::u16string_view verb, std::u16string_view after);
+
 }  // namespace wrenloft

@@ -39,6 +39,10 @@ TEST(DirectAddressCommas, AfterAnImperative) {
           {"a line break before the name stays",
            u"\u201CCome here\nPetra.\u201D",
            {{.original = u"\u201CCome here\nPetra", .replacement = u"\u201CCome here,\nPetra"}}},
+          {"the name is the object of a preposition", u"\u201CTell me about Minerva, how she behaved.\u201D", {}},
+          {"an exclamation already ends the phrase", u"\u201CWait! Wait!\u201D", {}},
+          {"a question already ends the phrase", u"\u201CRun? Petra!\u201D", {}},
+          {"a title before the name", u"\u201CAsk Mr. Gorboduc.\u201D", {}},
       });
 }
 
@@ -62,6 +66,7 @@ TEST(DirectAddressCommas, AroundANameAfterAnInterjectionOrBeforeAQuestionWord) {
            u"\u201CTell me Oskar why you left.\u201D",
            {{.original = u"\u201CTell me Oskar why", .replacement = u"\u201CTell me, Oskar, why"}}},
           {"no command", u"\u201CI asked Oskar why you left.\u201D", {}},
+          {"a title before the name", u"\u201CTell Mr. Gorboduc what you\u2019re doing.\u201D", {}},
       });
   const auto cards =
       addressCommasAfterInterjectionSuggestions(u"\u201CWait Petra you go.\u201D", 0);
@@ -78,6 +83,7 @@ TEST(DirectAddressCommas, QuestionsEndingWithAName) {
                        {{.original = u"\u201CWhere are you going Petra",
                          .replacement = u"\u201CWhere are you going, Petra"}}},
                       {"a title in capitals", u"\u201CWhere Is The Love Song?\u201D", {}},
+                      {"the name is the object of a preposition", u"\u201CWhere are you going with Petra?\u201D", {}},
                       {"a naming verb before the word",
                        u"\u201CWhere is the file called Annual Report?\u201D",
                        {}},

@@ -61,6 +61,10 @@ TEST(DirectQuestionRules, YesNoQuestionsThatEndWithAPeriod) {
                       {"after another sentence on the line", u"He left. Did you see it.", {}},
                       {"a quoted command", u"\u201CDo not move.\u201D", {}},
                       {"a sentence about a sign that reads", u"Did the sign read OPEN.", {}},
+                      {"have with an object pronoun is a command", u"\u201CHave him come in.\u201D", {}},
+                      {"have with its subject still asks",
+                       u"\u201CHave you seen him.\u201D",
+                       {periodOf(u"\u201CHave you seen him.\u201D", u"him.")}},
                   });
 }
 

@@ -60,6 +60,10 @@ TEST(NameConsistency, OffersTheUsualSpellingOfADriftedName) {
       {"a line about a typo is never checked", four, u"The typo Mrata sat there.", {}},
       {"a line naming a file is never checked", four, u"Mrata sat in notes.md today.", {}},
       {"the reviewed text's own uses are not counted", u"Nothing here.", four + u"Then Mrata sat.", {}},
+      {"an apostrophe after a final s is a possessive", repeated(u"Roberts walked home.", 4),
+       u"Then Roberts' room stood empty.", {}},
+      {"a drifted s-name keeps its possessive apostrophe", repeated(u"Roberts walked home.", 4),
+       u"Then Robarts' room stood empty.", {{u"Robarts'", u"Roberts'"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.behaviour);

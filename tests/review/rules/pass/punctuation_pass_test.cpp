@@ -56,7 +56,10 @@ TEST(PunctuationPass, WorkedExamples) {
   const std::u16string lowercase = u"Lowercase dialogue tag";
   const std::u16string split = u"Split long sentence";
   const std::u16string address = u"Add direct-address comma";
+  const std::u16string contraction = u"Fix contraction";
+  const std::u16string beforeTag = u"Use comma before dialogue tag";
   const auto minor = ReviewImportance::minor;
+  const auto worthALook = ReviewImportance::worthALook;
   struct Case {
     const char* name;
     std::u16string text;
@@ -115,6 +118,31 @@ TEST(PunctuationPass, WorkedExamples) {
        kStrict,
        address,
        {{address, 0, 9, u"Gym, tubby", minor}}},
+      {"an action beat after a full stop is no tag",
+       u"\u201CYou know, and all that.\u201D He smiled. \u201COnce we get there it will be fine.\u201D",
+       kStrict,
+       lowercase,
+       {}},
+      {"nor is a naming after a full stop", u"He called her \"Fatso.\" She called him worse.", kStrict, lowercase, {}},
+      {"a beat after a full stop takes no comma either",
+       u"\u201CYou know, and all that.\u201D He smiled. \u201COnce we get there it will be fine.\u201D",
+       kStrict,
+       beforeTag,
+       {}},
+      {"a tag never reaches back across a paragraph break",
+       u"Her answer was \u201CNothing at all.\u201D\n\nShayne said happily, \u201CThat was easy.\u201D",
+       kStrict,
+       beforeTag,
+       {}},
+      {"a tag on the next line of the paragraph still takes its comma",
+       u"\u201CNothing at all.\u201D\nShayne said it happily.",
+       kStrict,
+       beforeTag,
+       {{beforeTag, 15, 1, u","}}},
+      {"got to before a verb", u"I got to go.", kStrict, contraction,
+       {{contraction, 0, 5, u"I\u2019ve got", worthALook, SentenceStructureConfidence::medium}}},
+      {"got to a named place is arriving", u"It was late when I got to Fairview that night.", kStrict, contraction, {}},
+      {"got to a place after a determiner is arriving", u"Then I got to the door.", kStrict, contraction, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(passCards(c.text, c.mode, c.title), c.expected) << c.name;

@@ -36,6 +36,12 @@ TEST(QuotedSentenceCapitalScan, CapitalizesASentenceThatStartsInsideAQuotation) 
           {"a code-like span", u"\u201COpen notes.txt now.\u201D", {}},
           {"a quote after the sentence end", u"\u201CWait.\u201D \u201Cthen go.\u201D", {}},
           {"a sentence end at the text end", u"\u201CWait.  ", {}},
+          {"dotted abbreviations end no sentence",
+           u"\u201CBetween eleven p.m. and one a.m. the night you arrive.", {}},
+          {"capital initials end no sentence", u"\u201CIt is in D. and C. somewhere, I think.", {}},
+          {"a word before the period still ends its sentence",
+           u"\u201CStop. and then go, e.g. this one.",
+           {{.original = u"a", .replacement = u"A"}}},
       });
 }
 

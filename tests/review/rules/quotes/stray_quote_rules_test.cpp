@@ -42,6 +42,12 @@ TEST(StrayQuoteRules, ActionBeatQuote) {
            {removalOfLast(doubled, u"\u201D")}},
           {"no action verb after the subject", u"She nodded.\u201D He said so.", {}},
           {"inside an inline code span", u"`She nodded.\u201D He checked it.`", {}},
+          {"the one closing quote of a quotation of several sentences",
+           u"\u201CIt was fine. He laughed.\u201D She looked away.",
+           {}},
+          {"a second closing quote after such a quotation is still extra",
+           u"\u201CIt was fine. He laughed.\u201D She looked away.\u201D He turned.",
+           {removalOfLast(u"\u201CIt was fine. He laughed.\u201D She looked away.\u201D He turned.", u"\u201D")}},
       });
 }
 
