@@ -1,9 +1,13 @@
 // The Markdown style pass against QPlainTextEdit + QSyntaxHighlighter: a local pass after a typed
 // character beside the peer's rehighlight of that block, a full pass beside a whole rehighlight,
 // the visible-range query at the top and middle of a long text, and a line of brackets beside a
-// prose line of equal length. Offscreen. The peer's figures include its layout and paint.
+// prose line of equal length. Offscreen. The peer's figures include its layout and paint. The
+// last benchmark prints each pass beside the peer's and their ratio (ours / peer).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,6 +33,26 @@ using platform::Range16;
 
 using bench::BenchSurface;
 
+// Milliseconds per iteration of each measured pass, by name and size, for the closing table.
+std::map<std::pair<std::string, int64_t>, double>& figures() {
+  static std::map<std::pair<std::string, int64_t>, double> all;
+  return all;
+}
+
+// Runs `body` once per iteration and keeps the mean time it took under `name`.
+template <class Body>
+void timed(benchmark::State& state, const char* name, Body&& body) {
+  double total = 0;
+  int64_t rounds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++rounds;
+  }
+  if (rounds > 0) figures()[{name, state.range(0)}] = total / static_cast<double>(rounds);
+}
+
 struct Styling {
   explicit Styling(std::u16string text) : surface(std::move(text)) {
     coordinator = WrenloftTextEditor::Coordinator::create({}, {}, queue, std::make_shared<NoEditorStyling>(),
@@ -47,40 +71,58 @@ struct Styling {
 void BM_LocalPassAfterTypedCharacter(benchmark::State& state) {
   Styling s(bench::generateProse(static_cast<size_t>(state.range(0))));
   int64_t caret = s.surface.length() / 2;
-  for (auto _ : state) {
+  timed(state, "local", [&] {
     s.surface.replaceCharacters({caret, 0}, u"x");
     ++caret;
     const Range16 paragraph = platform::paragraphRange(s.surface.string(), {caret, 0});
     const StylePassResult r =
         stylePass(*s.coordinator, s.surface, {caret, 0}, paragraph, LatencyStylePassScope::local, true);
     benchmark::DoNotOptimize(r.styledRange);
-  }
+  });
 }
 BENCHMARK(BM_LocalPassAfterTypedCharacter)->Arg(20'000)->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 void BM_PeerRehighlightBlock(benchmark::State& state) {
   auto peer = bench::openedAtMiddle(false, static_cast<size_t>(state.range(0)));
   int round = 0;
-  for (auto _ : state) peer->restyleParagraph(round++);
+  timed(state, "peer local", [&] { peer->restyleParagraph(round++); });
 }
 BENCHMARK(BM_PeerRehighlightBlock)->Arg(20'000)->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 void BM_FullPass(benchmark::State& state) {
   Styling s(bench::generateProse(static_cast<size_t>(state.range(0))));
   const int64_t n = s.surface.length();
-  for (auto _ : state) {
+  timed(state, "full", [&] {
     const StylePassResult r = stylePass(*s.coordinator, s.surface, {0, 0}, Range16{0, n}, LatencyStylePassScope::full, true);
     benchmark::DoNotOptimize(r.styledRange);
-  }
+  });
 }
 BENCHMARK(BM_FullPass)->Arg(199'999)->Unit(benchmark::kMillisecond);
 
 void BM_PeerWholeRehighlight(benchmark::State& state) {
   auto peer = bench::openedAtMiddle(false, static_cast<size_t>(state.range(0)));
   int round = 0;
-  for (auto _ : state) peer->restyleAll(round++);
+  timed(state, "peer full", [&] { peer->restyleAll(round++); });
 }
 BENCHMARK(BM_PeerWholeRehighlight)->Arg(199'999)->Unit(benchmark::kMillisecond);
+
+// Each pass beside the peer's: a local pass after a key against the rehighlight of its block,
+// and the full pass against the whole rehighlight.
+void BM_Summary(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  auto& all = figures();
+  std::printf("\n%-9s %-14s %10s %10s %7s\n", "units", "pass (ms)", "ours", "peer", "ratio");
+  for (const auto& [ours, peer] : {std::pair<std::string, std::string>{"local", "peer local"}, {"full", "peer full"}}) {
+    for (const auto& [key, value] : all) {
+      if (key.first != ours || !all.count({peer, key.second})) continue;
+      const double theirs = all[{peer, key.second}];
+      std::printf("%-9lld %-14s %10.3f %10.3f %7.2f\n", static_cast<long long>(key.second), ours.c_str(), value, theirs,
+                  theirs > 0 ? value / theirs : 0.0);
+    }
+  }
+  std::fflush(stdout);
+}
 
 // Arg 0: at the top (estimated); arg 1: in the middle, its paragraphs laid out (measured).
 void BM_VisibleParagraphRange(benchmark::State& state) {
@@ -114,6 +156,8 @@ void BM_StyleOneLongLine(benchmark::State& state) {
 BENCHMARK(BM_StyleOneLongLine)
     ->ArgsProduct({{0, 1, 2}, {3'000, 9'000, 30'000}})
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_Summary)->Iterations(1);
 
 }  // namespace
 }  // namespace wrenloft

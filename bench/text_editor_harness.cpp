@@ -146,7 +146,9 @@ AttributedString styled(const std::u16string& text) {
       }
     }
     size_t j = i;
-    while (j < text.size() && text[j] != u'*' && text.compare(j, 3, u"## ") != 0) ++j;
+    // A heading test only where a "#" stands: comparing three units at every unit costs more than
+    // the opening it stands in for.
+    while (j < text.size() && text[j] != u'*' && !(text[j] == u'#' && text.compare(j, 3, u"## ") == 0)) ++j;
     if (j == i) j = i + 1;
     push(j - i, aBody);
     i = j;

@@ -55,44 +55,59 @@ void forEachMatchIn(const platform::BuiltinRegex& pattern, std::u16string_view t
   });
 }
 
-void colour(platform::TextStorage& s, Range16 r, const platform::Color& c) {
-  if (r.length > 0) s.addAttribute(r, attr::kForegroundColor, c);
+platform::AttributesPtr colourSet(const platform::Color& c) {
+  return platform::makeAttributes({{attr::kForegroundColor, c}});
 }
 
-// The attribute sets the rules add, made once per call; one add per range keeps the run list's
-// lookups down in long passes.
+// The attribute sets the rules add, made once per call and shared by every range they cover.
 struct RuleAttributes {
   explicit RuleAttributes(const MarkdownSourceStyle& style)
-      : code{{attr::kFont, style.codeFont},
-             {attr::kForegroundColor, markdownSyntaxColor()},
-             {attr::kParagraphStyle, style.codeParagraphStyle}},
-        heading{{attr::kFont, style.headingFont}, {attr::kForegroundColor, style.textColor}},
-        headingMarker{{attr::kFont, style.baseFont}, {attr::kForegroundColor, markdownSyntaxColor()}},
-        quote{{attr::kForegroundColor, markdownSyntaxColor()}, {attr::kParagraphStyle, style.quoteParagraphStyle}},
-        bold{{attr::kFont, style.boldFont}, {attr::kForegroundColor, style.textColor}},
-        italic{{attr::kFont, style.italicFont}, {attr::kForegroundColor, style.textColor}},
-        strikethrough{{attr::kForegroundColor, style.textColor}, {attr::kStrikethroughStyle, int64_t{1}}},
-        inlineCode{{attr::kFont, style.codeFont}, {attr::kForegroundColor, markdownSyntaxColor()}},
-        tableRow{{attr::kFont, style.codeFont}, {attr::kForegroundColor, style.textColor}} {}
-  platform::Attributes code, heading, headingMarker, quote, bold, italic, strikethrough, inlineCode, tableRow;
+      : syntax(colourSet(markdownSyntaxColor())),
+        delimiter(colourSet(markdownDelimiterColor())),
+        code(platform::makeAttributes({{attr::kFont, style.codeFont},
+                                       {attr::kForegroundColor, markdownSyntaxColor()},
+                                       {attr::kParagraphStyle, style.codeParagraphStyle}})),
+        heading(
+            platform::makeAttributes({{attr::kFont, style.headingFont}, {attr::kForegroundColor, style.textColor}})),
+        headingMarker(
+            platform::makeAttributes({{attr::kFont, style.baseFont}, {attr::kForegroundColor, markdownSyntaxColor()}})),
+        quote(platform::makeAttributes(
+            {{attr::kForegroundColor, markdownSyntaxColor()}, {attr::kParagraphStyle, style.quoteParagraphStyle}})),
+        bold(platform::makeAttributes({{attr::kFont, style.boldFont}, {attr::kForegroundColor, style.textColor}})),
+        italic(platform::makeAttributes({{attr::kFont, style.italicFont}, {attr::kForegroundColor, style.textColor}})),
+        strikethrough(platform::makeAttributes(
+            {{attr::kForegroundColor, style.textColor}, {attr::kStrikethroughStyle, int64_t{1}}})),
+        inlineCode(
+            platform::makeAttributes({{attr::kFont, style.codeFont}, {attr::kForegroundColor, markdownSyntaxColor()}})),
+        tableRow(platform::makeAttributes({{attr::kFont, style.codeFont}, {attr::kForegroundColor, style.textColor}})) {
+  }
+  // Just the foreground colour.
+  platform::AttributesPtr syntax, delimiter;
+  platform::AttributesPtr code, heading, headingMarker, quote, bold, italic, strikethrough, inlineCode, tableRow;
+  // The colour-only set for `c`, shared when it is one of the two above.
+  platform::AttributesPtr colour(const platform::Color& c) const {
+    if (c == *syntax->get<platform::Color>(attr::kForegroundColor)) return syntax;
+    if (c == *delimiter->get<platform::Color>(attr::kForegroundColor)) return delimiter;
+    return colourSet(c);
+  }
 };
 
-void add(platform::TextStorage& s, Range16 r, const platform::Attributes& a) {
-  if (r.length > 0) s.addAttributes(r, a);
-}
+void add(platform::AttributeAdditions& s, Range16 r, const platform::AttributesPtr& a) { s.add(r, a); }
 
 // A span between two markers of `markerLength`: the markers in the syntax colour, the inner
 // text through `inner`.
 template <class Inner>
-void delimitedSpan(platform::TextStorage& s, Range16 match, int64_t markerLength, Inner&& inner) {
+void delimitedSpan(platform::AttributeAdditions& s, const RuleAttributes& rules, Range16 match, int64_t markerLength,
+                   Inner&& inner) {
   if (match.length < 2 * markerLength) return;
+  // In text order: the three ranges do not overlap, so their order changes nothing else.
+  add(s, {match.location, markerLength}, rules.syntax);
   if (match.length - 2 * markerLength > 0) inner(Range16{match.location + markerLength, match.length - 2 * markerLength});
-  colour(s, {match.location, markerLength}, markdownSyntaxColor());
-  colour(s, {match.end() - markerLength, markerLength}, markdownSyntaxColor());
+  add(s, {match.end() - markerLength, markerLength}, rules.syntax);
 }
 
-void styleIndentedCode(platform::TextStorage& s, std::u16string_view text, Range16 range, const RuleAttributes& rules,
-                       int64_t selectionLocation) {
+void styleIndentedCode(platform::AttributeAdditions& s, std::u16string_view text, Range16 range,
+                       const RuleAttributes& rules, int64_t selectionLocation) {
   const int64_t n = static_cast<int64_t>(text.size());
   const Range16 r = platform::clampRange(range, n);
   if (r.empty()) return;
@@ -224,16 +239,20 @@ bool scanFenceState(int64_t location, std::u16string_view text) {
   const int64_t end = std::min(location, static_cast<int64_t>(text.size()));
   const int64_t start = std::max<int64_t>(0, location - kFenceScanDistance);
   if (start >= end) return false;
+  // The scanned stretch starts a line of its own. A fence line is one whose first unit after its
+  // blanks opens "```" or "~~~": so only those runs are looked for, each checked back to the
+  // start of its line, instead of walking every line of the stretch.
+  const std::u16string_view stretch = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   bool inside = false;
-  platform::forEachLine(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)),
-                        [&](const platform::LineBounds& l) {
-                          if (l.contentsEnd > l.start &&
-                              markdownFenceMarker(text.substr(static_cast<size_t>(start + l.start),
-                                                              static_cast<size_t>(l.contentsEnd - l.start)))) {
-                            inside = !inside;
-                          }
-                          return true;
-                        });
+  for (size_t q = stretch.find_first_of(u"`~"); q != std::u16string_view::npos;
+       q = stretch.find_first_of(u"`~", q + 1)) {
+    if (q + 2 >= stretch.size() || stretch[q + 1] != stretch[q] || stretch[q + 2] != stretch[q]) continue;
+    size_t lineStart = q;
+    while (lineStart > 0 && platform::isWhitespace(stretch[lineStart - 1])) --lineStart;
+    if (lineStart == 0 || platform::lineBreakLengthAt(stretch, static_cast<int64_t>(lineStart) - 1) > 0) {
+      inside = !inside;
+    }
+  }
   return inside;
 }
 
@@ -249,6 +268,75 @@ void forEachLinkMatch(std::u16string_view text, Range16 range, const std::functi
       forEachMatchIn(kLinkPattern, text, {position, stretchEnd - position}, visit);
     }
     position = stretchEnd + 1;
+  }
+}
+
+namespace {
+
+// One inline span: its marker, repeated `markerLength` times on each side.
+struct SpanShape {
+  char16_t marker;
+  int64_t markerLength;
+  // Italic: the marker may not follow another and the closing one may not be followed by one.
+  bool single;
+};
+
+// Whether the span of `shape` whose opening marker starts at `p` matches in a search of a range
+// ending at `stop`: its end when it does. As in the search, the test before the opening marker
+// sees the text before the range, and the one after the closing marker sees nothing past `stop`.
+std::optional<int64_t> spanEnd(std::u16string_view text, int64_t stop, int64_t p, SpanShape shape) {
+  const auto at = [&](int64_t i) { return text[static_cast<size_t>(i)]; };
+  if (p + shape.markerLength > stop) return std::nullopt;
+  for (int64_t k = 0; k < shape.markerLength; ++k) {
+    if (at(p + k) != shape.marker) return std::nullopt;
+  }
+  if (p > 0 && (at(p - 1) == u'\\' || (shape.single && at(p - 1) == shape.marker))) return std::nullopt;
+  // The inner run takes every unit up to the next marker or line feed; it cannot give any back,
+  // since the closing marker can only stand where the run stopped.
+  int64_t close = p + shape.markerLength;
+  while (close < stop && at(close) != shape.marker && at(close) != u'\n') ++close;
+  if (close == p + shape.markerLength || close + shape.markerLength > stop) return std::nullopt;
+  for (int64_t k = 0; k < shape.markerLength; ++k) {
+    if (at(close + k) != shape.marker) return std::nullopt;
+  }
+  const int64_t end = close + shape.markerLength;
+  if (shape.single && end < stop && at(end) == shape.marker) return std::nullopt;
+  return end;
+}
+
+}  // namespace
+
+void forEachInlineSpanMatch(InlineSpan span, std::u16string_view text, Range16 range,
+                            const std::function<void(Range16)>& visit) {
+  const Range16 r = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  std::optional<SpanShape> first, second;
+  switch (span) {
+    case InlineSpan::bold:
+      first = SpanShape{u'*', 2, false};
+      second = SpanShape{u'_', 2, false};
+      break;
+    case InlineSpan::italic:
+      first = SpanShape{u'*', 1, true};
+      second = SpanShape{u'_', 1, true};
+      break;
+    case InlineSpan::strikethrough: first = SpanShape{u'~', 2, false}; break;
+    case InlineSpan::inlineCode: first = SpanShape{u'`', 1, false}; break;
+  }
+  int64_t p = r.location;
+  while (p < r.end()) {
+    const char16_t c = text[static_cast<size_t>(p)];
+    std::optional<int64_t> end;
+    if (c == first->marker) {
+      end = spanEnd(text, r.end(), p, *first);
+    } else if (second && c == second->marker) {
+      end = spanEnd(text, r.end(), p, *second);
+    }
+    if (end) {
+      visit({p, *end - p});
+      p = *end;
+    } else {
+      ++p;
+    }
   }
 }
 
@@ -271,9 +359,9 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
   const std::u16string_view text = s.string();
   const Range16 r = platform::clampRange(range, static_cast<int64_t>(text.size()));
   if (r.empty()) return;
-  const platform::Color syntax = markdownSyntaxColor();
-  const platform::Color delimiter = markdownDelimiterColor();
   const RuleAttributes rules(style);
+  // Every rule reads the text only, so the additions can wait until all of them have spoken.
+  platform::AttributeAdditions a;
 
   // 1 to 3: headings, block quotes, list markers.
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {
@@ -282,70 +370,74 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
     if (const std::optional<int64_t> markerEnd = markdownHeadingMarkerEnd(content)) {
       const int64_t textStart = markdownHeadingTextLocation(content, line.start);
       if (line.contentsEnd > textStart) {
-        add(s, {textStart, line.contentsEnd - textStart}, rules.heading);
+        add(a, {textStart, line.contentsEnd - textStart}, rules.heading);
       }
-      add(s, {line.start, *markerEnd}, rules.headingMarker);
+      add(a, {line.start, *markerEnd}, rules.headingMarker);
     }
   });
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {
     const std::u16string_view content = contentOf(text, line);
     if (content.empty()) return;
     // The marker lies inside the line, so the line's colour is the marker's too.
-    if (markdownQuoteMarker(content)) add(s, line.contentsRange(), rules.quote);
+    if (markdownQuoteMarker(content)) add(a, line.contentsRange(), rules.quote);
   });
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {
     const std::u16string_view content = contentOf(text, line);
     if (content.empty()) return;
     if (const std::optional<Range16> marker = markdownListMarker(content)) {
-      colour(s, {line.start + marker->location, marker->length}, syntax);
+      add(a, {line.start + marker->location, marker->length}, rules.syntax);
     }
   });
 
   // 4 to 7: inline spans.
-  forEachMatchIn(kBoldPattern, text, r, [&](Range16 m) {
-    delimitedSpan(s, m, 2, [&](Range16 inner) { add(s, inner, rules.bold); });
+  forEachInlineSpanMatch(InlineSpan::bold, text, r, [&](Range16 m) {
+    delimitedSpan(a, rules, m, 2, [&](Range16 inner) { add(a, inner, rules.bold); });
   });
-  forEachMatchIn(kItalicPattern, text, r, [&](Range16 m) {
-    delimitedSpan(s, m, 1, [&](Range16 inner) { add(s, inner, rules.italic); });
+  forEachInlineSpanMatch(InlineSpan::italic, text, r, [&](Range16 m) {
+    delimitedSpan(a, rules, m, 1, [&](Range16 inner) { add(a, inner, rules.italic); });
   });
-  forEachMatchIn(kStrikethroughPattern, text, r, [&](Range16 m) {
-    delimitedSpan(s, m, 2, [&](Range16 inner) { add(s, inner, rules.strikethrough); });
+  forEachInlineSpanMatch(InlineSpan::strikethrough, text, r, [&](Range16 m) {
+    delimitedSpan(a, rules, m, 2, [&](Range16 inner) { add(a, inner, rules.strikethrough); });
   });
-  forEachMatchIn(kInlineCodePattern, text, r, [&](Range16 m) {
+  forEachInlineSpanMatch(InlineSpan::inlineCode, text, r, [&](Range16 m) {
     if (m.length < 2) return;
-    if (m.length > 2) add(s, {m.location + 1, m.length - 2}, rules.inlineCode);
-    colour(s, {m.location, 1}, delimiter);
-    colour(s, {m.end() - 1, 1}, delimiter);
+    add(a, {m.location, 1}, rules.delimiter);
+    if (m.length > 2) add(a, {m.location + 1, m.length - 2}, rules.inlineCode);
+    add(a, {m.end() - 1, 1}, rules.delimiter);
   });
 
   // 8: indented code (tab-indented lines only).
-  styleIndentedCode(s, text, r, rules, selectionLocation);
+  styleIndentedCode(a, text, r, rules, selectionLocation);
 
   // 9: links and images.
   forEachLinkMatch(text, r, [&](Range16 m) {
-    forEachLinkPart(text, m, [&](Range16 part, const platform::Color& c) { colour(s, part, c); });
+    forEachLinkPart(text, m, [&](Range16 part, const platform::Color& c) { add(a, part, rules.colour(c)); });
   });
 
   // 10: table rows.
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {
     const std::u16string_view content = contentOf(text, line);
     if (content.find(u'|') == std::u16string_view::npos) return;
-    add(s, line.contentsRange(), rules.tableRow);
+    add(a, line.contentsRange(), rules.tableRow);
     // A bar is one UTF-16 unit and never part of a surrogate pair, so unit offsets are exact.
     for (size_t i = 0; i < content.size(); ++i) {
-      if (content[i] == u'|') colour(s, {line.start + static_cast<int64_t>(i), 1}, syntax);
+      if (content[i] == u'|') add(a, {line.start + static_cast<int64_t>(i), 1}, rules.syntax);
     }
   });
 
   // 11 and 12: task markers and footnote references.
-  forEachMatchIn(kTaskMarkerPattern, text, r, [&](Range16 m) { colour(s, m, syntax); });
-  forEachMatchIn(kFootnotePattern, text, r, [&](Range16 m) { colour(s, m, syntax); });
+  // A task marker holds a "[": a range without one has none.
+  if (text.substr(static_cast<size_t>(r.location), static_cast<size_t>(r.length)).find(u'[') !=
+      std::u16string_view::npos) {
+    forEachMatchIn(kTaskMarkerPattern, text, r, [&](Range16 m) { add(a, m, rules.syntax); });
+  }
+  forEachMatchIn(kFootnotePattern, text, r, [&](Range16 m) { add(a, m, rules.syntax); });
 
   // 13: thematic breaks.
   forEachLineIn(text, r, [&](const platform::LineBounds& line) {
     const std::u16string_view content = contentOf(text, line);
     if (!content.empty() && isThematicBreakText(content) && isThematicBreakContext(line.start, text)) {
-      colour(s, line.contentsRange(), syntax);
+      add(a, line.contentsRange(), rules.syntax);
     }
   });
 
@@ -356,13 +448,14 @@ void applyMarkdownSourceStyles(platform::TextStorage& s, Range16 range, const Ma
     const std::u16string_view content = contentOf(text, line);
     if (content.empty()) return;
     const bool isFence = markdownFenceMarker(content).has_value();
-    if (inside || isFence) add(s, line.contentsRange(), rules.code);
+    if (inside || isFence) add(a, line.contentsRange(), rules.code);
     if (!isFence) return;
     size_t first = 0;
     while (first < content.size() && isBlankChar(content[first])) ++first;
-    colour(s, platform::clampRange({line.start + static_cast<int64_t>(first), 3}, line.contentsEnd), delimiter);
+    add(a, platform::clampRange({line.start + static_cast<int64_t>(first), 3}, line.contentsEnd), rules.delimiter);
     inside = !inside;
   });
+  s.addAttributes(a);
 }
 
 }  // namespace wrenloft

@@ -62,6 +62,16 @@ extern const platform::BuiltinRegex kLinkPattern;
 extern const platform::BuiltinRegex kTaskMarkerPattern;
 extern const platform::BuiltinRegex kFootnotePattern;
 
+// The inline spans of bold, italic, strikethrough and inline code.
+enum class InlineSpan { bold, italic, strikethrough, inlineCode };
+
+// Every match of the span's pattern (kBoldPattern, kItalicPattern, kStrikethroughPattern or
+// kInlineCodePattern) in a search of `range`, in order, found by a direct scan: each pattern is a
+// marker, a run of anything but the marker and a line feed, and the marker again, so one walk over
+// the units finds what the search finds without an attempt at every unit.
+void forEachInlineSpanMatch(InlineSpan span, std::u16string_view text, platform::Range16 range,
+                            const std::function<void(platform::Range16)>& visit);
+
 // Every link-pattern match inside `range`. A match never crosses a line feed and always holds
 // "](", so only the stretches between line feeds that hold one are searched: a long line of
 // brackets costs one scan for "](" instead of quadratic backtracking.

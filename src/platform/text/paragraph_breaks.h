@@ -21,6 +21,8 @@ inline bool isParagraphTerminator(char16_t c) {
 // The end of the paragraph that starts at `start`, terminator included.
 inline size_t paragraphEnd(std::u16string_view text, size_t start) {
   for (size_t i = start; i < text.size(); ++i) {
+    // Every terminator lies at or below CR or at U+0085 and above: printable ASCII passes at once.
+    if (text[i] > u'\r' && text[i] < u'\u0085') continue;
     if (int n = paragraphTerminatorLength(text, i)) return i + static_cast<size_t>(n);
   }
   return text.size();

@@ -1,6 +1,7 @@
 #include "platform/text/run_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 namespace wrenloft::platform {
@@ -95,6 +96,7 @@ void RunList::rebalance(size_t firstBlock, size_t lastBlock) {
       size_t per = (n + count - 1) / count;
       for (size_t i = 0; i < n; i += per) {
         Block piece;
+        piece.runs.reserve(per);
         for (size_t j = i; j < std::min(n, i + per); ++j) {
           piece.length += block.runs[j].length;
           piece.runs.push_back(std::move(block.runs[j]));
@@ -147,9 +149,29 @@ void RunList::replace(Range16 range, const std::vector<AttributeRun>& runs) {
     Block& block = blocks_[at.block];
     std::vector<AttributeRun> fresh;
     fresh.reserve(runs.size());
+    // Long run lists alternate between a few shared sets: pairs found different are remembered,
+    // since comparing by content walks every value. `runs` keeps the sets alive meanwhile.
+    std::array<std::pair<const Attributes*, const Attributes*>, 8> unequal{};
+    size_t nextUnequal = 0;
+    auto knownUnequal = [&](const Attributes* a, const Attributes* b) {
+      return std::any_of(unequal.begin(), unequal.end(), [&](const auto& pair) {
+        return (pair.first == a && pair.second == b) || (pair.first == b && pair.second == a);
+      });
+    };
     for (const AttributeRun& run : runs) {
       if (run.length <= 0) continue;
-      if (!fresh.empty() && sameAttributes(fresh.back().attributes, run.attributes)) {
+      bool same = false;
+      if (!fresh.empty()) {
+        const Attributes* a = fresh.back().attributes.get();
+        const Attributes* b = run.attributes.get();
+        if (a == b) {
+          same = true;
+        } else if (!knownUnequal(a, b)) {
+          same = *a == *b;
+          if (!same) unequal[nextUnequal++ % unequal.size()] = {a, b};
+        }
+      }
+      if (same) {
         fresh.back().length += run.length;
       } else {
         fresh.push_back(run);
@@ -157,7 +179,8 @@ void RunList::replace(Range16 range, const std::vector<AttributeRun>& runs) {
       added += run.length;
     }
     inserted = fresh.size();
-    block.runs.insert(block.runs.begin() + static_cast<ptrdiff_t>(at.run), fresh.begin(), fresh.end());
+    block.runs.insert(block.runs.begin() + static_cast<ptrdiff_t>(at.run), std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
     block.length += added;
     length_ += added;
   }

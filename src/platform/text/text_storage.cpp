@@ -1,6 +1,7 @@
 #include "platform/text/text_storage.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace wrenloft::platform {
 
@@ -82,8 +83,10 @@ void TextStorage::setAttributes(Range16 range, const AttributesPtr& attributes) 
   range = clampRange(range, length());
   if (range.empty()) return;
   const AttributesPtr& next = attributes ? attributes : emptyAttributes();
+  // Runs share a few sets: each is compared once (noting a key twice changes nothing).
+  std::unordered_set<const Attributes*> compared;
   runs_.enumerate(range, [&](Range16, const AttributesPtr& old) {
-    if (!sameAttributes(old, next)) noteChangedKeys(*old, *next);
+    if (compared.insert(old.get()).second && !sameAttributes(old, next)) noteChangedKeys(*old, *next);
     return true;
   });
   runs_.setAttributes(range, next);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/attribute_additions.h"
 #include "platform/text/attributes.h"
 #include "platform/text/run_list.h"
 #include "platform/text/range_ops.h"
@@ -82,6 +83,8 @@ class TextStorage {
   void addAttribute(Range16 range, const AttributeKey& key, const AttributeValue& value);
   void addAttributes(Range16 range, const Attributes& attributes);
   void removeAttribute(Range16 range, const AttributeKey& key);
+  // Every addition in order, as one edit over the ranges they cover.
+  void addAttributes(const AttributeAdditions& additions);
 
   // Attributes of the character at `index`; `effectiveRange` receives the run holding it.
   const Attributes& attributesAt(int64_t index, Range16* effectiveRange = nullptr) const;

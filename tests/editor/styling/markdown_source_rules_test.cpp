@@ -9,6 +9,7 @@
 #include "editor/styling/style_pass.h"
 #include "platform/fonts/font_catalog.h"
 #include "platform/ui/theme_colors.h"
+#include "platform/unicode/lines.h"
 #include "styling_test_support.h"
 
 namespace wrenloft {
@@ -187,6 +188,109 @@ TEST(MarkdownSourceRules, FenceScanLooksBackAtMostItsDistance) {
   EXPECT_TRUE(scanFenceState(kFenceScanDistance, text));
   EXPECT_FALSE(scanFenceState(kFenceScanDistance + 4, text));
   EXPECT_FALSE(scanFenceState(10, u""));
+}
+
+}  // namespace
+}  // namespace wrenloft
+
+namespace wrenloft {
+namespace {
+
+// The direct scan must find exactly what a search with each span's pattern finds, over every
+// sub-range of texts built to catch escapes, doubled markers, line feeds and range edges.
+TEST(MarkdownSourceRulesTest, InlineSpanScanFindsWhatThePatternSearchFinds) {
+  const std::vector<std::pair<InlineSpan, const platform::BuiltinRegex*>> spans = {
+      {InlineSpan::bold, &kBoldPattern},
+      {InlineSpan::italic, &kItalicPattern},
+      {InlineSpan::strikethrough, &kStrikethroughPattern},
+      {InlineSpan::inlineCode, &kInlineCodePattern},
+  };
+  std::vector<std::u16string> texts = {
+      u"a **b** c *d* e __f__ _g_ ~~h~~ `i`",          u"\\**x** \\*y* *\\*z* \\~~w~~ \\`v`",
+      u"***a*** **b* *c** ____d__ _e__ ~~~f~~~ ``g``", u"*a\nb* **c\nd** `e\nf` ~~g\r~~ _h\u2028_",
+      u"**** ** * *a**b* *a*b* _a_b_ ``` ~~ ~~~~",     u"x*\U0001F600* **\U0001F600** ~~\xE9~~ `\U0001F600`",
+  };
+  // One longer text over the markers' alphabet, always the same.
+  uint32_t seed = 5;
+  std::u16string mixed;
+  const std::u16string alphabet = u"**__~~``\\\\ab \n";
+  for (int i = 0; i < 160; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    mixed += alphabet[(seed >> 8) % alphabet.size()];
+  }
+  texts.push_back(mixed);
+  for (const std::u16string& text : texts) {
+    const int64_t n = static_cast<int64_t>(text.size());
+    const int64_t step = n > 60 ? 7 : 1;
+    for (int64_t start = 0; start <= n; start += step) {
+      for (int64_t stop = start; stop <= n; stop += step) {
+        for (const auto& [span, pattern] : spans) {
+          std::vector<Range16> searched, scanned;
+          (*pattern)->forEachMatch(text, {start, stop - start}, [&](const platform::RegexMatch& m) {
+            searched.push_back(m.range());
+            return true;
+          });
+          forEachInlineSpanMatch(span, text, {start, stop - start}, [&](Range16 m) { scanned.push_back(m); });
+          ASSERT_EQ(scanned, searched) << "span " << static_cast<int>(span) << " range " << start << "-" << stop
+                                       << " of text " << (&text - texts.data());
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft
+
+namespace wrenloft {
+namespace {
+
+// The fence state as a walk over every line of the stretch before `location` finds it.
+bool fenceStateLineByLine(int64_t location, std::u16string_view text) {
+  if (location <= 0 || text.empty()) return false;
+  const int64_t end = std::min(location, static_cast<int64_t>(text.size()));
+  const int64_t start = std::max<int64_t>(0, location - kFenceScanDistance);
+  if (start >= end) return false;
+  bool inside = false;
+  platform::forEachLine(
+      text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), [&](const platform::LineBounds& l) {
+        const std::u16string_view content =
+            text.substr(static_cast<size_t>(start + l.start), static_cast<size_t>(l.contentsEnd - l.start));
+        if (!content.empty() && markdownFenceMarker(content)) inside = !inside;
+        return true;
+      });
+  return inside;
+}
+
+// The search for fence runs must toggle exactly where the line walk does: every kind of line
+// break, blanks (a no-break space among them), runs of two or four markers, markers after text,
+// and stretches cut mid-line by the scan distance.
+TEST(MarkdownSourceRulesTest, FenceStateSearchAgreesWithALineWalk) {
+  const std::vector<std::u16string> pieces = {u"```", u"~~~",  u"``",     u"````",   u"~~",    u"`",
+                                              u" ",   u"\t",   u"\u00A0", u"a",      u"x```",  u"\n",
+                                              u"\r",  u"\r\n", u"\u2028", u"\u2029", u"\u0085"};
+  uint32_t seed = 11;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::u16string text;
+    for (int i = 0; i < 80; ++i) text += pieces[next(static_cast<uint32_t>(pieces.size()))];
+    const int64_t n = static_cast<int64_t>(text.size());
+    for (int64_t location = 0; location <= n + 1; ++location) {
+      ASSERT_EQ(scanFenceState(location, text), fenceStateLineByLine(location, text))
+          << "round " << round << " location " << location;
+    }
+  }
+  // A long text, where the stretch starts inside a line.
+  std::u16string longText;
+  while (static_cast<int64_t>(longText.size()) < 3 * kFenceScanDistance) {
+    longText += pieces[next(static_cast<uint32_t>(pieces.size()))];
+  }
+  for (int64_t location = kFenceScanDistance - 50; location < 3 * kFenceScanDistance; location += 997) {
+    ASSERT_EQ(scanFenceState(location, longText), fenceStateLineByLine(location, longText)) << location;
+  }
 }
 
 }  // namespace

@@ -263,6 +263,58 @@ TEST(TextStorageTest, DictionaryValuesCompareByContentAndKeepNullMarkers) {
   EXPECT_NE(dict->attributes->get<NullMarker>(attr::kBackgroundColor), nullptr);
 }
 
+TEST(TextStorageTest, AdditionsInOneGoLeaveWhatAddingThemOneByOneLeaves) {
+  // Sets from a small pool, so additions overlap, repeat values already there and share keys.
+  const std::vector<AttributesPtr> pool = {
+      makeAttributes({{attr::kForegroundColor, Color::white(0)}}),
+      makeAttributes({{attr::kForegroundColor, Color::white(1)}}),
+      makeAttributes({{attr::kFont, FontDescriptor{"A", 12}}, {attr::kForegroundColor, Color::white(0)}}),
+      makeAttributes({{attr::kFont, FontDescriptor{"B", 12}}, {attr::kStrikethroughStyle, int64_t{1}}}),
+      makeAttributes({{attr::kBackgroundColor, Color::white(0.5)}}),
+      tag("A"),
+  };
+  uint32_t seed = 99;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return n == 0 ? 0u : (seed >> 8) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const std::u16string text(40 + rnd(60), u'x');
+    const int64_t n = static_cast<int64_t>(text.size());
+    // The same starting runs in both, some of them already holding pool values.
+    std::vector<std::pair<Range16, AttributesPtr>> start;
+    for (int i = rnd(8); i > 0; --i) start.push_back({{rnd(static_cast<uint32_t>(n)), rnd(20)}, pool[rnd(6)]});
+    std::vector<std::pair<Range16, AttributesPtr>> added;
+    for (int i = rnd(30); i > 0; --i) {
+      // Now and then a range that reaches past the end or starts outside the text.
+      const int64_t at = static_cast<int64_t>(rnd(static_cast<uint32_t>(n + 4))) - 2;
+      added.push_back({{at, rnd(rnd(3) == 0 ? 40 : 8)}, pool[rnd(6)]});
+    }
+    TextStorage one(text), batch(text);
+    for (TextStorage* s : {&one, &batch}) {
+      for (const auto& [range, a] : start) s->setAttributes(range, a);
+    }
+    RecordingObserver seenOne, seenBatch;
+    one.addObserver(&seenOne);
+    batch.addObserver(&seenBatch);
+    one.beginEditing();
+    for (const auto& [range, a] : added) one.addAttributes(range, *a);
+    one.endEditing();
+    AttributeAdditions additions;
+    for (const auto& [range, a] : added) additions.add(range, a);
+    batch.beginEditing();
+    batch.addAttributes(additions);
+    batch.endEditing();
+
+    ASSERT_EQ(batch.runs().runsIn({0, n}), one.runs().runsIn({0, n})) << "round " << round;
+    ASSERT_EQ(batch.runs().runCount(), one.runs().runCount()) << "round " << round;
+    ASSERT_EQ(seenBatch.calls.size(), seenOne.calls.size()) << "round " << round;
+    if (!seenOne.calls.empty()) {
+      ASSERT_EQ(seenBatch.calls.back().second, seenOne.calls.back().second) << "round " << round;
+    }
+  }
+}
+
 TEST(TextStorageTest, ManyRunsStayConsistentUnderRandomEdits) {
   // A reference model (one tag per unit) checked after every edit.
   TextStorage s;

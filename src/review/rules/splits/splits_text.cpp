@@ -1,6 +1,7 @@
 #include "review/rules/splits/splits_text.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "platform/unicode/case_map.h"
@@ -27,7 +28,21 @@ std::u16string_view group(std::u16string_view text, const platform::RegexMatch& 
 }
 
 bool containsPlain(std::u16string_view haystack, std::u16string_view needle) {
-  return haystack.find(needle) != std::u16string_view::npos;
+  // The split tables ask for long phrases that are rarely there: a Horspool scan skips ahead by
+  // the phrase's length where a unit-by-unit search tries every location. Units share a skip
+  // entry by their low byte, which only ever shortens a skip.
+  constexpr std::size_t kShortestSkipped = 4;
+  if (needle.size() < kShortestSkipped || haystack.size() < needle.size()) {
+    return haystack.find(needle) != std::u16string_view::npos;
+  }
+  const std::size_t last = needle.size() - 1;
+  std::array<std::size_t, 256> skip;
+  skip.fill(needle.size());
+  for (std::size_t i = 0; i < last; ++i) skip[needle[i] & 0xFF] = last - i;
+  for (std::size_t at = 0; at + last < haystack.size(); at += skip[haystack[at + last] & 0xFF]) {
+    if (haystack[at + last] == needle[last] && haystack.compare(at, last, needle, 0, last) == 0) return true;
+  }
+  return false;
 }
 
 bool containsAnyPlain(std::u16string_view haystack, std::initializer_list<std::u16string_view> needles) {

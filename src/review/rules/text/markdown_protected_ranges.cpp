@@ -1,6 +1,8 @@
 #include "review/rules/text/markdown_protected_ranges.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "platform/unicode/builtin_regex.h"
 #include "review/rules/text/review_text_units.h"
@@ -80,7 +82,7 @@ std::vector<Range16> markdownEmphasisRanges(std::u16string_view line, std::int64
   return ranges;
 }
 
-std::vector<Range16> markdownProtectedRanges(std::u16string_view text) {
+std::vector<Range16> scanMarkdownProtectedRanges(std::u16string_view text) {
   std::vector<Range16> ranges;
   const auto length = static_cast<std::int64_t>(text.size());
   bool insideFence = false;
@@ -114,6 +116,25 @@ std::vector<Range16> markdownProtectedRanges(std::u16string_view text) {
   }
   if (insideFence) ranges.push_back({fenceStart, length - fenceStart});
   return ranges;
+}
+
+std::vector<Range16> markdownProtectedRanges(std::u16string_view text) {
+  // One report asks about the same target from several rules; each thread keeps the answer for
+  // the last long text it scanned, compared whole so it never serves another text.
+  constexpr std::size_t kShortestRemembered = 1024;
+  if (text.size() < kShortestRemembered) return scanMarkdownProtectedRanges(text);
+  struct Last {
+    std::u16string text;
+    std::vector<Range16> ranges;
+  };
+  thread_local Last last;
+  const bool same = last.text.size() == text.size() &&
+                    std::memcmp(last.text.data(), text.data(), text.size() * sizeof(char16_t)) == 0;
+  if (!same) {
+    last.ranges = scanMarkdownProtectedRanges(text);
+    last.text.assign(text);
+  }
+  return last.ranges;
 }
 
 bool meetsAnyRange(Range16 range, const std::vector<Range16>& ranges) {

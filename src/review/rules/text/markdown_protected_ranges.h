@@ -15,6 +15,10 @@ namespace wrenloft {
 // Ranges are relative to the text, in the order found, neither sorted nor merged.
 std::vector<platform::Range16> markdownProtectedRanges(std::u16string_view text);
 
+// The scan behind markdownProtectedRanges, run every time (that one remembers the answer for the
+// last long text a thread asked about).
+std::vector<platform::Range16> scanMarkdownProtectedRanges(std::u16string_view text);
+
 // The links and images of one line, shifted by the line's location in the text.
 std::vector<platform::Range16> markdownLinkRanges(std::u16string_view line, std::int64_t lineLocation);
 

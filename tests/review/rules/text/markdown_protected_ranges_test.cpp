@@ -51,6 +51,26 @@ TEST(MarkdownProtectedRanges, FindsEachConstructInOrder) {
   }
 }
 
+// Long texts are answered from the last one a thread scanned; every answer must still be the
+// scan's, including for texts of one length that differ in a single unit.
+TEST(MarkdownProtectedRanges, RememberedAnswersAreTheScansAnswers) {
+  std::u16string prose;
+  while (prose.size() < 3000) prose += u"She said *hush* and `wait` by the [door](x.md) today.\n";
+  std::u16string fenced = prose;
+  fenced.replace(600, 3, u"```");
+  std::u16string unfenced = fenced;
+  unfenced[601] = u'x';
+  std::u16string tilde = prose;
+  tilde.replace(1200, 4, u"~~~\n");
+  const std::vector<std::u16string> texts = {
+      prose, fenced, unfenced, fenced, fenced, std::u16string(u"a `b` c"), fenced, prose.substr(0, 1024),
+      prose.substr(0, 1023), prose.substr(1), tilde, prose, std::u16string(), tilde, unfenced};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(markdownProtectedRanges(texts[i]), scanMarkdownProtectedRanges(texts[i]));
+  }
+}
+
 TEST(MarkdownProtectedRanges, LineHelpersShiftByTheLineLocation) {
   EXPECT_EQ(markdownLinkRanges(u"[a](b) and [c](d)", 100),
             (std::vector<Range16>{{100, 6}, {111, 6}}));

@@ -1,0 +1,114 @@
+// TextStorage::addAttributes over a batch: one sweep over the covered runs and the additions'
+// edges, each piece of text getting its run's attributes with the additions covering it merged
+// in order. Runs share their attribute sets, so each (set, addition) step is worked out once.
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/text/text_storage.h"
+
+namespace wrenloft::platform {
+
+namespace {
+
+struct StepHash {
+  size_t operator()(const std::pair<const Attributes*, const Attributes*>& step) const {
+    const size_t a = std::hash<const void*>{}(step.first);
+    return a ^ (std::hash<const void*>{}(step.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+  }
+};
+
+// Sorts edges that mostly come in ascending stretches (each styling rule adds its ranges in text
+// order) by merging those stretches, which costs far less than sorting them from scratch.
+void sortStretches(std::vector<std::pair<int64_t, size_t>>& edges) {
+  std::vector<size_t> bounds{0};
+  for (size_t i = 1; i < edges.size(); ++i) {
+    if (edges[i] < edges[i - 1]) bounds.push_back(i);
+  }
+  bounds.push_back(edges.size());
+  while (bounds.size() > 2) {
+    std::vector<size_t> merged{0};
+    size_t k = 0;
+    for (; k + 2 < bounds.size(); k += 2) {
+      std::inplace_merge(edges.begin() + static_cast<ptrdiff_t>(bounds[k]),
+                         edges.begin() + static_cast<ptrdiff_t>(bounds[k + 1]),
+                         edges.begin() + static_cast<ptrdiff_t>(bounds[k + 2]));
+      merged.push_back(bounds[k + 2]);
+    }
+    if (k + 1 < bounds.size() && merged.back() != bounds.back()) merged.push_back(bounds.back());
+    bounds = std::move(merged);
+  }
+}
+
+}  // namespace
+
+void TextStorage::addAttributes(const AttributeAdditions& additions) {
+  const std::vector<AttributeAdditions::Item>& items = additions.items();
+  // Where each addition opens and closes, by location then order.
+  std::vector<std::pair<int64_t, size_t>> opens, closes;
+  opens.reserve(items.size());
+  closes.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Range16 r = clampRange(items[i].range, length());
+    if (r.empty()) continue;
+    opens.push_back({r.location, i});
+    closes.push_back({r.end(), i});
+  }
+  if (opens.empty()) return;
+  sortStretches(opens);
+  sortStretches(closes);
+  const Range16 covered = rangeFromBounds(opens.front().first, closes.back().first);
+
+  // What one addition makes of one attribute set: the set itself when nothing changes, so
+  // untouched runs keep their pointer.
+  std::unordered_map<std::pair<const Attributes*, const Attributes*>, AttributesPtr, StepHash> steps;
+  auto step = [&](const AttributesPtr& current, const AttributesPtr& added) -> const AttributesPtr& {
+    auto [at, fresh] = steps.try_emplace({current.get(), added.get()});
+    if (fresh) {
+      Attributes next = *current;
+      next.merge(*added);
+      if (next == *current) {
+        at->second = current;
+      } else {
+        noteChangedKeys(*current, next);
+        at->second = makeAttributes(std::move(next));
+      }
+    }
+    return at->second;
+  };
+
+  const std::vector<AttributeRun> before = runs_.runsIn(covered);
+  std::vector<AttributeRun> after;
+  after.reserve(before.size() + 2 * opens.size());
+  std::vector<size_t> active;  // the additions covering the current piece, in their order
+  size_t o = 0;
+  size_t c = 0;
+  int64_t position = covered.location;
+  for (const AttributeRun& run : before) {
+    const int64_t runEnd = position + run.length;
+    while (position < runEnd) {
+      for (; c < closes.size() && closes[c].first <= position; ++c) {
+        active.erase(std::lower_bound(active.begin(), active.end(), closes[c].second));
+      }
+      for (; o < opens.size() && opens[o].first <= position; ++o) {
+        active.insert(std::lower_bound(active.begin(), active.end(), opens[o].second), opens[o].second);
+      }
+      int64_t pieceEnd = runEnd;
+      if (o < opens.size()) pieceEnd = std::min(pieceEnd, opens[o].first);
+      if (c < closes.size()) pieceEnd = std::min(pieceEnd, closes[c].first);
+      AttributesPtr attributes = run.attributes;
+      for (const size_t item : active) attributes = step(attributes, items[item].attributes);
+      if (!after.empty() && after.back().attributes == attributes) {
+        after.back().length += pieceEnd - position;
+      } else {
+        after.push_back({pieceEnd - position, std::move(attributes)});
+      }
+      position = pieceEnd;
+    }
+  }
+  runs_.replace(covered, after);
+  edited(TextStorageEdit::kEditedAttributes, covered, 0);
+}
+
+}  // namespace wrenloft::platform
