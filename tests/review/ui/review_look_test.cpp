@@ -1,0 +1,214 @@
+// The review look's colours and controls: the glass card's tint by intensity, the backdrop by
+// scheme, the type icon's glyph, the action button's fills, the tab bar and the segmented control.
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/theme_colors.h"
+#include "review/ui/review_card.h"
+#include "review/ui/review_controls.h"
+#include "review/ui/review_look.h"
+#include "review/ui/writing_review_breadcrumb.h"
+#include "review/ui/review_ui_test_support.h"
+
+namespace wrenloft::testing {
+namespace {
+
+namespace tc = platform::ThemeColors;
+
+TEST(ReviewLookTest, AGlassCardCarriesItsTintOnlyAsFarAsItsIntensity) {
+  struct Case {
+    double intensity;
+    bool dark;
+    double fill;
+    double stroke;
+  };
+  const Case cases[] = {
+      {0, false, 0, 0}, {0, true, 0, 0}, {1, false, 0.075, 0.105}, {1, true, 0.055, 0.105}, {0.58, false, 0.0435, 0.0609},
+  };
+  for (const Case& c : cases) {
+    const GlassCardLook look = glassCardLook(tc::reviewSlate(), c.intensity, c.dark);
+    EXPECT_NEAR(look.fill[1].alphaF(), c.fill, 0.004) << c.intensity << " dark " << c.dark;
+    EXPECT_NEAR(look.stroke[1].alphaF(), c.stroke, 0.004) << c.intensity << " dark " << c.dark;
+    EXPECT_NEAR(look.fill[0].alphaF(), c.dark ? 0.035 : 0.42, 0.004) << "the white stop follows the scheme alone";
+  }
+}
+
+TEST(ReviewLookTest, TheBackdropSwitchesItsGradientsAndBlendWithTheSchemeButKeepsItsMaterial) {
+  const FrostedBackdropLook light = frostedBackdropLook(false);
+  const FrostedBackdropLook dark = frostedBackdropLook(true);
+  EXPECT_EQ(light.glowBlend, QPainter::CompositionMode_SoftLight);
+  EXPECT_EQ(dark.glowBlend, QPainter::CompositionMode_Screen);
+  EXPECT_NEAR(light.linear[0].alphaF(), 0.58, 0.004);
+  EXPECT_NEAR(dark.linear[2].alphaF(), 0.16, 0.004);
+  EXPECT_EQ(dark.glow[2].alpha(), 0);
+  EXPECT_EQ(light.material.alpha(), 255);
+  EXPECT_EQ(dark.material.alpha(), 255);
+}
+
+TEST(ReviewLookTest, TypeIconGlyphAndActionButtonFillsFollowTheirParameters) {
+  EXPECT_EQ(cardTypeIconGlyphSize(16), 8);
+  EXPECT_EQ(cardTypeIconGlyphSize(17), 9);
+  EXPECT_EQ(cardTypeIconGlyphSize(22), 9);
+  struct Case {
+    bool primary;
+    bool pressed;
+    double fill;
+  };
+  for (const Case& c : {Case{true, false, 0.82}, Case{true, true, 0.68}, Case{false, false, 0.07}, Case{false, true, 0.12}}) {
+    const WritingReviewActionButtonStyle style{c.primary, tc::reviewGreen()};
+    EXPECT_DOUBLE_EQ(style.fillOpacity(c.pressed), c.fill) << c.primary << c.pressed;
+    EXPECT_NEAR(style.fill(c.pressed, false).alphaF(), c.fill, 0.004);
+  }
+  EXPECT_EQ(WritingReviewActionButtonStyle({true, tc::accent()}).foreground(true), QColor(Qt::white));
+}
+
+TEST(ReviewLookTest, TheTabBarBadgesCountsAboveZeroAndSelectsOnlyAListedTool) {
+  const std::map<WritingReviewTool, std::int64_t> counts{
+      {WritingReviewTool::punctuation, 0}, {WritingReviewTool::fix, -1}, {WritingReviewTool::repeats, 12}};
+  struct Case {
+    WritingReviewTool tool;
+    std::optional<QString> badge;
+  };
+  const Case cases[] = {{WritingReviewTool::lineEdit, std::nullopt},
+                        {WritingReviewTool::punctuation, std::nullopt},
+                        {WritingReviewTool::fix, std::nullopt},
+                        {WritingReviewTool::repeats, QStringLiteral("12")}};
+  for (const Case& c : cases) EXPECT_EQ(writingReviewTabBadge(counts, c.tool), c.badge) << int(c.tool);
+
+  reviewTestApplication();
+  std::vector<WritingReviewTool> chosen;
+  WritingReviewToolTabBar bar({WritingReviewTool::repeats}, [&](WritingReviewTool tool) { chosen.push_back(tool); });
+  bar.resize(300, 45);
+  bar.setActionableCounts(counts);
+  bar.setSelection(WritingReviewTool::fix);
+  ASSERT_EQ(bar.tabs().size(), 1u);
+  EXPECT_FALSE(bar.tabs()[0]->isSelected()) << "a selection outside the tabs selects none";
+  EXPECT_EQ(bar.tabs()[0]->badge(), QStringLiteral("12"));
+  bar.setSelection(WritingReviewTool::repeats);
+  EXPECT_TRUE(bar.tabs()[0]->isSelected());
+  bar.tabs()[0]->click();
+  EXPECT_EQ(chosen, std::vector<WritingReviewTool>{WritingReviewTool::repeats}) << "the selected tab reports again";
+
+  WritingReviewToolTabBar empty({}, {});
+  EXPECT_EQ(empty.tabs().size(), 0u);
+  EXPECT_EQ(empty.minimumSizeHint().height(), 2 * WritingReviewToolTabBar::kPlatePadding);
+}
+
+TEST(ReviewLookTest, TheSegmentedControlReportsEveryClickAndShrinksLongTitlesNoFurtherThanFourFifths) {
+  reviewTestApplication();
+  enum class Mode { strict, natural, voice };
+  Mode current = Mode::natural;
+  std::vector<Mode> writes;
+  WritingReviewSegmentSelection<Mode> selection{{Mode::strict, Mode::natural, Mode::voice},
+                                                [&] { return current; },
+                                                [&](Mode mode) {
+                                                  writes.push_back(mode);
+                                                  current = mode;
+                                                }};
+  std::unique_ptr<WritingReviewSegmentedControl> control(makeWritingReviewSegmentedControl<Mode>(
+      selection,
+      [](const Mode& mode) {
+        return mode == Mode::voice ? QStringLiteral("Voice preservation with a very long title") : QStringLiteral("Strict");
+      },
+      true, nullptr));
+  control->resize(240, 30);
+  control->show();
+  ASSERT_EQ(control->segments().size(), 3u);
+  EXPECT_TRUE(control->segments()[1]->isSelected());
+  control->segments()[1]->click();
+  control->segments()[2]->click();
+  control->refresh();
+  EXPECT_EQ(writes, (std::vector<Mode>{Mode::natural, Mode::voice}));
+  EXPECT_TRUE(control->segments()[2]->isSelected());
+  EXPECT_FALSE(control->segments()[1]->isSelected());
+  EXPECT_DOUBLE_EQ(control->segments()[0]->fittedFontSize(), 12);
+  EXPECT_NEAR(control->segments()[2]->fittedFontSize(), 12 * 0.82, 1e-9) << "a long title shrinks, then is cut";
+}
+
+TEST(ReviewLookTest, TheBreadcrumbNamesTheHeadingAboveTheCaret) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::int64_t location;
+    QString shown;
+  };
+  const std::u16string chapter = u"# Book\n\ntext\n\n## Chapter Seven\n\nThe ferry left.";
+  const Case cases[] = {
+      {"empty text", u"", 0, QStringLiteral("No heading above cursor")},
+      {"caret above the first heading", u"intro\n# Later", 2, QStringLiteral("No heading above cursor")},
+      {"nearest heading wins", chapter, std::int64_t(chapter.size()), QStringLiteral("Chapter Seven")},
+      {"caret between headings", chapter, 9, QStringLiteral("Book")},
+      {"seven hashes or none after a hash is no heading", u"####### x\n#tag\ntext", 14,
+       QStringLiteral("No heading above cursor")},
+      {"a location past the end is clamped", u"  ## Indented  \nx", 500, QStringLiteral("Indented")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(writingReviewBreadcrumbText(c.text, c.location), c.shown) << c.name;
+}
+
+TEST(ReviewLookTest, OutsideTextShowsLiterallyInLabelsAndHelp) {
+  reviewTestApplication();
+  const QString markup = QStringLiteral("<b>x</b><img src=\"file:///etc/hostname\">");
+  WritingReviewBreadcrumb crumb;
+  crumb.resize(300, 32);
+  crumb.setContent(markup, std::nullopt, tc::reviewSlate());
+  EXPECT_EQ(crumb.textLabel()->textFormat(), Qt::PlainText);
+  EXPECT_EQ(crumb.textLabel()->fullText(), markup);
+  EXPECT_EQ(crumb.toolTip(), markup.toHtmlEscaped()) << "tooltips guess rich text, so they are escaped";
+  ReviewLabel label(markup, reviewFont(11), ReviewLabel::Tone::secondary);
+  label.setWrapping(2);
+  EXPECT_EQ(label.textFormat(), Qt::PlainText);
+  EXPECT_EQ(label.text(), markup);
+}
+
+// The pieces side by side in both schemes, for a person to look at.
+TEST(ReviewLookTest, ThePiecesDrawInBothSchemes) {
+  reviewTestApplication();
+  for (const bool dark : {false, true}) {
+    struct Board final : QWidget {
+      bool dark = false;
+      void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintFrostedBackdrop(painter, QRectF(rect()), dark);
+        paintGlassCard(painter, QRectF(14, 300, 150, 60), tc::reviewSlate(), 0.92, dark);
+        paintCardAccent(painter, QRectF(14, 300, 150, 60), tc::reviewSlate(), 3, dark);
+        paintGlassCard(painter, QRectF(180, 300, 150, 60), tc::reviewPurple(), 0, dark);
+        paintCardTypeIcon(painter, QRectF(24, 316, 22, 22), "arrow.triangle.2.circlepath", tc::reviewSlate(), dark);
+      }
+    } board;
+    board.dark = dark;
+    board.resize(360, 380);
+    auto* column = new QVBoxLayout(&board);
+    column->setContentsMargins(14, 14, 14, 100);
+    auto* bar = new WritingReviewToolTabBar({WritingReviewTool::repeats, WritingReviewTool::punctuation}, {}, &board);
+    bar->setSelection(WritingReviewTool::repeats);
+    bar->setActionableCounts({{WritingReviewTool::repeats, 12}});
+    column->addWidget(bar);
+    auto* crumb = new WritingReviewBreadcrumb(&board);
+    crumb->setContent(QStringLiteral("Chapter Seven"), QStringLiteral("Checking..."), tc::reviewPurple());
+    column->addWidget(crumb);
+    QStringList titles{QStringLiteral("Strict"), QStringLiteral("Natural"), QStringLiteral("Voice")};
+    column->addWidget(new WritingReviewSegmentedControl(titles, true, [](int i) { return i == 1; }, {}, &board));
+    auto* buttons = new QHBoxLayout();
+    auto* copy = new WritingReviewActionButton(QStringLiteral("Copy"), {false, tc::reviewSlate()}, &board);
+    copy->setSymbol("doc.on.doc");
+    buttons->addWidget(copy);
+    buttons->addWidget(new WritingReviewActionButton(QStringLiteral("Apply"), {true, tc::accent()}, &board));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    followDarkAppearanceBelow(&board, dark);
+    board.show();
+    EXPECT_TRUE(saveScreenshot(board, dark ? "review-look-dark" : "review-look-light"));
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft::testing
