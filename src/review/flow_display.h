@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/sentence_structure.h"
+#include "review/review_card_looks.h"
 
 // How the Flow pane sorts the notes of its report: into the groups Stronger, Worth a look and
 // Rhythm by how sure the rules are, one row per category in each group, with the note each row
@@ -72,9 +73,6 @@ std::u16string sentenceStructureRowTitle(const SentenceStructureDisplayEntry& en
 
 // The glyph of the punctuation a note suggests (empty without a note).
 std::u16string_view sentenceStructureActionGlyph(const std::optional<SentenceStructureNote>& note);
-
-// Which of the label colours a mark is drawn in.
-enum class ReviewInk { none, primary, secondary };
 
 // The circle at the head of a Flow row: a filled dot, or an empty ring for low confidence.
 struct ConfidenceMarkerLook {

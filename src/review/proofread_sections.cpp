@@ -37,7 +37,7 @@ ProofreadSection quickRescueSignalSection(bool withTitle, const ClunkerReport& r
   ProofreadSection section{.kind = ProofreadSectionKind::quickRescueSignal,
                            .title = withTitle ? u"Quick rescue move" : u"",
                            .subtitle = u"A small structural move, not a rewrite."};
-  if (auto top = Views::topClaritySignal(report)) section.signals.push_back(std::move(*top));
+  if (auto top = Views::topClaritySignal(report)) section.claritySignals.push_back(std::move(*top));
   return section;
 }
 
@@ -88,7 +88,7 @@ std::vector<ProofreadSection> cursorSections(const ClunkerReport& report, const 
   }
   if (std::vector<ClaritySignal> runnerUp = Views::runnerUpClaritySignals(report); !runnerUp.empty()) {
     sections.push_back(
-        {.kind = ProofreadSectionKind::alsoWorthALook, .title = u"Also worth a look", .signals = std::move(runnerUp)});
+        {.kind = ProofreadSectionKind::alsoWorthALook, .title = u"Also worth a look", .claritySignals = std::move(runnerUp)});
   }
   return sections;
 }

@@ -103,7 +103,7 @@ struct ProofreadSection {
   std::optional<ProofreadDisclosure> disclosure;
   std::vector<WritingReviewSuggestion> cards;
   std::vector<ProofreadSelectionNote> notes;
-  std::vector<ClaritySignal> signals;
+  std::vector<ClaritySignal> claritySignals;
   std::u16string emptyText;
   std::vector<ProofreadSection> sections;
 

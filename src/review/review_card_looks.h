@@ -12,6 +12,9 @@
 // colours.
 namespace wrenloft {
 
+// Which of the label colours a mark is drawn in.
+enum class ReviewInk { none, primary, secondary };
+
 // The review palette's tints.
 enum class ReviewTint { blue, slate, teal, sage, plum, lavender, amber };
 

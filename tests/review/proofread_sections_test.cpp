@@ -88,7 +88,7 @@ void outline(const std::vector<ProofreadSection>& sections, const std::map<std::
       if (auto n = proofreadShortcutIndex(numbers, card)) line += "#" + std::to_string(*n);
     }
     for (const auto& note : section.notes) line += " note:" + narrow(note.title);
-    for (const auto& signal : section.signals) line += " signal:" + std::string(toRaw(signal.kind));
+    for (const auto& signal : section.claritySignals) line += " signal:" + std::string(toRaw(signal.kind));
     if (!section.emptyText.empty()) line += " (" + narrow(section.emptyText) + ")";
     lines.push_back(line);
     outline(section.sections, numbers, indent + "  ", lines);

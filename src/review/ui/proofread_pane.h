@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "model/proofread_report.h"
+#include "model/writing_review_panes.h"
+#include "review/proofread_sections.h"
+#include "review/review_targets.h"
+#include "review/ui/review_card_keys.h"
+#include "review/ui/review_tool_pane.h"
+
+class QAbstractButton;
+
+namespace wrenloft {
+
+class WritingReviewSuggestionRow;
+
+// The Proofread pane: the review style, the path card, the reviewed passage and below it the
+// checking row, the guidance, the results or a card saying there is nothing to do. Its own
+// state is which result sections are open; it survives report rebuilds, not the pane.
+class ClunkerFixerPane final : public ReviewToolPane {
+  Q_OBJECT
+ public:
+  ClunkerFixerPane(WrenloftStore& store, ReviewCardKeys keys, QWidget* parent = nullptr);
+
+  const ProofreadSectionFlags& sectionFlags() const { return flags_; }
+  // Opens or closes a section as a click on its header does (the cards follow next turn).
+  void toggleSection(ProofreadSectionFlag flag);
+  ProofreadContent content() const { return content_; }
+  std::vector<WritingReviewSuggestionRow*> suggestionRows() const;
+  QAbstractButton* sectionHeader(ProofreadSectionFlag flag) const;
+
+ protected:
+  void evaluate() override;
+  void build(QVBoxLayout* stack) override;
+
+ private:
+  QWidget* makeSection(const ProofreadSection& section, const std::map<std::u16string, std::int64_t>& numbers);
+  QWidget* makeSuggestionRow(const WritingReviewSuggestion& suggestion,
+                             const std::map<std::u16string, std::int64_t>& numbers);
+  QWidget* makeSignalRow(const ClaritySignal& signal);
+  std::function<void(bool)> hoverReporter(WritingReviewHoverHighlight highlight);
+
+  ReviewCardKeys keys_;
+  ProofreadSectionFlags flags_;
+  // What the last evaluation read.
+  ClunkerReport report_;
+  ProofreadTarget target_;
+  ProofreadContent content_;
+  std::optional<WritingReviewPathPrompt> prompt_;
+  WritingReviewMode mode_ = WritingReviewMode::voicePreservation;
+};
+
+}  // namespace wrenloft

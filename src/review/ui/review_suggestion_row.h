@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "model/editor_commands.h"
+#include "model/proofread_report.h"
+#include "review/ui/review_card_frame.h"
+#include "review/ui/review_card_keys.h"
+
+class QAbstractButton;
+class QShortcut;
+
+namespace wrenloft {
+
+// The title of an option's button: the punctuation mapping on punctuation cards, "Replace with
+// <name>" on name cards of word cleanup, else the label itself.
+QString suggestionOptionTitle(const WritingReviewSuggestion& suggestion, const WritingReviewSuggestionOption& option);
+
+// The change an option makes, drawn inside its context on at most two lines: the changed text
+// in bold on a light fill, the context in the secondary colour. Plain text only.
+class WritingReviewChangePreviewText final : public QWidget, public DarkAppearancePane {
+  Q_OBJECT
+ public:
+  explicit WritingReviewChangePreviewText(std::vector<WritingReviewChangeSegment> segments, QWidget* parent = nullptr);
+  void setDarkAppearance(bool dark) override;
+
+  const std::vector<WritingReviewChangeSegment>& segments() const { return segments_; }
+  QString plainText() const;
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<WritingReviewChangeSegment> segments_;
+  bool dark_ = false;
+};
+
+// The small plate showing a card's keys.
+class WritingReviewShortcutBadge final : public QWidget, public DarkAppearancePane {
+  Q_OBJECT
+ public:
+  explicit WritingReviewShortcutBadge(const QString& keysText, QWidget* parent = nullptr);
+  void setDarkAppearance(bool dark) override;
+  QString text() const { return text_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+  bool dark_ = false;
+};
+
+// One card of the Proofread list: kind icon, title, importance badge, the change preview, the
+// reason and a button per option. A number from 1 to 9 also binds the first option to its keys.
+class WritingReviewSuggestionRow final : public ReviewCardFrame {
+  Q_OBJECT
+ public:
+  struct Inputs {
+    WritingReviewSuggestion suggestion;
+    std::optional<std::u16string> sourceText;
+    std::optional<platform::Range16> sourceRange;
+    std::optional<std::int64_t> shortcutIndex;
+    std::optional<WritingReviewHoverHighlight> hoverHighlight;
+    std::function<void(bool)> onHoverChange;
+    std::function<void(const WritingReviewSuggestionOption&)> apply;
+  };
+
+  WritingReviewSuggestionRow(Inputs inputs, const ReviewCardKeys& keys, QWidget* parent = nullptr);
+
+  const WritingReviewSuggestion& suggestion() const { return inputs_.suggestion; }
+  std::vector<QAbstractButton*> optionButtons() const { return buttons_; }
+  WritingReviewShortcutBadge* shortcutBadge() const { return badge_; }
+  QShortcut* shortcut() const { return shortcut_; }
+  WritingReviewChangePreviewText* preview() const { return preview_; }
+  // Applies `option` as a click on its button does: the hover goes first.
+  void choose(const WritingReviewSuggestionOption& option);
+
+ private:
+  Inputs inputs_;
+  std::vector<QAbstractButton*> buttons_;
+  WritingReviewShortcutBadge* badge_ = nullptr;
+  QShortcut* shortcut_ = nullptr;
+  WritingReviewChangePreviewText* preview_ = nullptr;
+};
+
+}  // namespace wrenloft

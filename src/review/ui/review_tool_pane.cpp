@@ -1,0 +1,82 @@
+#include "review/ui/review_tool_pane.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "review/ui/review_look.h"
+#include "store/wrenloft_store.h"
+#include "ui/store_view_refresh.h"
+
+namespace wrenloft {
+
+ReviewToolPane::ReviewToolPane(WrenloftStore& store, QWidget* parent)
+    : QWidget(parent), store_(store), scroll_(new QScrollArea(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  layout->addWidget(scroll_);
+}
+
+ReviewToolPane::~ReviewToolPane() {
+  *alive_ = false;
+  // The cards go while the store is still there (they clear their highlights as they go).
+  delete scroll_->takeWidget();
+}
+
+void ReviewToolPane::start() {
+  refresh_ = std::make_unique<StoreViewRefresh>(
+      store_.registrar(), *store_.environment().mainQueue, [this] { evaluate(); }, [this] { render(); });
+  refresh_->evaluateNow();
+}
+
+void ReviewToolPane::setDarkAppearance(bool dark) {
+  if (dark_ == dark) return;
+  dark_ = dark;
+  followDarkAppearanceBelow(cards_, dark_);
+  update();
+}
+
+void ReviewToolPane::refreshNow() {
+  if (refresh_) refresh_->evaluateNow();
+}
+
+void ReviewToolPane::renderSoon() {
+  if (renderQueued_) return;
+  renderQueued_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  store_.environment().mainQueue->post([this, alive] {
+    if (auto flag = alive.lock(); !flag || !*flag) return;
+    renderQueued_ = false;
+    refreshNow();
+  });
+}
+
+void ReviewToolPane::render() {
+  // The old cards and their keys go first, so no two cards ever answer the same keys.
+  if (QWidget* old = scroll_->takeWidget()) delete old;
+  cards_ = new QWidget;
+  cards_->setAutoFillBackground(false);
+  auto* stack = new QVBoxLayout(cards_);
+  stack->setContentsMargins(14, 14, 14, 14);
+  stack->setSpacing(16);
+  build(stack);
+  stack->addStretch(1);
+  followDarkAppearanceBelow(cards_, dark_);
+  scroll_->setWidget(cards_);
+  ++renders_;
+}
+
+void ReviewToolPane::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintFrostedBackdrop(painter, QRectF(rect()), dark_);
+}
+
+}  // namespace wrenloft
