@@ -26,15 +26,20 @@
 #include "ui/quick_capture_panel.h"
 #include "ui/writer_bottom_bar.h"
 #include "ui/zen_mode_status_hud.h"
+#include "persistence/word_suggestion_client.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/app/single_instance.h"
+#include "platform/core/worker_pool.h"
 #include "platform/desktop/qt/qt_desktop.h"
+#include "platform/dictionary/dictionary.h"
 #include "platform/fs/app_paths.h"
 #include "platform/fs/resources.h"
 #include "platform/fs/temporary_files.h"
 #include "platform/hotkey/xcb/xcb_global_hot_keys.h"
 #include "platform/speech/qt/qt_speech_synthesizer.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/icons.h"
+#include "review/ui/writing_review_pane_factory.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -97,6 +102,17 @@ int program_main(int argc, char* argv[]) {
   rootServices.inspectorPanel = std::make_shared<QtLatencyInspectorPanel>();
   rootServices.panes.preview = makePreviewPaneFactory({queue, previewClock, nullptr, &desktop, {}});
   rootServices.panes.outlineReference = makeOutlinePaneFactory({queue, previewClock, nullptr, &desktop, {}});
+  // The review column: Repeats with the desktop's dictionary (none here), the online word
+  // suggestions on the shared workers, and the clipboard its Copy buttons write to.
+  platform::QtClipboard clipboard;
+  WritingReviewPaneServices reviewServices;
+  reviewServices.queue = &queue;
+  reviewServices.repeats.repeats.utilities = std::make_shared<RepeatOccurrenceRoutines>();
+  reviewServices.repeats.repeats.dictionary = platform::makeSystemDictionary();
+  reviewServices.repeats.repeats.wordClient = makeWordSuggestionClient(defaults);
+  reviewServices.repeats.repeats.executor = &platform::WorkerPool::shared();
+  reviewServices.repeats.clipboard = &clipboard;
+  rootServices.panes.writingReview = makeWritingReviewPaneFactory(std::move(reviewServices));
   // Both sheets show the focused session's store, the one whose root view presents them.
   rootServices.settingsContent = [&app, &services](QWidget* parent) -> QWidget* {
     WrenloftStore* store = app.focusedStore();

@@ -296,11 +296,13 @@ TEST_F(RepeatsControlsTest, AnAnswerAfterTheStoreIsReleasedIsDropped) {
 TEST_F(RepeatsControlsTest, LookUpSaysItIsNotAvailableOnThisSystem) {
   showReportFor(u"The lantern swung. The lantern fell.");
   const auto dictionary = platform::makeSystemDictionary();
+  EXPECT_FALSE(dictionary->isAvailable()) << "views offer no Look Up here";
   lookUpRepeatWord(*store, entry(u"word:lantern"), *dictionary);
   EXPECT_EQ(store->statusMessage.peek(), kLookUpUnavailableStatus);
 
   // A dictionary that opens reports it.
   platform::FakeDictionary opening;
+  EXPECT_TRUE(opening.isAvailable());
   lookUpRepeatWord(*store, entry(u"word:lantern"), opening);
   EXPECT_EQ(opening.lookedUp(), std::vector<std::u16string>{u"lantern"});
   EXPECT_EQ(store->statusMessage.peek(), u"Opened Dictionary for \u201Clantern\u201D");

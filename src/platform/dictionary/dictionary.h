@@ -14,6 +14,8 @@ class Dictionary {
   // Shows the dictionary's entry for the word. False, with nothing opened, when the desktop has
   // no dictionary to show it in.
   virtual bool openSystemLookUp(std::u16string_view word) = 0;
+  // Whether there is a dictionary to open at all: views offer Look Up only when there is.
+  virtual bool isAvailable() const = 0;
 };
 
 // The dictionary of this desktop. Linux has no system dictionary reachable by address (in

@@ -7,6 +7,7 @@ namespace {
 class UnavailableDictionary final : public Dictionary {
  public:
   bool openSystemLookUp(std::u16string_view) override { return false; }
+  bool isAvailable() const override { return false; }
 };
 
 }  // namespace

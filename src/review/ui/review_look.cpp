@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QRadialGradient>
+#include <QTextLayout>
 
 #include "platform/ui/icons.h"
 #include "platform/text/gui/qt_text.h"
@@ -274,6 +275,7 @@ void ReviewLabel::setWrapping(int maximumLines) {
   wrapLines_ = maximumLines;
   setWordWrap(true);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (maximumLines > 0) setMaximumHeight(QFontMetrics(font()).lineSpacing() * maximumLines + 1);
   refreshText();
 }
@@ -307,17 +309,20 @@ void ReviewLabel::setDarkAppearance(bool dark) {
 QSize ReviewLabel::minimumSizeHint() const {
   if (wrapLines_) return QLabel::minimumSizeHint();
   // One cut line may shrink to nothing but keeps its height.
-  return {0, QFontMetrics(font()).height()};
+  const QMargins margins = contentsMargins();
+  return {margins.left() + margins.right(), QFontMetrics(font()).height() + margins.top() + margins.bottom()};
 }
 
 QSize ReviewLabel::sizeHint() const {
   if (wrapLines_) return QLabel::sizeHint();
-  return {QFontMetrics(font()).horizontalAdvance(fullText_) + 1, QFontMetrics(font()).height()};
+  const QMargins margins = contentsMargins();
+  return {QFontMetrics(font()).horizontalAdvance(fullText_) + 1 + margins.left() + margins.right(),
+          QFontMetrics(font()).height() + margins.top() + margins.bottom()};
 }
 
 void ReviewLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
-  if (!wrapLines_) refreshText();
+  if (!wrapLines_ || *wrapLines_ > 0) refreshText();
 }
 
 void ReviewLabel::refreshColor() {
@@ -333,15 +338,41 @@ void ReviewLabel::refreshColor() {
   setPalette(palette);
 }
 
+namespace {
+
+// The text wrapped at `width` over at most `lines` lines, the last one cut with an ellipsis.
+QString elidedToLines(const QString& text, const QFont& font, int width, int lines) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QString shown;
+  for (int n = 1;; ++n) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (n == lines) {
+      const QString rest = text.mid(line.textStart()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+      shown += QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+      break;
+    }
+    shown += text.mid(line.textStart(), line.textLength());
+  }
+  layout.endLayout();
+  return shown;
+}
+
+}  // namespace
+
 void ReviewLabel::refreshText() {
   if (wrapLines_) {
-    setText(fullText_);
+    const bool cut = *wrapLines_ > 0 && contentsRect().width() > 0;
+    setText(cut ? elidedToLines(fullText_, font(), contentsRect().width(), *wrapLines_) : fullText_);
     return;
   }
   // One line: line breaks read as blanks, and a line too long for the label ends in an ellipsis.
   QString line = fullText_;
   line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-  setText(width() > 0 ? QFontMetrics(font()).elidedText(line, Qt::ElideRight, width()) : line);
+  const int room = contentsRect().width();
+  setText(room > 0 ? QFontMetrics(font()).elidedText(line, Qt::ElideRight, room) : line);
 }
 
 ReviewChip::ReviewChip(int horizontalPadding, int verticalPadding, int spacing, QWidget* parent) : QWidget(parent) {

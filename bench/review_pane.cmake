@@ -1,0 +1,6 @@
+if(TARGET wl_review_ui)
+  wrenloft_benchmark(wl_review_pane_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/review_pane_bench.cpp
+    DEPS wl_review_ui wl_review wl_store wl_platform_core_testing wl_platform_settings wl_platform_dictionary
+      Qt6::Widgets)
+endif()
