@@ -39,6 +39,8 @@
 #include "platform/speech/qt/qt_speech_synthesizer.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/icons.h"
+#include "app/shortcuts.h"
+#include "review/ui/review_tool_pane_makers.h"
 #include "review/ui/writing_review_pane_factory.h"
 #include "store/wrenloft_store.h"
 
@@ -112,6 +114,9 @@ int program_main(int argc, char* argv[]) {
   reviewServices.repeats.repeats.wordClient = makeWordSuggestionClient(defaults);
   reviewServices.repeats.repeats.executor = &platform::WorkerPool::shared();
   reviewServices.repeats.clipboard = &clipboard;
+  // Proofread, Flow and Splits, shown only when the store makes their tool active; Proofread's
+  // numbered cards answer the keys the menus' own mapping gives.
+  addProofreadFlowSplitsPaneMakers(reviewServices.tools, {keyCombination, shortcutText});
   rootServices.panes.writingReview = makeWritingReviewPaneFactory(std::move(reviewServices));
   // Both sheets show the focused session's store, the one whose root view presents them.
   rootServices.settingsContent = [&app, &services](QWidget* parent) -> QWidget* {

@@ -21,7 +21,9 @@
 #include "review/ui/review_path_card.h"
 #include "review/ui/review_signal_rows.h"
 #include "review/ui/review_suggestion_row.h"
+#include "review/ui/review_tool_pane_makers.h"
 #include "review/ui/splits_pane.h"
+#include "review/ui/writing_review_pane.h"
 #include "store/core/store_test_support.h"
 #include "store/store_keys.h"
 #include "store/wrenloft_store.h"
@@ -112,6 +114,40 @@ class ReviewPanesTest : public ::testing::Test {
   std::shared_ptr<ApplyRecorder> recorder = std::make_shared<ApplyRecorder>();
   std::shared_ptr<WrenloftStore> store;
 };
+
+TEST_F(ReviewPanesTest, TheHostShowsEachPaneWhenTheStoreMakesItsToolActive) {
+  WritingReviewToolPaneMakers makers;
+  addProofreadFlowSplitsPaneMakers(makers, appKeys());
+  WritingReviewPane host(*store, harness.queue, makers);
+  struct Case {
+    WritingReviewTool tool;
+    bool splitsTesting;
+    const char* pane;
+  };
+  const std::vector<Case> cases = {
+      {WritingReviewTool::fix, false, "ClunkerFixerPane"},
+      {WritingReviewTool::punctuation, false, "SentenceStructurePane"},
+      {WritingReviewTool::lineEdit, true, "LineEditPane"},
+      {WritingReviewTool::fix, false, "ClunkerFixerPane"},
+  };
+  for (const Case& c : cases) {
+    store->isSplitsToolTestingEnabled.set(c.splitsTesting);
+    store->showWritingReviewTool(c.tool, false);
+    settle();
+    ASSERT_NE(host.toolPane(), nullptr);
+    EXPECT_EQ(host.toolPane()->objectName(), c.pane);
+  }
+  // Without the testing switch Splits is never shown, and no request from the writer shows these.
+  store->isSplitsToolTestingEnabled.set(false);
+  store->showWritingReviewTool(WritingReviewTool::lineEdit, false);
+  settle();
+  EXPECT_EQ(host.shownTool(), WritingReviewTool::repeats);
+  for (WritingReviewTool tool : {WritingReviewTool::fix, WritingReviewTool::punctuation, WritingReviewTool::lineEdit}) {
+    store->showWritingReviewTool(tool, true);
+    settle();
+    EXPECT_EQ(host.shownTool(), WritingReviewTool::repeats);
+  }
+}
 
 TEST_F(ReviewPanesTest, ProofreadHoverKeepsTheNewestCardsHighlight) {
   store->showWritingReviewTool(WritingReviewTool::fix, false);
