@@ -80,16 +80,8 @@ class NoteNavigator final : public QWidget, public DarkAppearancePane {
   bool dark_ = false;
 };
 
-QPushButton* plainButton(QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  button->setFlat(true);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
-  return button;
-}
-
-QPushButton* chevronButton(const char* symbol, const QString& help, QWidget* parent) {
-  QPushButton* button = plainButton(parent);
+QAbstractButton* chevronButton(const char* symbol, const QString& help, QWidget* parent) {
+  auto* button = new ReviewPlainButton(parent);
   button->setFixedSize(18, 18);
   auto* layout = new QHBoxLayout(button);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -120,12 +112,12 @@ SentenceStructureEntryRow::SentenceStructureEntryRow(Inputs inputs, QWidget* par
   main->setContentsMargins(8, 7, 8, 7);
   main->setSpacing(8);
 
-  QPushButton* noteButton = plainButton(this);
+  auto* noteButton = new ReviewPlainButton(this);
   auto* label = new QHBoxLayout(noteButton);
   label->setContentsMargins(0, 0, 0, 0);
   label->setSpacing(8);
   label->addWidget(new ConfidenceMarker(confidenceMarkerLook(note), noteButton), 0, Qt::AlignVCenter);
-  ReviewLabel* glyph = makeReviewText(qt(sentenceStructureActionGlyph(note)),
+  QLabel* glyph = makeReviewText(qt(sentenceStructureActionGlyph(note)),
                                       {.size = 15, .weight = kSemibold, .lines = std::nullopt, .monospaced = true});
   glyph->setFixedWidth(18);
   glyph->setAlignment(Qt::AlignCenter);
@@ -141,7 +133,7 @@ SentenceStructureEntryRow::SentenceStructureEntryRow(Inputs inputs, QWidget* par
   }
   label->addLayout(texts, 1);
   label->addSpacing(6);
-  ReviewLabel* countLabel = makeReviewText(
+  QLabel* countLabel = makeReviewText(
       QString::number(count),
       {.size = 12, .weight = kSemibold, .tone = ReviewLabel::Tone::secondary, .lines = std::nullopt, .monospaced = true});
   countLabel->setFixedWidth(28);
@@ -149,7 +141,6 @@ SentenceStructureEntryRow::SentenceStructureEntryRow(Inputs inputs, QWidget* par
   label->addWidget(countLabel);
   for (QWidget* child : noteButton->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
   setHelpText(noteButton, note ? qt(note->explanation) : qt(wrenloft::title(entry.category)));
-  noteButton->setMinimumHeight(label->sizeHint().height());
   noteButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   connect(noteButton, &QAbstractButton::clicked, this, [this] {
     if (inputs_.action) inputs_.action();
@@ -169,7 +160,7 @@ SentenceStructureEntryRow::SentenceStructureEntryRow(Inputs inputs, QWidget* par
   connect(nextButton_, &QAbstractButton::clicked, this, [this] {
     if (inputs_.next) inputs_.next();
   });
-  ReviewLabel* position = makeReviewText(
+  QLabel* position = makeReviewText(
       position_, {.size = 10, .tone = ReviewLabel::Tone::secondary, .lines = std::nullopt, .monospaced = true});
   position->setMinimumWidth(36);
   position->setAlignment(Qt::AlignCenter);
@@ -235,8 +226,7 @@ void SentenceStructurePane::build(QVBoxLayout* stack) {
 
   auto* heading = new QVBoxLayout;
   heading->setSpacing(4);
-  ReviewLabel* title = makeReviewText(qt(report_.sectionTitle), {.size = 18, .weight = kSemibold});
-  title->setWrapping(2);
+  QLabel* title = makeReviewText(qt(report_.sectionTitle), {.size = 18, .weight = kSemibold, .lines = 2});
   heading->addWidget(title);
   heading->addWidget(makeReviewText(qt(report_.sectionSubtitle), {.size = 12, .tone = ReviewLabel::Tone::secondary}));
   stack->addLayout(heading);

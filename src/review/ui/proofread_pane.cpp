@@ -88,8 +88,7 @@ void ClunkerFixerPane::build(QVBoxLayout* stack) {
                                     .lines = std::nullopt}));
   header->addStretch(1);
   card->content()->addLayout(header);
-  ReviewLabel* quoted = makeReviewText(qt(target_.text.value_or(u"")), {.size = 11});
-  quoted->setWrapping(6);
+  QLabel* quoted = makeReviewText(qt(target_.text.value_or(u"")), {.size = 11, .lines = 6});
   card->content()->addWidget(quoted);
   card->setObjectName(QStringLiteral("scopeCard"));
   stack->addWidget(card);

@@ -3,6 +3,8 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QStyle>
+#include <cmath>
 #include <QVBoxLayout>
 
 #include "platform/ui/theme_colors.h"
@@ -80,17 +82,73 @@ void ReviewCardFrame::leaveEvent(QEvent* event) {
   pointerLeft();
 }
 
-ReviewLabel* makeReviewText(const QString& text, const ReviewTextStyle& style, QWidget* parent) {
+QLabel* makeReviewText(const QString& text, const ReviewTextStyle& style, QWidget* parent) {
   const QFont font = style.monospaced ? reviewMonospacedFont(style.size, style.weight)
                                       : reviewFont(style.size, style.weight);
+  if (!style.lines) return new ReviewLineLabel(text, font, style, parent);
   auto* label = new ReviewLabel(text, font, style.tone, parent);
   if (style.tint) {
     label->setTint(reviewTint(*style.tint), style.opacity);
   } else if (style.opacity != 1) {
     label->setTone(style.tone, style.opacity);
   }
-  if (style.lines) label->setWrapping(*style.lines);
+  label->setWrapping(*style.lines);
   return label;
+}
+
+ReviewLineLabel::ReviewLineLabel(const QString& text, const QFont& font, const ReviewTextStyle& style, QWidget* parent)
+    : QLabel(parent), style_(style) {
+  setTextFormat(Qt::PlainText);
+  setTextInteractionFlags(Qt::NoTextInteraction);
+  setForegroundRole(QPalette::WindowText);
+  setFont(font);
+  QString line = text;
+  setText(line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  refreshColor();
+}
+
+void ReviewLineLabel::setDarkAppearance(bool dark) {
+  if (dark_ == dark) return;
+  dark_ = dark;
+  refreshColor();
+}
+
+void ReviewLineLabel::refreshColor() {
+  QColor color;
+  if (style_.tint) {
+    color = reviewColor(reviewTint(*style_.tint), style_.opacity, dark_);
+  } else {
+    switch (style_.tone) {
+      case ReviewLabel::Tone::primary: color = reviewPrimary(style_.opacity, dark_); break;
+      case ReviewLabel::Tone::secondary: color = reviewSecondary(dark_); break;
+      case ReviewLabel::Tone::tertiary: color = reviewTertiary(dark_); break;
+      case ReviewLabel::Tone::tint: color = reviewSecondary(dark_); break;
+    }
+    if (style_.tone != ReviewLabel::Tone::primary) color.setAlphaF(static_cast<float>(color.alphaF() * style_.opacity));
+  }
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, color);
+  setPalette(palette);
+}
+
+QSize ReviewLineLabel::sizeHint() const {
+  const QMargins margins = contentsMargins();
+  return {QFontMetrics(font()).horizontalAdvance(text()) + 1 + margins.left() + margins.right(),
+          QFontMetrics(font()).height() + margins.top() + margins.bottom()};
+}
+
+QSize ReviewLineLabel::minimumSizeHint() const {
+  const QMargins margins = contentsMargins();
+  return {margins.left() + margins.right(), QFontMetrics(font()).height() + margins.top() + margins.bottom()};
+}
+
+void ReviewLineLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect room = contentsRect();
+  const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, room.width());
+  style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                        QPalette::WindowText);
 }
 
 ReviewChip* makeCapsuleBadge(const QString& text, std::optional<ReviewTint> textTint, const platform::Color& fill,
@@ -134,6 +192,16 @@ void WritingReviewSymbolView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   drawReviewSymbol(painter, QRectF(rect()), symbol_, size_, secondary_ ? reviewSecondary(dark_) : reviewPrimary(1, dark_));
 }
+
+ReviewPlainButton::ReviewPlainButton(QWidget* parent) : QAbstractButton(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+QSize ReviewPlainButton::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(0, 0); }
+QSize ReviewPlainButton::minimumSizeHint() const { return layout() ? layout()->minimumSize() : QSize(0, 0); }
+
+void ReviewPlainButton::paintEvent(QPaintEvent*) {}
 
 QBoxLayout* makeRow(int spacing) {
   auto* row = new QHBoxLayout;

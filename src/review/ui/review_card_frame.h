@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QString>
 
@@ -74,7 +75,28 @@ struct ReviewTextStyle {
   bool monospaced = false;
   std::optional<ReviewTint> tint;  // draws in the tint instead of the tone
 };
-ReviewLabel* makeReviewText(const QString& text, const ReviewTextStyle& style, QWidget* parent = nullptr);
+// Wrapped styles give a ReviewLabel; one-line styles a ReviewLineLabel.
+QLabel* makeReviewText(const QString& text, const ReviewTextStyle& style, QWidget* parent = nullptr);
+
+// One line of plain text cut with an ellipsis where it is too long. The cut is worked out when
+// the line is drawn, so a card that is built but never shown measures none of its lines.
+class ReviewLineLabel final : public QLabel, public DarkAppearancePane {
+  Q_OBJECT
+ public:
+  ReviewLineLabel(const QString& text, const QFont& font, const ReviewTextStyle& style, QWidget* parent = nullptr);
+  void setDarkAppearance(bool dark) override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void refreshColor();
+
+  ReviewTextStyle style_;
+  bool dark_ = false;
+};
 
 // A capsule holding a short text in `textTint` (or the secondary tone), filled with `fill` at
 // `fillOpacity`.
@@ -99,6 +121,19 @@ class WritingReviewSymbolView final : public QWidget, public DarkAppearancePane 
   int size_;
   bool secondary_;
   bool dark_ = false;
+};
+
+// A button that draws nothing of its own: its children (laid out in it) are its face, and
+// clicks anywhere on it reach it.
+class ReviewPlainButton final : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit ReviewPlainButton(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A row without margins.

@@ -67,10 +67,7 @@ QWidget* makeSectionSubtitle(const QString& subtitle) {
 }
 
 QAbstractButton* makeDisclosureHeader(const QString& title, const std::optional<QString>& badge, bool isOpen) {
-  auto* button = new QPushButton;
-  button->setFlat(true);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+  auto* button = new ReviewPlainButton;
   button->setAccessibleName(title);
   auto* row = new QHBoxLayout(button);
   row->setContentsMargins(0, 2, 0, 2);
@@ -88,7 +85,6 @@ QAbstractButton* makeDisclosureHeader(const QString& title, const std::optional<
   row->addStretch(1);
   // Down while open, right while closed.
   addPassive(new WritingReviewSymbolView(isOpen ? "chevron.down" : "chevron.right", 10));
-  button->setMinimumHeight(row->sizeHint().height());
   return button;
 }
 

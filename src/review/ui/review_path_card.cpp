@@ -68,7 +68,7 @@ WritingReviewModePicker::WritingReviewModePicker(WritingReviewMode mode, std::fu
   header->addStretch(1);
   chip_ = makeCapsuleBadge(qt(writingReviewModeTexts(mode).shortLabel), ReviewTint::sage, reviewTint(ReviewTint::sage),
                            0.055, 9, 7, 3);
-  chipLabel_ = chip_->findChild<ReviewLabel*>();
+  chipLabel_ = chip_->findChild<QLabel*>();
   header->addWidget(chip_);
   stack->addLayout(header);
 
@@ -82,7 +82,7 @@ WritingReviewModePicker::WritingReviewModePicker(WritingReviewMode mode, std::fu
   stack->addWidget(control_);
 }
 
-QString WritingReviewModePicker::chipText() const { return chipLabel_ ? chipLabel_->fullText() : QString(); }
+QString WritingReviewModePicker::chipText() const { return chipLabel_ ? chipLabel_->text() : QString(); }
 
 void WritingReviewModePicker::choose(WritingReviewMode mode) {
   if (setMode_) setMode_(mode);

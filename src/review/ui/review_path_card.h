@@ -47,7 +47,7 @@ class WritingReviewModePicker final : public QWidget, public DarkAppearancePane 
   std::function<void(WritingReviewMode)> setMode_;
   bool dark_ = false;
   ReviewChip* chip_ = nullptr;
-  ReviewLabel* chipLabel_ = nullptr;
+  QLabel* chipLabel_ = nullptr;
   WritingReviewSegmentedControl* control_ = nullptr;
 };
 

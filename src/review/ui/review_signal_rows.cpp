@@ -25,9 +25,8 @@ ProofreadSelectionNoteRow::ProofreadSelectionNoteRow(const ProofreadSelectionNot
   header->addWidget(makeCapsuleBadge(QStringLiteral("Note"), amber, reviewTint(amber), 0.075, 10, 5, 2));
   content()->addLayout(header);
   content()->addWidget(makeReviewText(qt(note.message), {.size = 11}));
-  ReviewLabel* seen = makeReviewText(qt(proofreadNoteSeenLine(note)),
-                                {.size = 9.5, .tone = ReviewLabel::Tone::secondary, .opacity = 0.86});
-  seen->setWrapping(2);
+  QLabel* seen = makeReviewText(qt(proofreadNoteSeenLine(note)),
+                                {.size = 9.5, .tone = ReviewLabel::Tone::secondary, .opacity = 0.86, .lines = 2});
   content()->addWidget(seen);
   setHelpText(this, qt(proofreadNoteHelpText(note)));
 }
@@ -51,8 +50,7 @@ ClaritySignalRow::ClaritySignalRow(const ClaritySignal& signal, std::optional<Wr
   content()->addWidget(makeReviewText(qt(signal.title), {.size = 11, .weight = kMedium}));
   content()->addWidget(makeReviewText(qt(signal.explanation), {.size = 10, .tone = ReviewLabel::Tone::secondary}));
   if (std::optional<std::u16string> seen = claritySignalSeenLine(signal)) {
-    ReviewLabel* line = makeReviewText(qt(*seen), {.size = 9.5, .tone = ReviewLabel::Tone::secondary, .opacity = 0.86});
-    line->setWrapping(2);
+    QLabel* line = makeReviewText(qt(*seen), {.size = 9.5, .tone = ReviewLabel::Tone::secondary, .opacity = 0.86, .lines = 2});
     content()->addWidget(line);
   }
   setHelpText(this, qt(claritySignalHelpText(signal)));

@@ -109,9 +109,16 @@ void layOutPreview(PreviewLayout& out, const WritingReviewChangePreviewText& vie
 }  // namespace
 
 int WritingReviewChangePreviewText::heightForWidth(int width) const {
-  PreviewLayout layout;
-  layOutPreview(layout, *this, segments_, width, dark_);
-  return static_cast<int>(std::ceil(std::max(layout.height, double(QFontMetrics(font()).lineSpacing()))));
+  if (heightAtWidth_.first == width) return heightAtWidth_.second;
+  // One line or two, judged from the text's length at the wider of its two fonts: laying the
+  // runs out for every layout pass costs more than the whole card, and drawing lays them out
+  // anyway (a second line the guess left no room for is cut).
+  const QFontMetricsF metrics(reviewFont(11, kSemibold));
+  const double estimate = metrics.averageCharWidth() * 1.1 * static_cast<double>(plainText().size());
+  const int lines = estimate > width ? kPreviewLines : 1;
+  const int height = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines)) + 1;
+  heightAtWidth_ = {width, height};
+  return height;
 }
 
 QSize WritingReviewChangePreviewText::sizeHint() const { return {240, heightForWidth(240)}; }
@@ -175,7 +182,7 @@ WritingReviewSuggestionRow::WritingReviewSuggestionRow(Inputs inputs, const Revi
   preview_ = new WritingReviewChangePreviewText(previewSegments(inputs_), this);
   content()->addWidget(preview_);
 
-  ReviewLabel* explanation =
+  QLabel* explanation =
       makeReviewText(qt(s.explanation), {.size = 10, .tone = ReviewLabel::Tone::secondary, .lines = std::nullopt});
   explanation->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   content()->addWidget(explanation);

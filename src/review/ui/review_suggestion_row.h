@@ -44,6 +44,8 @@ class WritingReviewChangePreviewText final : public QWidget, public DarkAppearan
  private:
   std::vector<WritingReviewChangeSegment> segments_;
   bool dark_ = false;
+  // Layouts ask the height for one width many times; the text does not change.
+  mutable std::pair<int, int> heightAtWidth_{-1, 0};
 };
 
 // The small plate showing a card's keys.

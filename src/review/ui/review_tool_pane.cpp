@@ -20,8 +20,8 @@ ReviewToolPane::ReviewToolPane(WrenloftStore& store, QWidget* parent)
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // The backdrop shows through the scroll view and its cards.
   scroll_->viewport()->setAutoFillBackground(false);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   layout->addWidget(scroll_);
 }
 

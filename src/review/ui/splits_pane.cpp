@@ -112,8 +112,7 @@ QWidget* LineEditPane::makePassageCard() {
   title->addStretch(1);
   title->addWidget(makeCapsuleBadge(qt(look.passage.label), amber, reviewTint(amber), 0.08, 9, 6, 2));
   card->content()->addLayout(title);
-  ReviewLabel* passage = makeReviewText(qt(report_.selectedText), {.size = 11});
-  passage->setWrapping(9);
+  QLabel* passage = makeReviewText(qt(report_.selectedText), {.size = 11, .lines = 9});
   card->content()->addWidget(passage);
 
   // A passage without length lights nothing: entering clears whatever is lit.
