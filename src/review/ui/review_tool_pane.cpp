@@ -63,7 +63,6 @@ void ReviewToolPane::render() {
   // The old cards and their keys go first, so no two cards ever answer the same keys.
   if (QWidget* old = scroll_->takeWidget()) delete old;
   cards_ = new QWidget;
-  cards_->setAutoFillBackground(false);
   auto* stack = new QVBoxLayout(cards_);
   stack->setContentsMargins(14, 14, 14, 14);
   stack->setSpacing(16);
@@ -71,6 +70,8 @@ void ReviewToolPane::render() {
   stack->addStretch(1);
   followDarkAppearanceBelow(cards_, dark_);
   scroll_->setWidget(cards_);
+  // The scroll area fills what it is given; the backdrop must show through.
+  cards_->setAutoFillBackground(false);
   ++renders_;
 }
 

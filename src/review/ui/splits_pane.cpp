@@ -87,8 +87,7 @@ QWidget* LineEditPane::makeHeaderCard() {
   QBoxLayout* target = makeRow(8);
   target->addWidget(makeReviewText(qt(look.targetLine), {.size = 11, .tone = ReviewLabel::Tone::secondary}), 1);
   if (look.buttonTitle) {
-    auto* button = new QPushButton(qt(*look.buttonTitle), card);
-    button->setFont(reviewFont(10, kSemibold));
+    QAbstractButton* button = makeReviewActionButton(qt(*look.buttonTitle), false, ReviewTint::plum, card);
     // Widening a sentence to its paragraph, or narrowing a paragraph back to its sentence.
     const bool usesParagraph = report_.source != ClunkerReportSource::currentParagraph;
     connect(button, &QAbstractButton::clicked, this,
