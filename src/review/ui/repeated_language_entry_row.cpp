@@ -64,13 +64,9 @@ class PlainTextButton final : public QAbstractButton, public DarkAppearancePane 
 };
 
 // The alternatives box: thin material under a three-stop gradient, outlined in the tint.
-class AlternativesBox final : public QWidget, public DarkAppearancePane {
+class AlternativesBox final : public ReviewLookWidget {
  public:
-  AlternativesBox(platform::Color tint, QWidget* parent) : QWidget(parent), tint_(tint) {}
-  void setDarkAppearance(bool dark) override {
-    dark_ = dark;
-    update();
-  }
+  AlternativesBox(platform::Color tint, QWidget* parent) : ReviewLookWidget(parent), tint_(tint) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -87,19 +83,14 @@ class AlternativesBox final : public QWidget, public DarkAppearancePane {
 
  private:
   platform::Color tint_;
-  bool dark_ = false;
 };
 
 // An alternative or idea item: thin material under a leading-to-trailing gradient by position,
 // clipped to a rounded rectangle and outlined in the tint.
-class ItemBox final : public QWidget, public DarkAppearancePane {
+class ItemBox final : public ReviewLookWidget {
  public:
   ItemBox(platform::Color tint, std::size_t position, QWidget* parent)
-      : QWidget(parent), tint_(tint), even_(position % 2 == 0) {}
-  void setDarkAppearance(bool dark) override {
-    dark_ = dark;
-    update();
-  }
+      : ReviewLookWidget(parent), tint_(tint), even_(position % 2 == 0) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -119,7 +110,6 @@ class ItemBox final : public QWidget, public DarkAppearancePane {
  private:
   platform::Color tint_;
   bool even_;
-  bool dark_ = false;
 };
 
 QString q(const std::u16string& text) { return toQString(text); }

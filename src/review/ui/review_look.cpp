@@ -375,7 +375,8 @@ void ReviewLabel::refreshText() {
   setText(room > 0 ? QFontMetrics(font()).elidedText(line, Qt::ElideRight, room) : line);
 }
 
-ReviewChip::ReviewChip(int horizontalPadding, int verticalPadding, int spacing, QWidget* parent) : QWidget(parent) {
+ReviewChip::ReviewChip(int horizontalPadding, int verticalPadding, int spacing, QWidget* parent)
+    : ReviewLookWidget(parent) {
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
   row_->setSpacing(spacing);
@@ -399,11 +400,6 @@ void ReviewChip::setRadius(std::optional<double> radius) {
   update();
 }
 
-void ReviewChip::setDarkAppearance(bool dark) {
-  dark_ = dark;
-  update();
-}
-
 void ReviewChip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -418,12 +414,7 @@ void ReviewChip::paintEvent(QPaintEvent*) {
   if (stroke_) painter.strokePath(shape, QPen(reviewColor(*stroke_, strokeOpacity_, dark_), 1));
 }
 
-ReviewDivider::ReviewDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-void ReviewDivider::setDarkAppearance(bool dark) {
-  dark_ = dark;
-  update();
-}
+ReviewDivider::ReviewDivider(QWidget* parent) : ReviewLookWidget(parent) { setFixedHeight(1); }
 
 void ReviewDivider::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -50,6 +50,20 @@ void strokeGradient(QPainter& painter, const QPainterPath& shape, const QRectF& 
 // the symbol).
 void drawReviewSymbol(QPainter& painter, const QRectF& frame, std::string_view symbol, int side, const QColor& color);
 
+// A widget that paints itself for the look it was last handed.
+class ReviewLookWidget : public QWidget, public DarkAppearancePane {
+ public:
+  using QWidget::QWidget;
+  void setDarkAppearance(bool dark) override {
+    dark_ = dark;
+    update();
+  }
+  bool isDark() const { return dark_; }
+
+ protected:
+  bool dark_ = false;
+};
+
 // The translucent fills that stand in for the system's materials.
 QColor regularMaterial(bool dark);
 QColor thinMaterial(bool dark);
@@ -182,7 +196,7 @@ class ReviewLabel final : public QLabel, public DarkAppearancePane {
 
 // A capsule (or a rounded rectangle of `radius`) filled with a colour at an opacity and, when
 // asked, stroked; it lays its children out in a row inside its padding.
-class ReviewChip final : public QWidget, public DarkAppearancePane {
+class ReviewChip final : public ReviewLookWidget {
  public:
   ReviewChip(int horizontalPadding, int verticalPadding, int spacing, QWidget* parent = nullptr);
   void setFill(platform::Color color, double opacity);
@@ -190,7 +204,6 @@ class ReviewChip final : public QWidget, public DarkAppearancePane {
   // None: a capsule.
   void setRadius(std::optional<double> radius);
   QHBoxLayout* row() const { return row_; }
-  void setDarkAppearance(bool dark) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -202,20 +215,15 @@ class ReviewChip final : public QWidget, public DarkAppearancePane {
   std::optional<platform::Color> stroke_;
   double strokeOpacity_ = 0;
   std::optional<double> radius_;
-  bool dark_ = false;
 };
 
 // A one-pixel hairline across its width.
-class ReviewDivider final : public QWidget, public DarkAppearancePane {
+class ReviewDivider final : public ReviewLookWidget {
  public:
   explicit ReviewDivider(QWidget* parent = nullptr);
-  void setDarkAppearance(bool dark) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-
- private:
-  bool dark_ = false;
 };
 
 // Hands the look to every widget below `root` that follows it (a pane calls this from its own

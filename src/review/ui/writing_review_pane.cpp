@@ -104,12 +104,7 @@ void WritingReviewPane::paintEvent(QPaintEvent*) {
 }
 
 WritingReviewToolStandIn::WritingReviewToolStandIn(WritingReviewTool tool, QWidget* parent)
-    : QWidget(parent), tool_(tool) {}
-
-void WritingReviewToolStandIn::setDarkAppearance(bool dark) {
-  dark_ = dark;
-  update();
-}
+    : ReviewLookWidget(parent), tool_(tool) {}
 
 void WritingReviewToolStandIn::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -11,6 +11,7 @@
 
 #include "model/writing_review_types.h"
 #include "platform/core/main_queue.h"
+#include "review/ui/review_look.h"
 #include "ui/dark_appearance_pane.h"
 #include "ui/store_view_refresh.h"
 
@@ -83,18 +84,16 @@ class WritingReviewPane final : public QWidget, public DarkAppearancePane {
 
 // The pane shown for a tool whose own pane is not part of this window yet: the backdrop and the
 // tool's name.
-class WritingReviewToolStandIn final : public QWidget, public DarkAppearancePane {
+class WritingReviewToolStandIn final : public ReviewLookWidget {
  public:
   WritingReviewToolStandIn(WritingReviewTool tool, QWidget* parent = nullptr);
   WritingReviewTool tool() const { return tool_; }
-  void setDarkAppearance(bool dark) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   WritingReviewTool tool_;
-  bool dark_ = false;
 };
 
 }  // namespace wrenloft
