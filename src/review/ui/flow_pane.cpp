@@ -24,15 +24,11 @@ namespace {
 QString qt(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The circle of a row's confidence: a dot, or a ring for low confidence.
-class ConfidenceMarker final : public QWidget, public DarkAppearancePane {
+class ConfidenceMarker final : public ReviewLookWidget {
  public:
-  ConfidenceMarker(ConfidenceMarkerLook look, QWidget* parent) : QWidget(parent), look_(look) {
+  ConfidenceMarker(ConfidenceMarkerLook look, QWidget* parent) : ReviewLookWidget(parent), look_(look) {
     setFixedSize(8, 8);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-  void setDarkAppearance(bool dark) override {
-    dark_ = dark;
-    update();
   }
 
  protected:
@@ -55,17 +51,12 @@ class ConfidenceMarker final : public QWidget, public DarkAppearancePane {
 
  private:
   ConfidenceMarkerLook look_;
-  bool dark_ = false;
 };
 
 // The plate behind a row's previous / position / next controls.
-class NoteNavigator final : public QWidget, public DarkAppearancePane {
+class NoteNavigator final : public ReviewLookWidget {
  public:
-  explicit NoteNavigator(QWidget* parent) : QWidget(parent) { setFixedWidth(88); }
-  void setDarkAppearance(bool dark) override {
-    dark_ = dark;
-    update();
-  }
+  explicit NoteNavigator(QWidget* parent) : ReviewLookWidget(parent) { setFixedWidth(88); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -75,9 +66,6 @@ class NoteNavigator final : public QWidget, public DarkAppearancePane {
     painter.fillPath(shape, reviewPrimary(0.065, dark_));
     painter.strokePath(shape, QPen(reviewPrimary(0.07, dark_), 1));
   }
-
- private:
-  bool dark_ = false;
 };
 
 QAbstractButton* chevronButton(const char* symbol, const QString& help, QWidget* parent) {
@@ -97,7 +85,7 @@ QAbstractButton* chevronButton(const char* symbol, const QString& help, QWidget*
 // ---- Row ----
 
 SentenceStructureEntryRow::SentenceStructureEntryRow(Inputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)) {
+    : ReviewLookWidget(parent), inputs_(std::move(inputs)) {
   const auto& entry = inputs_.entry;
   const auto& note = inputs_.note;
   title_ = QString::fromStdU16String(sentenceStructureRowTitle(entry, note));
@@ -194,11 +182,6 @@ SentenceStructureEntryRow::SentenceStructureEntryRow(Inputs inputs, QWidget* par
     effect->setOpacity(0.82);
     setGraphicsEffect(effect);
   }
-}
-
-void SentenceStructureEntryRow::setDarkAppearance(bool dark) {
-  dark_ = dark;
-  update();
 }
 
 void SentenceStructureEntryRow::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 #include "model/proofread_report.h"
 #include "model/sentence_structure.h"
 #include "review/flow_display.h"
+#include "review/ui/review_look.h"
 #include "review/ui/review_tool_pane.h"
 #include "ui/dark_appearance_pane.h"
 
@@ -20,7 +21,7 @@ namespace wrenloft {
 // One row of the Flow pane: the current note of one category in one group (confidence marker,
 // punctuation glyph, title, excerpt, count), a navigator through its notes and, when the note
 // comes with a fix, one button per option. It keeps nothing; every click is the pane's.
-class SentenceStructureEntryRow final : public QWidget, public DarkAppearancePane {
+class SentenceStructureEntryRow final : public ReviewLookWidget {
   Q_OBJECT
  public:
   struct Inputs {
@@ -37,7 +38,6 @@ class SentenceStructureEntryRow final : public QWidget, public DarkAppearancePan
   };
 
   explicit SentenceStructureEntryRow(Inputs inputs, QWidget* parent = nullptr);
-  void setDarkAppearance(bool dark) override;
 
   const Inputs& inputs() const { return inputs_; }
   QAbstractButton* noteButton() const { return noteButton_; }
@@ -52,7 +52,6 @@ class SentenceStructureEntryRow final : public QWidget, public DarkAppearancePan
 
  private:
   Inputs inputs_;
-  bool dark_ = false;
   QString title_;
   QString position_;
   QAbstractButton* noteButton_ = nullptr;

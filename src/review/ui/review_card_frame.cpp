@@ -178,14 +178,8 @@ WritingReviewActionButton* makeReviewActionButton(const QString& title, bool pri
 }
 
 WritingReviewSymbolView::WritingReviewSymbolView(std::string symbol, int size, bool secondary, QWidget* parent)
-    : QWidget(parent), symbol_(std::move(symbol)), size_(size), secondary_(secondary) {
+    : ReviewLookWidget(parent), symbol_(std::move(symbol)), size_(size), secondary_(secondary) {
   setFixedSize(size + 4, size + 4);
-}
-
-void WritingReviewSymbolView::setDarkAppearance(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  update();
 }
 
 void WritingReviewSymbolView::paintEvent(QPaintEvent*) {

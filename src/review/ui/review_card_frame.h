@@ -107,11 +107,10 @@ WritingReviewCardTypeIcon* makeCardTypeIcon(std::u16string_view symbol, ReviewTi
 WritingReviewActionButton* makeReviewActionButton(const QString& title, bool primary, ReviewTint tint,
                                                   QWidget* parent = nullptr);
 // A system symbol drawn `size` pixels square in the primary or secondary colour.
-class WritingReviewSymbolView final : public QWidget, public DarkAppearancePane {
+class WritingReviewSymbolView final : public ReviewLookWidget {
  public:
   WritingReviewSymbolView(std::string symbol, int size, bool secondary = true, QWidget* parent = nullptr);
   const std::string& symbol() const { return symbol_; }
-  void setDarkAppearance(bool dark) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -120,7 +119,6 @@ class WritingReviewSymbolView final : public QWidget, public DarkAppearancePane 
   std::string symbol_;
   int size_;
   bool secondary_;
-  bool dark_ = false;
 };
 
 // A button that draws nothing of its own: its children (laid out in it) are its face, and

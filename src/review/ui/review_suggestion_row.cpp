@@ -40,15 +40,9 @@ QString suggestionOptionTitle(const WritingReviewSuggestion& suggestion, const W
 
 WritingReviewChangePreviewText::WritingReviewChangePreviewText(std::vector<WritingReviewChangeSegment> segments,
                                                                QWidget* parent)
-    : QWidget(parent), segments_(std::move(segments)) {
+    : ReviewLookWidget(parent), segments_(std::move(segments)) {
   setFont(reviewFont(10.5));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void WritingReviewChangePreviewText::setDarkAppearance(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  update();
 }
 
 QString WritingReviewChangePreviewText::plainText() const {
@@ -134,16 +128,10 @@ void WritingReviewChangePreviewText::paintEvent(QPaintEvent*) {
 // ---- Shortcut badge ----
 
 WritingReviewShortcutBadge::WritingReviewShortcutBadge(const QString& keysText, QWidget* parent)
-    : QWidget(parent), text_(keysText) {
+    : ReviewLookWidget(parent), text_(keysText) {
   setFont(reviewFont(9, kSemibold));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setHelpText(this, QStringLiteral("Shortcut: ") + keysText);
-}
-
-void WritingReviewShortcutBadge::setDarkAppearance(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  update();
 }
 
 QSize WritingReviewShortcutBadge::sizeHint() const {

@@ -24,11 +24,10 @@ QString suggestionOptionTitle(const WritingReviewSuggestion& suggestion, const W
 
 // The change an option makes, drawn inside its context on at most two lines: the changed text
 // in bold on a light fill, the context in the secondary colour. Plain text only.
-class WritingReviewChangePreviewText final : public QWidget, public DarkAppearancePane {
+class WritingReviewChangePreviewText final : public ReviewLookWidget {
   Q_OBJECT
  public:
   explicit WritingReviewChangePreviewText(std::vector<WritingReviewChangeSegment> segments, QWidget* parent = nullptr);
-  void setDarkAppearance(bool dark) override;
 
   const std::vector<WritingReviewChangeSegment>& segments() const { return segments_; }
   QString plainText() const;
@@ -43,17 +42,15 @@ class WritingReviewChangePreviewText final : public QWidget, public DarkAppearan
 
  private:
   std::vector<WritingReviewChangeSegment> segments_;
-  bool dark_ = false;
   // Layouts ask the height for one width many times; the text does not change.
   mutable std::pair<int, int> heightAtWidth_{-1, 0};
 };
 
 // The small plate showing a card's keys.
-class WritingReviewShortcutBadge final : public QWidget, public DarkAppearancePane {
+class WritingReviewShortcutBadge final : public ReviewLookWidget {
   Q_OBJECT
  public:
   explicit WritingReviewShortcutBadge(const QString& keysText, QWidget* parent = nullptr);
-  void setDarkAppearance(bool dark) override;
   QString text() const { return text_; }
   QSize sizeHint() const override;
 
@@ -62,7 +59,6 @@ class WritingReviewShortcutBadge final : public QWidget, public DarkAppearancePa
 
  private:
   QString text_;
-  bool dark_ = false;
 };
 
 // One card of the Proofread list: kind icon, title, importance badge, the change preview, the
