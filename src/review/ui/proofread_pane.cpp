@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "platform/ui/kit/controls.h"
 #include "review/ui/review_pane_parts.h"
 #include "review/ui/review_path_card.h"
@@ -24,6 +26,16 @@ int cardSpacing(ProofreadSectionKind kind) {
     case ProofreadSectionKind::optionalSplitNotes: return 6;
     default: return 8;
   }
+}
+
+// The card the last render made for `id`, taken out of `previous` if it shows `same`.
+template <class Card, class Same>
+Card* keptCard(std::map<std::u16string, QPointer<Card>>& previous, const std::u16string& id, Same same) {
+  auto found = previous.find(id);
+  if (found == previous.end()) return nullptr;
+  Card* card = found->second.data();
+  previous.erase(found);
+  return card && same(*card) ? card : nullptr;
 }
 
 }  // namespace
@@ -58,6 +70,17 @@ std::function<void(bool)> ClunkerFixerPane::hoverReporter(WritingReviewHoverHigh
 }
 
 void ClunkerFixerPane::build(QVBoxLayout* stack) {
+  previousSuggestionCards_ = std::exchange(suggestionCards_, {});
+  previousNoteCards_ = std::exchange(noteCards_, {});
+  previousSignalCards_ = std::exchange(signalCards_, {});
+  buildCards(stack);
+  // What was not kept goes with the old stack.
+  previousSuggestionCards_.clear();
+  previousNoteCards_.clear();
+  previousSignalCards_.clear();
+}
+
+void ClunkerFixerPane::buildCards(QVBoxLayout* stack) {
   stack->addWidget(new WritingReviewModePicker(
       mode_, [this](WritingReviewMode mode) { store().writingReviewMode.set(mode); }));
   if (prompt_) {
@@ -159,10 +182,7 @@ QWidget* ClunkerFixerPane::makeSection(const ProofreadSection& section,
   }
   if (!section.notes.empty()) {
     QVBoxLayout* notes = addStack(8);
-    for (const ProofreadSelectionNote& note : section.notes) {
-      const WritingReviewHoverHighlight highlight = rangeHighlight(note.targetRange);
-      notes->addWidget(new ProofreadSelectionNoteRow(note, highlight, hoverReporter(highlight)));
-    }
+    for (const ProofreadSelectionNote& note : section.notes) notes->addWidget(makeNoteRow(note));
   }
   if (!section.claritySignals.empty()) {
     QVBoxLayout* signalStack = addStack(7);
@@ -180,12 +200,28 @@ QWidget* ClunkerFixerPane::makeSection(const ProofreadSection& section,
 
 QWidget* ClunkerFixerPane::makeSuggestionRow(const WritingReviewSuggestion& suggestion,
                                              const std::map<std::u16string, std::int64_t>& numbers) {
+  const std::optional<std::int64_t> number = proofreadShortcutIndex(numbers, suggestion);
+  const auto segments = suggestionPreviewSegments(suggestion, report_.selectedText, report_.selectedRange);
+  auto* row = keptCard(previousSuggestionCards_, suggestion.id, [&](const WritingReviewSuggestionRow& card) {
+    return card.shows(suggestion, segments, number);
+  });
+  if (row) {
+    row->armShortcut(keys_);
+  } else {
+    row = makeNewSuggestionRow(suggestion, number);
+  }
+  suggestionCards_[suggestion.id] = row;
+  return row;
+}
+
+WritingReviewSuggestionRow* ClunkerFixerPane::makeNewSuggestionRow(const WritingReviewSuggestion& suggestion,
+                                                                   std::optional<std::int64_t> number) {
   const WritingReviewHoverHighlight highlight = suggestionHoverHighlight(suggestion);
   WritingReviewSuggestionRow::Inputs inputs{
       .suggestion = suggestion,
       .sourceText = report_.selectedText,
       .sourceRange = report_.selectedRange,
-      .shortcutIndex = proofreadShortcutIndex(numbers, suggestion),
+      .shortcutIndex = number,
       .hoverHighlight = highlight,
       .onHoverChange = hoverReporter(highlight),
       .apply = [this, suggestion](const WritingReviewSuggestionOption& option) {
@@ -195,8 +231,25 @@ QWidget* ClunkerFixerPane::makeSuggestionRow(const WritingReviewSuggestion& sugg
 }
 
 QWidget* ClunkerFixerPane::makeSignalRow(const ClaritySignal& signal) {
-  const WritingReviewHoverHighlight highlight = rangeHighlight(signal.targetRange);
-  return new ClaritySignalRow(signal, highlight, hoverReporter(highlight));
+  auto* row = keptCard(previousSignalCards_, signal.id,
+                       [&](const ClaritySignalRow& card) { return card.signal() == signal; });
+  if (!row) {
+    const WritingReviewHoverHighlight highlight = rangeHighlight(signal.targetRange);
+    row = new ClaritySignalRow(signal, highlight, hoverReporter(highlight));
+  }
+  signalCards_[signal.id] = row;
+  return row;
+}
+
+QWidget* ClunkerFixerPane::makeNoteRow(const ProofreadSelectionNote& note) {
+  auto* row = keptCard(previousNoteCards_, note.id,
+                       [&](const ProofreadSelectionNoteRow& card) { return card.note() == note; });
+  if (!row) {
+    const WritingReviewHoverHighlight highlight = rangeHighlight(note.targetRange);
+    row = new ProofreadSelectionNoteRow(note, highlight, hoverReporter(highlight));
+  }
+  noteCards_[note.id] = row;
+  return row;
 }
 
 std::vector<WritingReviewSuggestionRow*> ClunkerFixerPane::suggestionRows() const {

@@ -1,20 +1,25 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <QPointer>
 
 #include "model/proofread_report.h"
 #include "model/writing_review_panes.h"
 #include "review/proofread_sections.h"
 #include "review/review_targets.h"
 #include "review/ui/review_card_keys.h"
+#include "review/ui/review_signal_rows.h"
+#include "review/ui/review_suggestion_row.h"
 #include "review/ui/review_tool_pane.h"
 
 class QAbstractButton;
 
 namespace wrenloft {
 
-class WritingReviewSuggestionRow;
 
 // The Proofread pane: the review style, the path card, the reviewed passage and below it the
 // checking row, the guidance, the results or a card saying there is nothing to do. Its own
@@ -39,8 +44,23 @@ class ClunkerFixerPane final : public ReviewToolPane {
   QWidget* makeSection(const ProofreadSection& section, const std::map<std::u16string, std::int64_t>& numbers);
   QWidget* makeSuggestionRow(const WritingReviewSuggestion& suggestion,
                              const std::map<std::u16string, std::int64_t>& numbers);
+  void buildCards(QVBoxLayout* stack);
+  WritingReviewSuggestionRow* makeNewSuggestionRow(const WritingReviewSuggestion& suggestion,
+                                                   std::optional<std::int64_t> number);
   QWidget* makeSignalRow(const ClaritySignal& signal);
+  QWidget* makeNoteRow(const ProofreadSelectionNote& note);
   std::function<void(bool)> hoverReporter(WritingReviewHoverHighlight highlight);
+
+  // The cards of the last render by id, so the next can keep those that show the same thing.
+  template <class Card>
+  using CardsByID = std::map<std::u16string, QPointer<Card>>;
+  CardsByID<WritingReviewSuggestionRow> suggestionCards_;
+  CardsByID<ProofreadSelectionNoteRow> noteCards_;
+  CardsByID<ClaritySignalRow> signalCards_;
+  // Those of the render before, while this one takes what it keeps.
+  CardsByID<WritingReviewSuggestionRow> previousSuggestionCards_;
+  CardsByID<ProofreadSelectionNoteRow> previousNoteCards_;
+  CardsByID<ClaritySignalRow> previousSignalCards_;
 
   ReviewCardKeys keys_;
   ProofreadSectionFlags flags_;

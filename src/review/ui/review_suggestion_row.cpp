@@ -18,15 +18,16 @@ constexpr int kPreviewLines = 2;
 
 QString qt(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
-std::vector<WritingReviewChangeSegment> previewSegments(const WritingReviewSuggestionRow::Inputs& inputs) {
-  const WritingReviewSuggestion& s = inputs.suggestion;
-  if (inputs.sourceText && inputs.sourceRange && !s.options.empty()) {
-    return writingReviewChangeSegments(*inputs.sourceText, inputs.sourceRange->location, s, s.options.front());
-  }
-  return {{.offset = 0, .text = s.excerpt, .role = WritingReviewChangeRole::unchanged}};
-}
-
 }  // namespace
+
+std::vector<WritingReviewChangeSegment> suggestionPreviewSegments(const WritingReviewSuggestion& suggestion,
+                                                                  const std::optional<std::u16string>& sourceText,
+                                                                  const std::optional<platform::Range16>& sourceRange) {
+  if (sourceText && sourceRange && !suggestion.options.empty()) {
+    return writingReviewChangeSegments(*sourceText, sourceRange->location, suggestion, suggestion.options.front());
+  }
+  return {{.offset = 0, .text = suggestion.excerpt, .role = WritingReviewChangeRole::unchanged}};
+}
 
 QString suggestionOptionTitle(const WritingReviewSuggestion& suggestion, const WritingReviewSuggestionOption& option) {
   if (suggestion.category == WritingReviewSuggestionCategory::punctuation) {
@@ -167,7 +168,8 @@ WritingReviewSuggestionRow::WritingReviewSuggestionRow(Inputs inputs, const Revi
   header->addWidget(makeCapsuleBadge(qt(importanceBadge(s)), tint, reviewTint(tint), 0.075, 10, 5, 2));
   content()->addLayout(header);
 
-  preview_ = new WritingReviewChangePreviewText(previewSegments(inputs_), this);
+  preview_ = new WritingReviewChangePreviewText(
+      suggestionPreviewSegments(s, inputs_.sourceText, inputs_.sourceRange), this);
   content()->addWidget(preview_);
 
   QLabel* explanation =
@@ -190,13 +192,23 @@ WritingReviewSuggestionRow::WritingReviewSuggestionRow(Inputs inputs, const Revi
   }
   content()->addLayout(options);
 
-  if (inputs_.shortcutIndex) {
-    if (std::optional<QKeyCombination> combination = keys.keysFor(*inputs_.shortcutIndex)) {
-      shortcut_ = new QShortcut(QKeySequence(*combination), this);
-      shortcut_->setContext(Qt::WindowShortcut);
-      const WritingReviewSuggestionOption first = s.options.front();
-      connect(shortcut_, &QShortcut::activated, this, [this, first] { choose(first); });
-    }
+  armShortcut(keys);
+}
+
+bool WritingReviewSuggestionRow::shows(const WritingReviewSuggestion& suggestion,
+                                       const std::vector<WritingReviewChangeSegment>& segments,
+                                       std::optional<std::int64_t> shortcutIndex) const {
+  return inputs_.shortcutIndex == shortcutIndex && inputs_.suggestion == suggestion && preview_->segments() == segments;
+}
+
+void WritingReviewSuggestionRow::armShortcut(const ReviewCardKeys& keys) {
+  const WritingReviewSuggestion& s = inputs_.suggestion;
+  if (shortcut_ || !inputs_.shortcutIndex || s.options.empty() || s.isReviewOnly) return;
+  if (std::optional<QKeyCombination> combination = keys.keysFor(*inputs_.shortcutIndex)) {
+    shortcut_ = new QShortcut(QKeySequence(*combination), this);
+    shortcut_->setContext(Qt::WindowShortcut);
+    const WritingReviewSuggestionOption first = s.options.front();
+    connect(shortcut_, &QShortcut::activated, this, [this, first] { choose(first); });
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 
 #include "model/editor_commands.h"
@@ -14,13 +16,18 @@
 #include "review/ui/review_card_keys.h"
 
 class QAbstractButton;
-class QShortcut;
 
 namespace wrenloft {
 
 // The title of an option's button: the punctuation mapping on punctuation cards, "Replace with
 // <name>" on name cards of word cleanup, else the label itself.
 QString suggestionOptionTitle(const WritingReviewSuggestion& suggestion, const WritingReviewSuggestionOption& option);
+
+// What a card's preview shows: its first option's change inside the source text, or without a
+// source the excerpt as it is.
+std::vector<WritingReviewChangeSegment> suggestionPreviewSegments(const WritingReviewSuggestion& suggestion,
+                                                                  const std::optional<std::u16string>& sourceText,
+                                                                  const std::optional<platform::Range16>& sourceRange);
 
 // The change an option makes, drawn inside its context on at most two lines: the changed text
 // in bold on a light fill, the context in the secondary colour. Plain text only.
@@ -79,9 +86,16 @@ class WritingReviewSuggestionRow final : public ReviewCardFrame {
   WritingReviewSuggestionRow(Inputs inputs, const ReviewCardKeys& keys, QWidget* parent = nullptr);
 
   const WritingReviewSuggestion& suggestion() const { return inputs_.suggestion; }
+  std::optional<std::int64_t> shortcutIndex() const { return inputs_.shortcutIndex; }
+  // Whether this card already shows `suggestion` with this preview and number, so a redraw may
+  // keep it instead of making it again.
+  bool shows(const WritingReviewSuggestion& suggestion, const std::vector<WritingReviewChangeSegment>& segments,
+             std::optional<std::int64_t> shortcutIndex) const;
+  // Binds the first option to the keys of the card's number, unless already bound.
+  void armShortcut(const ReviewCardKeys& keys);
   std::vector<QAbstractButton*> optionButtons() const { return buttons_; }
   WritingReviewShortcutBadge* shortcutBadge() const { return badge_; }
-  QShortcut* shortcut() const { return shortcut_; }
+  QShortcut* shortcut() const { return shortcut_.data(); }
   WritingReviewChangePreviewText* preview() const { return preview_; }
   // Applies `option` as a click on its button does: the hover goes first.
   void choose(const WritingReviewSuggestionOption& option);
@@ -90,7 +104,8 @@ class WritingReviewSuggestionRow final : public ReviewCardFrame {
   Inputs inputs_;
   std::vector<QAbstractButton*> buttons_;
   WritingReviewShortcutBadge* badge_ = nullptr;
-  QShortcut* shortcut_ = nullptr;
+  // Owned by the card; the pane removes it before a redraw numbers the cards again.
+  QPointer<QShortcut> shortcut_;
   WritingReviewChangePreviewText* preview_ = nullptr;
 };
 

@@ -60,8 +60,10 @@ void ReviewToolPane::renderSoon() {
 }
 
 void ReviewToolPane::render() {
-  // The old cards and their keys go first, so no two cards ever answer the same keys.
-  if (QWidget* old = scroll_->takeWidget()) delete old;
+  // Every key of the old cards goes first, so no two cards ever answer the same keys; the
+  // build may move cards that show the same thing into the new stack and arm them again.
+  QWidget* old = scroll_->takeWidget();
+  if (old) qDeleteAll(old->findChildren<QShortcut*>());
   cards_ = new QWidget;
   auto* stack = new QVBoxLayout(cards_);
   stack->setContentsMargins(14, 14, 14, 14);
@@ -72,6 +74,8 @@ void ReviewToolPane::render() {
   scroll_->setWidget(cards_);
   // The scroll area fills what it is given; the backdrop must show through.
   cards_->setAutoFillBackground(false);
+  // What the build did not take goes now (cards clear their highlights as they go).
+  delete old;
   ++renders_;
 }
 

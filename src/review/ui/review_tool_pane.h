@@ -17,7 +17,8 @@ class WrenloftStore;
 // The frame every review tool pane shares: the frosted backdrop, a vertical scroll view and a
 // stack of cards 16 apart, padded 14. The pane reads the store in evaluate() (reads recorded,
 // so a change of any of them redraws it) and rebuilds its cards in build(). Each rebuild
-// removes the old cards, with their keys, before it makes the new ones.
+// removes every key of the old cards before it makes the new ones; a build may move an old card
+// that shows the same thing into the new stack (and arm its keys again), the rest go after it.
 class ReviewToolPane : public QWidget, public DarkAppearancePane {
   Q_OBJECT
  public:
