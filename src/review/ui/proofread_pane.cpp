@@ -101,20 +101,7 @@ void ClunkerFixerPane::buildCards(QVBoxLayout* stack) {
     return;
   }
 
-  // The scope card quotes the current target, which may be newer than the stored report.
-  const ReviewTargetLook scope = proofreadScopeLook(target_.source);
-  auto* card = new ReviewCardFrame({ReviewTint::plum, 0.58, 2, 9, 8, 7});
-  QBoxLayout* header = makeRow(7);
-  header->addWidget(makeCardTypeIcon(scope.symbol, ReviewTint::plum, 18, card));
-  header->addWidget(makeReviewText(qt(scope.label),
-                                   {.size = 11, .weight = kSemibold, .tone = ReviewLabel::Tone::secondary,
-                                    .lines = std::nullopt}));
-  header->addStretch(1);
-  card->content()->addLayout(header);
-  QLabel* quoted = makeReviewText(qt(target_.text.value_or(u"")), {.size = 11, .lines = 6});
-  card->content()->addWidget(quoted);
-  card->setObjectName(QStringLiteral("scopeCard"));
-  stack->addWidget(card);
+  stack->addWidget(makeScopeCard());
 
   switch (content_.body) {
     case ProofreadBody::nothing: break;
@@ -149,6 +136,32 @@ void ClunkerFixerPane::buildCards(QVBoxLayout* stack) {
       break;
     }
   }
+}
+
+QWidget* ClunkerFixerPane::makeScopeCard() {
+  // The scope card quotes the current target, which may be newer than the stored report. Its
+  // quote is the longest text of the pane; a redraw keeps the card while it quotes the same.
+  const ReviewTargetLook scope = proofreadScopeLook(target_.source);
+  std::u16string quote = target_.text.value_or(u"");
+  ReviewCardFrame* previous = std::exchange(scopeCard_, nullptr).data();
+  if (previous && scopeLabel_ == scope.label && scopeQuote_ == quote) {
+    scopeCard_ = previous;
+    return previous;
+  }
+  auto* card = new ReviewCardFrame({ReviewTint::plum, 0.58, 2, 9, 8, 7});
+  QBoxLayout* header = makeRow(7);
+  header->addWidget(makeCardTypeIcon(scope.symbol, ReviewTint::plum, 18, card));
+  header->addWidget(makeReviewText(qt(scope.label),
+                                   {.size = 11, .weight = kSemibold, .tone = ReviewLabel::Tone::secondary,
+                                    .lines = std::nullopt}));
+  header->addStretch(1);
+  card->content()->addLayout(header);
+  card->content()->addWidget(makeReviewText(qt(quote), {.size = 11, .lines = 6}));
+  card->setObjectName(QStringLiteral("scopeCard"));
+  scopeCard_ = card;
+  scopeLabel_ = scope.label;
+  scopeQuote_ = std::move(quote);
+  return card;
 }
 
 QWidget* ClunkerFixerPane::makeSection(const ProofreadSection& section,

@@ -45,6 +45,7 @@ class ClunkerFixerPane final : public ReviewToolPane {
   QWidget* makeSuggestionRow(const WritingReviewSuggestion& suggestion,
                              const std::map<std::u16string, std::int64_t>& numbers);
   void buildCards(QVBoxLayout* stack);
+  QWidget* makeScopeCard();
   WritingReviewSuggestionRow* makeNewSuggestionRow(const WritingReviewSuggestion& suggestion,
                                                    std::optional<std::int64_t> number);
   QWidget* makeSignalRow(const ClaritySignal& signal);
@@ -61,6 +62,10 @@ class ClunkerFixerPane final : public ReviewToolPane {
   CardsByID<WritingReviewSuggestionRow> previousSuggestionCards_;
   CardsByID<ProofreadSelectionNoteRow> previousNoteCards_;
   CardsByID<ClaritySignalRow> previousSignalCards_;
+  // The scope card of the last render (none once a render leaves it out) and what it quotes.
+  QPointer<ReviewCardFrame> scopeCard_;
+  std::u16string scopeLabel_;
+  std::u16string scopeQuote_;
 
   ReviewCardKeys keys_;
   ProofreadSectionFlags flags_;
