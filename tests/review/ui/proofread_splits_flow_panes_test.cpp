@@ -10,7 +10,9 @@
 #include <QShortcut>
 #include <QTest>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,68 @@ TEST_F(ReviewPanesTest, ProofreadSectionsNumberTheCardsOnScreen) {
   settle();
   EXPECT_TRUE(pane.sectionFlags().showsMoreOptions);
   EXPECT_EQ(numbers().size(), 3u);
+}
+
+TEST_F(ReviewPanesTest, ProofreadRedrawKeepsUnchangedCardsShowsChangedOnesAndRenumbersKeys) {
+  WritingReviewSuggestion rescue = cardAt(u"Rescue", 5);
+  rescue.importance = ReviewImportance::important;
+  rescue.options.front().confidence = SentenceStructureConfidence::high;
+  store->clunkerReport.set(cursorReport({rescue, cardAt(u"Near", 10), cardAt(u"Far", 25)}));
+  QWidget window;
+  auto* pane = new ClunkerFixerPane(*store, appKeys(), &window);
+  window.resize(360, 900);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  settle();
+  auto rowsByID = [&] {
+    std::map<std::u16string, WritingReviewSuggestionRow*> rows;
+    for (auto* row : pane->suggestionRows()) rows[row->suggestion().id] = row;
+    return rows;
+  };
+  // Every key is held once, by the card whose badge shows it.
+  auto expectKeysMatchBadges = [&](std::size_t numbered) {
+    const auto shortcuts = window.findChildren<QShortcut*>();
+    ASSERT_EQ(static_cast<std::size_t>(shortcuts.size()), numbered);
+    std::set<int> keys;
+    for (auto* row : pane->suggestionRows()) {
+      if (!row->shortcutIndex()) continue;
+      ASSERT_NE(row->shortcut(), nullptr);
+      EXPECT_EQ(row->shortcut()->key()[0], *appKeys().keysFor(*row->shortcutIndex()));
+      EXPECT_EQ(row->shortcutBadge()->text(), appKeys().badgeText(*row->shortcutIndex()));
+      keys.insert(row->shortcut()->key()[0].toCombined());
+    }
+    EXPECT_EQ(keys.size(), numbered);
+  };
+  auto before = rowsByID();
+  ASSERT_EQ(before.size(), 2u);
+  expectKeysMatchBadges(2);
+
+  // Same ids: the unchanged card stays, the one whose text changed shows its new text.
+  WritingReviewSuggestion far = cardAt(u"Far", 25);
+  far.title = u"Far, reworded";
+  far.explanation = u"A new reason.";
+  store->clunkerReport.set(cursorReport({rescue, cardAt(u"Near", 10), far}));
+  settle();
+  auto after = rowsByID();
+  EXPECT_EQ(after[u"id-Rescue"], before[u"id-Rescue"]);
+  EXPECT_TRUE(after[u"id-Rescue"]->isVisible());
+  ASSERT_NE(after[u"id-Far"], nullptr);
+  EXPECT_TRUE(showsText(after[u"id-Far"], "Far, reworded"));
+  EXPECT_TRUE(showsText(after[u"id-Far"], "A new reason."));
+  EXPECT_FALSE(showsText(pane->cards(), "A comma"));
+  expectKeysMatchBadges(2);
+
+  // Opening "More options" puts Near at 2 and moves Far to 3; the keys follow the badges.
+  pane->sectionHeader(ProofreadSectionFlag::moreOptions)->click();
+  settle();
+  ASSERT_EQ(rowsByID().size(), 3u);
+  EXPECT_EQ(rowsByID()[u"id-Rescue"], before[u"id-Rescue"]);
+  expectKeysMatchBadges(3);
+  QTest::keyClick(&window, Qt::Key_3, Qt::ControlModifier | Qt::MetaModifier);
+  QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier | Qt::MetaModifier);
+  ASSERT_EQ(recorder->applied.size(), 2u);
+  EXPECT_EQ(recorder->applied[0].suggestion, u"id-Far");
+  EXPECT_EQ(recorder->applied[1].suggestion, u"id-Rescue");
 }
 
 TEST_F(ReviewPanesTest, ProofreadPathCardAndPickerActThroughTheStore) {
