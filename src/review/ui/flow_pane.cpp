@@ -1,5 +1,7 @@
 #include "review/ui/flow_pane.h"
 
+#include <utility>
+
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -203,7 +205,20 @@ void SentenceStructurePane::evaluate() {
   mode_ = store().writingReviewMode.get();
 }
 
+bool SentenceStructureEntryRow::shows(const Inputs& inputs) const {
+  return inputs_.isSelected == inputs.isSelected && inputs_.noteIndex == inputs.noteIndex &&
+         inputs_.quiet == inputs.quiet && inputs_.entry == inputs.entry && inputs_.note == inputs.note &&
+         inputs_.suggestion == inputs.suggestion;
+}
+
 void SentenceStructurePane::build(QVBoxLayout* stack) {
+  previousRows_ = std::exchange(rows_, {});
+  buildRows(stack);
+  // What was not kept goes with the old stack.
+  previousRows_.clear();
+}
+
+void SentenceStructurePane::buildRows(QVBoxLayout* stack) {
   stack->addWidget(new WritingReviewModePicker(
       mode_, [this](WritingReviewMode mode) { store().writingReviewMode.set(mode); }));
 
@@ -289,7 +304,11 @@ QWidget* SentenceStructurePane::makeRow(const SentenceStructureDisplayEntry& ent
                       const WritingReviewSuggestionOption& option) { store().applyWritingReviewSuggestion(card, option); },
       .action = [this, entry] { selectNote(state_.selectDisplayEntry(entry)); },
   };
-  return new SentenceStructureEntryRow(std::move(inputs));
+  const std::u16string id = entry.id();
+  auto* row = takeKeptCard(previousRows_, id, [&](const SentenceStructureEntryRow& kept) { return kept.shows(inputs); });
+  if (!row) row = new SentenceStructureEntryRow(std::move(inputs));
+  rows_[id] = row;
+  return row;
 }
 
 void SentenceStructurePane::selectNote(const std::optional<SentenceStructureNote>& note) {

@@ -39,6 +39,9 @@ class SentenceStructureEntryRow final : public ReviewLookWidget {
 
   explicit SentenceStructureEntryRow(Inputs inputs, QWidget* parent = nullptr);
 
+  // Whether the row already shows what `inputs` would (its handlers follow from the entry).
+  bool shows(const Inputs& inputs) const;
+
   const Inputs& inputs() const { return inputs_; }
   QAbstractButton* noteButton() const { return noteButton_; }
   QAbstractButton* previousButton() const { return previousButton_; }
@@ -80,10 +83,15 @@ class SentenceStructurePane final : public ReviewToolPane {
   void build(QVBoxLayout* stack) override;
 
  private:
+  void buildRows(QVBoxLayout* stack);
   QWidget* makeGroup(SentenceStructureDisplayGroup group, const std::vector<SentenceStructureDisplayEntry>& entries);
   QWidget* makeRow(const SentenceStructureDisplayEntry& entry, bool quiet);
   void selectNote(const std::optional<SentenceStructureNote>& note);
 
+  // The rows of the last render by display entry id, and those of the render before while this
+  // one takes what it keeps.
+  ReviewCardsByID<SentenceStructureEntryRow> rows_;
+  ReviewCardsByID<SentenceStructureEntryRow> previousRows_;
   SentenceStructurePaneState state_;
   SentenceStructureReport report_;
   WritingReviewMode mode_ = WritingReviewMode::voicePreservation;

@@ -28,16 +28,6 @@ int cardSpacing(ProofreadSectionKind kind) {
   }
 }
 
-// The card the last render made for `id`, taken out of `previous` if it shows `same`.
-template <class Card, class Same>
-Card* keptCard(std::map<std::u16string, QPointer<Card>>& previous, const std::u16string& id, Same same) {
-  auto found = previous.find(id);
-  if (found == previous.end()) return nullptr;
-  Card* card = found->second.data();
-  previous.erase(found);
-  return card && same(*card) ? card : nullptr;
-}
-
 }  // namespace
 
 ClunkerFixerPane::ClunkerFixerPane(WrenloftStore& store, ReviewCardKeys keys, QWidget* parent)
@@ -215,7 +205,7 @@ QWidget* ClunkerFixerPane::makeSuggestionRow(const WritingReviewSuggestion& sugg
                                              const std::map<std::u16string, std::int64_t>& numbers) {
   const std::optional<std::int64_t> number = proofreadShortcutIndex(numbers, suggestion);
   const auto segments = suggestionPreviewSegments(suggestion, report_.selectedText, report_.selectedRange);
-  auto* row = keptCard(previousSuggestionCards_, suggestion.id, [&](const WritingReviewSuggestionRow& card) {
+  auto* row = takeKeptCard(previousSuggestionCards_, suggestion.id, [&](const WritingReviewSuggestionRow& card) {
     return card.shows(suggestion, segments, number);
   });
   if (row) {
@@ -244,7 +234,7 @@ WritingReviewSuggestionRow* ClunkerFixerPane::makeNewSuggestionRow(const Writing
 }
 
 QWidget* ClunkerFixerPane::makeSignalRow(const ClaritySignal& signal) {
-  auto* row = keptCard(previousSignalCards_, signal.id,
+  auto* row = takeKeptCard(previousSignalCards_, signal.id,
                        [&](const ClaritySignalRow& card) { return card.signal() == signal; });
   if (!row) {
     const WritingReviewHoverHighlight highlight = rangeHighlight(signal.targetRange);
@@ -255,7 +245,7 @@ QWidget* ClunkerFixerPane::makeSignalRow(const ClaritySignal& signal) {
 }
 
 QWidget* ClunkerFixerPane::makeNoteRow(const ProofreadSelectionNote& note) {
-  auto* row = keptCard(previousNoteCards_, note.id,
+  auto* row = takeKeptCard(previousNoteCards_, note.id,
                        [&](const ProofreadSelectionNoteRow& card) { return card.note() == note; });
   if (!row) {
     const WritingReviewHoverHighlight highlight = rangeHighlight(note.targetRange);

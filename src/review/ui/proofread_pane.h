@@ -53,15 +53,13 @@ class ClunkerFixerPane final : public ReviewToolPane {
   std::function<void(bool)> hoverReporter(WritingReviewHoverHighlight highlight);
 
   // The cards of the last render by id, so the next can keep those that show the same thing.
-  template <class Card>
-  using CardsByID = std::map<std::u16string, QPointer<Card>>;
-  CardsByID<WritingReviewSuggestionRow> suggestionCards_;
-  CardsByID<ProofreadSelectionNoteRow> noteCards_;
-  CardsByID<ClaritySignalRow> signalCards_;
+  ReviewCardsByID<WritingReviewSuggestionRow> suggestionCards_;
+  ReviewCardsByID<ProofreadSelectionNoteRow> noteCards_;
+  ReviewCardsByID<ClaritySignalRow> signalCards_;
   // Those of the render before, while this one takes what it keeps.
-  CardsByID<WritingReviewSuggestionRow> previousSuggestionCards_;
-  CardsByID<ProofreadSelectionNoteRow> previousNoteCards_;
-  CardsByID<ClaritySignalRow> previousSignalCards_;
+  ReviewCardsByID<WritingReviewSuggestionRow> previousSuggestionCards_;
+  ReviewCardsByID<ProofreadSelectionNoteRow> previousNoteCards_;
+  ReviewCardsByID<ClaritySignalRow> previousSignalCards_;
   // The scope card of the last render (none once a render leaves it out) and what it quotes.
   QPointer<ReviewCardFrame> scopeCard_;
   std::u16string scopeLabel_;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "ui/dark_appearance_pane.h"
@@ -58,5 +61,20 @@ class ReviewToolPane : public QWidget, public DarkAppearancePane {
   bool renderQueued_ = false;
   int renders_ = 0;
 };
+
+// A pane's cards of one render by id, so the next render can keep those that show the same.
+template <class Card>
+using ReviewCardsByID = std::map<std::u16string, QPointer<Card>>;
+
+// The card the last render made under `id`, taken out of `previous`; kept only while it still
+// exists and `same` says it shows what this render would.
+template <class Card, class Same>
+Card* takeKeptCard(ReviewCardsByID<Card>& previous, const std::u16string& id, Same same) {
+  auto found = previous.find(id);
+  if (found == previous.end()) return nullptr;
+  Card* card = found->second.data();
+  previous.erase(found);
+  return card && same(static_cast<const Card&>(*card)) ? card : nullptr;
+}
 
 }  // namespace wrenloft
