@@ -371,6 +371,37 @@ TEST_F(ReviewPanesTest, SplitsEmptyCards) {
   }
 }
 
+TEST_F(ReviewPanesTest, FlowRedrawKeepsUnchangedRowsAndShowsAChangedNote) {
+  auto note = [](std::int64_t location, SentenceStructureConfidence confidence, std::u16string excerpt) {
+    return SentenceStructureNote{.category = SentenceStructureCategory::commaSplice, .confidence = confidence,
+                                 .action = SentenceStructureAction::period, .targetRange = {location, 1},
+                                 .excerpt = std::move(excerpt), .explanation = u"Two sentences."};
+  };
+  auto report = [&](std::u16string strongerExcerpt) {
+    SentenceStructureReport made;
+    made.sectionTitle = u"Chapter";
+    made.entries = {{SentenceStructureCategory::commaSplice, 2,
+                     {note(3, SentenceStructureConfidence::high, std::move(strongerExcerpt)),
+                      note(40, SentenceStructureConfidence::medium, u"quieter one")}}};
+    return made;
+  };
+  store->showWritingReviewTool(WritingReviewTool::punctuation, false);
+  store->sentenceStructureReport.set(report(u"old words"));
+  SentenceStructurePane pane(*store);
+  settle();
+  SentenceStructureEntryRow* worth = pane.row(u"worthALook-commaSplice");
+  ASSERT_NE(worth, nullptr);
+  ASSERT_TRUE(showsText(pane.row(u"stronger-commaSplice"), "old words"));
+
+  store->sentenceStructureReport.set(report(u"new words"));
+  settle();
+  ASSERT_NE(pane.row(u"stronger-commaSplice"), nullptr);
+  EXPECT_TRUE(showsText(pane.row(u"stronger-commaSplice"), "new words"));
+  EXPECT_FALSE(showsText(pane.cards(), "old words"));
+  EXPECT_EQ(pane.row(u"worthALook-commaSplice"), worth);
+  EXPECT_EQ(pane.rows().size(), 2u);
+}
+
 TEST_F(ReviewPanesTest, FlowRowsStepAndMoveTheEditorSelection) {
   SentenceStructureReport report;
   report.sectionTitle = u"Chapter";
