@@ -41,6 +41,8 @@
 #include "platform/ui/icons.h"
 #include "platform/web/qt/qt_content_controller.h"
 #include "platform/web/qt/qt_web_engine.h"
+#include "app/shortcuts.h"
+#include "review/ui/review_tool_pane_makers.h"
 #include "review/ui/writing_review_pane_factory.h"
 #include "store/wrenloft_store.h"
 #include "platform/ui/qt_window_facade.h"
@@ -179,6 +181,9 @@ int program_main(int argc, char* argv[]) {
   reviewServices.repeats.repeats.wordClient = makeWordSuggestionClient(defaults);
   reviewServices.repeats.repeats.executor = &platform::WorkerPool::shared();
   reviewServices.repeats.clipboard = &clipboard;
+  // Proofread, Flow and Splits, shown only when the store makes their tool active; Proofread's
+  // numbered cards answer the keys the menus' own mapping gives.
+  addProofreadFlowSplitsPaneMakers(reviewServices.tools, {keyCombination, shortcutText});
   rootServices.panes.writingReview = makeWritingReviewPaneFactory(std::move(reviewServices));
   // Both sheets show the focused session's store, the one whose root view presents them.
   rootServices.settingsContent = [&app, &services, browserSettings](QWidget* parent) -> QWidget* {

@@ -125,6 +125,13 @@ std::vector<ClaritySignal> leadingClaritySignals(const ClunkerReport& report) {
   return {std::move(*top)};
 }
 
+std::vector<ClaritySignal> runnerUpClaritySignals(const ClunkerReport& report) {
+  if (report.claritySignals.size() < 2) return {};
+  std::vector<ClaritySignal> ranked = report.claritySignals;
+  std::partial_sort(ranked.begin(), ranked.begin() + 2, ranked.end(), claritySignalReportOrder);
+  return {std::move(ranked[1])};
+}
+
 bool topClaritySignalTouchesQuickRescue(const ClunkerReport& report) {
   const std::optional<ClaritySignal> top = topClaritySignal(report);
   if (!top) return false;

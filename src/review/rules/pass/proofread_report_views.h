@@ -37,6 +37,8 @@ std::vector<WritingReviewSuggestion> sortedMinorSuggestions(const ClunkerReport&
 std::optional<ClaritySignal> topClaritySignal(const ClunkerReport& report);
 // That signal alone, or nothing.
 std::vector<ClaritySignal> leadingClaritySignals(const ClunkerReport& report);
+// The signal in second place of that order, alone, or nothing with fewer than two signals.
+std::vector<ClaritySignal> runnerUpClaritySignals(const ClunkerReport& report);
 // True when the top signal lies in the quick rescue's sentence.
 bool topClaritySignalTouchesQuickRescue(const ClunkerReport& report);
 

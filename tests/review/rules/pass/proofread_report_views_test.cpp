@@ -186,5 +186,39 @@ TEST(ProofreadReportViews, TopClaritySignal) {
   EXPECT_TRUE(topClaritySignalTouchesQuickRescue(report));
 }
 
+TEST(ProofreadReportViews, RunnerUpIsTheSecondOfTheTopSignalsOrder) {
+  using Kind = ClaritySignalKind;
+  using Severity = ClaritySignalSeverity;
+  struct Case {
+    const char* name;
+    std::vector<ClaritySignal> signals;
+    std::vector<Kind> runnerUp;
+  };
+  const std::vector<Case> cases = {
+      {"no signal", {}, {}},
+      {"one signal has no runner-up", {signal(Kind::actionChain, Severity::strong, 3)}, {}},
+      {"two signals: the weaker one, whatever the report order",
+       {signal(Kind::pronounBlur, Severity::rhythm, 1), signal(Kind::tenseShift, Severity::strong, 20)},
+       {Kind::pronounBlur}},
+      {"equal severity: the later one",
+       {signal(Kind::objectOverload, Severity::worthALook, 9), signal(Kind::actionChain, Severity::worthALook, 2)},
+       {Kind::objectOverload}},
+      {"equal place: the kind name decides",
+       {signal(Kind::subjectDrift, Severity::worthALook, 4), signal(Kind::pronounBlur, Severity::strong, 30),
+        signal(Kind::actionChain, Severity::worthALook, 4)},
+       {Kind::actionChain}},
+  };
+  for (const Case& c : cases) {
+    ClunkerReport report = reportOf({});
+    report.claritySignals = c.signals;
+    std::vector<Kind> kinds;
+    for (const ClaritySignal& s : runnerUpClaritySignals(report)) kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, c.runnerUp) << c.name;
+    if (report.claritySignals.size() >= 2) {
+      EXPECT_NE(kinds.front(), topClaritySignal(report)->kind) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wrenloft
