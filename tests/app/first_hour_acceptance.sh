@@ -165,20 +165,27 @@ case "\$(body)" in *'\`word\`'*) ;; *) fail "Ctrl+E did not make code: \$(body)"
 case "\$(body)" in *"X%% marker"*) ;; *) fail "Ctrl+Shift+Down did not reach the marker: \$(body)" ;; esac
 
 # 5. Thirty seconds of typing at 15 keys a second, then kill -9: at most the last ten are lost.
+#    The keys are paced by the clock and each chunk's sending time is logged, so the loss is
+#    counted against when the keys went out (a second allowed for the spacing of the chunks,
+#    the delivery of the keys and the write), not against a rate the typing tool may not hold.
 xdotool key ctrl+End Return Return
 burst=\$(python3 -c 'print("".join("w%03d " % i for i in range(90)))')
-xdotool type --delay 66 -- "\$burst"
+python3 "$here/paced_typing.py" 15 "\$burst" >"$work/burst.log" || fail "the burst could not be typed"
+killedAt=\$(date +%s.%N)
 kill -9 \$pid; wait \$pid 2>/dev/null
-# WRENLOFT_EXPECT_BURST=0 reports a loss instead of failing (a machine too loaded to keep up
-# with the keys loses what it had not received yet).
-python3 - "\$(body)" "\$burst" <<'BURST' || { [ "\${WRENLOFT_EXPECT_BURST:-1}" = 1 ] && fail "a burst of typing was lost"; echo "NOTE: a burst of typing was lost"; }
+python3 - "\$(body)" "\$burst" "$work/burst.log" "\$killedAt" <<'BURST' || fail "a burst of typing was lost"
 import sys
-body, burst = sys.argv[1], sys.argv[2]
+body, burst, log, killed = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
+sent = [(float(t), int(n)) for t, n in (line.split() for line in open(log))]
 kept = 0
 while kept < len(burst) and burst[: kept + 1] in body:
     kept += 1
-print("kept %d of %d typed characters (%.1f s of %.1f s)" % (kept, len(burst), kept / 15, len(burst) / 15))
-sys.exit(0 if len(burst) - kept <= 150 else 1)
+# Every key sent more than ten seconds (and the allowance) before the kill must be saved.
+due = max([n for t, n in sent if t <= killed - 11] + [0])
+lostSince = next((t for t, n in sent if n > kept), killed)
+print("typed %d characters in %.1f s; kept %d (%d due); the last %.1f s lost" %
+      (sent[-1][1], sent[-1][0] - sent[0][0], kept, due, killed - lostSince))
+sys.exit(0 if kept >= due else 1)
 BURST
 
 # 6. The zen button: typing reaches the text afterwards.
@@ -202,7 +209,7 @@ sleep 3
 import -window "\$id" "$shots/first-hour-large.png"
 python3 "$here/heading_marker_check.py" "$shots/first-hour-large.png" || fail "the large file's first screen is not styled"
 kill -TERM \$pid; wait \$pid 2>/dev/null
-echo "PASS: launches, find, menu keys, the burst (unless a NOTE above says otherwise), zen and the large file; screenshots in $shots"
+echo "PASS: launches, find, menu keys, the burst, zen and the large file; screenshots in $shots"
 SCENARIO
 chmod +x "$work/scenario.sh"
 "$here/virtual_display.sh" 1280x900x24 "$work/scenario.sh"
