@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include "app/about_window.h"
 #include "app/app_window.h"
 #include "app/application_menus.h"
 #include "app/application_services.h"
@@ -52,6 +54,8 @@ void onTerminationSignal(int signal) {
 int program_main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Wrenloft");
+  QApplication::setApplicationVersion(applicationVersion());
+  QApplication::setWindowIcon(applicationIcon());
   QApplication::setQuitOnLastWindowClosed(false);
 
   std::vector<std::string> arguments;
@@ -128,6 +132,9 @@ int program_main(int argc, char* argv[]) {
     return true;
   };
   ApplicationHelpWindows helpWindows(resources, platform::localFileSystem(), &desktop);
+  helpWindows.setDark(services.appearance().isDark());
+  QObject::connect(&services.appearance(), &platform::Appearance::darkChanged, &window,
+                   [&helpWindows](bool dark) { helpWindows.setDark(dark); });
   auto* menuBar = new QMenuBar(&window);
   window.layout()->setMenuBar(menuBar);
   ApplicationMenus menus(app, menuBar,
@@ -135,7 +142,7 @@ int program_main(int argc, char* argv[]) {
                           .help = &helpWindows,
                           .quit = [&window] { window.close(); },
                           .toggleFullScreen = [&window] { window.setWindowState(window.windowState() ^ Qt::WindowFullScreen); },
-                          .about = [&services] { services.dialogs().showAlert("About Wrenloft", "Wrenloft"); }});
+                          .about = [&window] { makeAboutBox(&window)->open(); }});
 
   QObject::connect(&instance, &platform::SingleInstance::openRequested, &window,
                    [&](const std::vector<std::string>& paths) {

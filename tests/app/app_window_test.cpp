@@ -2,14 +2,19 @@
 // after an accepted close the next launch reopens the same session with its text.
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include "app/about_window.h"
 #include "app/app_window.h"
 #include "app/wrenloft_app.h"
 #include "editor/editor_host.h"
 #include "editor/latency_text_view.h"
 #include "persistence/workspace/workspace_fixture.h"
+#include "platform/ui/event_monitor.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -71,6 +76,32 @@ TEST_F(AppWindowTest, ClosingTheWindowQuitsAndTheNextLaunchReopensTheSession) {
   EXPECT_EQ(again->rootView()->store().currentEditorBody(), u"Words that must come back");
   EXPECT_EQ(again->rootView()->store().documentURL.peek(), document("Book.wrenloft"));
   again.reset();
+}
+
+TEST(AboutBoxTest, ShowsTheIconTheNameAndTheBuildsVersion) {
+  application();
+  std::unique_ptr<QMessageBox> box(makeAboutBox(nullptr));
+  EXPECT_EQ(box->windowTitle(), "About Wrenloft");
+  EXPECT_EQ(box->text(), "Wrenloft");
+  EXPECT_EQ(box->informativeText(), "Version " + applicationVersion());
+  EXPECT_TRUE(QRegularExpression(R"(^\d+\.\d+\.\d+$)").match(applicationVersion()).hasMatch()) << "from the build";
+  EXPECT_EQ(box->icon(), QMessageBox::NoIcon) << "never a warning sign";
+  const QImage icon = box->iconPixmap().toImage();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.pixelColor(icon.width() / 2, 6).alpha(), 255) << "the icon's tile is drawn";
+}
+
+TEST_F(AppWindowTest, TheInputMonitorWatchesOnceTheWindowIsBuilt) {
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  QWheelEvent wheel(QPointF(40, 40), window->mapToGlobal(QPointF(40, 40)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window.get(), &wheel);
+  // Asked only after the event: the window must have installed the monitor already.
+  const auto& seen = platform::EventMonitor::shared().currentEvent();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->kind, platform::InputEventKind::scrollWheel);
+  EXPECT_EQ(seen->window, window.get());
 }
 
 TEST_F(AppWindowTest, AnotherFocusedSessionReplacesTheRootView) {
