@@ -160,7 +160,7 @@ void WriterBottomBar::press(Button which) {
       return;
     case Button::writingReview:
       if (store_.isShowingAnyWritingReviewPane()) {
-        store_.closeWritingReviewPanes(true);
+        store_.closeWritingReview();
       } else {
         store_.showWritingReviewTool(store_.lastWritingReviewTool.peek(), true);
       }
