@@ -282,6 +282,13 @@ TEST(EditorWiringTest, TypingCommitsWithoutAnUndoStepOrARevisionBump) {
   f.settle();
   LatencyTextView& view = *f.surface->editorHost()->textView();
   EXPECT_EQ(f.surface->textColumnRect(), QRect(220, 0, 760, 800)) << "the editor sits centred at its line width";
+  // The scroll view spans the editor area with its bar at the area's right edge; the text keeps
+  // its centred column.
+  platform::ScrollView& scroll = *f.surface->editorHost()->scrollView();
+  EXPECT_EQ(scroll.geometry(), f.surface->editorColumnRect());
+  EXPECT_EQ(view.mapTo(f.surface.get(), QPoint(0, 0)).x(), 220);
+  EXPECT_EQ(view.width(), 760);
+  EXPECT_LE(std::abs(scroll.verticalScroller()->geometry().right() - f.surface->editorColumnRect().right()), 2);
   RecordingUndoManager storeUndo;
   f.store->attachUndoManager(&storeUndo);
   const int64_t revision = f.store->editorTextRevision.peek();
