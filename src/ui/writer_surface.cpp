@@ -10,6 +10,7 @@
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/theme_colors.h"
 #include "store/wrenloft_store.h"
+#include "ui/dark_appearance_pane.h"
 #include "ui/editor_wiring.h"
 #include "ui/handoff_sync_banner.h"
 #include "ui/notes_pane.h"
@@ -67,8 +68,9 @@ constexpr int kZenBottom = 16;
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
-// The bar and the zen display draw for the window's colour scheme.
+// The bar, the zen display and every hosted pane draw for the window's colour scheme.
 void followAppearance(QWidget* widget, bool dark) {
+  if (auto* pane = dynamic_cast<DarkAppearancePane*>(widget)) pane->setDarkAppearance(dark);
   if (auto* bar = dynamic_cast<WriterBottomBar*>(widget)) bar->setDarkAppearance(dark);
   if (auto* hud = dynamic_cast<ZenModeStatusHUD*>(widget)) hud->setDarkAppearance(dark);
 }
@@ -148,6 +150,7 @@ QWidget* WriterSurface::makePane(const PaneFactory& factory, const char* placeho
     placeholder->setDark(dark_);
     pane = placeholder;
   }
+  followAppearance(pane, dark_);
   pane->show();
   return pane;
 }
@@ -234,6 +237,7 @@ void WriterSurface::setDarkAppearance(bool dark) {
   if (auto* notes = dynamic_cast<NotesPane*>(left_)) notes->setDarkAppearance(dark);
   for (QWidget* pane : {left_, right_}) {
     if (auto* placeholder = dynamic_cast<PlaceholderPane*>(pane)) placeholder->setDark(dark);
+    followAppearance(pane, dark);
   }
   for (PaneResizeHandle* handle : {leftHandle_, rightHandle_}) {
     if (handle) handle->setDarkAppearance(dark);

@@ -2,7 +2,9 @@
 // what wakes the surface; and the editor wired to the store.
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include <QPointer>
 
@@ -10,6 +12,7 @@
 
 #include "editor/editor_host.h"
 #include "model/session_state_files.h"
+#include "ui/dark_appearance_pane.h"
 #include "ui/editor_wiring.h"
 #include "ui/handoff_sync_banner.h"
 #include "ui/notes_pane.h"
@@ -167,6 +170,65 @@ TEST(WriterSurfaceTest, PanesAppearAndPersistWhileTheirCaseHolds) {
   f.settle();
   EXPECT_EQ(f.surface->leftPane(), nullptr);
   EXPECT_EQ(f.surface->editorColumnRect().width(), 1200);
+}
+
+// A pane from elsewhere that only remembers the scheme it was last given.
+class SchemePane final : public QWidget, public DarkAppearancePane {
+ public:
+  using QWidget::QWidget;
+  void setDarkAppearance(bool dark) override {
+    dark_ = dark;
+    ++calls_;
+  }
+  std::optional<bool> dark() const { return calls_ ? std::optional<bool>(dark_) : std::nullopt; }
+
+ private:
+  bool dark_ = false;
+  int calls_ = 0;
+};
+
+TEST(WriterSurfaceTest, EveryHostedPaneIsGivenTheSchemeWhenMadeAndOnEveryChange) {
+  WriterSurface::PaneFactories panes;
+  const auto make = [](WrenloftStore&, QWidget* parent) -> QWidget* { return new SchemePane(parent); };
+  panes.outlineReference = make;
+  panes.writingReview = make;
+  panes.browser = make;
+  panes.preview = make;
+  SurfaceFixture f(false, panes);
+  f.surface->setDarkAppearance(true);
+  const auto scheme = [](QWidget* pane) { return dynamic_cast<SchemePane&>(*pane).dark(); };
+
+  f.store->outlineReference.set(someReference());
+  f.store->showWritingReviewTool(WritingReviewTool::repeats, true);
+  f.settle();
+  ASSERT_EQ(f.surface->plan().right, RightColumn::writingReview);
+  EXPECT_EQ(scheme(f.surface->leftPane()), true) << "a pane made in the dark starts dark";
+  EXPECT_EQ(scheme(f.surface->rightPane()), true);
+
+  f.surface->setDarkAppearance(false);
+  EXPECT_EQ(scheme(f.surface->leftPane()), false);
+  EXPECT_EQ(scheme(f.surface->rightPane()), false);
+
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+  };
+  const Case cases[] = {
+      {"browser", [&] { f.store->isShowingWeb.set(true); }},
+      {"preview", [&] {
+         f.store->isShowingWeb.set(false);
+         f.store->hideWritingReviewPanes();
+         f.store->isShowingPreview.set(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    f.surface->setDarkAppearance(true);
+    c.show();
+    f.settle();
+    EXPECT_EQ(scheme(f.surface->rightPane()), true) << c.name;
+    f.surface->setDarkAppearance(false);
+    EXPECT_EQ(scheme(f.surface->rightPane()), false) << c.name;
+  }
 }
 
 TEST(WriterSurfaceTest, TypingWakesNothingButTheEditorAndAMissingBackgroundDrawsNoLayer) {
