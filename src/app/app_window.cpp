@@ -1,5 +1,7 @@
 #include "app/app_window.h"
 
+#include <utility>
+
 #include <QVBoxLayout>
 
 #include "app/wrenloft_app.h"
@@ -29,8 +31,10 @@ AppWindow::AppWindow(WrenloftApp& app, RootView::Services services, const platfo
   }
   workspaceChanges_ = app_.workspace().registrar().observeChanges(
       [this](platform::ObservationPhase phase, platform::PropertyId id) {
-        if (phase != platform::ObservationPhase::didChange || contentQueued_) return;
+        if (phase != platform::ObservationPhase::didChange) return;
         if (id != app_.workspace().focusedSessionID.id() && id != app_.workspace().sessionRecords.id()) return;
+        if (!showsFocusedStore()) retireRootView();
+        if (contentQueued_) return;
         contentQueued_ = true;
         QMetaObject::invokeMethod(this, [this] {
           contentQueued_ = false;
@@ -41,13 +45,37 @@ AppWindow::AppWindow(WrenloftApp& app, RootView::Services services, const platfo
 
 AppWindow::~AppWindow() { workspaceChanges_.cancel(); }
 
+bool AppWindow::showsFocusedStore() const {
+  if (root_ == nullptr) return true;
+  const WrenloftWorkspace& workspace = app_.workspace();
+  const platform::Uuid shown = root_->store().sessionID();
+  const auto& stores = workspace.stores();
+  const auto held = stores.find(shown);
+  if (held == stores.end() || held->second.get() != &root_->store()) return false;
+  // As the workspace picks its focused store: the focused session's, else the first open one.
+  if (const auto& focused = workspace.focusedSessionID.peek(); focused && stores.contains(*focused)) {
+    return *focused == shown;
+  }
+  const auto& records = workspace.sessionRecords.peek();
+  return !records.empty() && records.front().id == shown;
+}
+
+void AppWindow::retireRootView() {
+  if (root_ == nullptr) return;
+  RootView* old = std::exchange(root_, nullptr);
+  shownSession_.reset();
+  layout()->removeWidget(old);
+  old->retire();
+  // Deleted on a later turn: the change may come from inside one of its own views.
+  old->deleteLater();
+}
+
 void AppWindow::showContent() {
   WrenloftStore* store = app_.focusedStore();
   std::optional<platform::Uuid> session = store ? std::optional(store->sessionID()) : std::nullopt;
   if (session == shownSession_ && (root_ != nullptr || placeholder_ != nullptr)) return;
   shownSession_ = session;
-  delete root_;
-  root_ = nullptr;
+  retireRootView();
   delete placeholder_;
   placeholder_ = nullptr;
   if (store == nullptr) {

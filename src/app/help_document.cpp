@@ -241,19 +241,57 @@ std::optional<std::u16string> helpLinkKey(std::string_view url) {
 
 namespace {
 
-// Whether a line would open a block (a heading, quote, list, fence, rule, table or HTML) when
-// it starts with this text.
+// Whether the line is made of `mark` alone, at least `least` of them, with blanks after them
+// and (when `blanksBetween`) between them.
+bool onlyMarks(std::u16string_view line, char16_t mark, std::size_t least, bool blanksBetween) {
+  std::size_t marks = 0;
+  bool blankAfterMark = false;
+  for (char16_t c : line) {
+    if (c == mark) {
+      if (blankAfterMark && !blanksBetween) return false;
+      ++marks;
+    } else if (c == u' ' || c == u'\t') {
+      blankAfterMark = marks > 0;
+    } else {
+      return false;
+    }
+  }
+  return marks >= least;
+}
+
+bool blankOrEnd(std::u16string_view line, std::size_t at) {
+  return at >= line.size() || line[at] == u' ' || line[at] == u'\t';
+}
+
+// Whether a line would open a block (a heading, quote, list, fence, rule, setext underline,
+// table or HTML) when it starts with this text. Emphasis or code at a line's start opens none:
+// "*Repeats* lists" stays emphasis.
 bool opensBlock(std::u16string_view line) {
   if (line.empty()) return false;
-  switch (line.front()) {
-    case u'#': case u'>': case u'-': case u'+': case u'*': case u'=': case u'`': case u'~': case u'|':
-    case u'<': case u'_':
+  const char16_t first = line.front();
+  switch (first) {
+    case u'#': {
+      std::size_t level = 0;
+      while (level < line.size() && line[level] == u'#') ++level;
+      return level <= 6 && blankOrEnd(line, level);
+    }
+    case u'>': case u'|': case u'<':
       return true;
+    case u'-': case u'+': case u'*':
+      if (blankOrEnd(line, 1)) return true;
+      return first != u'+' && (onlyMarks(line, first, 3, true) || (first == u'-' && onlyMarks(line, u'-', 1, false)));
+    case u'_':
+      return onlyMarks(line, u'_', 3, true);
+    case u'=':
+      return onlyMarks(line, u'=', 1, false);
+    case u'`': case u'~':
+      return line.size() >= 3 && line[1] == first && line[2] == first;
     default: break;
   }
   std::size_t digits = 0;
   while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9') ++digits;
-  return digits > 0 && digits < line.size() && (line[digits] == u'.' || line[digits] == u')');
+  return digits > 0 && digits <= 9 && digits < line.size() && (line[digits] == u'.' || line[digits] == u')') &&
+         blankOrEnd(line, digits + 1);
 }
 
 }  // namespace

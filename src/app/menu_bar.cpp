@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,7 +63,11 @@ void performStandardEditAction(StandardMenuAction action) {
 }
 
 MenuBar::MenuBar(QMenuBar* bar, Build build, Registrars registrars)
-    : QObject(bar), bar_(bar), build_(std::move(build)), registrars_(std::move(registrars)) {}
+    : QObject(bar), bar_(bar), build_(std::move(build)), registrars_(std::move(registrars)) {
+  // The text view claims its bindings before any shortcut is tried: the menus' keys are taken
+  // back from it on the way.
+  qApp->installEventFilter(this);
+}
 
 MenuBar::~MenuBar() { changes_.clear(); }
 
@@ -99,6 +104,7 @@ void MenuBar::rebuild() {
   tracking.clear();
 
   takenSequences_.clear();
+  heldKeys_.clear();
   for (std::size_t i = 0; i < menus.size(); ++i) {
     QMenu* menu = nullptr;
     if (i < menus_.size()) {
@@ -177,6 +183,7 @@ QAction* MenuBar::makeAction(QMenu* menu, const MenuItem& item) {
     if (takenSequences_.insert(fullScreen.toString(QKeySequence::NativeText)).second) {
       action->setShortcut(fullScreen);
       action->setShortcutContext(Qt::ApplicationShortcut);
+      heldKeys_[fullScreen[0].toCombined()] = action;
     }
   }
   if (sequences.isEmpty()) return action;
@@ -185,10 +192,35 @@ QAction* MenuBar::makeAction(QMenu* menu, const MenuItem& item) {
   if (item.enabled && takenSequences_.insert(text).second) {
     action->setShortcuts(sequences);
     action->setShortcutContext(Qt::ApplicationShortcut);
+    for (const QKeySequence& sequence : sequences) {
+      if (sequence.count() == 1) heldKeys_.emplace(sequence[0].toCombined(), action);
+    }
   } else {
     action->setText(action->text() + QLatin1Char('\t') + text);
   }
   return action;
+}
+
+QAction* MenuBar::actionHoldingKey(const QKeyEvent& event) const {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  // Typing is the text view's, whatever a writer bound to a bare key.
+  const bool commandKey = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (!commandKey && !event.text().isEmpty() && event.text().front().isPrint()) return nullptr;
+  const auto held = heldKeys_.find(QKeyCombination(modifiers, Qt::Key(event.key())).toCombined());
+  if (held == heldKeys_.end() || held->second.isNull() || !held->second->isEnabled()) return nullptr;
+  return held->second.data();
+}
+
+bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return false;
+  auto* focus = qobject_cast<QWidget*>(watched);
+  if (focus == nullptr || focus->window() != bar_->window() || dynamic_cast<platform::TextView*>(focus) == nullptr) {
+    return false;
+  }
+  if (actionHoldingKey(*static_cast<QKeyEvent*>(event)) == nullptr) return false;
+  // Not overridden: the shortcut runs the menu item, and the text view never sees the key.
+  event->ignore();
+  return true;
 }
 
 QAction* MenuBar::action(const std::vector<QString>& titles) const {

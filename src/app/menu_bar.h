@@ -8,11 +8,13 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 
 #include "app/menu_model.h"
 #include "platform/core/observation_registrar.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 
@@ -25,7 +27,9 @@ namespace wrenloft {
 //
 // Keys: a sequence goes to the first enabled item that carries it, in menu order, as an
 // application-wide shortcut; other items with the same sequence only show its text, so no key
-// is ever ambiguous. The platform's edit items act on the focused widget.
+// is ever ambiguous. A key an enabled item holds runs that item before the text view's own
+// bindings (the text view keeps only the keys no enabled item holds); plain typing stays the
+// text view's. The platform's edit items act on the focused widget.
 class MenuBar final : public QObject {
  public:
   using Build = std::function<std::vector<Menu>()>;
@@ -42,6 +46,11 @@ class MenuBar final : public QObject {
   QMenuBar* bar() const { return bar_; }
   // The action showing the item reached by `titles` (a menu title, then item titles); null if none.
   QAction* action(const std::vector<QString>& titles) const;
+  // The enabled action whose key the event is, in this bar's window; null if none.
+  QAction* actionHoldingKey(const QKeyEvent& event) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void scheduleRebuild();
@@ -55,6 +64,8 @@ class MenuBar final : public QObject {
   Registrars registrars_;
   std::vector<QMenu*> menus_;
   std::set<QString> takenSequences_;
+  // The one-key sequences of the enabled items, by their combined key and modifiers.
+  std::map<int, QPointer<QAction>> heldKeys_;
   std::vector<platform::ObservationRegistrar::Subscription> changes_;
   bool rebuildQueued_ = false;
   bool building_ = false;

@@ -61,15 +61,14 @@ void Coordinator::recordPendingEdit(Range range, const std::optional<std::u16str
     const platform::LineBounds line = platform::lineBounds(text, {std::min(length - 1, n), 0});
     const std::u16string_view lineText =
         std::u16string_view(text).substr(static_cast<size_t>(line.start), static_cast<size_t>(line.contentsEnd - line.start));
-    if (containsFullStop(r) || containsFullStop(d)) {
-      std::u16string edited(lineText);
-      const size_t at = static_cast<size_t>(std::clamp<int64_t>(n - line.start, 0, static_cast<int64_t>(edited.size())));
-      edited.replace(at, std::min(d.size(), edited.size() - at), r);
-      context.touchedMarkdownStructure =
-          startsOrderedListMarker(edited) || editor::lineHasMarkdownStructure(lineText);
-    } else {
-      context.touchedMarkdownStructure = editor::lineHasMarkdownStructure(lineText);
-    }
+    // The line as the edit leaves it: deleting the letter that hid a heading's marks (or undoing
+    // it) gives the line its structure back, though neither side holds a syntax character.
+    std::u16string edited(lineText);
+    const size_t at = static_cast<size_t>(std::clamp<int64_t>(n - line.start, 0, static_cast<int64_t>(edited.size())));
+    edited.replace(at, std::min(d.size(), edited.size() - at), r);
+    context.touchedMarkdownStructure = editor::lineHasMarkdownStructure(lineText) ||
+                                       editor::lineHasMarkdownStructure(edited) ||
+                                       ((containsFullStop(r) || containsFullStop(d)) && startsOrderedListMarker(edited));
   }
   context.touchedNewline = containsLineFeed(d) || containsLineFeed(r);
   context.requiresDestructiveStyleReset = !d.empty() || r.empty() || containsLineFeed(r) ||

@@ -78,6 +78,9 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   std::optional<WrenloftTextEditor::ScrollAnchor> reconcileStyle(const WrenloftTextEditor& value,
                                                                  bool externalTextApplied);
   void reconcileSearchHighlights(const WrenloftTextEditor& value);
+  // A long text that just replaced the view's: its screen gets the Markdown feedback as soon as
+  // the window has laid it out, not only once the writer scrolls.
+  void showOpenedLongTextStyled();
   // The update pass's layout step: when the width or the font changed, sizes the document again
   // and hands the reading position to the scroll service; true when it did. `fontChangeAnchor`,
   // taken before a restyle, wins over the anchors found now.

@@ -209,6 +209,7 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const
   }
 
   if (n > editor::kLargeTextLength - 1 || c.isDebugDisableFullStylePassWhileTyping) {
+    if (externalTextApplied) showOpenedLongTextStyled();
     // A long text is never restyled whole here; while the writer types, not even near the caret.
     if (c.lastTypingActivityAt > 0 && c.now() - c.lastTypingActivityAt < 2.0) {
       c.reportSkippedStylePass(u"recent-typing-style-signature-visible-denied");
@@ -227,6 +228,19 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const
   }
   c.lastStyleSignature = signature;
   return fontChangeAnchor;
+}
+
+void EditorHost::showOpenedLongTextStyled() {
+  std::weak_ptr<EditorHost> weak = weak_from_this();
+  // The window lays the new text out over the next turns; each try styles what is on screen then.
+  for (const platform::Seconds delay : {0.0, 0.3, 1.0}) {
+    (void)services_.queue->postAfter(delay, [weak] {
+      const std::shared_ptr<EditorHost> self = weak.lock();
+      if (!self || self->dismantled_) return;
+      Coordinator& c = *self->coordinator_;
+      c.styling().scheduleTemporaryMarkdownFeedback(c, *self->textView_, Range16{0, 0}, u"launchVisible");
+    });
+  }
 }
 
 void EditorHost::reconcileSearchHighlights(const WrenloftTextEditor& value) {

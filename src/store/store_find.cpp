@@ -1,6 +1,9 @@
 // Find and replace: the query's matches in the current text, found off the main thread, the
 // active match and the replacement commands handed to the editor.
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/format/number_text.h"
 #include "platform/unicode/trim.h"
 #include "store/search_matches.h"
@@ -40,13 +43,34 @@ void WrenloftStore::searchQueryDidChange(const std::u16string& old) {
   const std::optional<Range> previous = activeSearchMatchRange();
   activeSearchMatchIndex.set(-1);
   if (platform::isBlank(searchText.peek())) {
+    operationsWork_.searchRevealFrom.reset();
     commitEditorSelection(previous);
     settlePendingEditorSelection(previous);
+  } else {
+    // Typing on in the field keeps the match it shows while that one still matches.
+    operationsWork_.searchRevealFrom = previous ? previous->location : editorSelection.peek().location;
   }
   scheduleSearchRefresh(0);
 }
 
+void WrenloftStore::takeSearchResults(std::vector<Range> matches) {
+  searchMatchRanges.set(std::move(matches));
+  const std::optional<std::int64_t> from = std::exchange(operationsWork_.searchRevealFrom, std::nullopt);
+  const std::vector<Range>& found = searchMatchRanges.peek();
+  if (!from || found.empty()) {
+    repairActiveSearchMatchIndex();
+    return;
+  }
+  // The first match at or after the caret, else (past the last one) the first of the text: it is
+  // selected and shown, so the first Return goes on to the one after it.
+  const auto next = std::find_if(found.begin(), found.end(), [&](const Range& match) { return match.location >= *from; });
+  const std::int64_t index = next == found.end() ? 0 : std::int64_t(next - found.begin());
+  activeSearchMatchIndex.set(index);
+  putSearchMatchInEditor(found[std::size_t(index)]);
+}
+
 void WrenloftStore::clearSearchMatches() {
+  operationsWork_.searchRevealFrom.reset();
   operationsWork_.searchWorkItem.cancel();
   operationsWork_.searchGeneration.advance();
   searchMatchRanges.set({});
@@ -82,8 +106,7 @@ void WrenloftStore::refreshSearchInBackground(Seconds delay) {
 
 void WrenloftStore::applySearchResults(std::int64_t generation, std::vector<Range> matches) {
   if (!operationsWork_.searchGeneration.isCurrent(generation)) return;
-  searchMatchRanges.set(std::move(matches));
-  repairActiveSearchMatchIndex();
+  takeSearchResults(std::move(matches));
 }
 
 void WrenloftStore::recomputeSearchMatches() {
@@ -92,8 +115,7 @@ void WrenloftStore::recomputeSearchMatches() {
   const std::u16string query = trimmedQuery(searchText.peek());
   std::vector<Range> matches;
   if (!isPlainEditorMode.peek() && !query.empty()) matches = computeSearchMatches(query, currentEditorBody());
-  searchMatchRanges.set(std::move(matches));
-  repairActiveSearchMatchIndex();
+  takeSearchResults(std::move(matches));
 }
 
 // A valid index stays where it is, even when an edit moved another match there.
@@ -165,6 +187,7 @@ void WrenloftStore::hideFind(bool clearSearch) {
   activeSearchMatchIndex.set(-1);
   searchMatchRanges.set({});
   if (!searchText.peek().empty()) searchText.set(u"");
+  operationsWork_.searchRevealFrom.reset();
   searchReplacementText.set(u"");
   isShowingFindReplaceControls.set(false);
 }

@@ -1,6 +1,9 @@
 // The debounced work that follows an edit. Each kind has one slot: scheduling cancels the item
 // in the slot, so a run of edits keeps moving the deadline and the work runs once, after the
-// writer has paused for its whole delay.
+// writer has paused for its whole delay. The local and staged-draft autosaves do not wait for a
+// pause forever: they run at the latest a ceiling after the first edit they have not saved.
+
+#include <algorithm>
 
 #include "model/document_types.h"
 #include "model/project_file.h"
@@ -33,8 +36,12 @@ void WrenloftStore::scheduleLocalAutosave(bool includeSnapshots) {
   work.timings.setPendingAutosaveSequence(latency_.activeLatencySequence);
   telemetry().markAutosaveQueued(*this, work.timings.pendingAutosaveSequence(), includeSnapshots, mediaTime());
   const Seconds delay = isDebugHardenedAutosave.peek() ? kHardenedLocalAutosaveDelay : kLocalAutosaveDelay;
-  work.localAutosaveWorkItem.replace(
-      scheduleTask(*this, delay, [](WrenloftStore& store) { store.sessionAutosave().performLocalAutosave(store); }));
+  const Seconds wait =
+      work.localAutosaveWorkItem.boundedDelay(mediaTime(), delay, std::max(delay, kAutosaveCeiling));
+  work.localAutosaveWorkItem.replace(scheduleTask(*this, wait, [](WrenloftStore& store) {
+    store.autosaveWork().localAutosaveWorkItem.cancel();
+    store.sessionAutosave().performLocalAutosave(store);
+  }));
 }
 
 void WrenloftStore::scheduleStagedDraftAutosave() {
@@ -43,8 +50,12 @@ void WrenloftStore::scheduleStagedDraftAutosave() {
   telemetry().markAutosaveQueued(*this, work.timings.pendingAutosaveSequence(), false, mediaTime());
   const Seconds delay =
       isDebugHardenedAutosave.peek() ? kHardenedStagedDraftAutosaveDelay : kStagedDraftAutosaveDelay;
-  work.stagedDraftAutosaveWorkItem.replace(scheduleTask(
-      *this, delay, [](WrenloftStore& store) { store.sessionAutosave().performStagedDraftAutosave(store); }));
+  const Seconds wait =
+      work.stagedDraftAutosaveWorkItem.boundedDelay(mediaTime(), delay, std::max(delay, kAutosaveCeiling));
+  work.stagedDraftAutosaveWorkItem.replace(scheduleTask(*this, wait, [](WrenloftStore& store) {
+    store.autosaveWork().stagedDraftAutosaveWorkItem.cancel();
+    store.sessionAutosave().performStagedDraftAutosave(store);
+  }));
 }
 
 void WrenloftStore::scheduleProjectAutosave(Seconds delay) {

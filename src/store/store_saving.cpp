@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view kSaveProjectMessage = "Save this Wrenloft project?";
 constexpr std::string_view kSaveProjectInformativeText =
-    "This draft has not been saved as an Wrenloft project. Save it before continuing, or discard it.";
+    "This draft has not been saved as a Wrenloft project. Save it before continuing, or discard it.";
 constexpr std::string_view kSaveButtonTitle = "Save...";
 constexpr std::string_view kDontSaveButtonTitle = "Don\u2019t Save";
 constexpr std::string_view kCouldNotSaveDocumentTitle = "Could Not Save Document";

@@ -20,7 +20,7 @@ constexpr std::string_view kExportPanelTitle = "Export Wrenloft Config";
 constexpr std::string_view kExportPanelPrompt = "Export";
 constexpr std::string_view kImportPanelTitle = "Import Wrenloft Config";
 constexpr std::string_view kImportPanelPrompt = "Import";
-constexpr std::string_view kImportPanelMessage = "Choose the Wrenloft Settings.json file inside an Wrenloft Config folder.";
+constexpr std::string_view kImportPanelMessage = "Choose the Wrenloft Settings.json file inside a Wrenloft Config folder.";
 constexpr std::string_view kConfirmImportMessage = "Import Wrenloft Config?";
 constexpr std::string_view kConfirmImportInformative =
     "This will replace your current appearance, editor, Repeats, pane, shortcut, and background settings. Local "

@@ -1,5 +1,6 @@
 // The bottom bar's statistics: counted at once when a store is made or restored, otherwise after
-// a quiet period and off the main thread, so typing in a long text never waits for the count.
+// a quiet period (at most a short ceiling into a run of keys) and off the main thread, so typing
+// in a long text never waits for the count.
 
 #include "store/wrenloft_store.h"
 #include "store/writing_statistics.h"
@@ -27,21 +28,28 @@ bool WrenloftStore::isOwnEditorText(const std::u16string& text) const {
 
 void WrenloftStore::recountStatistics(const std::u16string& text, bool immediately) {
   StoreOperationsWork& work = operationsWork_;
-  work.statsWorkItem.cancel();
-  const std::int64_t generation = work.statsGeneration.advance();
   if (immediately) {
+    work.statsWorkItem.cancel();
+    // A count still under way is older than this one.
+    work.statsGeneration.advance();
     storeStatistics(*this, countWritingStatistics(text));
     return;
   }
 
-  const Seconds delay = text.size() >= kLargeStatisticsText ? kLargeTextStatisticsDelay : kStatisticsDelay;
+  // A run of keys keeps moving the count, but never more than the ceiling behind the text.
+  const Seconds wanted = text.size() >= kLargeStatisticsText ? kLargeTextStatisticsDelay : kStatisticsDelay;
+  const Seconds delay = work.statsWorkItem.boundedDelay(mediaTime(), wanted, kStatisticsCeiling);
   // The store's own text is copied when the count starts: every change of it asks for a new
   // count, which cancels this one, so it still holds the text of this request then, and a burst
   // of keystrokes into a long text copies it once rather than once per key.
   std::shared_ptr<const std::u16string> copy;
   if (!isOwnEditorText(text)) copy = sharedCopy(text);
   platform::BackgroundExecutor& executor = backgroundExecutor();
-  work.statsWorkItem.replace(scheduleWork(delay, [&executor, generation, copy](WrenloftStore& store) {
+  work.statsWorkItem.replace(scheduleWork(delay, [&executor, copy](WrenloftStore& store) {
+    store.operationsWork().statsWorkItem.cancel();
+    // Counted from now on: a count that starts later replaces this one, a later key does not
+    // (its own count follows), so the figures move while the writer types.
+    const std::int64_t generation = store.operationsWork().statsGeneration.advance();
     std::shared_ptr<const std::u16string> counted = copy ? copy : store.sharedCopy(store.currentEditorBody());
     WeakStoreReference weak = store.weakReference();
     store.operationsWork().delivery.run(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ namespace wrenloft {
 struct StoreOperationsWork {
   WorkSlot searchWorkItem;
   WorkGeneration searchGeneration;
+  // The writer typed a new query: its results select and show the first match at or after
+  // this offset (the caret, or the match shown for the query before).
+  std::optional<std::int64_t> searchRevealFrom;
   WorkSlot writingTimer;
   WorkSlot statsWorkItem;
   WorkGeneration statsGeneration;

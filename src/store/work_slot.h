@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/core/work_item.h"
@@ -10,6 +12,10 @@ namespace wrenloft {
 // The place of one kind of delayed work. Scheduling replaces (and cancels) the item waiting, so
 // a run of changes keeps moving the deadline and the work runs once; the slot's owner going
 // away cancels what is still waiting.
+//
+// Work that must not wait for a pause forever asks boundedDelay(): its deadline still moves with
+// each request, but never past a ceiling counted from the first request since the work last ran
+// (or was cancelled).
 class WorkSlot {
  public:
   WorkSlot() = default;
@@ -18,22 +24,35 @@ class WorkSlot {
   ~WorkSlot() { cancel(); }
 
   void replace(platform::WorkItemHandle item) {
-    cancel();
+    drop();
     item_ = std::move(item);
   }
 
   // Cancels the waiting item, if any. The work's body calls it too: a run does what the item
-  // would have done, so nothing stays waiting behind it.
+  // would have done, so nothing stays waiting behind it, and the next request starts a new wait.
   void cancel() {
-    if (item_) item_->cancel();
-    item_.reset();
+    drop();
+    firstRequestAt_.reset();
+  }
+
+  // The delay for a request made at `now` that wants `delay`: at most what is left of `ceiling`
+  // since the first request the work has not run for (this one, when there is none).
+  double boundedDelay(double now, double delay, double ceiling) {
+    if (!firstRequestAt_) firstRequestAt_ = now;
+    return std::clamp(*firstRequestAt_ + ceiling - now, 0.0, delay);
   }
 
   // Whether an item was put here and not cancelled since (it may have run already).
   bool isArmed() const { return item_ != nullptr; }
 
  private:
+  void drop() {
+    if (item_) item_->cancel();
+    item_.reset();
+  }
+
   platform::WorkItemHandle item_;
+  std::optional<double> firstRequestAt_;
 };
 
 // Counts the requests of one kind of background work, so a result that a later request made

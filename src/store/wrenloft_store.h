@@ -74,6 +74,11 @@ class WrenloftStore {
   static constexpr Seconds kHardenedLocalAutosaveDelay = 15;
   static constexpr Seconds kStagedDraftAutosaveDelay = 5;
   static constexpr Seconds kHardenedStagedDraftAutosaveDelay = 20;
+  // However fast the writer types, the local or staged-draft autosave runs at the latest this
+  // long after the first edit it has not saved (or after its own delay, when that is longer).
+  static constexpr Seconds kAutosaveCeiling = 10;
+  // The word count follows the text at most this far behind, however fast the writer types.
+  static constexpr Seconds kStatisticsCeiling = 2;
   static constexpr Seconds kProjectAutosaveDelay = 5;
   static constexpr Seconds kCommitSidecarWriteDelay = 7;
   static constexpr Seconds kStagedSidecarWriteDelay = 10;
@@ -392,6 +397,9 @@ class WrenloftStore {
   void searchQueryDidChange(const std::u16string& old);
   void clearSearchMatches();
   void applySearchResults(std::int64_t generation, std::vector<Range> matches);
+  // New matches: a typed query's first match at or after the caret is selected and shown, else
+  // the active index is kept when still valid.
+  void takeSearchResults(std::vector<Range> matches);
   void repairActiveSearchMatchIndex();
   void putSearchMatchInEditor(Range range);
   void stepSearchMatch(bool forward);

@@ -103,6 +103,8 @@ platform::Color GlassDestinationSegmentStyle::fillBottom() { return withAlpha(pl
 QFont GlassDestinationSegmentStyle::font() { return GlassSendButtonStyle::font(); }
 
 StyledButton::StyledButton(Kind kind, const QString& text, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
+  // A click leaves the keyboard where the writer was typing; Tab still reaches the button.
+  setFocusPolicy(Qt::TabFocus);
   setText(text);
   switch (kind_) {
     case Kind::icon: setFont(BottomBarIconButtonStyle::font()); break;

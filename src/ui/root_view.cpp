@@ -31,6 +31,7 @@ std::shared_ptr<EditorStylingService> makeMarkdownStyling() {
 
 RootView::RootView(WrenloftStore& store, WrenloftWorkspace& workspace, Services services, QWidget* parent)
     : QWidget(parent),
+      storeHold_(store.weakReference().lock()),
       store_(store),
       workspace_(workspace),
       services_(std::move(services)),
@@ -77,6 +78,19 @@ RootView::~RootView() {
   // The surface takes its editor down while the undo manager it registers with still exists.
   delete surface_;
   surface_ = nullptr;
+  // Every other view under this one goes now, before the members it reads and the store.
+  while (!children().isEmpty()) delete children().constLast();
+}
+
+void RootView::retire() {
+  if (retired_) return;
+  retired_ = true;
+  hide();
+  setEnabled(false);
+  // Its window listeners and close question go now: the next root view attaches its own.
+  bridge_.untrack(this);
+  observer_.reset();
+  hider_.reset();
 }
 
 WindowTitleInputs RootView::titleInputs() const {
@@ -85,6 +99,7 @@ WindowTitleInputs RootView::titleInputs() const {
 }
 
 void RootView::attachToWindow(std::shared_ptr<platform::WindowFacade> window) {
+  if (retired_) return;
   setDarkAppearance(window->isDark());
   hider_->update(titleInputs());
   hider_->observeWindow(window);

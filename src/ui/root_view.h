@@ -28,6 +28,12 @@ class WrenloftWorkspace;
 // The content of the writing window for one window session: the writer surface over the paper
 // colour, with the window's title and look, its tie to the session and the latency inspector
 // kept in step with the store, and the settings and saved-copies sheets.
+//
+// Lifetime: no view of a store outlives the store. The root view holds its store for as long as
+// it exists and takes every widget under it (the surface, its panes, the sheets) down before
+// letting go, so the workspace may release a session whenever it likes: the store goes with the
+// last view of it. A window whose session is retired calls retire() at once, so the old views
+// stop answering the window (resizes, focus, close) while they wait to be deleted.
 class RootView final : public QWidget {
  public:
   struct Services {
@@ -55,6 +61,10 @@ class RootView final : public QWidget {
   void attachToWindow(std::shared_ptr<platform::WindowFacade> window);
   // Once, when the view is first shown.
   void appeared();
+  // The session this view shows was retired: drops the window's ties and hides, so nothing of
+  // the window reaches the old store any more; the view is deleted later.
+  void retire();
+  bool isRetired() const { return retired_; }
 
   WrenloftStore& store() const { return store_; }
   WindowTitleInputs titleInputs() const;
@@ -68,6 +78,8 @@ class RootView final : public QWidget {
   void makeSheets();
   void paintEvent(QPaintEvent* event) override;
 
+  // Declared first, so it goes last: after every member and child that reads the store.
+  std::shared_ptr<WrenloftStore> storeHold_;
   WrenloftStore& store_;
   WrenloftWorkspace& workspace_;
   Services services_;
@@ -84,6 +96,7 @@ class RootView final : public QWidget {
   platform::Sheet* savedCopiesSheet_ = nullptr;
   platform::ApplicationUpdates::HandlerId updatesHandler_ = 0;
   bool didAppear_ = false;
+  bool retired_ = false;
 };
 
 }  // namespace wrenloft

@@ -13,6 +13,9 @@ namespace wrenloft {
 // How a view of the store stays current: it evaluates itself with its reads recorded, and a
 // change of anything it read asks for one evaluation on the next main-queue turn, however many
 // changes that turn brings. A change of something it did not read wakes nothing.
+//
+// Its owner must be a view that never outlives the store (a widget under the root view, which
+// holds the store until its views are gone); a queued evaluation is dropped with the refresh.
 class StoreViewRefresh {
  public:
   // `evaluate` reads the store with its reads recorded; `apply`, when given, runs after it

@@ -38,6 +38,14 @@ class WrenloftStore;
 class WriterSurface final : public QWidget {
  public:
   // Makes a pane for the store, owned by `parent`; the pane keeps itself current.
+  //
+  // A pane never outlives its store. The root view holds the store until every widget under it
+  // is gone, so a pane may keep the `WrenloftStore&` it is given for its whole life, on these
+  // terms: it is a child of `parent` (never reparented out of the window's content); it observes
+  // the store through StoreViewRefresh or the store's registrar, whose subscriptions end with it;
+  // and nothing it hands out (a queued call, a timer, a callback kept by a service or another
+  // window) reaches the store after the pane is deleted: guard such work with the pane's own
+  // lifetime (a QPointer, a QObject context, an alive token) or hold a WeakStoreReference.
   using PaneFactory = std::function<QWidget*(WrenloftStore&, QWidget* parent)>;
   // The panes other parts of the application supply; an empty slot shows a placeholder (the
   // bottom bar and the zen-mode display: nothing).

@@ -1,19 +1,33 @@
 // The writing window offscreen: closing it is the quit request, a cancelled prompt keeps it, and
 // after an accepted close the next launch reopens the same session with its text.
 
+#include <functional>
+#include <set>
+#include <string>
+
+#include <QAction>
 #include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include "app/about_window.h"
 #include "app/app_window.h"
+#include "app/application_menus.h"
+#include "app/shortcuts.h"
 #include "app/wrenloft_app.h"
 #include "editor/editor_host.h"
 #include "editor/latency_text_view.h"
+#include "model/keyboard_shortcut_defaults.h"
 #include "persistence/workspace/workspace_fixture.h"
+#include "platform/fs/testing/temporary_folder.h"
 #include "platform/ui/event_monitor.h"
 #include "store/wrenloft_store.h"
 
@@ -40,6 +54,9 @@ class AppWindowTest : public testing::WorkspaceFixture {
     window->quitRequested = [&app] { return app.appDelegate().applicationShouldTerminate(); };
     window->showContent();
     window->show();
+    settle();
+    // A file handed over at launch replaces the first content on the next turn.
+    QApplication::processEvents();
     settle();
     return window;
   }
@@ -113,6 +130,193 @@ TEST_F(AppWindowTest, AnotherFocusedSessionReplacesTheRootView) {
   QApplication::processEvents();
   ASSERT_NE(window->rootView(), nullptr);
   EXPECT_NE(window->rootView()->store().sessionID(), first);
+  window.reset();
+}
+
+// Every way the shown session is retired or replaced while the window is up: the old views
+// stop at once, never outlive the store they read, and the next session's views follow.
+struct RetiringPath {
+  const char* name;
+  // Retires or replaces the shown session, whose store is given, with the document `file`.
+  std::function<void(WrenloftApp&, WrenloftStore& shown, const std::string& file)> retire;
+  bool showsFile;
+  bool showsSession;
+};
+
+const RetiringPath kRetiringPaths[] = {
+    {"SecondLaunch",
+     [](WrenloftApp& app, WrenloftStore&, const std::string& file) { app.appDelegate().openURLs({file}); }, true, true},
+    {"Open", [](WrenloftApp& app, WrenloftStore&, const std::string& file) { app.workspace().openDocument(file); },
+     true, true},
+    {"New", [](WrenloftApp& app, WrenloftStore&, const std::string&) { app.workspace().newSession(); }, false, true},
+    {"OpenRecent",
+     [](WrenloftApp& app, WrenloftStore&, const std::string&) {
+       ASSERT_FALSE(app.workspace().recentSessionRecords.peek().empty());
+       app.workspace().switchToSession(app.workspace().recentSessionRecords.peek().front().id);
+     },
+     false, true},
+    {"Close",
+     [](WrenloftApp& app, WrenloftStore& shown, const std::string&) { app.workspace().closeSession(shown.sessionID()); },
+     false, false},
+};
+
+void PrintTo(const RetiringPath& path, std::ostream* out) { *out << path.name; }
+
+class RetiringSessionTest : public AppWindowTest, public ::testing::WithParamInterface<RetiringPath> {};
+
+TEST_P(RetiringSessionTest, ARetiredSessionsViewsNeverOutliveItsStore) {
+  const RetiringPath& path = GetParam();
+  const std::string file = document("novel.md");
+  platform::writeWholeFile(file, "# Novel\n\nThe first line.\n");
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  ASSERT_NE(window->rootView(), nullptr);
+  if (std::string(path.name) == "OpenRecent") {
+    // A session with words goes to the recent list when New replaces it (saved as a project
+    // when New asks).
+    window->rootView()->store().commitEditorBody(u"Kept for later", false, false);
+    dialogs.chooseButton("Save...");
+    dialogs.answerSavePanel(document("Kept.wrenloft"));
+    app->workspace().newSession();
+    settle();
+    QApplication::processEvents();
+  }
+  QPointer<RootView> old = window->rootView();
+  QPointer<WriterSurface> oldSurface = old->surface();
+  const WeakStoreReference oldStore = old->store().weakReference();
+  const platform::Uuid oldSession = old->store().sessionID();
+
+  path.retire(*app, old->store(), file);
+  EXPECT_TRUE(old.isNull() || old->isRetired()) << "retired within the workspace's change";
+  EXPECT_TRUE(old.isNull() || !old->isVisible());
+  // What crashed once: the window laid out and shown again before the next turn.
+  window->resize(window->width() + 40, window->height() + 30);
+  window->hide();
+  window->show();
+  QApplication::processEvents();
+  EXPECT_TRUE((old.isNull() && oldSurface.isNull()) || !oldStore.expired())
+      << "a view of the store is still there, so is its store";
+  settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  EXPECT_TRUE(old.isNull());
+  EXPECT_TRUE(oldStore.expired()) << "the store went with its last view";
+
+  if (!path.showsSession) {
+    EXPECT_EQ(window->rootView(), nullptr);
+  } else {
+    ASSERT_NE(window->rootView(), nullptr);
+    EXPECT_NE(window->rootView()->store().sessionID(), oldSession);
+    EXPECT_TRUE(window->rootView()->isVisible());
+    if (path.showsFile) {
+      EXPECT_EQ(window->rootView()->store().documentURL.peek(), file);
+    }
+  }
+  app->willTerminate();
+  window.reset();
+  app.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, RetiringSessionTest, ::testing::ValuesIn(kRetiringPaths),
+                         [](const ::testing::TestParamInfo<RetiringPath>& info) { return std::string(info.param.name); });
+
+// The crash at launch: a file given on the command line replaces the restored session while the
+// window content is first built, before the window is ever shown.
+TEST_F(AppWindowTest, AFileOpenedAtLaunchReplacesTheRestoredSessionBeforeTheFirstShow) {
+  const std::string file = document("novel.md");
+  platform::writeWholeFile(file, "# Novel\n\nThe first line.\n");
+  {
+    // A saved project, then quit.
+    auto app = makeApp();
+    auto window = showWindow(*app);
+    WrenloftStore& store = window->rootView()->store();
+    store.commitEditorBody(u"Yesterday's words", false, false);
+    dialogs.answerSavePanel(document("Book.wrenloft"));
+    store.saveDocumentAs();
+    settle();
+    ASSERT_EQ(store.documentURL.peek(), document("Book.wrenloft"));
+    app->willTerminate();
+    window.reset();
+    app.reset();
+    settle();
+  }
+  for (int launch = 0; launch < 2; ++launch) {
+    SCOPED_TRACE(launch);
+    auto app = makeApp();
+    app->appDelegate().openURLs({file});
+    auto window = std::make_unique<AppWindow>(*app, RootView::Services{&queue, nullptr, true}, nullptr);
+    window->showContent();
+    window->show();
+    QApplication::processEvents();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_NE(window->rootView(), nullptr);
+    EXPECT_EQ(window->rootView()->store().documentURL.peek(), file);
+    EXPECT_EQ(window->rootView()->store().currentEditorBody(), u"# Novel\n\nThe first line.\n");
+    int rootViews = 0;
+    for (QWidget* child : window->findChildren<QWidget*>()) rootViews += dynamic_cast<RootView*>(child) ? 1 : 0;
+    EXPECT_EQ(rootViews, 1) << "the restored session's view is gone";
+    app->willTerminate();
+    window.reset();
+    app.reset();
+    settle();
+  }
+}
+
+// Every default binding an enabled menu item shows runs that item when the editor has the
+// keyboard, and the text view's own binding for the key (Ctrl+E: line end, Ctrl+Shift+Down:
+// extend the selection) never runs.
+TEST_F(AppWindowTest, AKeyAnEnabledMenuItemShowsRunsThatItemBeforeTheTextViewsBinding) {
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  auto* bar = new QMenuBar(window.get());
+  window->layout()->setMenuBar(bar);
+  ApplicationMenus menus(*app, bar, {.dialogs = &dialogs, .quit = [] {}, .toggleFullScreen = [] {}, .about = [] {}});
+  ASSERT_NE(window->rootView()->editorHost(), nullptr);
+  LatencyTextView& view = *window->rootView()->editorHost()->textView();
+  view.insertText(u"alpha beta gamma\n\n%% marker\n\nlast line");
+  window->activateWindow();
+  view.setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), &view);
+
+  const std::u16string text = view.string();
+  std::set<std::string> ran;
+  for (const auto& [action, binding] : defaultKeyboardShortcuts()) {
+    const std::optional<QKeyCombination> key = keyCombination(binding);
+    if (!key) continue;
+    QAction* item = nullptr;
+    for (QAction* candidate : bar->findChildren<QAction*>()) {
+      if (candidate->isEnabled() && candidate->shortcuts().contains(QKeySequence(*key))) item = candidate;
+    }
+    if (item == nullptr) continue;  // no enabled item shows it (the global capture key)
+    const std::string name(toRaw(action));
+    SCOPED_TRACE(name);
+    view.setSelectedRange({6, 4});
+    QSignalSpy triggered(item, &QAction::triggered);
+    QTest::keyClick(&view, Qt::Key(key->key()), key->keyboardModifiers());
+    EXPECT_EQ(triggered.count(), 1) << "the menu item runs";
+    EXPECT_EQ(view.string(), text) << "the text view did not act on the key";
+    EXPECT_EQ(view.selectedRange(), (platform::Range16{6, 4})) << "the text view did not act on the key";
+    ran.insert(name);
+    // The items' commands run on the next turn: none of them runs here.
+    QCoreApplication::removePostedEvents(&menus.menuBar(), QEvent::MetaCall);
+  }
+  for (const char* expected : {"markdownInlineCode", "nextMarker", "previousMarker", "markdownBold"}) {
+    EXPECT_TRUE(ran.count(expected)) << expected << " was not among the keys tried";
+  }
+
+  // A key no enabled item holds stays the text view's: Ctrl+Shift+Down extends the selection
+  // once the marker items are unassigned.
+  WrenloftStore& store = window->rootView()->store();
+  store.keyboardShortcuts.mutate([](KeyboardShortcutMap& map) {
+    map[AppShortcutAction::nextMarker] = {u"", {}};
+  });
+  menus.menuBar().rebuild();
+  view.setSelectedRange({0, 0});
+  QTest::keyClick(&view, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_GT(view.selectedRange().length, 0);
   window.reset();
 }
 

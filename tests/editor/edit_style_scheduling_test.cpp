@@ -57,6 +57,10 @@ TEST(EditStyleSchedulingTest, EachEditAsksForWhatItNeeds) {
       {"deleting prose inside a line", u"Hello world", {5, 0}, backspace, true, {}, {}, 0, false},
       {"deleting a line break", u"Hello\nworld", {6, 0}, backspace, false, LatencyStylePassScope::local,
        Range16{0, 10}, 0, true},
+      {"deleting the letter that hid a heading", u"Intro\nX## Chapter 1", {7, 0}, backspace, false,
+       LatencyStylePassScope::local, Range16{0, 18}, 0, true},
+      {"typing the letter that hides a heading", u"Intro\n## Chapter 1", {6, 0}, typing(u'X'), false,
+       LatencyStylePassScope::local, Range16{0, 19}, 0, true},
       {"a long multi-line paste", tenThousand, {33, 0},
        [paste](EditorFixture& e) {
          QGuiApplication::clipboard()->setText(platform::toQString(paste));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "editor/scroll/launch_selection.h"
 #include "editor/scroll/scroll_ownership.h"
@@ -14,16 +15,40 @@ namespace {
 using Coordinator = WrenloftTextEditor::Coordinator;
 using platform::Range16;
 
-bool isVisibleWithMargin(EditorTextSurface& surface, int64_t location) {
-  platform::ClipView* clip = surface.clipView();
-  if (!clip) return false;
-  const ClipViewScrollGeometry geometry(*clip);
-  return isCharacterLocationVisible(location, surface, &geometry, kPreciseRevealVisibilityMargin);
+// The line of `lookup` in the clip view's coordinates; none when it has no finite box.
+std::optional<platform::Rect> lineBox(EditorTextSurface& surface, Range16 lookup) {
+  platform::LayoutManager& layout = surface.layoutManager();
+  layout.ensureLayout(lookup);
+  platform::Rect box = layout.boundingRectForGlyphRange(lookup);
+  if (!std::isfinite(box.minY()) || !std::isfinite(box.height())) return std::nullopt;
+  const platform::Point origin = surface.textContainerOrigin();
+  box.origin.x += origin.x;
+  box.origin.y += origin.y;
+  return box;
 }
 
+// Shown: inside the visible area and above its bottom band, where the find panel floats over
+// the editor.
+bool isShownClearOfFindPanel(EditorTextSurface& surface, Range16 lookup) {
+  platform::ClipView* clip = surface.clipView();
+  const std::optional<platform::Rect> box = lineBox(surface, lookup);
+  if (!clip || !box) return false;
+  const platform::Rect visible = clip->documentVisibleRect();
+  const double band = std::min(visible.height() * kRevealFindPanelBandFraction, kRevealFindPanelBandLimit);
+  return box->minY() >= visible.minY() && box->maxY() <= visible.maxY() - band;
+}
+
+// Scrolls the line a third of the way down the visible area, as far as the text allows.
 void revealLookupRange(EditorTextSurface& surface, Range16 lookup) {
-  surface.layoutManager().ensureLayout(lookup);
-  surface.revealRange(lookup);
+  platform::ClipView* clip = surface.clipView();
+  const std::optional<platform::Rect> box = lineBox(surface, lookup);
+  if (!clip || !box) {
+    surface.revealRange(lookup);
+    return;
+  }
+  const platform::Rect bounds = clip->bounds();
+  const double target = box->minY() - bounds.height() / 3;
+  clip->setBoundsOrigin(clip->constrainBoundsRect(platform::Rect({bounds.minX(), target}, bounds.size)).origin);
 }
 
 void repeatPreciseReveal(const std::weak_ptr<Coordinator>& weak, EditorTextSurface* surface, int64_t location,
@@ -34,9 +59,8 @@ void repeatPreciseReveal(const std::weak_ptr<Coordinator>& weak, EditorTextSurfa
   beginScrollOwnership(*c, owner, u"scrollPreciseRangeToVisible.repeat");
   const int64_t count = surface->length();
   const Range16 selection = clampSelection({location, length}, count);
-  if (!isVisibleWithMargin(*surface, selection.location)) {
-    revealLookupRange(*surface, preciseRevealLookupRange(selection.location, selection.length, count));
-  }
+  const Range16 lookup = preciseRevealLookupRange(selection.location, selection.length, count);
+  if (!isShownClearOfFindPanel(*surface, lookup)) revealLookupRange(*surface, lookup);
   surface->setSelectedRange(selection);
   endScrollOwnership(*c, owner, u"scrollPreciseRangeToVisible.repeat");
 }
@@ -71,12 +95,13 @@ void scrollPreciseRangeToVisible(Coordinator& c, EditorTextSurface& surface, int
   const int64_t count = surface.length();
   if (count <= 0) return;
   const Range16 selection = clampSelection({location, length}, count);
-  if (isVisibleWithMargin(surface, selection.location)) {
+  const Range16 lookup = preciseRevealLookupRange(selection.location, selection.length, count);
+  if (isShownClearOfFindPanel(surface, lookup)) {
     surface.setSelectedRange(selection);
     return;
   }
   beginScrollOwnership(c, owner, u"scrollPreciseRangeToVisible");
-  revealLookupRange(surface, preciseRevealLookupRange(selection.location, selection.length, count));
+  revealLookupRange(surface, lookup);
   surface.setSelectedRange(selection);
   std::weak_ptr<Coordinator> weak = c.weak_from_this();
   // Kept by nobody: the repeat is judged by what it finds when it runs.

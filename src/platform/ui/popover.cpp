@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QPainter>
@@ -146,6 +147,7 @@ QRect Popover::placement(const QRect& anchor, QSize panel, const QRect& availabl
 }
 
 void Popover::present() {
+  focusBefore_ = anchor_->window()->focusWidget();
   auto* panel = new PopoverPanel(anchor_->window(), [this](QWidget* closed) { panelClosed(closed); });
   panel->dark = dark_;
   auto* layout = new QVBoxLayout(panel);
@@ -204,13 +206,30 @@ void Popover::dismiss() {
   panel_ = nullptr;
   content_ = nullptr;
   panel->closeQuietly();
+  restoreFocus();
 }
 
 void Popover::panelClosed(QWidget* panel) {
   if (panel_ != panel) return;
   panel_ = nullptr;
   content_ = nullptr;
+  restoreFocus();
   if (dismissed) dismissed();
+}
+
+void Popover::restoreFocus() {
+  QPointer<QWidget> target = std::exchange(focusBefore_, nullptr);
+  if (!target) return;
+  QMetaObject::invokeMethod(
+      anchor_,
+      [target] {
+        // Unless the writer reopened a panel or went elsewhere in the meantime.
+        if (!target || !target->isVisible() || !target->isEnabled() || QApplication::activePopupWidget()) return;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && focus != target && focus->window() != target->window()) return;
+        target->setFocus(Qt::PopupFocusReason);
+      },
+      Qt::QueuedConnection);
 }
 
 void bindPresented(StoreQtBridge& bridge, Popover& popover, Binding<bool> isPresented) {

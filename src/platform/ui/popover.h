@@ -37,6 +37,7 @@ class Popover final : public QObject {
   void setDark(bool dark);
 
   // Runs after the panel closed by itself (a click outside it, Escape, the window going away).
+  // However it closes, the keyboard goes back to the widget that had it when the panel opened.
   std::function<void()> dismissed;
 
   // Where the panel goes for an anchor rectangle (global coordinates) within a screen's
@@ -56,6 +57,8 @@ class Popover final : public QObject {
   void present();
   void dismiss();
   void panelClosed(QWidget* panel);
+  // On the next turn, once the window system has given its window back the activation.
+  void restoreFocus();
 
   QWidget* anchor_;
   ContentFactory factory_;
@@ -63,6 +66,7 @@ class Popover final : public QObject {
   bool dark_ = false;
   QPointer<QWidget> panel_;
   QPointer<QWidget> content_;
+  QPointer<QWidget> focusBefore_;
 };
 
 // Ties a popover two-way to a model flag: it is shown while the flag reads true and taken down

@@ -1,5 +1,7 @@
 #include "platform/ui/qt_window_facade.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -75,10 +77,52 @@ std::u16string QtWindowFacade::title() const { return window_ ? window_->windowT
 void QtWindowFacade::setFrame(const WindowFrame& frame) {
   if (!window_) return;
   if (frame.hasPosition) {
+    centres_ = false;
     window_->setGeometry(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
   } else {
     window_->resize(int(frame.width), int(frame.height));
   }
+  if (window_->isVisible()) settlePlacement();
+}
+
+void QtWindowFacade::settlePlacement() {
+  if (!hasWindowPositions()) return;
+  // The window manager frames a new window in a few steps (reparenting, then its extents).
+  placementChecksLeft_ = 4;
+  queuePlacement();
+}
+
+void QtWindowFacade::queuePlacement() {
+  if (placementQueued_) return;
+  placementQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        placementQueued_ = false;
+        placeOnScreen();
+      },
+      Qt::QueuedConnection);
+}
+
+void QtWindowFacade::placeOnScreen() {
+  if (placementChecksLeft_ > 0) --placementChecksLeft_;
+  if (!window_ || !window_->isVisible() || window_->isFullScreen() || window_->isMaximized()) return;
+  QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  const QRect frame = window_->frameGeometry();
+  const bool framed = frame != window_->geometry();
+  QPoint topLeft = frame.topLeft();
+  if (centres_) {
+    topLeft = available.topLeft() + QPoint((available.width() - frame.width()) / 2,
+                                           (available.height() - frame.height()) / 2);
+    // Centred for good once the title bar's height is part of the frame.
+    if (framed) centres_ = false;
+  }
+  // Too large a frame keeps its top left corner on screen: the title bar stays reachable.
+  topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width())));
+  topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height())));
+  if (topLeft != frame.topLeft()) window_->move(topLeft);
 }
 
 WindowFrame QtWindowFacade::minimumSize() const {
@@ -145,9 +189,11 @@ bool QtWindowFacade::eventFilter(QObject* watched, QEvent* event) {
       listeners_.notify(&WindowEvents::becameKey);
       break;
     case QEvent::Move:
+      if (placementChecksLeft_ > 0) queuePlacement();
       listeners_.notify(&WindowEvents::moved);
       break;
     case QEvent::Resize:
+      if (placementChecksLeft_ > 0) queuePlacement();
       if (cover_ && cover_->isVisible()) {
         cover_->setGeometry(window_->rect());
         cover_->raise();
@@ -155,6 +201,7 @@ bool QtWindowFacade::eventFilter(QObject* watched, QEvent* event) {
       listeners_.notify(&WindowEvents::resized);
       break;
     case QEvent::Show:
+      if (!event->spontaneous()) settlePlacement();
       if (!screenHooked_ && window_->windowHandle() != nullptr) {
         screenHooked_ = true;
         connect(window_->windowHandle(), &QWindow::screenChanged, this,

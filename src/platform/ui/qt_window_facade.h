@@ -13,6 +13,11 @@ class Appearance;
 // A top-level widget as a WindowFacade. Its event filter turns activation, move, resize, state
 // and screen changes and close requests into WindowEvents; the cover is a child widget kept
 // above the content.
+//
+// Placement: the whole frame, title bar included, stays inside the available area of its screen.
+// A window that was never given a frame is centred there; a frame set (restored) is moved inside
+// it. Both are settled again as the window manager frames the shown window, since only then is
+// the title bar's height known.
 class QtWindowFacade final : public QObject, public WindowFacade {
   Q_OBJECT
 
@@ -51,12 +56,21 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Places the frame now, and again on the next few moves and resizes the window manager makes.
+  void settlePlacement();
+  void queuePlacement();
+  void placeOnScreen();
+
   QPointer<QWidget> window_;
   QPointer<QWidget> cover_;
   const Appearance* appearance_;
   WindowListeners listeners_;
   std::function<bool()> shouldClose_;
   bool screenHooked_ = false;
+  // No frame was set: the window is centred.
+  bool centres_ = true;
+  int placementChecksLeft_ = 0;
+  bool placementQueued_ = false;
 };
 
 }  // namespace wrenloft::platform

@@ -80,6 +80,40 @@ TEST(HelpDocumentTest, HelpTextRunsKeepBlockMarksLiteral) {
   EXPECT_TRUE(sawStrong);
   EXPECT_TRUE(sawLink);
   EXPECT_EQ(markdownHelpRuns(u"1. first").front().text, u"1. first");
+
+  // Inline marks at a line's start are inline Markdown; only what would open a block is literal.
+  struct Case {
+    std::u16string_view text;
+    std::u16string shown;
+    std::u16string emphasised;  // the text of the emphasis or code run, if one is expected
+  };
+  const Case cases[] = {
+      {u"*Repeats* lists repeated words.", u"Repeats lists repeated words.", u"Repeats"},
+      {u"_Flow_ comments on rhythm.", u"Flow comments on rhythm.", u"Flow"},
+      {u"**Splits** offers drafts.", u"Splits offers drafts.", u"Splits"},
+      {u"`Ctrl+E` makes code.", u"Ctrl+E makes code.", u"Ctrl+E"},
+      {u"First line\n*Second* line", u"First line\nSecond line", u"Second"},
+      {u"* a bullet", u"* a bullet", u""},
+      {u"- a dash", u"- a dash", u""},
+      {u"---", u"---", u""},
+      {u"***", u"***", u""},
+      {u"## Heading", u"## Heading", u""},
+      {u"#hashtag", u"#hashtag", u""},
+      {u"> quoted", u"> quoted", u""},
+      {u"```", u"```", u""},
+      {u"2) second", u"2) second", u""},
+      {u"2024 was a year.", u"2024 was a year.", u""},
+  };
+  for (const Case& c : cases) {
+    std::u16string shown;
+    std::u16string emphasised;
+    for (const auto& run : markdownHelpRuns(c.text)) {
+      shown += run.text;
+      if (run.emphasis || run.strong || run.code) emphasised += run.text;
+    }
+    EXPECT_EQ(shown, c.shown) << ::testing::PrintToString(std::u16string(c.text));
+    EXPECT_EQ(emphasised, c.emphasised) << ::testing::PrintToString(std::u16string(c.text));
+  }
 }
 
 TEST(HelpDocumentTest, LoadsTheShippedFileAndFallsBackWithoutOne) {

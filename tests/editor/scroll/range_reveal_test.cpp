@@ -46,10 +46,26 @@ TEST(RangeRevealTest, TheBottomAnchorFollowsACaretNearTheEndOfALongText) {
 TEST(RangeRevealTest, ThePreciseRevealSelectsTheClampedRangeAndScrollsOnlyWhenItIsOutOfView) {
   ScrollFixture f(testing::linesOfProse(20'000));
   f.showWindow();
-  // Within 40 points of the visible area: selected, nothing scheduled.
-  scrollPreciseRangeToVisible(f.c(), f.surface, 23 * 26, 4, Owner::search);
-  EXPECT_EQ(f.surface.selectedRange(), (Range{23 * 26, 4}));
+  // Shown near the top: selected, nothing scrolled or scheduled.
+  scrollPreciseRangeToVisible(f.c(), f.surface, 3 * 26, 4, Owner::search);
+  EXPECT_EQ(f.surface.selectedRange(), (Range{3 * 26, 4}));
   EXPECT_EQ(f.queue.pendingCount(), 0u);
+  EXPECT_EQ(f.surface.clip.bounds().minY(), 0);
+
+  // On screen but low, where the find panel floats over the editor, or out of view: scrolled to
+  // a third of the way down, clear of the panel.
+  for (const int64_t line : {int64_t{12}, int64_t{300}}) {
+    SCOPED_TRACE(line);
+    f.surface.clip.setBoundsOrigin({0, 0});
+    scrollPreciseRangeToVisible(f.c(), f.surface, line * 26, 4, Owner::search);
+    f.queue.advance(0.08);
+    EXPECT_EQ(f.surface.selectedRange(), (Range{line * 26, 4}));
+    const platform::Rect visible = f.surface.clip.documentVisibleRect();
+    platform::Rect box = f.surface.layoutManager().boundingRectForGlyphRange({line * 26, 1});
+    box.origin.y += f.surface.textContainerOrigin().y;
+    EXPECT_GT(box.minY(), visible.minY());
+    EXPECT_LT(box.maxY(), visible.minY() + visible.height() * 0.55) << "clear of the find panel's band";
+  }
 
   // Past the end: cut at the end; the repeat clamps against the text as it is by then.
   scrollPreciseRangeToVisible(f.c(), f.surface, 19'990, 50, Owner::search);

@@ -40,6 +40,41 @@ TEST_F(StoreFindTest, TheQueryIsMatchedOffTheMainThreadAndTheFirstMatchBecomesAc
   EXPECT_EQ(store->activeSearchMatchRange(), (Range16{4, 4}));
 }
 
+TEST_F(StoreFindTest, ATypedQueryShowsTheFirstMatchAtOrAfterTheCaretAndReturnGoesOnFromIt) {
+  setText(u"cat dog cat dog cat");
+  struct Case {
+    const char* where;
+    std::int64_t caret;
+    std::int64_t shown;  // index of the match selected as the results come
+  };
+  for (const Case& c : {Case{"at the start", 0, 0}, Case{"inside the first match", 1, 1},
+                        Case{"on a match", 8, 1}, Case{"past the last match", 17, 0}}) {
+    SCOPED_TRACE(c.where);
+    store->hideFind(true);
+    store->editorSelection.set(Range16{c.caret, 0});
+    store->showFind();
+    search(u"cat");
+    const std::vector<Range16>& matches = store->searchMatchRanges.peek();
+    ASSERT_EQ(matches.size(), 3u);
+    EXPECT_EQ(store->activeSearchMatchIndex.peek(), c.shown);
+    EXPECT_EQ(store->pendingEditorSelection.peek(), matches[std::size_t(c.shown)]) << "selected in the editor";
+    EXPECT_TRUE(store->pendingEditorSelectionShouldScroll.peek()) << "and scrolled to";
+    store->selectNextSearchMatch();
+    EXPECT_EQ(store->activeSearchMatchIndex.peek(), (c.shown + 1) % 3) << "Return goes to the next one";
+  }
+
+  // The results of an edit keep the active match and select nothing.
+  store->hideFind(true);
+  store->editorSelection.set(Range16{5, 0});
+  store->showFind();
+  search(u"dog");
+  EXPECT_EQ(store->activeSearchMatchRange(), (Range16{12, 3}));
+  store->editorSelection.set(Range16{0, 0});
+  setText(u"cat dog cat dog cat dog");
+  EXPECT_EQ(store->activeSearchMatchIndex.peek(), 1);
+  EXPECT_EQ(store->editorSelection.peek(), (Range16{0, 0}));
+}
+
 TEST_F(StoreFindTest, AQueryOfSpacesFindsNothing) {
   setText(u"a b c");
   search(u"   ");

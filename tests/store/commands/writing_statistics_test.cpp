@@ -137,6 +137,24 @@ TEST_F(StoreStatisticsTest, ACountThatAnotherRequestOvertookIsDropped) {
   EXPECT_EQ(store->wordCount.peek(), 1);
 }
 
+TEST_F(StoreStatisticsTest, TheCountFollowsARunOfKeysAtMostTwoSecondsBehind) {
+  // A word every quarter second for eight seconds, never a pause long enough for the debounce.
+  std::u16string text;
+  std::vector<std::int64_t> wordsAt;  // words typed by each quarter second
+  for (int key = 0; key < 32; ++key) {
+    text += u"word ";
+    store->editorTextAndSelectionDidChange(text, {std::int64_t(text.size()), 0});
+    wordsAt.push_back(key + 1);
+    harness.advance(0.25);
+    const int now = key + 1;  // in quarter seconds
+    if (now >= 8) {
+      EXPECT_GE(store->wordCount.peek(), wordsAt[std::size_t(now - 8)]) << "at " << now * 0.25 << " s";
+    }
+  }
+  harness.advance(0.35);
+  EXPECT_EQ(store->wordCount.peek(), 32) << "the pause counts the whole text";
+}
+
 TEST_F(StoreStatisticsTest, ConstructionCountsAtOnceAndEditsCountLater) {
   store->commitEditorBody(u"one two", false, false);
   EXPECT_EQ(store->wordCount.peek(), 0);

@@ -281,6 +281,30 @@ TEST_F(EditingTest, NotesScheduleTheAutosavesAndNothingElse) {
   }
 }
 
+TEST_F(EditingTest, ARunOfKeysWithoutAPauseIsStillAutosavedEveryTenSeconds) {
+  // A key every half second for thirty seconds: the debounce alone would wait for the end.
+  struct Case {
+    const char* name;
+    std::int64_t length;
+    const char* autosave;
+  };
+  for (const Case& c : {Case{"committed text", 1'000, "localAutosave"},
+                        Case{"staged text", kThreshold, "stagedDraftAutosave"}}) {
+    SCOPED_TRACE(c.name);
+    StoreHarness harness;
+    auto store = harness.make();
+    harness.log.clear();
+    std::u16string text = textOfLength(c.length);
+    for (int key = 0; key < 60; ++key) {
+      text.push_back(u'k');
+      store->handleEditorTextChange(text);
+      harness.advance(0.5);
+    }
+    harness.advance(60);
+    expectTimes(harness.log, c.autosave, {10, 20, 30});
+  }
+}
+
 TEST_F(EditingTest, HardenedAutosaveWaitsLonger) {
   store->isDebugHardenedAutosave.set(true);
   store->handleEditorTextChange(u"Short");

@@ -180,7 +180,7 @@ TEST_F(SavingCommandsTest, ThePromptSavesAsAProjectDiscardsOrStops) {
     ASSERT_FALSE(harness.dialogs.alerts().empty());
     const auto& prompt = harness.dialogs.alerts().front();
     EXPECT_EQ(prompt.informativeText,
-              "This draft has not been saved as an Wrenloft project. Save it before continuing, or discard it.");
+              "This draft has not been saved as a Wrenloft project. Save it before continuing, or discard it.");
     EXPECT_EQ(prompt.buttons.size(), 3u);
     if (c.written) {
       EXPECT_EQ(store->documentURL.peek(), notesProject) << c.name;

@@ -129,7 +129,7 @@ TEST(SettingsTransfer, ImportAppliesEverySettingWithinItsRange) {
   const auto& panel = fixture.harness.dialogs.openPanels().front();
   EXPECT_EQ(panel.title, "Import Wrenloft Config");
   EXPECT_EQ(panel.prompt, "Import");
-  EXPECT_EQ(panel.message, "Choose the Wrenloft Settings.json file inside an Wrenloft Config folder.");
+  EXPECT_EQ(panel.message, "Choose the Wrenloft Settings.json file inside a Wrenloft Config folder.");
   ASSERT_EQ(fixture.alerts().size(), 1u) << "only the confirmation";
   EXPECT_EQ(fixture.alerts().front().message, "Import Wrenloft Config?");
 

@@ -1,11 +1,15 @@
 // Popovers: placed centred above their anchor and kept on the screen, with an arrow that points
 // at the anchor; closing by itself reports the dismissal and writes a bound flag back, taking it
-// down from the model reports nothing.
+// down from the model reports nothing; however it closes, the keyboard goes back where it was.
 
 #include "platform/ui/popover.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,47 @@ TEST(PopoverTest, ClosingByItselfWritesTheFlagBackClosingFromTheModelDoesNot) {
   EXPECT_FALSE(popover.isPresented());
   EXPECT_EQ(writes, 1);
   EXPECT_FALSE(model.flag.get());
+}
+
+// The writer types in the window, opens the panel (its field takes the keyboard) and closes it
+// by itself or from the model: the keys go to the text again without a click.
+TEST(PopoverTest, TheKeyboardGoesBackToWhereItWasWhenThePanelCloses) {
+  testing::ensureApplication();
+  for (const bool byItself : {true, false}) {
+    SCOPED_TRACE(byItself ? "closed by itself" : "closed from the model");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* text = new QLineEdit(&window);
+    auto* anchor = new QPushButton("Find", &window);
+    column->addWidget(text);
+    column->addWidget(anchor);
+    window.show();
+    window.activateWindow();
+    text->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(text->hasFocus());
+
+    QLineEdit* field = nullptr;
+    Popover popover(
+        anchor,
+        [&field](QWidget* parent) {
+          field = new QLineEdit(parent);
+          return field;
+        },
+        250);
+    popover.setPresented(true);
+    // Clicking the anchor, or the panel's own field, took the keyboard.
+    anchor->setFocus();
+    field->setFocus();
+    QApplication::processEvents();
+    if (byItself) {
+      popover.panel()->close();
+    } else {
+      popover.setPresented(false);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(text->hasFocus()) << "focus is on " << (QApplication::focusWidget() ? "another widget" : "nothing");
+  }
 }
 
 }  // namespace
