@@ -12,10 +12,13 @@
 
 #include "editor/editor_host.h"
 #include "model/session_state_files.h"
+#include "platform/core/testing/manual_executor.h"
+#include "platform/core/testing/manual_queue.h"
 #include "ui/dark_appearance_pane.h"
 #include "ui/editor_wiring.h"
 #include "ui/handoff_sync_banner.h"
 #include "ui/notes_pane.h"
+#include "ui/preview_pane_host.h"
 #include "ui/surface_test_support.h"
 #include "ui/writer_surface_layout.h"
 #include "ui/zen_mode_status_hud.h"
@@ -228,6 +231,30 @@ TEST(WriterSurfaceTest, EveryHostedPaneIsGivenTheSchemeWhenMadeAndOnEveryChange)
     EXPECT_EQ(scheme(f.surface->rightPane()), true) << c.name;
     f.surface->setDarkAppearance(false);
     EXPECT_EQ(scheme(f.surface->rightPane()), false) << c.name;
+  }
+}
+
+TEST(WriterSurfaceTest, ThePreviewAndTheOutlineReferenceFollowTheScheme) {
+  platform::ManualExecutor parser;
+  platform::ManualQueue paneQueue;
+  const MarkdownPreviewPane::Services services{paneQueue, paneQueue.manualClock(), &parser, nullptr,
+                                               [](const QWidget*) { return false; }};
+  WriterSurface::PaneFactories panes;
+  panes.preview = makePreviewPaneFactory(services);
+  panes.outlineReference = makeOutlinePaneFactory(services);
+  SurfaceFixture f(false, panes);
+  f.store->outlineReference.set(someReference());
+  f.store->isShowingPreview.set(true);
+  f.settle();
+  auto* preview = dynamic_cast<PreviewPaneHost*>(f.surface->rightPane());
+  auto* outline = dynamic_cast<OutlinePaneHost*>(f.surface->leftPane());
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(outline, nullptr);
+  const auto isDark = [](QWidget* pane) { return pane->palette().color(QPalette::Window).lightness() < 128; };
+  for (bool dark : {true, false, true}) {
+    f.surface->setDarkAppearance(dark);
+    EXPECT_EQ(isDark(preview->pane()), dark);
+    EXPECT_EQ(isDark(outline->pane()), dark);
   }
 }
 
