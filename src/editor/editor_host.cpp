@@ -198,6 +198,9 @@ void EditorHost::finishMaking(const WrenloftTextEditor& value, const StartupTimi
     if (const std::optional<platform::Range16> styled = c.styling().runInitialStylePass(c, *textView_, 3000)) {
       report(u"initial style pass", start, u"scope=full range=" + editor::rangeText(*styled));
     }
+  } else {
+    // A long text opened at the top: its first screen is styled once the window lays it out.
+    showOpenedLongTextStyled();
   }
 
   if (!deferred && (c.isAmbientFocusEnabled || c.lastAmbientOverlayRange) && c.ambientFocusHandler) {

@@ -77,8 +77,11 @@ std::u16string QtWindowFacade::title() const { return window_ ? window_->windowT
 void QtWindowFacade::setFrame(const WindowFrame& frame) {
   if (!window_) return;
   if (frame.hasPosition) {
-    centres_ = false;
-    window_->setGeometry(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+    const QRect wanted(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+    // Before the first show, the window's own rectangle handed back (a frame recorded from the
+    // window before it was ever placed) places nothing: the window is still centred.
+    if (shown_ || wanted != window_->geometry()) centres_ = false;
+    window_->setGeometry(wanted);
   } else {
     window_->resize(int(frame.width), int(frame.height));
   }
@@ -202,6 +205,7 @@ bool QtWindowFacade::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Show:
       if (!event->spontaneous()) settlePlacement();
+      shown_ = true;
       if (!screenHooked_ && window_->windowHandle() != nullptr) {
         screenHooked_ = true;
         connect(window_->windowHandle(), &QWindow::screenChanged, this,

@@ -69,6 +69,7 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   bool screenHooked_ = false;
   // No frame was set: the window is centred.
   bool centres_ = true;
+  bool shown_ = false;
   int placementChecksLeft_ = 0;
   bool placementQueued_ = false;
 };
