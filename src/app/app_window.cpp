@@ -6,6 +6,7 @@
 
 #include "app/wrenloft_app.h"
 #include "platform/ui/appearance.h"
+#include "platform/ui/event_monitor.h"
 #include "persistence/wrenloft_workspace.h"
 #include "store/wrenloft_store.h"
 
@@ -15,6 +16,9 @@ AppWindow::AppWindow(WrenloftApp& app, RootView::Services services, const platfo
     : app_(app), services_(std::move(services)) {
   setWindowTitle("Wrenloft");
   setObjectName("main");
+  // The application's input monitor watches from the start, so the writer's very first scroll of a
+  // pane is known as the writer's.
+  platform::EventMonitor::shared();
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(1100, 760);
   auto* layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/kit/runs_text.h"
 #include "platform/ui/theme_colors.h"
+#include "platform/ui/window_keys.h"
 #include "platform/unicode/utf.h"
 #include "ui/pane_surface.h"
 
@@ -195,6 +196,7 @@ void WrenloftHelpWindowController::show() {
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(platform::toQString(kHelpWindowTitle));
+    platform::closeWithEscapeAndCloseKey(window);
     window->setMinimumSize(760, 520);
     window->resize(980, 720);
     auto* layout = new QVBoxLayout(window);

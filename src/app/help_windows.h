@@ -29,6 +29,9 @@ class ApplicationHelpWindows final : public HelpWindows {
     resourceWindows_.show(std::u16string(kOpenSourceNoticesTitle), std::string(kOpenSourceNoticesResource));
   }
 
+  // The windows follow the application's light or dark look.
+  void setDark(bool dark) { resourceWindows_.setDark(dark); }
+
   WrenloftHelpWindowController& help() { return help_; }
   MarkdownResourceWindows& resourceWindows() { return resourceWindows_; }
 

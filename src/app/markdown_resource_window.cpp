@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/fs/file_system.h"
@@ -16,7 +17,9 @@
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/ui/theme_colors.h"
+#include "platform/ui/window_keys.h"
 #include "platform/unicode/case_map.h"
+#include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft {
@@ -25,7 +28,47 @@ namespace {
 
 constexpr std::uint64_t kResourceReadLimit = 8 * 1024 * 1024;
 
+// Paper, heading and text in the light or dark look.
+void applyResourceWindowLook(QWidget* window, bool dark) {
+  QPalette palette = window->palette();
+  const QColor paper = platform::toQColor(platform::editorPaperColor(dark), dark);
+  const QColor ink = platform::toQColor(platform::ThemeColors::editorInk(), dark);
+  palette.setColor(QPalette::Window, paper);
+  palette.setColor(QPalette::Base, paper);
+  palette.setColor(QPalette::WindowText, ink);
+  palette.setColor(QPalette::Text, ink);
+  window->setPalette(palette);
+  for (QLabel* label : window->findChildren<QLabel*>()) label->setPalette(palette);
+  if (auto* divider = window->findChild<QFrame*>(QStringLiteral("divider"))) {
+    QPalette line = divider->palette();
+    line.setColor(QPalette::WindowText, platform::toQColor(platform::ThemeColors::hairline(), dark));
+    divider->setPalette(line);
+  }
+  for (auto* view : window->findChildren<platform::MarkdownView*>()) view->setDark(dark);
+}
+
 }  // namespace
+
+std::u16string MarkdownResourceWindows::textBelowTitle(std::u16string_view text, std::u16string_view title) {
+  // The window's own heading names it; a first line that repeats it as a level-one heading goes.
+  const std::size_t lineEnd = std::min(text.find(u'\n'), text.size());
+  std::u16string_view first = text.substr(0, lineEnd);
+  if (!first.empty() && first.back() == u'\r') first.remove_suffix(1);
+  if (!first.starts_with(u"# ")) return std::u16string(text);
+  if (platform::trimmedWhitespaceAndNewlines(first.substr(2)) != platform::trimmedWhitespaceAndNewlines(title)) {
+    return std::u16string(text);
+  }
+  std::u16string_view rest = text.substr(std::min(lineEnd + 1, text.size()));
+  while (!rest.empty() && (rest.front() == u'\n' || rest.front() == u'\r')) rest.remove_prefix(1);
+  return std::u16string(rest);
+}
+
+void MarkdownResourceWindows::setDark(bool dark) {
+  dark_ = dark;
+  for (auto& [name, window] : windows_) {
+    if (window) applyResourceWindowLook(window.data(), dark);
+  }
+}
 
 MarkdownResourceWindows::MarkdownResourceWindows(const platform::Resources& resources,
                                                  const platform::FileSystem& fileSystem)
@@ -62,9 +105,7 @@ void MarkdownResourceWindows::show(const std::u16string& title, const std::strin
   auto* window = new QWidget(nullptr, Qt::Window);
   window->setWindowTitle(platform::toQString(title));
   window->resize(680, 620);
-  QPalette palette = window->palette();
-  palette.setColor(QPalette::Window, platform::toQColor(platform::editorPaperColor(), false));
-  window->setPalette(palette);
+  platform::closeWithEscapeAndCloseKey(window);
   window->setAutoFillBackground(true);
   auto* column = new QVBoxLayout(window);
   column->setContentsMargins(0, 0, 0, 0);
@@ -78,6 +119,7 @@ void MarkdownResourceWindows::show(const std::u16string& title, const std::strin
   heading->setContentsMargins(24, 22, 24, 14);
   column->addWidget(heading);
   auto* divider = new QFrame;
+  divider->setObjectName(QStringLiteral("divider"));
   divider->setFrameShape(QFrame::HLine);
   divider->setFrameShadow(QFrame::Plain);
   column->addWidget(divider);
@@ -89,8 +131,9 @@ void MarkdownResourceWindows::show(const std::u16string& title, const std::strin
   view->setTheme(theme);
   view->setInsets({24, 24, 24, 24});
   view->setDocument(std::make_shared<const platform::MarkdownDocument>(
-      platform::parseMarkdownDocument(loadText(resourceName, title))));
+      platform::parseMarkdownDocument(textBelowTitle(loadText(resourceName, title), title))));
   column->addWidget(scroll, 1);
+  applyResourceWindowLook(window, dark_);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());

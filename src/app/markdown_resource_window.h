@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace wrenloft {
 
@@ -25,6 +26,12 @@ class MarkdownResourceWindows {
   // The file's text, or a heading with the title and a sentence saying no file was found.
   std::u16string loadText(const std::string& resourceName, const std::u16string& title) const;
 
+  // The text without a first line that repeats the title as a level-one heading (the window shows
+  // the title above the text already), nor the blank lines after it.
+  static std::u16string textBelowTitle(std::u16string_view text, std::u16string_view title);
+  // Every window, open or later built, in the light or dark look.
+  void setDark(bool dark);
+
   QWidget* window(const std::string& resourceName) const;
   std::size_t windowCount() const { return windows_.size(); }
 
@@ -32,6 +39,7 @@ class MarkdownResourceWindows {
   const platform::Resources& resources_;
   const platform::FileSystem& fileSystem_;
   std::map<std::string, QPointer<QWidget>> windows_;
+  bool dark_ = false;
 };
 
 }  // namespace wrenloft

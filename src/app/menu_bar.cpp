@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextEdit>
 
+#include "app/menu_mnemonics.h"
 #include "app/shortcuts.h"
 #include "platform/text/qt/text_view.h"
 
@@ -19,8 +21,31 @@ QString toQString(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
-// Titles are the writer's file names as often as ours: an "&" is shown, never a mnemonic.
-QString menuTitle(const std::u16string& title) { return toQString(title).replace(u'&', QStringLiteral("&&")); }
+// Titles are the writer's file names as often as ours: an "&" is shown, never a mnemonic; the
+// mnemonic is marked by MenuMnemonics alone.
+QString menuTitle(const std::u16string& title, MenuMnemonics& mnemonics) { return toQString(mnemonics.mark(title)); }
+
+// A title as the writer reads it: the mnemonic mark gone, a doubled "&" single again.
+QString plainTitle(const QString& marked) {
+  QString plain;
+  plain.reserve(marked.size());
+  for (qsizetype i = 0; i < marked.size(); ++i) {
+    if (marked[i] == u'&' && i + 1 < marked.size()) ++i;
+    plain += marked[i];
+  }
+  return plain;
+}
+
+// The letters Alt and one key of a menu item's binding already hold.
+void collectHeldLetters(const std::vector<MenuItem>& items, std::set<char16_t>& held) {
+  for (const MenuItem& item : items) {
+    if (item.keyBinding) {
+      const auto letters = MenuMnemonics::lettersHeldBy({{AppShortcutAction::find, *item.keyBinding}});
+      held.insert(letters.begin(), letters.end());
+    }
+    collectHeldLetters(item.items, held);
+  }
+}
 
 template <class Widget>
 bool invokeOn(QWidget* focus, const char* method) {
@@ -64,6 +89,13 @@ void performStandardEditAction(StandardMenuAction action) {
 
 MenuBar::MenuBar(QMenuBar* bar, Build build, Registrars registrars)
     : QObject(bar), bar_(bar), build_(std::move(build)), registrars_(std::move(registrars)) {
+  // F10 opens the first menu, as on the desktops' own applications.
+  auto* firstMenu = new QShortcut(QKeySequence(Qt::Key_F10), bar_);
+  firstMenu->setContext(Qt::WindowShortcut);
+  connect(firstMenu, &QShortcut::activated, this, [this] {
+    const QList<QAction*> titles = bar_->actions();
+    if (!titles.isEmpty()) bar_->setActiveAction(titles.front());
+  });
   // The text view claims its bindings before any shortcut is tried: the menus' keys are taken
   // back from it on the way.
   qApp->installEventFilter(this);
@@ -105,6 +137,9 @@ void MenuBar::rebuild() {
 
   takenSequences_.clear();
   heldKeys_.clear();
+  std::set<char16_t> heldLetters;
+  for (const Menu& menu : menus) collectHeldLetters(menu.items, heldLetters);
+  MenuMnemonics titleMnemonics(std::move(heldLetters));
   for (std::size_t i = 0; i < menus.size(); ++i) {
     QMenu* menu = nullptr;
     if (i < menus_.size()) {
@@ -118,7 +153,7 @@ void MenuBar::rebuild() {
       });
       menus_.push_back(menu);
     }
-    menu->setTitle(menuTitle(menus[i].title));
+    menu->setTitle(menuTitle(menus[i].title, titleMnemonics));
     fill(menu, menus[i].items);
   }
   while (menus_.size() > menus.size()) {
@@ -142,22 +177,24 @@ void MenuBar::observe(std::map<platform::ObservationRegistrar*, std::set<platfor
 void MenuBar::fill(QMenu* menu, const std::vector<MenuItem>& items) {
   for (QMenu* old : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
   menu->clear();
+  // Items of an open menu are chosen by their letter alone: one letter per item of this menu.
+  MenuMnemonics mnemonics;
   for (const MenuItem& item : items) {
     switch (item.kind) {
       case MenuItemKind::divider: menu->addSeparator(); break;
       case MenuItemKind::submenu: {
-        QMenu* submenu = menu->addMenu(menuTitle(item.title));
+        QMenu* submenu = menu->addMenu(menuTitle(item.title, mnemonics));
         submenu->setEnabled(item.enabled);
         fill(submenu, item.items);
         break;
       }
-      default: makeAction(menu, item); break;
+      default: makeAction(menu, item, mnemonics); break;
     }
   }
 }
 
-QAction* MenuBar::makeAction(QMenu* menu, const MenuItem& item) {
-  QAction* action = menu->addAction(menuTitle(item.title));
+QAction* MenuBar::makeAction(QMenu* menu, const MenuItem& item, MenuMnemonics& mnemonics) {
+  QAction* action = menu->addAction(menuTitle(item.title, mnemonics));
   action->setEnabled(item.enabled);
   if (item.kind == MenuItemKind::checkmark) {
     action->setCheckable(true);
@@ -227,14 +264,14 @@ QAction* MenuBar::action(const std::vector<QString>& titles) const {
   if (titles.empty()) return nullptr;
   const QMenu* menu = nullptr;
   for (QMenu* candidate : menus_) {
-    if (candidate->title() == titles.front()) menu = candidate;
+    if (plainTitle(candidate->title()) == titles.front()) menu = candidate;
   }
   QAction* found = nullptr;
   for (std::size_t i = 1; i < titles.size(); ++i) {
     if (menu == nullptr) return nullptr;
     found = nullptr;
     for (QAction* candidate : menu->actions()) {
-      if (!candidate->isSeparator() && candidate->text().section(QLatin1Char('\t'), 0, 0) == titles[i]) {
+      if (!candidate->isSeparator() && plainTitle(candidate->text().section(QLatin1Char('\t'), 0, 0)) == titles[i]) {
         found = candidate;
         break;
       }

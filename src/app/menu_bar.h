@@ -20,6 +20,8 @@ class QMenuBar;
 
 namespace wrenloft {
 
+class MenuMnemonics;
+
 // Shows the command sets' menus in a QMenuBar and keeps them live: while it builds it records
 // which observed values the menus read, and a change of any of them builds the menus again on
 // the next turn of the event loop (as does opening a menu). Typing changes nothing the menus
@@ -56,7 +58,7 @@ class MenuBar final : public QObject {
   void scheduleRebuild();
   void runLater(std::function<void()> command);
   void fill(QMenu* menu, const std::vector<MenuItem>& items);
-  QAction* makeAction(QMenu* menu, const MenuItem& item);
+  QAction* makeAction(QMenu* menu, const MenuItem& item, MenuMnemonics& mnemonics);
   void observe(std::map<platform::ObservationRegistrar*, std::set<platform::PropertyId>> reads);
 
   QMenuBar* bar_;

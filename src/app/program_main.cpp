@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include "app/about_window.h"
 #include "app/app_window.h"
 #include "app/application_menus.h"
 #include "app/application_services.h"
@@ -68,6 +70,8 @@ void onTerminationSignal(int signal) {
 int program_main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Wrenloft");
+  QApplication::setApplicationVersion(applicationVersion());
+  QApplication::setWindowIcon(applicationIcon());
   QApplication::setQuitOnLastWindowClosed(false);
 
   std::vector<std::string> arguments;
@@ -216,6 +220,9 @@ int program_main(int argc, char* argv[]) {
     return true;
   };
   ApplicationHelpWindows helpWindows(resources, platform::localFileSystem(), &desktop);
+  helpWindows.setDark(services.appearance().isDark());
+  QObject::connect(&services.appearance(), &platform::Appearance::darkChanged, &window,
+                   [&helpWindows](bool dark) { helpWindows.setDark(dark); });
   auto* menuBar = new QMenuBar(&window);
   window.layout()->setMenuBar(menuBar);
   ApplicationMenus menus(app, menuBar,
@@ -223,7 +230,7 @@ int program_main(int argc, char* argv[]) {
                           .help = &helpWindows,
                           .quit = [&window] { window.close(); },
                           .toggleFullScreen = [&window] { window.setWindowState(window.windowState() ^ Qt::WindowFullScreen); },
-                          .about = [&services] { services.dialogs().showAlert("About Wrenloft", "Wrenloft"); }});
+                          .about = [&window] { makeAboutBox(&window)->open(); }});
 
   // The menus dim what the browser's page should receive while the browser holds the keyboard.
   platform::ObservationRegistrar::Subscription browserFocus;

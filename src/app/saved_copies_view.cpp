@@ -149,6 +149,7 @@ SavedCopiesView::SavedCopiesView(WrenloftStore& store, bool dark, QWidget* paren
       coalescer_(*store.environment().mainQueue),
       bridge_(store.registrar(), coalescer_) {
   setObjectName("savedCopies");
+  setWindowTitle(QStringLiteral("Saved Copies"));
   auto* sheet = new QVBoxLayout(this);
   sheet->setContentsMargins(22, 22, 22, 22);
   sheet->setSpacing(16);

@@ -62,8 +62,8 @@ QWidget* makeAdvancedSettingsPage(SettingsContext& context) {
   column->setSpacing(16);
 
   auto* portable = new SettingsSection("Portable Config");
-  portable->add(settingsCaption("Export a manual Wrenloft Config folder for syncing settings between Macs. Local "
-                                "saved copies and recovery files are not included."));
+  portable->add(settingsCaption("Export a manual Wrenloft Config folder for syncing settings between Linux machines. "
+                                "Local saved copies and recovery files are not included."));
   QAbstractButton* exporting = settingsGlassButton("Export Settings...", page);
   QAbstractButton* importing = settingsGlassButton("Import Settings...", page);
   QObject::connect(exporting, &QAbstractButton::clicked, page, [&store] { store.exportPortableSettings(); });

@@ -1,7 +1,10 @@
 #include "app/settings_section.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 
+#include "platform/ui/kit/controls.h"
+#include "platform/ui/theme_colors.h"
 #include "ui/button_styles.h"
 
 namespace wrenloft {
@@ -56,6 +59,26 @@ QLabel* settingsCaption(const QString& text, QWidget* parent) {
 bool isSettingsDark(const QWidget* widget) { return widget->window()->property("wrenloftDark").toBool(); }
 
 void markSettingsDark(QWidget* window, bool dark) { window->setProperty("wrenloftDark", dark); }
+
+void applyDarkSettingsControlLook(QWidget* root) {
+  for (QCheckBox* box : root->findChildren<QCheckBox*>()) {
+    // The style fills the box with Base and outlines it with Window, darkened.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, QColor(86, 86, 86));
+    palette.setColor(QPalette::Window, QColor(170, 170, 170));
+    box->setPalette(palette);
+  }
+  const QColor accent = toQColor(platform::ThemeColors::accent(), true);
+  const QString sheet = QStringLiteral(
+                            "QPushButton { background: rgb(48,48,48); color: rgb(223,223,223);"
+                            " border: 1px solid rgba(255,255,255,60); padding: 4px 12px; }"
+                            "QPushButton:checked { background: %1; color: white; border-color: %1; }"
+                            "QPushButton:disabled { color: rgb(110,110,110); }")
+                            .arg(accent.name());
+  for (platform::SegmentedPicker* picker : root->findChildren<platform::SegmentedPicker*>()) {
+    for (int index = 0; index < picker->count(); ++index) picker->segment(index)->setStyleSheet(sheet);
+  }
+}
 
 QAbstractButton* settingsGlassButton(const QString& title, QWidget* parent) {
   auto* button = new StyledButton(StyledButton::Kind::glass, title, parent);

@@ -39,6 +39,10 @@ QLabel* settingsCaption(const QString& text, QWidget* parent = nullptr);
 // application's appearance gave it (markSettingsDark), never guessed from palette lightness.
 bool isSettingsDark(const QWidget* widget);
 void markSettingsDark(QWidget* window, bool dark);
+// Gives the check boxes and segmented pickers inside `root` the dark sheet's look, which the
+// style's own drawing leaves too faint on the dark paper: a visible box and outline for an
+// unchecked box, the accent behind the selected segment.
+void applyDarkSettingsControlLook(QWidget* root);
 // A compact glass button of the settings pages and sheets.
 QAbstractButton* settingsGlassButton(const QString& title, QWidget* parent = nullptr);
 

@@ -13,6 +13,7 @@
 #include "app/keyboard_shortcuts_settings_section.h"
 #include "app/settings_section.h"
 #include "platform/core/main_queue.h"
+#include "platform/ui/calm_wheel.h"
 #include "platform/ui/theme_colors.h"
 #include "store/wrenloft_store.h"
 #include "ui/button_styles.h"
@@ -104,7 +105,9 @@ SettingsView::SettingsView(WrenloftStore& store, Services services, QWidget* par
       coalescer_(*store.environment().mainQueue),
       bridge_(store.registrar(), coalescer_) {
   setObjectName("settings");
+  setWindowTitle(QStringLiteral("Settings"));
   setFixedSize(kSize);
+  calmWheel_ = new platform::CalmWheel(this);
   markSettingsDark(this, services_.dark);
   if (parent) markSettingsDark(parent->window(), services_.dark);
 
@@ -202,6 +205,9 @@ void SettingsView::selectPage(SettingsPage page) {
   delete old;
   page_ = makePage(page);
   scroll_->setWidget(page_);
+  // A wheel over a slider, spin box or pop-up scrolls the page unless the control has the focus.
+  calmWheel_->calmControlsIn(page_);
+  if (services_.dark) applyDarkSettingsControlLook(page_);
   // The scroll area fills its page with the window colour; the page lies on the paper instead.
   page_->setAutoFillBackground(false);
 }

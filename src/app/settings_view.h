@@ -17,6 +17,7 @@ class QScrollArea;
 namespace wrenloft {
 
 namespace platform {
+class CalmWheel;
 class Dialogs;
 class MainQueue;
 }  // namespace platform
@@ -85,6 +86,7 @@ class SettingsView final : public QWidget {
   QPushButton* done_ = nullptr;
   std::array<QAbstractButton*, 4> rows_{};
   QScrollArea* scroll_ = nullptr;
+  platform::CalmWheel* calmWheel_ = nullptr;
   QWidget* page_ = nullptr;
   QObject* fontFollower_ = nullptr;
 };

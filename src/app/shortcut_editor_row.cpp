@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "app/settings_section.h"
 #include "app/shortcuts.h"
@@ -63,14 +64,17 @@ ShortcutEditorRow::ShortcutEditorRow(AppShortcutAction action, AppKeyBinding sho
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(9, 9, 9, 9);
   row->setSpacing(6);
-  // The desktop's modifier names are wider than glyphs, so the columns are narrower than a
-  // glyph layout would need; the row still fits the page beside the sidebar.
+  // The desktop's modifier names ("Meta+Ctrl+Alt+Space") are wider than glyphs: the binding sits
+  // under the title in one column that takes the row's free width, so neither is ever clipped.
   auto* titleColumn = new QWidget(this);
-  titleColumn->setFixedWidth(144);
-  auto* titleRow = new QHBoxLayout(titleColumn);
+  auto* titleStack = new QVBoxLayout(titleColumn);
+  titleStack->setContentsMargins(0, 0, 0, 0);
+  titleStack->setSpacing(2);
+  auto* titleRow = new QHBoxLayout;
   titleRow->setContentsMargins(0, 0, 0, 0);
   titleRow->setSpacing(6);
   QLabel* title = settingsLabel(qtext(wrenloft::title(action)), 13, QFont::Medium);
+  title->setObjectName(QStringLiteral("title"));
   title->setToolTip(title->text().toHtmlEscaped());
   titleRow->addWidget(title);
   if (action == AppShortcutAction::writeAnywhere) {
@@ -81,14 +85,14 @@ ShortcutEditorRow::ShortcutEditorRow(AppShortcutAction action, AppKeyBinding sho
     titleRow->addWidget(badge_);
   }
   titleRow->addStretch(1);
-  row->addWidget(titleColumn);
+  titleStack->addLayout(titleRow);
   QFont mono = binding_->font();
   mono.setFamily(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::Monospace);
   binding_->setFont(mono);
   binding_->setStyleSheet(QStringLiteral("QLabel { color: rgb(82,138,224); }"));
-  binding_->setFixedWidth(120);
-  row->addWidget(binding_);
+  titleStack->addWidget(binding_);
+  row->addWidget(titleColumn, 1);
   keyField_->setPlaceholderText(QStringLiteral("Key"));
   keyField_->setFixedWidth(46);
   row->addWidget(keyField_);
@@ -119,7 +123,6 @@ ShortcutEditorRow::ShortcutEditorRow(AppShortcutAction action, AppKeyBinding sho
     toggles->addWidget(toggle);
   }
   row->addLayout(toggles);
-  row->addStretch(1);
   // Return and leaving the field both end the editing.
   connect(keyField_, &QLineEdit::editingFinished, this, [this] { commitKeyDraft(); });
   keyField_->setText(QString::fromStdU16String(shortcut_.key));

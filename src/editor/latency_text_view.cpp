@@ -1,6 +1,7 @@
 #include "editor/latency_text_view.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 
 #include "editor/latency_key_class.h"
 #include "editor/spell_checker.h"
+#include "editor/spelling_exemptions.h"
 #include "platform/fonts/font_metrics.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/theme_colors.h"
@@ -37,6 +39,9 @@ const platform::Clock& steadyClock() {
 platform::Color systemYellow() { return platform::Color::dynamic({1, 0.8, 0, 1}, {1, 214 / 255.0, 10 / 255.0, 1}); }
 
 bool isBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// The context menu offers at most this many of the dictionary's corrections.
+constexpr std::size_t kMaximumSpellingGuesses = 8;
 
 void fillRounded(QPainter& painter, const Rect& r, double radius, const QColor& color) {
   QPainterPath path;
@@ -283,6 +288,9 @@ void LatencyTextView::cut() {
 QMenu* LatencyTextView::menuForEvent(QContextMenuEvent* event) {
   QMenu* menu = TextView::menuForEvent(event);
   if (!menu) menu = new QMenu(this);
+  if (event != nullptr) {
+    if (auto word = misspelledWordAt(characterIndexAt(event->pos()))) addSpellingItems(menu, *word);
+  }
   if (!captureWritingToolsFeedback && !openWritingToolsFeedbackLog) return menu;
   menu->addSeparator();
   if (captureWritingToolsFeedback) {
@@ -301,6 +309,63 @@ QMenu* LatencyTextView::menuForEvent(QContextMenuEvent* event) {
                     [this] { openWritingToolsFeedbackLogMenuItem(); });
   }
   return menu;
+}
+
+std::optional<Range16> LatencyTextView::misspelledWordAt(int64_t index) {
+  SpellChecker& checker = SpellChecker::shared();
+  if (!switches_.continuousSpellChecking || !checker.isLoaded() || !checker.isAvailable()) return std::nullopt;
+  const std::u16string& text = textStorage().string();
+  if (index < 0 || index >= static_cast<int64_t>(text.size())) return std::nullopt;
+  const Range16 line = platform::lineRange(text, {index, 0});
+  for (const Range16& word : withoutExemptWords(text, checker.misspelledRanges(text, line))) {
+    if (word.contains(index)) return word;
+  }
+  return std::nullopt;
+}
+
+void LatencyTextView::addSpellingItems(QMenu* menu, Range16 word) {
+  SpellChecker& checker = SpellChecker::shared();
+  const std::u16string misspelled =
+      textStorage().string().substr(static_cast<size_t>(word.location), static_cast<size_t>(word.length));
+  QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().front();
+  const auto add = [&](const QString& title) {
+    auto* action = new QAction(title, menu);
+    menu->insertAction(first, action);
+    return action;
+  };
+  std::vector<std::u16string> guesses = checker.guesses(misspelled);
+  if (guesses.size() > kMaximumSpellingGuesses) guesses.resize(kMaximumSpellingGuesses);
+  for (const std::u16string& guess : guesses) {
+    connect(add(platform::toQString(guess)), &QAction::triggered, this,
+            [this, word, misspelled, guess] { replaceMisspelledWord(word, misspelled, guess); });
+  }
+  if (guesses.empty()) add(QStringLiteral("No Guesses Found"))->setEnabled(false);
+  menu->insertSeparator(first);
+  connect(add(QStringLiteral("Learn Spelling")), &QAction::triggered, this, [this, misspelled] {
+    SpellChecker::shared().learnWord(misspelled);
+    spellingDidChange();
+  });
+  connect(add(QStringLiteral("Ignore Spelling")), &QAction::triggered, this, [this, misspelled] {
+    SpellChecker::shared().ignoreWord(misspelled);
+    spellingDidChange();
+  });
+  if (first) menu->insertSeparator(first);
+}
+
+void LatencyTextView::replaceMisspelledWord(Range16 word, std::u16string_view expected, std::u16string_view replacement) {
+  const std::u16string& text = textStorage().string();
+  if (word.end() > static_cast<int64_t>(text.size()) ||
+      std::u16string_view(text).substr(static_cast<size_t>(word.location), static_cast<size_t>(word.length)) != expected) {
+    return;
+  }
+  const std::u16string inserted(replacement);
+  breakUndoCoalescing();
+  if (TextView::shouldChangeText(word, inserted)) {
+    replaceCharacters(word, inserted);
+    TextView::setSelectedRange({word.location + static_cast<int64_t>(inserted.size()), 0});
+    TextView::didChangeText();
+  }
+  breakUndoCoalescing();
 }
 
 bool LatencyTextView::canCaptureWritingToolsFeedback() const {
@@ -398,7 +463,8 @@ void LatencyTextView::refreshSpellingOverlay() {
   spellCheckedRange_ = range;
   layout.removeTemporaryAttribute(platform::attr::kUnderlineStyle, range);
   layout.removeTemporaryAttribute(platform::attr::kUnderlineColor, range);
-  for (const Range16& word : SpellChecker::shared().misspelledRanges(textStorage().string(), range)) {
+  for (const Range16& word : withoutExemptWords(textStorage().string(),
+                                                SpellChecker::shared().misspelledRanges(textStorage().string(), range))) {
     layout.addTemporaryAttributes({{platform::attr::kUnderlineStyle, int64_t{1}},
                                    {platform::attr::kUnderlineColor, platform::Color::rgb(0.92, 0.2, 0.2)}},
                                   word);

@@ -122,6 +122,10 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   void paste() override;
   void cut() override;
   QMenu* menuForEvent(QContextMenuEvent* event) override;
+  // The misspelled word at `index` while continuous spelling is on and the dictionary is in.
+  std::optional<platform::Range16> misspelledWordAt(int64_t index);
+  // Puts `replacement` over `word` as one undo step, if the word still holds `expected`.
+  void replaceMisspelledWord(platform::Range16 word, std::u16string_view expected, std::u16string_view replacement);
   void drawAfterText(QPainter& painter, const platform::Rect& dirty) override;
 
   // ---- EditorTextSurface ----
@@ -164,6 +168,8 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   // Underlines the misspelled words of the visible paragraphs (drawing only), or removes the
   // underlines while continuous spelling is off.
   void refreshSpellingOverlay();
+  // Puts the dictionary's guesses, "Learn Spelling" and "Ignore Spelling" before the menu's items.
+  void addSpellingItems(QMenu* menu, platform::Range16 word);
 
   const platform::Clock* clock_;
   bool showsWhitespaceMarkers_ = false;

@@ -21,7 +21,7 @@ const DeclaredDocumentType& wrenloftProject() {
 
 const DeclaredDocumentType& fernwickProject() {
   // Older projects share the project MIME type; only the identifier and extension differ.
-  static const DeclaredDocumentType type{std::string(kFernwickProjectTypeIdentifier), "Fernwick Project",
+  static const DeclaredDocumentType type{std::string(kFernwickProjectTypeIdentifier), "Older Wrenloft Project",
                                          {"fernwick"}, "application/x-wrenloft-project", "public.json"};
   return type;
 }

@@ -12,7 +12,7 @@
 namespace wrenloft {
 
 // The name of a machine without a readable name.
-inline constexpr std::u16string_view kUnnamedDeviceName = u"This Mac";
+inline constexpr std::u16string_view kUnnamedDeviceName = u"This Computer";
 
 // What the system says about the host, as raw facts.
 class HostInfo {
@@ -66,7 +66,7 @@ std::optional<std::u16string> deviceModelIdentifierFromBytes(std::string_view by
 std::optional<std::u16string> deviceModelIdentifier(const HostInfo& host);
 
 // The trimmed name and the model joined by " · ", the model left out when the name already
-// contains it; "This Mac" stands for an empty name.
+// contains it; "This Computer" stands for an empty name.
 std::u16string deviceDisplayName(std::u16string_view deviceName, const std::optional<std::u16string>& model);
 std::u16string deviceDisplayName(const HostInfo& host);
 

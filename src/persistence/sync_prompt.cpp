@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kLoadDraftAlertTitle = "Could Not Load Newer Draft";
 constexpr const char* kLocalCopyAlertTitle = "Could Not Save Local Copy";
-constexpr std::u16string_view kKeptDraftStatus = u"Kept this Mac’s draft.";
+constexpr std::u16string_view kKeptDraftStatus = u"Kept this computer’s draft.";
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void ProjectPersistence::loadNewerHandoffDraft(WrenloftStore& store) {
         std::erase_if(list, [&](const auto& snapshot) { return snapshot.id == attempt.snapshotID; });
       });
       showAlert(kLoadDraftAlertTitle,
-                "This Mac’s draft could not be kept as a protected version first, so it was not replaced. " +
+                "This computer’s draft could not be kept as a protected version first, so it was not replaced. " +
                     attempt.failure);
       return;
     }

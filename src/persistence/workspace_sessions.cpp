@@ -24,6 +24,8 @@ std::u16string fileTitle(const std::string& path) {
   return platform::utf8ToUtf16Lossy(platform::deletingPathExtension(platform::lastPathComponent(path)));
 }
 
+constexpr std::string_view kOpenPanelAllTypesName = "All Supported Files";
+
 bool isSamePath(const std::optional<std::string>& a, const std::string& standardizedTarget) {
   return a && platform::standardizedPath(*a) == standardizedTarget;
 }
@@ -34,9 +36,11 @@ void WrenloftWorkspace::showOpenPanel() {
   platform::Dialogs* panels = dialogs();
   if (!panels) return;
   platform::OpenPanelRequest panel;
+  std::vector<platform::FileTypeFilter> types;
   for (const DeclaredDocumentType& type : openDocumentPanelTypes()) {
-    panel.allowedTypes.push_back(platform::FileTypeFilter{type.description, type.extensions});
+    types.push_back(platform::FileTypeFilter{type.description, type.extensions});
   }
+  panel.allowedTypes = platform::openPanelFilters(std::string(kOpenPanelAllTypesName), types);
   panel.canChooseFiles = true;
   panel.canChooseDirectories = false;
   panel.allowsMultipleSelection = false;

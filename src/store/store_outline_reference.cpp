@@ -53,9 +53,11 @@ void WrenloftStore::chooseOutlineReference() {
   if (!dialogs) return;
   platform::OpenPanelRequest request;
   request.message = platform::utf16ToUtf8(kOutlineReferencePanelMessage);
+  std::vector<platform::FileTypeFilter> types;
   for (const DeclaredDocumentType& type : outlineReferencePanelTypes()) {
-    request.allowedTypes.push_back(platform::FileTypeFilter{type.description, type.extensions});
+    types.push_back(platform::FileTypeFilter{type.description, type.extensions});
   }
+  request.allowedTypes = platform::openPanelFilters("All Supported Files", types);
   request.canChooseFiles = true;
   request.canChooseDirectories = false;
   request.allowsMultipleSelection = false;

@@ -15,8 +15,10 @@ namespace {
 
 using M = ShortcutModifier;
 
-// A combination the desktop itself uses; the keys are lower case and the modifiers must match
-// exactly, no more and no fewer.
+// A combination the Linux desktops (GNOME and KDE) keep for themselves by default. The keys are
+// lower case (no keys: any key) and the modifiers must match exactly, no more and no fewer. Keys a
+// binding cannot hold (function keys, Print) have no row. Shortcut modifiers map to Linux keys as
+// command: Ctrl, option: Alt, control: Super, shift: Shift.
 struct ReservedCombination {
   std::initializer_list<std::u16string_view> keys;
   ShortcutModifierSet modifiers;
@@ -24,19 +26,22 @@ struct ReservedCombination {
 };
 
 // Tested in order; the first row that fits names the use.
-const std::array<ReservedCombination, 11>& reservedCombinations() {
-  static const std::array<ReservedCombination, 11> rows{{
-      {{u"space"}, {M::command}, u"Spotlight"},
-      {{u"tab"}, {M::command}, u"app switching"},
-      {{u"escape"}, {M::command, M::option}, u"Force Quit"},
-      {{u"h"}, {M::command}, u"Hide app"},
-      {{u"m"}, {M::command}, u"Minimize"},
-      {{u"q"}, {M::command}, u"Quit"},
-      {{u"w"}, {M::command}, u"Close Window"},
-      {{u","}, {M::command}, u"Preferences"},
-      {{u"3", u"4", u"5"}, {M::command, M::shift}, u"screenshots"},
-      {{u"up", u"down", u"left", u"right"}, {M::control}, u"Mission Control or Spaces"},
-      {{u"q"}, {M::command, M::control}, u"Lock Screen"},
+const std::array<ReservedCombination, 14>& reservedCombinations() {
+  static const std::array<ReservedCombination, 14> rows{{
+      {{u"tab"}, {M::option}, u"switching windows"},
+      {{u"tab"}, {M::option, M::shift}, u"switching windows"},
+      {{u"`"}, {M::option}, u"switching windows"},
+      {{u"space"}, {M::option}, u"the window menu"},
+      {{u"delete"}, {M::command, M::option}, u"logging out"},
+      {{u"escape"}, {M::command, M::option}, u"closing a window by force"},
+      {{u"l"}, {M::command, M::option}, u"locking the screen"},
+      {{u"t"}, {M::command, M::option}, u"opening a terminal"},
+      {{u"up", u"down", u"left", u"right"}, {M::command, M::option}, u"switching workspaces"},
+      {{u"up", u"down", u"left", u"right"}, {M::command, M::option, M::shift}, u"moving windows between workspaces"},
+      {{u"space"}, {M::control}, u"switching input sources"},
+      {{u"up", u"down", u"left", u"right"}, {M::control}, u"arranging windows"},
+      {{u"up", u"down", u"left", u"right"}, {M::control, M::shift}, u"moving windows between screens"},
+      {{}, {M::control}, u"Super key shortcuts"},
   }};
   return rows;
 }
@@ -45,6 +50,7 @@ std::optional<std::u16string_view> reservedUse(const AppKeyBinding& binding) {
   const std::u16string key = shortcut_text::lowercased(binding.key);
   for (const ReservedCombination& row : reservedCombinations()) {
     if (row.modifiers != binding.modifiers) continue;
+    if (row.keys.size() == 0) return row.use;
     for (std::u16string_view candidate : row.keys) {
       if (candidate == key) return row.use;
     }
@@ -52,7 +58,7 @@ std::optional<std::u16string_view> reservedUse(const AppKeyBinding& binding) {
   return std::nullopt;
 }
 
-constexpr std::u16string_view kReservedTitle = u"Common macOS Shortcut";
+constexpr std::u16string_view kReservedTitle = u"Common Desktop Shortcut";
 constexpr std::u16string_view kCollisionTitle = u"Shortcut Already Used";
 constexpr std::u16string_view kUseShortcut = u"Use Shortcut";
 constexpr std::u16string_view kReassignShortcut = u"Reassign Shortcut";
@@ -63,7 +69,7 @@ KeyboardShortcutWarning makeWarning(std::optional<AppShortcutAction> collision, 
   if (!collision) {
     warning.kind = KeyboardShortcutWarning::SystemReserved{std::u16string(*use)};
     warning.title = kReservedTitle;
-    warning.message = u"This shortcut is commonly used by macOS for " + std::u16string(*use) +
+    warning.message = u"This shortcut is commonly used by the Linux desktop for " + std::u16string(*use) +
                       u". It may not work reliably or may override expected system behavior.";
     warning.confirmTitle = kUseShortcut;
     return warning;
@@ -73,7 +79,7 @@ KeyboardShortcutWarning makeWarning(std::optional<AppShortcutAction> collision, 
   warning.confirmTitle = kReassignShortcut;
   if (use) {
     warning.kind = KeyboardShortcutWarning::AppAndSystem{*collision, std::u16string(*use)};
-    warning.message = u"This shortcut is already assigned to " + other + u" and is commonly used by macOS for " +
+    warning.message = u"This shortcut is already assigned to " + other + u" and is commonly used by the Linux desktop for " +
                       std::u16string(*use) + u". Reassign it?";
   } else {
     warning.kind = KeyboardShortcutWarning::AppCollision{*collision};

@@ -1,5 +1,6 @@
 #include "ui/button_styles.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,9 @@ QFont systemFont(int pixelSize, QFont::Weight weight) {
   font.setWeight(weight);
   return font;
 }
+
+// The system's secondary label grey, as a fill under a disabled accent button.
+platform::Color secondaryFill() { return platform::Color::white(0.5); }
 
 }  // namespace
 
@@ -65,12 +69,55 @@ QSize WrenGlassButtonStyle::sizeFor(const QString& text) const {
   return {metrics.horizontalAdvance(text) + 2 * horizontalPadding(), metrics.height() + 2 * verticalPadding()};
 }
 
+ButtonLook GlassSendButtonStyle::look(bool pressed) const {
+  namespace tc = platform::ThemeColors;
+  if (!isEnabled) {
+    return {platform::Color::white(1).withAlpha(0.55), secondaryFill().withAlpha(0.22),
+            platform::Color::white(1).withAlpha(0.10)};
+  }
+  return {platform::Color::white(1).withAlpha(0.96), withAlpha(tc::accent(), pressed ? 0.70 : 0.95),
+          platform::Color::white(1).withAlpha(0.22)};
+}
+
+platform::Color GlassSendButtonStyle::fillBottom(bool pressed) const {
+  namespace tc = platform::ThemeColors;
+  if (!isEnabled) return secondaryFill().withAlpha(0.14);
+  return withAlpha(tc::accent(), pressed ? 0.52 : 0.72);
+}
+
+QFont GlassSendButtonStyle::font() {
+  QFont font;
+  font.setPointSizeF(12.5);
+  font.setWeight(QFont::DemiBold);
+  return font;
+}
+
+ButtonLook GlassDestinationSegmentStyle::look() const {
+  namespace tc = platform::ThemeColors;
+  if (!isSelected) return {withAlpha(primaryLabelColor(), 0.82), std::nullopt, std::nullopt};
+  return {platform::Color::white(1), withAlpha(tc::accent(), 0.95), std::nullopt};
+}
+
+platform::Color GlassDestinationSegmentStyle::fillBottom() { return withAlpha(platform::ThemeColors::accent(), 0.72); }
+
+QFont GlassDestinationSegmentStyle::font() { return GlassSendButtonStyle::font(); }
+
 StyledButton::StyledButton(Kind kind, const QString& text, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
   // A click leaves the keyboard where the writer was typing; Tab still reaches the button.
   setFocusPolicy(Qt::TabFocus);
   setText(text);
-  if (kind_ == Kind::icon) setFont(BottomBarIconButtonStyle::font());
-  if (kind_ == Kind::glass) setFont(WrenGlassButtonStyle{compact_}.font());
+  switch (kind_) {
+    case Kind::icon: setFont(BottomBarIconButtonStyle::font()); break;
+    case Kind::glass: setFont(WrenGlassButtonStyle{compact_}.font()); break;
+    case Kind::send: setFont(GlassSendButtonStyle::font()); break;
+    case Kind::destinationSegment: setFont(GlassDestinationSegmentStyle::font()); break;
+    case Kind::text: break;
+  }
+}
+
+void StyledButton::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) update();
+  QAbstractButton::changeEvent(event);
 }
 
 void StyledButton::setActive(bool active) {
@@ -112,6 +159,11 @@ QSize StyledButton::sizeHint() const {
     }
     case Kind::glass:
       return WrenGlassButtonStyle{compact_}.sizeFor(text());
+    case Kind::send:
+      return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * GlassSendButtonStyle::kHorizontalPadding,
+              GlassSendButtonStyle::kHeight};
+    case Kind::destinationSegment:
+      return {70, 30};
   }
   return {};
 }
@@ -124,14 +176,51 @@ ButtonLook StyledButton::currentLook() const {
       return BottomBarTextButtonStyle{}.look(isDown());
     case Kind::glass:
       return WrenGlassButtonStyle{compact_}.look(isDown());
+    case Kind::send:
+      return GlassSendButtonStyle{isEnabled()}.look(isDown());
+    case Kind::destinationSegment:
+      return GlassDestinationSegmentStyle{active_}.look();
   }
   return {};
+}
+
+void StyledButton::paintAccentFill(QPainter& painter, const ButtonLook& look, const platform::Color& bottom,
+                                   double radius) {
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath shape;
+  shape.addRoundedRect(box, radius, radius);
+  QLinearGradient fill(box.topLeft(), box.bottomLeft());
+  fill.setColorAt(0, toQColor(*look.background, dark_));
+  fill.setColorAt(1, toQColor(bottom, dark_));
+  painter.fillPath(shape, fill);
+  // A soft highlight along the top edge.
+  QPainterPath highlight;
+  highlight.addRoundedRect(box.adjusted(1, 1, -1, 0).intersected(QRectF(box.left(), box.top(), box.width(), 12)),
+                           radius - 1, radius - 1);
+  painter.fillPath(highlight, QColor::fromRgbF(1, 1, 1, kind_ == Kind::send && !isEnabled() ? 0.08f : 0.22f));
+  if (look.border) {
+    painter.setPen(QPen(toQColor(*look.border, dark_), 1));
+    painter.drawPath(shape);
+  }
 }
 
 void StyledButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const ButtonLook look = currentLook();
+  if (kind_ == Kind::send || kind_ == Kind::destinationSegment) {
+    if (kind_ == Kind::send) {
+      paintAccentFill(painter, look, GlassSendButtonStyle{isEnabled()}.fillBottom(isDown()),
+                      GlassSendButtonStyle::kCornerRadius);
+    } else if (look.background) {
+      paintAccentFill(painter, look, GlassDestinationSegmentStyle::fillBottom(), GlassDestinationSegmentStyle::kCornerRadius);
+    }
+    painter.setPen(toQColor(look.foreground, dark_));
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+    return;
+  }
+  if (!isEnabled()) painter.setOpacity(0.45);
   const double radius = kind_ == Kind::glass ? WrenGlassButtonStyle::kCornerRadius : BottomBarIconButtonStyle::kCornerRadius;
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);

@@ -58,6 +58,29 @@ struct WrenGlassButtonStyle {
   QSize sizeFor(const QString& text) const;
 };
 
+// The quick-capture panel's Send button: white label on an accent gradient while enabled, a
+// faint grey one while there is nothing to send. `look` gives the gradient's top as background.
+struct GlassSendButtonStyle {
+  static constexpr double kCornerRadius = 13;
+  static constexpr int kHorizontalPadding = 22;
+  static constexpr int kHeight = 34;
+  bool isEnabled = true;
+  ButtonLook look(bool pressed) const;
+  // The gradient's bottom colour.
+  platform::Color fillBottom(bool pressed) const;
+  static QFont font();
+};
+
+// One segment of the quick-capture destination switch: white on an accent gradient when it is
+// the selected destination, the primary label at 82 % on nothing otherwise.
+struct GlassDestinationSegmentStyle {
+  static constexpr double kCornerRadius = 13;
+  bool isSelected = false;
+  ButtonLook look() const;
+  static platform::Color fillBottom();
+  static QFont font();
+};
+
 namespace platform {
 class Icons;
 }
@@ -66,10 +89,11 @@ class Icons;
 const platform::Icons& barIcons();
 
 // A button painting one of the styles above; `isDark` decides how dynamic colours resolve. A
-// button with a symbol draws it in the label's colour, before its text when it has one.
+// button with a symbol draws it in the label's colour, before its text when it has one. A
+// disabled button is drawn faded (the Send style has its own disabled look).
 class StyledButton : public QAbstractButton {
  public:
-  enum class Kind { icon, text, glass };
+  enum class Kind { icon, text, glass, send, destinationSegment };
   static constexpr int kSymbolSide = 14;
   static constexpr int kSymbolSpacing = 5;
 
@@ -87,8 +111,11 @@ class StyledButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void paintAccentFill(QPainter& painter, const ButtonLook& look, const platform::Color& bottom, double radius);
+
   Kind kind_;
   std::string symbol_;
   bool active_ = false;

@@ -20,7 +20,7 @@ std::u16string handoffBannerTitle(const WrenloftHandoffPrompt& prompt) {
 std::u16string handoffBannerMessage(const WrenloftHandoffPrompt& prompt) {
   return u"A newer draft from " + prompt.sidecar.deviceLabel() + u" is available from " +
          platform::formattedDateShortTime(prompt.sidecar.updatedAt) +
-         (prompt.isConflict ? u", and this Mac also changed." : u".");
+         (prompt.isConflict ? u", and this computer also changed." : u".");
 }
 
 namespace {

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace wrenloft {
 
-// The banner's message: who sent the newer draft and when, and whether this Mac changed too.
+// The banner's message: who sent the newer draft and when, and whether this computer changed too.
 std::u16string handoffBannerMessage(const WrenloftHandoffPrompt& prompt);
 std::u16string handoffBannerTitle(const WrenloftHandoffPrompt& prompt);
 

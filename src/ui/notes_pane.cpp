@@ -10,6 +10,7 @@
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/text_view.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/theme_colors.h"
 #include "store/wrenloft_store.h"
 #include "ui/button_styles.h"
@@ -26,13 +27,19 @@ NotesPane::NotesPane(WrenloftStore& store, platform::MainQueue& queue, QWidget* 
   auto* header = new QHBoxLayout();
   header->setContentsMargins(14, 48, 14, 10);
   header->setSpacing(8);
+  // The title's symbol sits 6 points before its text, as a label with an icon does.
+  auto* titleRow = new QHBoxLayout();
+  titleRow->setSpacing(6);
+  symbol_ = new QLabel(this);
   title_ = new QLabel(QStringLiteral("Notes"), this);
   title_->setTextFormat(Qt::PlainText);
   QFont titleFont = title_->font();
   titleFont.setPixelSize(13);
   titleFont.setWeight(QFont::DemiBold);
   title_->setFont(titleFont);
-  header->addWidget(title_);
+  titleRow->addWidget(symbol_);
+  titleRow->addWidget(title_);
+  header->addLayout(titleRow);
   header->addStretch(1);
   smaller_ = new StyledButton(StyledButton::Kind::glass, QStringLiteral("A-"), this);
   smaller_->setCompact(true);
@@ -40,7 +47,9 @@ NotesPane::NotesPane(WrenloftStore& store, platform::MainQueue& queue, QWidget* 
   larger_ = new StyledButton(StyledButton::Kind::glass, QStringLiteral("A+"), this);
   larger_->setCompact(true);
   larger_->setToolTip(QStringLiteral("Increase notes text size"));
-  close_ = new StyledButton(StyledButton::Kind::icon, QStringLiteral("\u2715"), this);
+  close_ = new StyledButton(StyledButton::Kind::icon, QString(), this);
+  close_->setSymbol("xmark");
+  close_->setFixedSize(BottomBarIconButtonStyle::kSide, BottomBarIconButtonStyle::kSide);
   close_->setToolTip(QStringLiteral("Close Notes"));
   header->addWidget(smaller_);
   header->addWidget(larger_);
@@ -64,6 +73,7 @@ NotesPane::NotesPane(WrenloftStore& store, platform::MainQueue& queue, QWidget* 
     if (!applyingStoreText_) store_.updateNotes(editor_->string());
   });
 
+  setDarkAppearance(dark_);
   refresh_ = std::make_unique<StoreViewRefresh>(store.registrar(), queue, [this] { evaluate(); });
   refresh_->evaluateNow();
   // The pane opens with the keyboard focus, once the window has taken in the new pane.
@@ -106,8 +116,10 @@ void NotesPane::setDarkAppearance(bool dark) {
   editor_->setTextColor(platform::ThemeColors::editorInk());
   for (StyledButton* button : {smaller_, larger_, close_}) button->setDark(dark);
   QPalette palette = title_->palette();
-  palette.setColor(QPalette::WindowText, platform::toQColor(platform::ThemeColors::editorInk(), dark));
+  const QColor ink = platform::toQColor(platform::ThemeColors::editorInk(), dark);
+  palette.setColor(QPalette::WindowText, ink);
   title_->setPalette(palette);
+  symbol_->setPixmap(barIcons().pixmap("note.text", 13, ink, devicePixelRatioF()));
   update();
 }
 

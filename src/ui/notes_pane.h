@@ -40,6 +40,7 @@ class NotesPane final : public QWidget {
   StyledButton& smallerButton() const { return *smaller_; }
   StyledButton& largerButton() const { return *larger_; }
   StyledButton& closeButton() const { return *close_; }
+  QLabel& titleSymbol() const { return *symbol_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +51,7 @@ class NotesPane final : public QWidget {
 
   WrenloftStore& store_;
   platform::UndoManager undo_;
+  QLabel* symbol_ = nullptr;
   QLabel* title_ = nullptr;
   StyledButton* smaller_ = nullptr;
   StyledButton* larger_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/ui/refresh_coalescer.h"
 #include "platform/ui/store_qt_bridge.h"
+#include "ui/dark_appearance_pane.h"
 #include "ui/markdown_preview_pane.h"
 #include "ui/outline_reference_pane.h"
 #include "ui/writer_surface.h"
@@ -14,10 +15,12 @@ namespace wrenloft {
 
 // The preview column of the writer surface: a preview pane kept fed from its store. The store
 // tie goes before the pane, which it reads.
-class PreviewPaneHost final : public QWidget {
+class PreviewPaneHost final : public QWidget, public DarkAppearancePane {
  public:
   PreviewPaneHost(WrenloftStore& store, MarkdownPreviewPane::Services services, QWidget* parent = nullptr);
   ~PreviewPaneHost() override;
+
+  void setDarkAppearance(bool dark) override { pane_->setDark(dark); }
 
   MarkdownPreviewPane* pane() const { return pane_; }
 
@@ -28,10 +31,12 @@ class PreviewPaneHost final : public QWidget {
 
 // The outline column of the writer surface: the reference the store holds, in the editor's
 // font, re-read once per turn when what it shows changes.
-class OutlinePaneHost final : public QWidget {
+class OutlinePaneHost final : public QWidget, public DarkAppearancePane {
  public:
   OutlinePaneHost(WrenloftStore& store, MarkdownPreviewPane::Services services, QWidget* parent = nullptr);
   ~OutlinePaneHost() override;
+
+  void setDarkAppearance(bool dark) override { pane_->setDark(dark); }
 
   OutlineReferencePane* pane() const { return pane_; }
 

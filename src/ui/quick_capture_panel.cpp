@@ -78,9 +78,11 @@ QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialog
   destinationGroup->setSpacing(5);
   auto* segments = new QHBoxLayout();
   segments->setSpacing(2);
-  // The selected segment is drawn in the accent colour.
-  editorButton_ = new StyledButton(StyledButton::Kind::icon, qt(quickCaptureDestinationTitle(QuickCaptureDestination::editor)), this);
-  notesButton_ = new StyledButton(StyledButton::Kind::icon, qt(quickCaptureDestinationTitle(QuickCaptureDestination::notes)), this);
+  // The selected segment is drawn on the accent.
+  editorButton_ = new StyledButton(StyledButton::Kind::destinationSegment,
+                                   qt(quickCaptureDestinationTitle(QuickCaptureDestination::editor)), this);
+  notesButton_ = new StyledButton(StyledButton::Kind::destinationSegment,
+                                  qt(quickCaptureDestinationTitle(QuickCaptureDestination::notes)), this);
   for (StyledButton* segment : {editorButton_, notesButton_}) {
     segment->setFixedSize(70, 30);
     segments->addWidget(segment);
@@ -92,7 +94,8 @@ QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialog
   header->addLayout(destinationGroup);
   header->addStretch(1);
   header->addSpacing(18);
-  close_ = new StyledButton(StyledButton::Kind::icon, QStringLiteral("\u2715"), this);
+  close_ = new StyledButton(StyledButton::Kind::icon, QString(), this);
+  close_->setSymbol("xmark");
   close_->setFixedSize(26, 26);
   close_->setToolTip(qt(kCloseHelp));
   header->addWidget(close_, 0, Qt::AlignTop);
@@ -113,8 +116,8 @@ QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialog
   auto* footer = new QHBoxLayout();
   footer->addWidget(label(kQuickCaptureHint, 10.5, QFont::Medium, this), 0, Qt::AlignVCenter);
   footer->addStretch(1);
-  send_ = new StyledButton(StyledButton::Kind::glass, qt(kSendButton), this);
-  send_->setFixedHeight(34);
+  send_ = new StyledButton(StyledButton::Kind::send, qt(kSendButton), this);
+  send_->setFixedHeight(GlassSendButtonStyle::kHeight);
   footer->addWidget(send_);
   column->addLayout(footer);
 

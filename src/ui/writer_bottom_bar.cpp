@@ -165,7 +165,7 @@ void WriterBottomBar::press(Button which) {
       return;
     case Button::writingReview:
       if (store_.isShowingAnyWritingReviewPane()) {
-        store_.closeWritingReviewPanes(true);
+        store_.closeWritingReview();
       } else {
         store_.showWritingReviewTool(store_.lastWritingReviewTool.peek(), true);
       }

@@ -291,7 +291,12 @@ void WriterSurface::layoutChildren() {
   const TextColumn text =
       textColumnIn(editorColumn_.width(), inputs_.lineWidth, inputs_.usesFullWidth, inputs_.horizontalPadding);
   textColumn_ = QRect(editorColumn_.x() + rounded(text.x), 0, rounded(text.width), h);
-  if (editor_ && editor_->scrollView()) editor_->scrollView()->setGeometry(textColumn_);
+  // The scroll view spans the whole editor column, its scroll bar at the column's right edge; the
+  // text column is centred inside it.
+  if (editor_ && editor_->scrollView()) {
+    editor_->scrollView()->setGeometry(editorColumn_);
+    editor_->scrollView()->setDocumentMargins(textColumn_.x() - editorColumn_.x(), editorColumn_.right() - textColumn_.right());
+  }
 
   if (bottomBar_ && plan_.showsBottomBar) bottomBar_->setGeometry(0, h, w, barHeight);
   placeZenStatus();

@@ -9,12 +9,16 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include "app/about_window.h"
 #include "app/app_window.h"
 #include "app/application_menus.h"
 #include "app/shortcuts.h"
@@ -24,6 +28,7 @@
 #include "model/keyboard_shortcut_defaults.h"
 #include "persistence/workspace/workspace_fixture.h"
 #include "platform/fs/testing/temporary_folder.h"
+#include "platform/ui/event_monitor.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -88,6 +93,32 @@ TEST_F(AppWindowTest, ClosingTheWindowQuitsAndTheNextLaunchReopensTheSession) {
   EXPECT_EQ(again->rootView()->store().currentEditorBody(), u"Words that must come back");
   EXPECT_EQ(again->rootView()->store().documentURL.peek(), document("Book.wrenloft"));
   again.reset();
+}
+
+TEST(AboutBoxTest, ShowsTheIconTheNameAndTheBuildsVersion) {
+  application();
+  std::unique_ptr<QMessageBox> box(makeAboutBox(nullptr));
+  EXPECT_EQ(box->windowTitle(), "About Wrenloft");
+  EXPECT_EQ(box->text(), "Wrenloft");
+  EXPECT_EQ(box->informativeText(), "Version " + applicationVersion());
+  EXPECT_TRUE(QRegularExpression(R"(^\d+\.\d+\.\d+$)").match(applicationVersion()).hasMatch()) << "from the build";
+  EXPECT_EQ(box->icon(), QMessageBox::NoIcon) << "never a warning sign";
+  const QImage icon = box->iconPixmap().toImage();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.pixelColor(icon.width() / 2, 6).alpha(), 255) << "the icon's tile is drawn";
+}
+
+TEST_F(AppWindowTest, TheInputMonitorWatchesOnceTheWindowIsBuilt) {
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  QWheelEvent wheel(QPointF(40, 40), window->mapToGlobal(QPointF(40, 40)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window.get(), &wheel);
+  // Asked only after the event: the window must have installed the monitor already.
+  const auto& seen = platform::EventMonitor::shared().currentEvent();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->kind, platform::InputEventKind::scrollWheel);
+  EXPECT_EQ(seen->window, window.get());
 }
 
 TEST_F(AppWindowTest, AnotherFocusedSessionReplacesTheRootView) {

@@ -155,7 +155,22 @@ TEST_F(MenuBarTest, FileNamesShowTheirAmpersand) {
   turn();
   QAction* recent = action({"File", "Open Recent"});
   ASSERT_NE(recent->menu(), nullptr);
-  EXPECT_EQ(recent->menu()->actions().front()->text(), "A&&B.md");
+  EXPECT_EQ(recent->menu()->actions().front()->text(), "&A&&B.md") << "the A is the mnemonic, the & is shown";
+}
+
+TEST_F(MenuBarTest, MenusTakeMnemonicsButNeverALetterAnAltKeyHolds) {
+  show();
+  std::vector<QString> titles;
+  for (QAction* menu : bar->actions()) titles.push_back(menu->text());
+  EXPECT_EQ(titles, (std::vector<QString>{"&File", "&Edit", "&View", "&Markdown", "&Document", "&Writing", "&Help"}));
+  EXPECT_EQ(action({"Help", "Wrenloft Help"})->text(), "&Wrenloft Help");
+  EXPECT_EQ(action({"Help", "What's New"})->text(), "What's &New") << "one letter per item of a menu";
+
+  // The writer gives Alt+F to Notes: File moves to its next letter.
+  store().keyboardShortcuts.mutate([](KeyboardShortcutMap& map) { map[AppShortcutAction::notes] = {u"f", {kOption}}; });
+  turn();
+  EXPECT_EQ(bar->actions().front()->text(), "F&ile");
+  EXPECT_NE(menuBar->action({"File", "Open..."}), nullptr) << "items are found by the titles the writer reads";
 }
 
 // Prints into a list instead of onto paper.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 
@@ -148,6 +149,50 @@ TEST(LatencyTextViewTest, AMisspellingIsUnderlinedWithoutTouchingTheStorage) {
   e.view().setSelectedRange({28, 0});
   e.type(u'x');
   EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
+}
+
+TEST(LatencyTextViewTest, TheContextMenuOffersCorrectionsFirstAndAppliesOneAsOneUndoStep) {
+  if (!SpellChecker::shared().isAvailable()) GTEST_SKIP() << "no dictionary installed";
+  EditorFixture e(u"I saw teh cat at https://exmple.org/teh today.");
+  e.harness.advance(2);
+  e.view().repaint();
+  const auto menuAt = [&e](std::u16string_view word) {
+    const int64_t index = static_cast<int64_t>(e.view().string().find(word)) + 1;
+    const platform::Point o = e.view().textContainerOrigin();
+    const platform::Rect glyph = e.view().layoutManager().boundingRectForGlyphRange({index, 1});
+    const QPoint at(static_cast<int>(glyph.midX() + o.x - e.view().visibleDocumentRect().x()),
+                    static_cast<int>(glyph.midY() + o.y - e.view().visibleDocumentRect().y()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, e.view().mapToGlobal(at));
+    return std::unique_ptr<QMenu>(e.view().menuForEvent(&event));
+  };
+  const auto titles = [](const QMenu& menu) {
+    std::vector<std::string> out;
+    for (QAction* action : menu.actions()) out.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return out;
+  };
+
+  // A word of an address is never offered corrections, nor underlined.
+  const auto address = menuAt(u"exmple");
+  EXPECT_EQ(titles(*address).front(), "Cut");
+  const int64_t inAddress = static_cast<int64_t>(e.view().string().find(u"exmple"));
+  EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(inAddress).contains(platform::attr::kUnderlineStyle));
+
+  const auto menu = menuAt(u"teh");
+  const std::vector<std::string> items = titles(*menu);
+  ASSERT_GE(items.size(), 5u);
+  EXPECT_NE(std::find(items.begin(), items.end(), "the"), items.end()) << "the dictionary's guesses come first";
+  const auto learn = std::find(items.begin(), items.end(), "Learn Spelling");
+  ASSERT_NE(learn, items.end());
+  EXPECT_EQ(*(learn + 1), "Ignore Spelling");
+  EXPECT_EQ(*(learn - 1), "-");
+  EXPECT_LT(std::find(items.begin(), items.end(), "the"), learn);
+  EXPECT_LT(learn, std::find(items.begin(), items.end(), "Cut"));
+  for (QAction* action : menu->actions()) {
+    if (action->text() == "the") action->trigger();
+  }
+  EXPECT_EQ(e.view().string(), u"I saw the cat at https://exmple.org/teh today.");
+  e.view().undo();
+  EXPECT_EQ(e.view().string(), u"I saw teh cat at https://exmple.org/teh today.") << "one undo step";
 }
 
 TEST(LatencyTextViewTest, TypingAttributesFollowTheCaretLineAndAreSetOnlyOnChange) {

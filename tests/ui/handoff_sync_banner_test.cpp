@@ -48,7 +48,7 @@ TEST(HandoffSyncBannerTest, TheMessageNamesSenderAndDateAndShowsMarkupLiterally)
   EXPECT_EQ(handoffBannerMessage(promptFrom(u"Studio", false)),
             u"A newer draft from Studio is available from Mar 1, 2026, 10:00\u202FAM.");
   EXPECT_EQ(handoffBannerMessage(promptFrom(u"Studio", true)),
-            u"A newer draft from Studio is available from Mar 1, 2026, 10:00\u202FAM, and this Mac also changed.");
+            u"A newer draft from Studio is available from Mar 1, 2026, 10:00\u202FAM, and this computer also changed.");
   HandoffSyncBanner banner({});
   banner.setPrompt(promptFrom(u"<b>x</b>", false));
   EXPECT_EQ(banner.messageLabel().textFormat(), Qt::PlainText);

@@ -2,6 +2,7 @@
 // 11 and 32, the close button hides the pane, and the pane takes the focus when it opens.
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "platform/text/qt/text_view.h"
@@ -66,6 +67,9 @@ TEST(NotesPaneTest, OpensWithTheFocusOnTheNextTurnAndCloseHidesIt) {
   EXPECT_NE(f.pane->focusWidget(), &f.pane->editor());
   f.harness.queue.runOneTurn();
   EXPECT_EQ(f.pane->focusWidget(), &f.pane->editor());
+  EXPECT_EQ(f.pane->closeButton().symbol(), "xmark") << "the close button is the bars' own symbol";
+  EXPECT_TRUE(f.pane->closeButton().text().isEmpty());
+  EXPECT_FALSE(f.pane->titleSymbol().pixmap().isNull()) << "the title shows its note symbol";
   f.pane->closeButton().click();
   EXPECT_FALSE(f.store->isShowingNotes.peek());
   EXPECT_EQ(f.store->statusMessage.peek(), u"Notes hidden.");

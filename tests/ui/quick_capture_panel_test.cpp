@@ -15,6 +15,8 @@
 #include "platform/dialogs/testing/fake_dialogs.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/theme_colors.h"
+#include "ui/button_styles.h"
 #include "ui/ui_test_application.h"
 
 namespace wrenloft::testing {
@@ -89,6 +91,27 @@ TEST(QuickCapturePanelTest, ReturnSendsWhileShiftReturnAndKeypadEnterBreakTheLin
   f.press(Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(f.sent.size(), 2u);
   EXPECT_EQ(f.text().string(), u"") << "an added capture empties the draft";
+}
+
+TEST(QuickCapturePanelTest, SendAndTheDestinationSwitchWearTheAccentGlass) {
+  PanelFixture f;
+  auto& send = dynamic_cast<StyledButton&>(f.view().sendButton());
+  const ButtonLook blank = send.currentLook();
+  EXPECT_EQ(blank, GlassSendButtonStyle{false}.look(false)) << "a blank draft's Send looks disabled";
+  EXPECT_DOUBLE_EQ(blank.foreground.light.alpha, 0.55);
+  f.type(u"Words");
+  const ButtonLook ready = send.currentLook();
+  EXPECT_EQ(ready, GlassSendButtonStyle{true}.look(false));
+  EXPECT_EQ(ready.background, platform::ThemeColors::accent().withAlpha(0.95));
+
+  auto& notes = dynamic_cast<StyledButton&>(f.view().destinationButton(QuickCaptureDestination::notes));
+  auto& editor = dynamic_cast<StyledButton&>(f.view().destinationButton(QuickCaptureDestination::editor));
+  EXPECT_EQ(notes.currentLook(), GlassDestinationSegmentStyle{true}.look());
+  EXPECT_EQ(editor.currentLook(), GlassDestinationSegmentStyle{false}.look());
+  EXPECT_FALSE(editor.currentLook().background) << "only the selected segment has a fill";
+  editor.click();
+  EXPECT_EQ(editor.currentLook().foreground, platform::Color::white(1));
+  EXPECT_FALSE(notes.currentLook().background);
 }
 
 TEST(QuickCapturePanelTest, ClosingAWrittenCaptureAsksFirst) {

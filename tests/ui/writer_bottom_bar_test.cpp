@@ -93,6 +93,7 @@ TEST(WriterBottomBarTest, PaneAndModeButtonsActAndNameWhatTheyWouldDo) {
     EXPECT_FALSE(c.flag()) << c.helpOff.toStdString();
   }
   EXPECT_EQ(f.button(B::browser).accessibleName(), "Wrenloft Browser") << "whatever the help text says";
+  EXPECT_EQ(f.harness.base.log.count("closeReview"), 1) << "Close Repeats closes through the review's own close";
 
   s.lastWritingReviewTool.set(WritingReviewTool::fix);
   f.settle();

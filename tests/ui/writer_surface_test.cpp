@@ -12,10 +12,13 @@
 
 #include "editor/editor_host.h"
 #include "model/session_state_files.h"
+#include "platform/core/testing/manual_executor.h"
+#include "platform/core/testing/manual_queue.h"
 #include "ui/dark_appearance_pane.h"
 #include "ui/editor_wiring.h"
 #include "ui/handoff_sync_banner.h"
 #include "ui/notes_pane.h"
+#include "ui/preview_pane_host.h"
 #include "ui/surface_test_support.h"
 #include "ui/writer_surface_layout.h"
 #include "ui/zen_mode_status_hud.h"
@@ -231,6 +234,30 @@ TEST(WriterSurfaceTest, EveryHostedPaneIsGivenTheSchemeWhenMadeAndOnEveryChange)
   }
 }
 
+TEST(WriterSurfaceTest, ThePreviewAndTheOutlineReferenceFollowTheScheme) {
+  platform::ManualExecutor parser;
+  platform::ManualQueue paneQueue;
+  const MarkdownPreviewPane::Services services{paneQueue, paneQueue.manualClock(), &parser, nullptr,
+                                               [](const QWidget*) { return false; }};
+  WriterSurface::PaneFactories panes;
+  panes.preview = makePreviewPaneFactory(services);
+  panes.outlineReference = makeOutlinePaneFactory(services);
+  SurfaceFixture f(false, panes);
+  f.store->outlineReference.set(someReference());
+  f.store->isShowingPreview.set(true);
+  f.settle();
+  auto* preview = dynamic_cast<PreviewPaneHost*>(f.surface->rightPane());
+  auto* outline = dynamic_cast<OutlinePaneHost*>(f.surface->leftPane());
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(outline, nullptr);
+  const auto isDark = [](QWidget* pane) { return pane->palette().color(QPalette::Window).lightness() < 128; };
+  for (bool dark : {true, false, true}) {
+    f.surface->setDarkAppearance(dark);
+    EXPECT_EQ(isDark(preview->pane()), dark);
+    EXPECT_EQ(isDark(outline->pane()), dark);
+  }
+}
+
 TEST(WriterSurfaceTest, TypingWakesNothingButTheEditorAndAMissingBackgroundDrawsNoLayer) {
   SurfaceFixture f;
   f.settle();
@@ -344,6 +371,13 @@ TEST(EditorWiringTest, TypingCommitsWithoutAnUndoStepOrARevisionBump) {
   f.settle();
   LatencyTextView& view = *f.surface->editorHost()->textView();
   EXPECT_EQ(f.surface->textColumnRect(), QRect(220, 0, 760, 800)) << "the editor sits centred at its line width";
+  // The scroll view spans the editor area with its bar at the area's right edge; the text keeps
+  // its centred column.
+  platform::ScrollView& scroll = *f.surface->editorHost()->scrollView();
+  EXPECT_EQ(scroll.geometry(), f.surface->editorColumnRect());
+  EXPECT_EQ(view.mapTo(f.surface.get(), QPoint(0, 0)).x(), 220);
+  EXPECT_EQ(view.width(), 760);
+  EXPECT_LE(std::abs(scroll.verticalScroller()->geometry().right() - f.surface->editorColumnRect().right()), 2);
   RecordingUndoManager storeUndo;
   f.store->attachUndoManager(&storeUndo);
   const int64_t revision = f.store->editorTextRevision.peek();

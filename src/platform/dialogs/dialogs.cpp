@@ -1,5 +1,7 @@
 #include "platform/dialogs/dialogs.h"
 
+#include <algorithm>
+
 #include "platform/fs/file_path.h"
 
 namespace wrenloft::platform {
@@ -13,6 +15,27 @@ bool Dialogs::confirm(const std::string& message, const std::string& informative
   const AlertRequest request{AlertStyle::warning, message, informativeText,
                              {confirmButton, DialogButton{cancelTitle, DialogButtonRole::cancel}}};
   return runAlert(request) == 0;
+}
+
+std::vector<FileTypeFilter> openPanelFilters(const std::string& allName, const std::vector<FileTypeFilter>& types) {
+  FileTypeFilter all{allName, {}};
+  std::vector<FileTypeFilter> filters{FileTypeFilter{}};
+  const auto offered = [&all](const std::string& extension) {
+    return std::find(all.extensions.begin(), all.extensions.end(), extension) != all.extensions.end();
+  };
+  for (const FileTypeFilter& type : types) {
+    FileTypeFilter own{type.name, {}};
+    for (const std::string& extension : type.extensions) {
+      if (offered(extension)) continue;
+      own.extensions.push_back(extension);
+      all.extensions.push_back(extension);
+    }
+    if (!own.extensions.empty()) filters.push_back(std::move(own));
+  }
+  filters.front() = std::move(all);
+  // One type alone (or none) needs no entry for "all of them".
+  if (filters.size() <= 2) filters.erase(filters.begin());
+  return filters;
 }
 
 AlertRequest replaceFileAlert(const std::string& path) {

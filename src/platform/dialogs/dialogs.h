@@ -41,6 +41,11 @@ struct FileTypeFilter {
   bool operator==(const FileTypeFilter&) const = default;
 };
 
+// The type list an open panel shows: first one entry named `allName` holding every extension of
+// `types`, then each type once. Repeated extensions and types whose extensions an earlier type
+// already offers are left out, so two types sharing an extension show as the first one.
+std::vector<FileTypeFilter> openPanelFilters(const std::string& allName, const std::vector<FileTypeFilter>& types);
+
 struct SavePanelRequest {
   std::string title;
   std::string proposedName;

@@ -9,7 +9,8 @@ namespace wrenloft::platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kVideoExtensions = {"mp4", "m4v", "mov", "webm", "mkv", "avi", "mpg", "mpeg"};
+constexpr std::array<std::string_view, 10> kVideoExtensions = {"mp4", "m4v", "mov", "webm", "mkv",
+                                                             "ogv", "ogg", "avi", "mpg", "mpeg"};
 
 }  // namespace
 

@@ -28,7 +28,11 @@ void Sheet::present() {
   auto* layout = new QVBoxLayout(dialog);
   layout->setContentsMargins(0, 0, 0, 0);
   if (content_) {
-    if (QWidget* content = content_(dialog)) layout->addWidget(content);
+    if (QWidget* content = content_(dialog)) {
+      layout->addWidget(content);
+      // The sheet's own window is named after what it shows.
+      if (!content->windowTitle().isEmpty()) dialog->setWindowTitle(content->windowTitle());
+    }
   }
   if (fixedSize_) dialog->setFixedSize(*fixedSize_);
   dialog_ = dialog;

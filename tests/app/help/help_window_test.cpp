@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QPushButton>
 #include <QScrollArea>
 
 #include <fstream>
 
 #include "app/help_windows.h"
+#include "app/pixel_contrast.h"
 #include "platform/desktop/testing/fake_desktop.h"
 #include "platform/fs/file_system.h"
 #include "platform/fs/resources.h"
@@ -104,6 +107,49 @@ TEST_F(HelpWindowTest, ResourceWindowsAreOnePerResourceWithAGeneratedTextWhenMis
             u"# What's New\n\nNo what's new file was found in the app bundle.");
   std::ofstream(folder.child("WhatsNew.md")) << "# Fresh";
   EXPECT_EQ(windows.resourceWindows().loadText("WhatsNew", u"What's New"), u"# Fresh");
+}
+
+TEST(ResourceWindowText, TheTitleIsShownOnceAboveTheText) {
+  struct Case {
+    std::u16string text, expected;
+  };
+  const Case cases[] = {
+      {u"# What's New\n\n## Preview\n- Faster.", u"## Preview\n- Faster."},
+      {u"# What's New  \r\n\r\nBody", u"Body"},
+      {u"# What's New", u""},
+      {u"# Something Else\n\nBody", u"# Something Else\n\nBody"},
+      {u"## What's New\nBody", u"## What's New\nBody"},
+      {u"Intro\n# What's New", u"Intro\n# What's New"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MarkdownResourceWindows::textBelowTitle(c.text, u"What's New"), c.expected)
+        << std::string(c.text.begin(), c.text.end());
+  }
+}
+
+TEST_F(HelpWindowTest, ResourceWindowsFollowTheLookAndCloseWithEscapeOrCtrlW) {
+  windows.showWhatsNew();
+  QWidget* whatsNew = windows.resourceWindows().window("WhatsNew");
+  ASSERT_NE(whatsNew, nullptr);
+  const auto heading = [whatsNew] { return whatsNew->findChild<QLabel*>(); };
+  ASSERT_NE(heading(), nullptr);
+  for (bool dark : {true, false, true}) {
+    windows.setDark(dark);
+    const QColor paper = whatsNew->palette().color(QPalette::Window);
+    EXPECT_EQ(paper.lightness() < 128, dark) << dark;
+    EXPECT_GE(testing::contrastRatio(heading()->palette().color(QPalette::WindowText), paper), 7.0) << dark;
+  }
+  windows.showOpenSourceNotices();
+  QWidget* notices = windows.resourceWindows().window("OpenSourceNotices");
+  EXPECT_LT(notices->palette().color(QPalette::Window).lightness(), 128) << "a window built later is dark too";
+
+  for (int key : {int(Qt::Key_Escape), int(Qt::Key_W)}) {
+    windows.showWhatsNew();
+    QApplication::setActiveWindow(whatsNew);
+    ASSERT_TRUE(whatsNew->isVisible());
+    QTest::keyClick(whatsNew, Qt::Key(key), key == Qt::Key_W ? Qt::ControlModifier : Qt::NoModifier);
+    EXPECT_FALSE(whatsNew->isVisible()) << key;
+  }
 }
 
 }  // namespace

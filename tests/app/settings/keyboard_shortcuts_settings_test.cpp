@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QLabel>
 #include <QToolButton>
 
@@ -107,13 +108,38 @@ TEST_F(KeyboardPageTest, AnotherActionsBindingAsksFirst) {
 
 TEST_F(KeyboardPageTest, ADesktopShortcutIsConfirmedWithUseShortcut) {
   dialogs.chooseButton("Use Shortcut");
-  typeKey(A::find, "q");
+  typeKey(A::togglePreview, "left");
   ASSERT_EQ(dialogs.alerts().size(), 1u);
-  EXPECT_EQ(dialogs.alerts()[0].message, "Common macOS Shortcut");
+  EXPECT_EQ(dialogs.alerts()[0].message, "Common Desktop Shortcut");
   EXPECT_EQ(dialogs.alerts()[0].informativeText,
-            "This shortcut is commonly used by macOS for Quit. It may not work reliably or may override expected "
-            "system behavior.");
-  EXPECT_EQ(binding(A::find), (AppKeyBinding{u"q", {M::command}}));
+            "This shortcut is commonly used by the Linux desktop for switching workspaces. It may not work reliably or "
+            "may override expected system behavior.");
+  EXPECT_EQ(binding(A::togglePreview), (AppKeyBinding{u"left", {M::command, M::option}}));
+}
+
+TEST_F(KeyboardPageTest, EveryRowShowsItsWholeTitleAndKeyInTheSettingsSheet) {
+  // The widest key a row can show: every modifier and a named key.
+  store().assignKeyboardShortcut(A::copyTextFromMarker, {u"space", {M::command, M::shift, M::option, M::control}}, false);
+  SettingsView* settings = showInSheet(new SettingsView(store(), {&dialogs}));
+  settings->sidebarRow(SettingsPage::keyboard)->click();
+  settle();
+  auto* keyboard = settings->pageContent()->findChild<KeyboardShortcutsSettingsSection*>();
+  ASSERT_NE(keyboard, nullptr);
+  QWidget* viewport = settings->findChild<QScrollArea*>()->viewport();
+  const auto rightEdge = [viewport](QWidget* widget) { return widget->mapTo(viewport, QPoint(widget->width(), 0)).x(); };
+  for (ShortcutEditorRow* row : keyboard->rows()) {
+    const std::string name = row->objectName().toStdString();
+    auto* title = row->findChild<QLabel*>("title");
+    ASSERT_NE(title, nullptr) << name;
+    for (QLabel* label : {title, row->bindingLabel()}) {
+      EXPECT_GE(label->width(), label->sizeHint().width())
+          << name << ": \"" << label->text().toStdString() << "\" is clipped";
+    }
+    EXPECT_LE(rightEdge(row->keyField()), viewport->width()) << name;
+    EXPECT_LE(rightEdge(row), viewport->width()) << name << ": the row runs past the page";
+  }
+  EXPECT_EQ(keyboard->row(A::writeAnywhere)->bindingLabel()->text(), "Meta+Ctrl+Alt+Space");
+  EXPECT_EQ(keyboard->row(A::copyTextFromMarker)->bindingLabel()->text(), "Meta+Ctrl+Alt+Shift+Space");
 }
 
 TEST_F(KeyboardPageTest, AClearedKeyIsUnassignedWithoutAQuestion) {

@@ -5,15 +5,22 @@
 #include <limits>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include "app/settings_captions.h"
 #include "app/settings_view.h"
 #include "platform/fs/file_system.h"
+#include "app/pixel_contrast.h"
+#include "platform/ui/appearance.h"
+#include "platform/ui/calm_wheel.h"
 #include "platform/ui/kit/controls.h"
 #include "settings_test_support.h"
 
@@ -78,6 +85,82 @@ TEST_F(SettingsViewTest, OpensOnGeneralAndSwitchesPagesFromTheSidebar) {
   EXPECT_FALSE(store().isShowingSettings.peek());
   // A new presentation starts on General again.
   EXPECT_EQ(open()->selectedPage(), SettingsPage::general);
+}
+
+TEST_F(SettingsViewTest, AWheelOverAControlWithoutTheFocusScrollsThePageAndChangesNothing) {
+  SettingsView* view = open();
+  EXPECT_EQ(view->windowTitle(), "Settings");
+  auto* scroll = view->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  std::vector<QWidget*> controls;
+  for (QWidget* widget : view->pageContent()->findChildren<QWidget*>()) {
+    if (platform::CalmWheel::isValueControl(widget) && widget->isVisibleTo(view)) controls.push_back(widget);
+  }
+  ASSERT_GE(controls.size(), 5u) << "the General page's sliders, steppers and pop-ups";
+  const auto wheel = [](QWidget* target, int steps) {
+    const QPointF inside(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(inside, target->mapToGlobal(inside), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+  };
+  const nlohmann::json before = defaults.snapshot();
+  for (QWidget* control : controls) {
+    wheel(control, -3);
+    wheel(control, 2);
+    settle();
+    EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString() << ": the wheel gave it the focus";
+  }
+  EXPECT_EQ(defaults.snapshot(), before) << "no setting changed under the wheel";
+
+  scroll->verticalScrollBar()->setValue(0);
+  wheel(controls.front(), -3);
+  EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the page scrolled instead";
+
+  // A control the writer has chosen takes the wheel as usual.
+  auto* opacity = find<platform::StepSlider>(view, "windowOpacity");
+  ASSERT_NE(opacity, nullptr);
+  QApplication::setActiveWindow(view->window());
+  opacity->setFocus();
+  ASSERT_TRUE(opacity->hasFocus());
+  const int unwheeled = opacity->value();
+  wheel(opacity, -1);
+  settle();
+  EXPECT_NE(opacity->value(), unwheeled);
+}
+
+TEST_F(SettingsViewTest, TheDarkSheetsCheckBoxesAndSelectedSegmentStandOutFromItsPaper) {
+  const QPalette saved = QApplication::palette();
+  QApplication::setPalette(platform::Appearance::darkPalette());
+  SettingsView* view = showInSheet(new SettingsView(store(), {&dialogs, {}, true}));
+  QWidget* window = view->window();
+  const QColor paper = view->findChild<QScrollArea*>()->viewport()->palette().color(QPalette::Window);
+  ASSERT_LT(paper.lightness(), 60);
+  const QImage image = window->grab().toImage();
+  const auto rectIn = [window](QWidget* widget) { return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()); };
+
+  const QRect shown = rectIn(view->findChild<QScrollArea*>()->viewport());
+  int boxes = 0;
+  for (QCheckBox* box : view->pageContent()->findChildren<QCheckBox*>()) {
+    if (!box->isVisibleTo(view) || box->isChecked() || !shown.contains(rectIn(box))) continue;
+    ++boxes;
+    // The indicator sits at the box's leading edge.
+    const QRect area = rectIn(box);
+    const QRect indicator(area.left(), area.top(), std::min(area.width(), area.height()), area.height());
+    EXPECT_GE(testing::strongestContrast(image, indicator, paper), 3.0) << box->text().toStdString();
+  }
+  EXPECT_GT(boxes, 0) << "the General page has unchecked boxes";
+
+  auto* appearance = view->pageContent()->findChild<platform::SegmentedPicker*>();
+  ASSERT_NE(appearance, nullptr);
+  ASSERT_GE(appearance->selectedIndex(), 0);
+  const QRect selected = rectIn(appearance->segment(appearance->selectedIndex()));
+  // Beside the title, where only the segment's fill shows.
+  const QColor fill = image.pixelColor(selected.left() + 3, selected.center().y());
+  EXPECT_GE(testing::contrastRatio(fill, paper), 3.0);
+  const QRect other = rectIn(appearance->segment(appearance->selectedIndex() == 0 ? 1 : 0));
+  EXPECT_GE(testing::contrastRatio(fill, image.pixelColor(other.left() + 3, other.center().y())), 3.0)
+      << "the selected segment differs from the others";
+  QApplication::setPalette(saved);
 }
 
 TEST_F(SettingsViewTest, WindowAndLineWidthCaptionsFollowTheirSettings) {

@@ -21,8 +21,8 @@ TEST(DeviceIdentityTest, DisplayNamesJoinNameAndModel) {
   const std::vector<Case> cases = {
       {u"Studio", u"Mac14,2", u"Studio \u00B7 Mac14,2"},
       {u"Studio Mac14,2", u"Mac14,2", u"Studio Mac14,2"},
-      {u"", u"Mac14,2", u"This Mac \u00B7 Mac14,2"},
-      {u"  \n", std::nullopt, u"This Mac"},
+      {u"", u"Mac14,2", u"This Computer \u00B7 Mac14,2"},
+      {u"  \n", std::nullopt, u"This Computer"},
       {u"  Studio  ", std::nullopt, u"Studio"},
   };
   for (const auto& test : cases) {

@@ -79,7 +79,7 @@ TEST(TwoMachinesTest, UpdateConflictKeepAndPull) {
 
   // The attic keeps its draft: the studio's revision is ignored and the retried write replaces it.
   attic.persistence->keepCurrentHandoffDraft(*b);
-  EXPECT_EQ(b->statusMessage.peek(), u"Kept this Mac’s draft.");
+  EXPECT_EQ(b->statusMessage.peek(), u"Kept this computer’s draft.");
   EXPECT_TRUE(b->handoffIgnoredRevisionIDs.peek().contains(second.revisionID));
   world.advance(1);
   const auto third = readSidecar(sidecarPath);

@@ -101,6 +101,23 @@ TEST_F(WorkspaceReplaceTest, AReplacedDraftWithTextIsRememberedWithAFreshLocalSt
   EXPECT_EQ(workspace->focusedStore()->currentEditorBody(), u"Keep me");
 }
 
+TEST_F(WorkspaceReplaceTest, TheOpenPanelOffersEveryTypeInItsFirstFilterThenEachOnce) {
+  writeWholeFile(document("Chapter.md"), "From disk");
+  dialogs.answerOpenPanel({document("Chapter.md")});
+  workspace->showOpenPanel();
+  settle();
+  ASSERT_EQ(dialogs.openPanels().size(), 1u);
+  const std::vector<platform::FileTypeFilter> expected = {
+      {"All Supported Files", {"wrenloft", "fernwick", "md", "markdown", "txt", "text"}},
+      {"Wrenloft Project", {"wrenloft"}},
+      {"Older Wrenloft Project", {"fernwick"}},
+      {"Markdown", {"md", "markdown"}},
+      {"Plain Text", {"txt", "text"}},
+  };
+  EXPECT_EQ(dialogs.openPanels()[0].allowedTypes, expected);
+  EXPECT_EQ(workspace->focusedStore()->currentEditorBody(), u"From disk");
+}
+
 TEST_F(WorkspaceReplaceTest, TheOpenFileUnderAnotherSpellingReloadsInPlace) {
   writeWholeFile(document("Chapter.md"), "From disk");
   workspace->openDocument(document("Chapter.md"));

@@ -24,6 +24,29 @@ TEST(Dialogs, ReplaceQuestionNamesTheFileAndItsFolder) {
   EXPECT_EQ(alert.buttons[1], (DialogButton{"Replace", DialogButtonRole::destructive}));
 }
 
+TEST(Dialogs, OpenPanelFiltersOfferEveryTypeFirstThenEachOnce) {
+  using Filters = std::vector<FileTypeFilter>;
+  struct Case {
+    const char* name;
+    Filters types;
+    Filters expected;
+  };
+  const std::vector<Case> cases = {
+      {"every extension first, then each type",
+       {{"Markdown", {"md", "markdown"}}, {"Plain Text", {"txt"}}},
+       {{"All", {"md", "markdown", "txt"}}, {"Markdown", {"md", "markdown"}}, {"Plain Text", {"txt"}}}},
+      {"a type repeated, or one whose extension an earlier type offers, is left out",
+       {{"Project", {"wl"}}, {"Package", {"wl"}}, {"Markdown", {"md"}}, {"Markdown", {"md"}}},
+       {{"All", {"wl", "md"}}, {"Project", {"wl"}}, {"Markdown", {"md"}}}},
+      {"a shared extension stays with the type that offers it first",
+       {{"Markdown", {"md", "markdown"}}, {"Long Markdown", {"markdown", "mdown"}}},
+       {{"All", {"md", "markdown", "mdown"}}, {"Markdown", {"md", "markdown"}}, {"Long Markdown", {"mdown"}}}},
+      {"one type needs no entry for all", {{"JSON", {"json"}}, {"JSON", {"json"}}}, {{"JSON", {"json"}}}},
+      {"no types, no filters", {}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(openPanelFilters("All", c.types), c.expected) << c.name;
+}
+
 TEST(Dialogs, ConfirmationsFollowTheScriptAndDefaultToCancel) {
   FakeDialogs dialogs;
   dialogs.chooseButton("Replace");

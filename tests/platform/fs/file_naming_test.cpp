@@ -31,6 +31,7 @@ TEST(MediaKind, ClassifiesByExtensionAlone) {
       {"/b/a.MOV", MediaKind::video},            {"/b/a.webm", MediaKind::video},
       {"/b/a.mkv", MediaKind::video},            {"/b/a.avi", MediaKind::video},
       {"/b/a.mpg", MediaKind::video},            {"/b/a.mpeg", MediaKind::video},
+      {"/b/a.ogv", MediaKind::video},            {"/b/a.OGG", MediaKind::video},
       {"/b/outline.pdf", MediaKind::pdf},        {"/b/photo.jpeg", MediaKind::stillImage},
       {"/b/photo.heic", MediaKind::stillImage},  {"/b/no-extension", MediaKind::stillImage},
       {"/b/.gif", MediaKind::stillImage},        {"/b/clip.mp4.png", MediaKind::stillImage},

@@ -190,6 +190,11 @@ class RecordingReview final : public StoreReviewCoordination {
     log_.add(force ? "refreshProofreadForced" : "refreshProofread");
   }
   void refreshLineEditReport(WrenloftStore&) override { log_.add("refreshSplits"); }
+  // Hides the panes as the coordinator does, without its reports.
+  void closeWritingReview(WrenloftStore& store) override {
+    log_.add("closeReview");
+    store.closeWritingReviewPanes(true);
+  }
   void scheduleRepeatedLanguageRefresh(WrenloftStore&, platform::Seconds delay) override {
     log_.add("scheduleRepeats");
     delays.push_back(delay);

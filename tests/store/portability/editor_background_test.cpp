@@ -103,7 +103,7 @@ TEST(EditorBackground, ThePanelOffersImagesPdfGifAndVideosAndImportsOnTheNextTur
   EXPECT_FALSE(panel.allowsMultipleSelection);
   ASSERT_EQ(panel.allowedTypes.size(), 1u);
   const auto& offered = panel.allowedTypes.front().extensions;
-  for (const char* extension : {"png", "jpg", "pdf", "gif", "mp4", "m4v", "mov", "webm"}) {
+  for (const char* extension : {"png", "jpg", "pdf", "gif", "mp4", "m4v", "mov", "webm", "ogv", "ogg"}) {
     EXPECT_NE(std::find(offered.begin(), offered.end(), extension), offered.end()) << extension;
   }
   EXPECT_FALSE(fixture.store->editorBackgroundImagePath.peek()) << "the copy waits for the next turn";

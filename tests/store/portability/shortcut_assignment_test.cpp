@@ -45,20 +45,29 @@ TEST(ShortcutAssignment, WarnsAboutCollisionsAndReservedCombinations) {
     std::optional<W::Kind> kind;  // none: no warning
     std::u16string message = {};
   };
-  const std::u16string reserved = u"This shortcut is commonly used by macOS for ";
+  const std::u16string reserved = u"This shortcut is commonly used by the Linux desktop for ";
   const std::u16string mayNotWork = u". It may not work reliably or may override expected system behavior.";
   const std::vector<Case> cases = {
-      {"command space", A::notes, {u"space", {M::command}}, W::SystemReserved{u"Spotlight"},
-       reserved + u"Spotlight" + mayNotWork},
-      {"command option space is no reserved row", A::notes, {u"space", {M::command, M::option}}, std::nullopt},
-      {"control up", A::notes, {u"up", {M::control}}, W::SystemReserved{u"Mission Control or Spaces"},
-       reserved + u"Mission Control or Spaces" + mayNotWork},
-      {"control shift up holds one modifier too many", A::notes, {u"up", {M::control, M::shift}}, std::nullopt},
-      {"command Q", A::notes, {u"q", {M::command}}, W::SystemReserved{u"Quit"}, reserved + u"Quit" + mayNotWork},
-      {"command control Q", A::notes, {u"q", {M::command, M::control}}, W::SystemReserved{u"Lock Screen"},
-       reserved + u"Lock Screen" + mayNotWork},
-      {"command shift 4", A::notes, {u"4", {M::command, M::shift}}, W::SystemReserved{u"screenshots"},
-       reserved + u"screenshots" + mayNotWork},
+      {"alt tab", A::notes, {u"tab", {M::option}}, W::SystemReserved{u"switching windows"},
+       reserved + u"switching windows" + mayNotWork},
+      {"alt shift tab", A::notes, {u"tab", {M::option, M::shift}}, W::SystemReserved{u"switching windows"},
+       reserved + u"switching windows" + mayNotWork},
+      {"ctrl alt delete", A::notes, {u"delete", {M::command, M::option}}, W::SystemReserved{u"logging out"},
+       reserved + u"logging out" + mayNotWork},
+      {"ctrl alt left", A::notes, {u"left", {M::command, M::option}}, W::SystemReserved{u"switching workspaces"},
+       reserved + u"switching workspaces" + mayNotWork},
+      {"ctrl alt shift down", A::notes, {u"down", {M::command, M::option, M::shift}},
+       W::SystemReserved{u"moving windows between workspaces"}, reserved + u"moving windows between workspaces" + mayNotWork},
+      {"super up names its own use", A::notes, {u"up", {M::control}}, W::SystemReserved{u"arranging windows"},
+       reserved + u"arranging windows" + mayNotWork},
+      {"super with any other key", A::notes, {u"j", {M::control}}, W::SystemReserved{u"Super key shortcuts"},
+       reserved + u"Super key shortcuts" + mayNotWork},
+      {"super shift with a letter is the writer's", A::notes, {u"j", {M::control, M::shift}}, std::nullopt},
+      {"ctrl alt super space (quick capture) is the writer's", A::writeAnywhere, {u"space", {M::command, M::option, M::control}},
+       std::nullopt},
+      {"ctrl Q is an application key, not the desktop's", A::notes, {u"q", {M::command}}, std::nullopt},
+      {"ctrl alt shift left holds one modifier too many for switching", A::notes,
+       {u"left", {M::command, M::option, M::shift, M::control}}, std::nullopt},
       {"another action's binding, named by its title", A::notes, {u"b", {M::command}}, W::AppCollision{A::markdownBold},
        u"This shortcut is already assigned to Bold. Reassign it?"},
       {"an action's own binding", A::markdownBold, {u"b", {M::command}}, std::nullopt},
@@ -77,7 +86,7 @@ TEST(ShortcutAssignment, WarnsAboutCollisionsAndReservedCombinations) {
     EXPECT_EQ(warning->kind, *c.kind) << c.name;
     EXPECT_EQ(warning->message, c.message) << c.name;
     const bool collides = !std::holds_alternative<W::SystemReserved>(*c.kind);
-    EXPECT_EQ(warning->title, collides ? u"Shortcut Already Used" : u"Common macOS Shortcut") << c.name;
+    EXPECT_EQ(warning->title, collides ? u"Shortcut Already Used" : u"Common Desktop Shortcut") << c.name;
     EXPECT_EQ(warning->confirmTitle, collides ? u"Reassign Shortcut" : u"Use Shortcut") << c.name;
     EXPECT_FALSE(warning->id.isNil()) << c.name;
     EXPECT_NE(fixture.store->keyboardShortcutWarning(c.action, c.proposed)->id, warning->id)
@@ -87,12 +96,12 @@ TEST(ShortcutAssignment, WarnsAboutCollisionsAndReservedCombinations) {
 
 TEST(ShortcutAssignment, ACollisionWithAReservedCombinationNamesBoth) {
   ShortcutFixture fixture;
-  fixture.store->assignKeyboardShortcut(A::notes, {u"w", {M::command}}, false);
-  const auto warning = fixture.store->keyboardShortcutWarning(A::heading1, {u"W", {M::command}});
+  fixture.store->assignKeyboardShortcut(A::notes, {u"tab", {M::option}}, false);
+  const auto warning = fixture.store->keyboardShortcutWarning(A::heading1, {u"Tab", {M::option}});
   ASSERT_TRUE(warning);
-  EXPECT_EQ(warning->kind, W::Kind(W::AppAndSystem{A::notes, u"Close Window"}));
-  EXPECT_EQ(warning->message,
-            u"This shortcut is already assigned to Notes and is commonly used by macOS for Close Window. Reassign it?");
+  EXPECT_EQ(warning->kind, W::Kind(W::AppAndSystem{A::notes, u"switching windows"}));
+  EXPECT_EQ(warning->message, u"This shortcut is already assigned to Notes and is commonly used by the Linux desktop "
+                              u"for switching windows. Reassign it?");
 }
 
 TEST(ShortcutAssignment, EachAssignmentSavesOnceAndAnnouncesOnce) {

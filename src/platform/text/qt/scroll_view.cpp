@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wrenloft::platform {
@@ -87,8 +88,21 @@ void ScrollView::boundsChanged() {
   if (document_) document_->documentWidget()->update();
 }
 
+void ScrollView::setDocumentMargins(int left, int right) {
+  left = std::max(0, left);
+  right = std::max(0, right);
+  if (left == documentMargins_.first && right == documentMargins_.second) return;
+  documentMargins_ = {left, right};
+  setViewportMargins(left, 0, right, 0);
+  viewportGeometryChanged();
+}
+
 void ScrollView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  viewportGeometryChanged();
+}
+
+void ScrollView::viewportGeometryChanged() {
   layoutScroller();
   Size size = contentSize();
   if (document_) {

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <utility>
 
 #include "platform/text/clip_view.h"
 
@@ -55,6 +56,12 @@ class ScrollView : public QAbstractScrollArea {
   void setScrollerInsets(EdgeInsets insets);
   QScrollBar* verticalScroller() const { return scroller_; }
 
+  // Blank room left and right of the document inside the scroll view: the document column
+  // narrows while the scroll bar stays at the scroll view's own right edge, and a wheel over the
+  // room scrolls the document.
+  void setDocumentMargins(int left, int right);
+  std::pair<int, int> documentMargins() const { return documentMargins_; }
+
   // Runs before the scroll view handles wheel input.
   void setPrepareForScrollInput(std::function<void()> hook) { prepareForScrollInput_ = std::move(hook); }
 
@@ -67,12 +74,14 @@ class ScrollView : public QAbstractScrollArea {
  private:
   void layoutScroller();
   void boundsChanged();
+  void viewportGeometryChanged();
 
   ClipView clip_;
   DocumentView* document_ = nullptr;
   QScrollBar* scroller_ = nullptr;
   EdgeInsets scrollerInsets_{36, 0, 0, 0};
   std::function<void()> prepareForScrollInput_;
+  std::pair<int, int> documentMargins_{0, 0};
   int observerId_ = 0;
   bool reflecting_ = false;
 };

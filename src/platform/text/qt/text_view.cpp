@@ -204,6 +204,12 @@ Point TextView::documentPointFromWidget(QPointF p) const {
   return {p.x() + v.x(), p.y() + v.y()};
 }
 
+int64_t TextView::characterIndexAt(QPointF widgetPoint) {
+  const Point d = documentPointFromWidget(widgetPoint);
+  const Point o = textContainerOrigin();
+  return layout_->characterIndexForPoint({d.x - o.x, d.y - o.y});
+}
+
 QPointF TextView::widgetPointFromDocument(Point p) const {
   Rect v = visibleDocumentRect();
   return {p.x - v.x(), p.y - v.y()};

@@ -103,6 +103,9 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   // Ends the current typing step, so the next keystroke starts a new undo step.
   void breakUndoCoalescing();
 
+  // The character under a point of the widget (the nearest one on that line).
+  int64_t characterIndexAt(QPointF widgetPoint);
+
   // --- Overridable points --------------------------------------------------------------------
   virtual void keyDown(QKeyEvent* event);
   virtual QMenu* menuForEvent(QContextMenuEvent* event);

@@ -31,7 +31,10 @@ bool TextView::event(QEvent* e) {
   }
   if (e->type() == QEvent::ShortcutOverride) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if (commandForKeyEvent(*k) || (!k->text().isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))) {
+    // Alt with a key is the desktop's (menu mnemonics, window keys), never typing: AltGr, which
+    // types the third level of a layout, reports no Alt.
+    if (commandForKeyEvent(*k) ||
+        (!k->text().isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)))) {
       e->accept();
       return true;
     }
@@ -48,7 +51,7 @@ void TextView::keyDown(QKeyEvent* event) {
     return;
   }
   QString text = event->text();
-  bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+  bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
   if (!text.isEmpty() && !control && editable_) {
     // Control characters other than those with commands are not typed into prose.
     bool printable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });

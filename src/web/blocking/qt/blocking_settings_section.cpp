@@ -72,8 +72,8 @@ WebBlockingSettingsSection::WebBlockingSettingsSection(WebBlockingSession& sessi
   stack->addWidget(enabled_);
   // This engine always runs the compatible engine (no web extensions).
   stack->addWidget(plainLabel(
-      QStringLiteral("This macOS version uses compatible blocking: maintained ad/tracker domains, YouTube scripts and "
-                     "supported cosmetic rules. It has less coverage than full uBO Lite on macOS 15.6 or later."),
+      QStringLiteral("Wrenloft on Linux uses compatible blocking: maintained ad/tracker domains, YouTube scripts and "
+                     "supported cosmetic rules. It has less coverage than full uBO Lite, which needs web extensions."),
       content_, true));
 
   engine_ = plainLabel(QString(), content_);

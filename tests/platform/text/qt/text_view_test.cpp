@@ -137,6 +137,24 @@ TEST(TextViewTest, TypedWordIsOneUndoStep) {
   EXPECT_EQ(e.text(), u"abc");
 }
 
+TEST(TextViewTest, AltWithALetterIsLeftToTheMenusAndNeverTyped) {
+  Editor e;
+  e.type("ab");
+  struct Case {
+    Qt::KeyboardModifiers modifiers;
+    bool typed;
+  };
+  for (const Case c : {Case{Qt::AltModifier, false}, Case{Qt::AltModifier | Qt::ShiftModifier, false},
+                       Case{Qt::GroupSwitchModifier, true}, Case{Qt::ShiftModifier, true}}) {
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F, c.modifiers, QStringLiteral("f"));
+    QApplication::sendEvent(e.view, &override);
+    EXPECT_EQ(override.isAccepted(), c.typed) << "a key the view types is kept from the menus: " << c.modifiers.toInt();
+    const std::u16string before = e.text();
+    e.key(Qt::Key_F, c.modifiers, QStringLiteral("f"));
+    EXPECT_EQ(e.text(), c.typed ? before + u"f" : before) << c.modifiers.toInt();
+  }
+}
+
 TEST(TextViewTest, TypingIsUndoneWordByWordAndBackspacesCoalesce) {
   Editor e;
   e.type("one two");
