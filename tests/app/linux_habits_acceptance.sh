@@ -2,8 +2,9 @@
 # The application as a Linux writer meets it, under a virtual X server (with openbox when it is
 # installed): F10 and Alt+F open the menus; the open panel; a wheel over the settings page changes
 # no setting; About; the editor's scroll bar at the editor area's right edge; a spelling
-# correction from the context menu; and the dark settings sheet, "What's New" and help windows,
-# with contrasts measured from their pixels. Screenshots are left in <shots> for the reviewer.
+# correction from the context menu; the dark settings sheet, "What's New" and help windows,
+# with contrasts measured from their pixels; and Esc and Ctrl+W closing those windows and only them.
+# Screenshots are left in <shots> for the reviewer.
 # Usage: linux_habits_acceptance.sh <wrenloft executable> <wl_screen_probe> <shots folder>
 set -u
 app="$1"
@@ -230,6 +231,30 @@ help=\$(named '^Wrenloft Help\$') || help=""
 check '[ -n "\$help" ]' "Help > Wrenloft Help opens the help window"
 sleep 1
 shot help-dark
+# Esc and Ctrl+W close the focused help, "What's New" and notices windows, and only them.
+closes() {
+  xdotool windowactivate --sync "\$2" 2>/dev/null || xdotool windowfocus --sync "\$2" 2>/dev/null
+  sleep 0.3
+  xdotool key "\$1"
+  for _ in \$(seq 1 25); do
+    xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | grep -qx "\$2" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+[ -n "\$help" ] && check 'closes Escape "\$help"' "Esc closes the help window"
+for key in Escape ctrl+w; do
+  for entry in "n:^What's New\\\$" "w:^Wrenloft Help\\\$" "o:^Open Source Notices\\\$"; do
+    xdotool windowactivate --sync "\$id" 2>/dev/null
+    sleep 0.3
+    xdotool key alt+h
+    sleep 0.5
+    xdotool key "\${entry%%:*}"
+    shown=\$(named "\${entry#*:}") || shown=""
+    check '[ -n "\$shown" ] && closes \$key "\$shown"' "\$key closes the window \${entry#*:}"
+  done
+done
+check 'xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | grep -qx "\$id"' "the document window stays open"
 finish
 echo "PASS: menus by keyboard, open panel, calm settings, About, scroll bar, spelling and the dark windows; screenshots in $shots"
 SCENARIO
