@@ -23,9 +23,10 @@ class LocalAutosaveTest : public ::testing::Test {
 };
 
 TEST_F(LocalAutosaveTest, ABurstOfCommitsWritesOneDraftAfterThePause) {
+  // A burst shorter than the autosave's ceiling: only the pause after it writes.
   std::u16string text;
   for (int i = 0; i < 10; ++i) {
-    if (i) harness.advance(1);
+    if (i) harness.advance(0.5);
     text += u"word ";
     store->commitEditorBody(text, false, false);
   }
