@@ -202,7 +202,9 @@ TEST_F(WrenloftCommandsTest, DebugMenuDimsTheLatencyItemsUntilTheInspectorIsShow
   EXPECT_EQ(enabled().count("Debug/Copy Latency Report"), 0u);
   EXPECT_EQ(enabled().count("Debug/Clear Latency Log"), 0u);
 
-  const MenuItem* inspector = findMenuItem({debug.body()}, {u"Debug", u"Latency Inspector"});
+  // The item points into the menus it was found in: keep them while it is used.
+  const std::vector<Menu> debugMenus{debug.body()};
+  const MenuItem* inspector = findMenuItem(debugMenus, {u"Debug", u"Latency Inspector"});
   ASSERT_NE(inspector, nullptr);
   inspector->action();
   EXPECT_TRUE(store().isShowingLatencyInspector.peek());
