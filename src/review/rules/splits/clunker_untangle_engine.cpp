@@ -28,9 +28,6 @@ const platform::BuiltinRegex kJoinedNowThen{uR"re((?i)\b(?:and|but)\s+(?:now|the
 const platform::BuiltinRegex kDialogueOnly{
     uR"re((?i)[\x{22}“][^”\x{22}]+[”\x{22}](?:\s*[A-Za-z]+\s+(?:said|asked|whispered|muttered|murmured|replied|answered|called|shouted|yelled|snapped|hissed))?\s*[.!?]?)re"};
 const platform::BuiltinRegex kWordPattern{uR"re([A-Za-z0-9][A-Za-z0-9'’]*)re"};
-const platform::BuiltinRegex kWhiteSpaceRun{uR"re(\s+)re"};
-const platform::BuiltinRegex kBlankFullStop{uR"re( \.)re"};
-const platform::BuiltinRegex kBlankComma{uR"re( ,)re"};
 
 struct VariantText {
   Variant variant;
@@ -106,12 +103,7 @@ bool hasMatch(const platform::BuiltinRegex& pattern, std::u16string_view text) {
 
 // Blanks collapsed, blanks before "." and "," removed, trimmed, lower-cased: two splits with the
 // same key read the same.
-std::u16string splitKey(std::u16string_view text) {
-  std::u16string out = makeModelsRegularExpression(kWhiteSpaceRun).replacingMatches(text, u" ");
-  out = splits_text::replacingAll(out, kBlankFullStop, u".");
-  out = splits_text::replacingAll(out, kBlankComma, u",");
-  return platform::lowercased(review_text::trimmedBlanks(out));
-}
+std::u16string splitKey(std::u16string_view text) { return platform::lowercased(tidiedSplit(text)); }
 
 bool isDialogueOnly(std::u16string_view trimmed) {
   if (trimmed.empty() || (trimmed.front() != u'"' && trimmed.front() != u'\u201C')) return false;

@@ -37,6 +37,15 @@ std::vector<std::u16string> wordTokens(std::u16string_view text);
 bool touchesSimile(platform::Range16 range, std::u16string_view text);
 // The valid split points of a text, in rule order and, within a rule, in text order.
 std::vector<Boundary> boundaries(std::u16string_view text);
+// The same; with `skipsRulesWithoutTheirWords` false every rule's pattern is searched even where
+// the words it needs are missing (the reference the skipping is checked against).
+std::vector<Boundary> boundaries(std::u16string_view text, bool skipsRulesWithoutTheirWords);
+// Whether `first` followed by `second` may stand as a sentence of a split: blank, or at least four
+// tokens of "[A-Za-z0-9][A-Za-z0-9'’]*" of which the first does not open a clause ("because",
+// "while", "and", "but", "that", "which", "who").
+bool isAcceptablePiece(std::u16string_view first, std::u16string_view second);
+// White-space runs as one blank, blanks before "." and "," removed, trimmed.
+std::u16string tidiedSplit(std::u16string_view text);
 // The text split at its best boundaries, up to the variant's number of splits, then tidied; none
 // when there is no boundary or the result equals the text.
 std::optional<std::u16string> splitText(Variant variant, std::u16string_view text);

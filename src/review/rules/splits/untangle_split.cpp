@@ -17,9 +17,6 @@ namespace {
 using platform::Range16;
 
 const platform::BuiltinRegex kTokenPattern{uR"re([A-Za-z0-9][A-Za-z0-9'’]*)re"};
-const platform::BuiltinRegex kWhiteSpacePattern{uR"re(\s+)re"};
-const platform::BuiltinRegex kBlankFullStop{uR"re( \.)re"};
-const platform::BuiltinRegex kBlankComma{uR"re( ,)re"};
 
 const platform::BuiltinRegex kAndNow{uR"re((?i)\s+and\s+now\s+([a-z]))re"};
 const platform::BuiltinRegex kButEveryTime{uR"re((?i)\s+but\s+every\s+time\s+([A-Za-z]))re"};
@@ -42,17 +39,28 @@ struct BoundaryRule {
   std::u16string_view suffix;  // after the group
   std::int64_t score;
   bool allowsLight;
+  // Lower-case ASCII words every match holds (the pattern's own literals).
+  std::array<std::u16string_view, 3> requiredWords;
 };
 
 const std::array<BoundaryRule, 7> kBoundaryRules{{
-    {kAndNow, u". Now ", GroupForm::lowered, u"", 70, true},
-    {kButEveryTime, u". Every time ", GroupForm::uppered, u"", 92, true},
-    {kAndSubject, u". ", GroupForm::capitalized, u" ", 86, false},
-    {kAndEveryone, u". ", GroupForm::capitalized, u" ", 84, false},
-    {kAndThen, u". Then ", GroupForm::lowered, u" ", 70, false},
-    {kWhileSubject, u". ", GroupForm::capitalized, u" ", 82, false},
-    {kButSubject, u". ", GroupForm::capitalized, u" ", 80, true},
+    {kAndNow, u". Now ", GroupForm::lowered, u"", 70, true, {u"and", u"now"}},
+    {kButEveryTime, u". Every time ", GroupForm::uppered, u"", 92, true, {u"but", u"every", u"time"}},
+    {kAndSubject, u". ", GroupForm::capitalized, u" ", 86, false, {u"and"}},
+    {kAndEveryone, u". ", GroupForm::capitalized, u" ", 84, false, {u"and"}},
+    {kAndThen, u". Then ", GroupForm::lowered, u" ", 70, false, {u"and", u"then"}},
+    {kWhileSubject, u". ", GroupForm::capitalized, u" ", 82, false, {u"while"}},
+    {kButSubject, u". ", GroupForm::capitalized, u" ", 80, true, {u"but"}},
 }};
+
+// True when no unit of the text can fold, in a case-insensitive match, to an ASCII letter unless
+// it is one: ASCII, Latin-1 but for "ß" (which folds to "ss"), and general punctuation. For such
+// a text, a case-insensitive match of an ASCII word is that word in the ASCII-lowered text.
+bool foldsAsciiLettersOnlyFromAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t unit) {
+    return unit < 0xDF || (unit > 0xDF && unit <= 0xFF) || (unit >= 0x2000 && unit <= 0x206F);
+  });
+}
 
 constexpr std::array<std::u16string_view, 3> kSimiles{u" like cursed treasure", u" like the face of god",
                                                      u" like somebody trying to defuse a bomb"};
@@ -92,21 +100,9 @@ bool touchesSimileLowered(Range16 range, std::u16string_view lowered) {
                      [&](std::u16string_view simile) { return splits_text::containsPlain(window, simile); });
 }
 
-// A piece may stand as a sentence of a split: blank (it is dropped), or at least four word
-// tokens of which the first does not open a clause. Reads only as far as the fourth token.
-bool isAcceptablePiece(std::u16string_view piece) {
-  if (review_text::trimmedBlanks(piece).empty()) return true;
-  int tokens = 0;
-  bool opensClause = false;
-  makeModelsRegularExpression(kTokenPattern)
-      .forEachMatch(piece, platform::kEntireText, [&](const platform::RegexMatch& match) {
-        if (tokens == 0) {
-          opensClause = clauseOpeningWords().contains(asciiLowercased(splits_text::slice(piece, match.range())));
-        }
-        return ++tokens < 4;
-      });
-  return tokens >= 4 && !opensClause;
-}
+bool isTokenStart(char16_t unit) { return isASCIILetter(unit) || isASCIIDigit(unit); }
+bool isTokenPart(char16_t unit) { return isTokenStart(unit) || unit == u'\'' || unit == u'\u2019'; }
+
 
 // The pieces of the text as ranges between sentence marks (marks excluded), blank ones included.
 std::vector<Range16> pieceRanges(std::u16string_view text, std::vector<std::int64_t>& marks) {
@@ -134,7 +130,7 @@ class SplitValidator {
     allBefore_.assign(count + 1, true);
     allFrom_.assign(count + 2, true);
     std::vector<bool> valid(count);
-    for (std::size_t i = 0; i < count; ++i) valid[i] = isAcceptablePiece(splits_text::slice(text, pieces_[i]));
+    for (std::size_t i = 0; i < count; ++i) valid[i] = isAcceptablePiece(splits_text::slice(text, pieces_[i]), {});
     for (std::size_t i = 0; i < count; ++i) allBefore_[i + 1] = allBefore_[i] && valid[i];
     for (std::size_t i = count; i-- > 0;) allFrom_[i] = allFrom_[i + 1] && valid[i];
   }
@@ -151,11 +147,11 @@ class SplitValidator {
     const std::int64_t pieceStart = pieces_[piece].location;
     const std::int64_t pieceEnd = pieces_[piece].end();
     const auto markOffset = static_cast<std::size_t>(firstMark - replacement.begin());
-    std::u16string left(splits_text::slice(text_, {pieceStart, range.location - pieceStart}));
-    left += replacement.substr(0, markOffset);
-    std::u16string right(replacement.substr(markOffset + 1));
-    right += splits_text::slice(text_, {range.end(), pieceEnd - range.end()});
-    return allBefore_[piece] && allFrom_[piece + 1] && isAcceptablePiece(left) && isAcceptablePiece(right);
+    return allBefore_[piece] && allFrom_[piece + 1] &&
+           isAcceptablePiece(splits_text::slice(text_, {pieceStart, range.location - pieceStart}),
+                             replacement.substr(0, markOffset)) &&
+           isAcceptablePiece(replacement.substr(markOffset + 1),
+                             splits_text::slice(text_, {range.end(), pieceEnd - range.end()}));
   }
 
  private:
@@ -164,7 +160,9 @@ class SplitValidator {
     tested += replacement;
     tested += text_.substr(static_cast<std::size_t>(range.end()));
     const std::vector<std::u16string> pieces = sentencePieces(tested);
-    return !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), isAcceptablePiece);
+    return !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [](const std::u16string& piece) {
+      return isAcceptablePiece(piece, {});
+    });
   }
 
   std::u16string_view text_;
@@ -176,14 +174,46 @@ class SplitValidator {
 
 std::int64_t maximumSplits(Variant variant) { return static_cast<std::int64_t>(variant) + 1; }
 
-std::u16string tidied(std::u16string_view text) {
-  std::u16string out = makeModelsRegularExpression(kWhiteSpacePattern).replacingMatches(text, u" ");
-  out = splits_text::replacingAll(out, kBlankFullStop, u".");
-  out = splits_text::replacingAll(out, kBlankComma, u",");
-  return std::u16string(review_text::trimmedBlanks(out));
+}  // namespace
+
+bool isAcceptablePiece(std::u16string_view first, std::u16string_view second) {
+  const std::size_t size = first.size() + second.size();
+  const auto at = [&](std::size_t i) { return i < first.size() ? first[i] : second[i - first.size()]; };
+  std::size_t i = 0;
+  while (i < size && review_text::isBlank(at(i))) ++i;
+  if (i == size) return true;
+  int tokens = 0;
+  std::u16string opening;
+  while (i < size && tokens < 4) {
+    if (!isTokenStart(at(i))) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i++;
+    while (i < size && isTokenPart(at(i))) ++i;
+    if (tokens++ == 0) {
+      for (std::size_t j = start; j < i; ++j) opening.push_back(isASCIIUpper(at(j)) ? static_cast<char16_t>(at(j) + 32) : at(j));
+    }
+  }
+  return tokens >= 4 && !clauseOpeningWords().contains(opening);
 }
 
-}  // namespace
+std::u16string tidiedSplit(std::u16string_view text) {
+  // By hand, as "\s+" -> " ", then " ." -> "." and " ," -> ",", then trimmed: the blank class is
+  // the pattern engine's white space. A blank left before "." or "," is the only one those drop.
+  const std::u16string_view trimmed = review_text::trimmedBlanks(text);
+  std::u16string out;
+  out.reserve(trimmed.size());
+  for (std::size_t i = 0; i < trimmed.size();) {
+    if (!review_text::isBlank(trimmed[i])) {
+      out.push_back(trimmed[i++]);
+      continue;
+    }
+    while (i < trimmed.size() && review_text::isBlank(trimmed[i])) ++i;
+    if (trimmed[i] != u'.' && trimmed[i] != u',') out.push_back(u' ');
+  }
+  return out;
+}
 
 std::u16string_view variantName(Variant variant) {
   switch (variant) {
@@ -216,11 +246,20 @@ bool touchesSimile(Range16 range, std::u16string_view text) {
   return touchesSimileLowered(range, asciiLowercased(text));
 }
 
-std::vector<Boundary> boundaries(std::u16string_view text) {
+std::vector<Boundary> boundaries(std::u16string_view text) { return boundaries(text, true); }
+
+std::vector<Boundary> boundaries(std::u16string_view text, bool skipsRulesWithoutTheirWords) {
   const std::u16string lowered = asciiLowercased(text);
   const SplitValidator validator(text);
+  const bool wordsShowInLowered = skipsRulesWithoutTheirWords && foldsAsciiLettersOnlyFromAscii(text);
   std::vector<Boundary> kept;
   for (const BoundaryRule& rule : kBoundaryRules) {
+    if (wordsShowInLowered && std::any_of(rule.requiredWords.begin(), rule.requiredWords.end(),
+                                          [&](std::u16string_view word) {
+                                            return !word.empty() && !splits_text::containsPlain(lowered, word);
+                                          })) {
+      continue;
+    }
     makeModelsRegularExpression(rule.pattern)
         .forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
           Boundary boundary{match.range(), replacementFor(rule, splits_text::group(text, match, 1)), rule.score,
@@ -253,7 +292,7 @@ std::array<std::optional<std::u16string>, 3> splitTexts(std::u16string_view text
   };
   const auto finished = [&](const std::u16string& current, std::int64_t applied) -> std::optional<std::u16string> {
     if (applied == 0) return std::nullopt;
-    std::u16string result = tidied(current);
+    std::u16string result = tidiedSplit(current);
     if (result == text) return std::nullopt;
     return result;
   };
