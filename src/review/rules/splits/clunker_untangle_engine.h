@@ -37,9 +37,10 @@ std::vector<std::u16string> wordTokens(std::u16string_view text);
 bool touchesSimile(platform::Range16 range, std::u16string_view text);
 // The valid split points of a text, in rule order and, within a rule, in text order.
 std::vector<Boundary> boundaries(std::u16string_view text);
-// The same; with `skipsRulesWithoutTheirWords` false every rule's pattern is searched even where
-// the words it needs are missing (the reference the skipping is checked against).
-std::vector<Boundary> boundaries(std::u16string_view text, bool skipsRulesWithoutTheirWords);
+// The same; with `searchesNearTheirWords` false every rule's pattern is searched through the whole
+// text instead of only where the words it needs occur (the reference the shortcut is checked
+// against).
+std::vector<Boundary> boundaries(std::u16string_view text, bool searchesNearTheirWords);
 // Whether `first` followed by `second` may stand as a sentence of a split: blank, or at least four
 // tokens of "[A-Za-z0-9][A-Za-z0-9'’]*" of which the first does not open a clause ("because",
 // "while", "and", "but", "that", "which", "who").

@@ -39,7 +39,8 @@ struct BoundaryRule {
   std::u16string_view suffix;  // after the group
   std::int64_t score;
   bool allowsLight;
-  // Lower-case ASCII words every match holds (the pattern's own literals).
+  // Lower-case ASCII words every match holds (the pattern's own literals), the first right after
+  // the opening white space.
   std::array<std::u16string_view, 3> requiredWords;
 };
 
@@ -248,28 +249,49 @@ bool touchesSimile(Range16 range, std::u16string_view text) {
 
 std::vector<Boundary> boundaries(std::u16string_view text) { return boundaries(text, true); }
 
-std::vector<Boundary> boundaries(std::u16string_view text, bool skipsRulesWithoutTheirWords) {
+std::vector<Boundary> boundaries(std::u16string_view text, bool searchesNearTheirWords) {
   const std::u16string lowered = asciiLowercased(text);
   const SplitValidator validator(text);
-  const bool wordsShowInLowered = skipsRulesWithoutTheirWords && foldsAsciiLettersOnlyFromAscii(text);
+  const bool wordsShowInLowered = searchesNearTheirWords && foldsAsciiLettersOnlyFromAscii(text);
   std::vector<Boundary> kept;
+  const auto keep = [&](const BoundaryRule& rule, const platform::RegexMatch& match) {
+    Boundary boundary{match.range(), replacementFor(rule, splits_text::group(text, match, 1)), rule.score,
+                      rule.allowsLight};
+    if (!touchesSimileLowered(boundary.range, lowered) &&
+        validator.keepsPiecesAcceptable(boundary.range, boundary.replacement)) {
+      kept.push_back(std::move(boundary));
+    }
+  };
   for (const BoundaryRule& rule : kBoundaryRules) {
-    if (wordsShowInLowered && std::any_of(rule.requiredWords.begin(), rule.requiredWords.end(),
-                                          [&](std::u16string_view word) {
-                                            return !word.empty() && !splits_text::containsPlain(lowered, word);
-                                          })) {
+    const platform::Regex& pattern = makeModelsRegularExpression(rule.pattern);
+    if (!wordsShowInLowered) {
+      pattern.forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
+        keep(rule, match);
+        return true;
+      });
       continue;
     }
-    makeModelsRegularExpression(rule.pattern)
-        .forEachMatch(text, platform::kEntireText, [&](const platform::RegexMatch& match) {
-          Boundary boundary{match.range(), replacementFor(rule, splits_text::group(text, match, 1)), rule.score,
-                            rule.allowsLight};
-          if (!touchesSimileLowered(boundary.range, lowered) &&
-              validator.keepsPiecesAcceptable(boundary.range, boundary.replacement)) {
-            kept.push_back(std::move(boundary));
-          }
-          return true;
-        });
+    if (std::any_of(rule.requiredWords.begin(), rule.requiredWords.end(), [&](std::u16string_view word) {
+          return !word.empty() && !splits_text::containsPlain(lowered, word);
+        })) {
+      continue;
+    }
+    // Every rule reads "\s+word\s+...": a match starts in the white-space run before an occurrence
+    // of its first word that a blank follows, so those runs hold every location it can start at.
+    const std::u16string_view word = rule.requiredWords.front();
+    std::vector<std::int64_t> starts;
+    for (std::size_t at = lowered.find(word, 1); at != std::u16string::npos; at = lowered.find(word, at + 1)) {
+      const std::size_t after = at + word.size();
+      if (!review_text::isBlank(lowered[at - 1]) || after >= lowered.size() || !review_text::isBlank(lowered[after])) {
+        continue;
+      }
+      std::size_t runStart = at - 1;
+      while (runStart > 0 && review_text::isBlank(lowered[runStart - 1])) --runStart;
+      if (!starts.empty() && static_cast<std::size_t>(starts.back()) >= runStart) continue;
+      for (std::size_t i = runStart; i < at; ++i) starts.push_back(static_cast<std::int64_t>(i));
+    }
+    if (starts.empty()) continue;
+    for (const platform::RegexMatch& match : pattern.matchesStartingAt(text, starts)) keep(rule, match);
   }
   return kept;
 }

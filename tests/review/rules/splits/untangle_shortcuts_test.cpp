@@ -70,17 +70,21 @@ TEST(UntangleShortcuts, PieceTestAnswersAsTheTokenPattern) {
   }
 }
 
-TEST(UntangleShortcuts, SkippedRulesWouldHaveFoundNothing) {
-  const std::vector<std::u16string> openings{u"The lamp flickered over the long table in the hall",
+TEST(UntangleShortcuts, SearchingNearTheRulesWordsFindsEveryBoundary) {
+  const std::vector<std::u16string> openings{u"", u"and he",
+                                             u"The lamp flickered over the long table in the hall",
                                              u"Mara counted the coins twice on the cold counter"};
   const std::vector<std::u16string> joins{
       u" and now she", u" AND NOW the", u" but every time the", u" and he", u" and nobody", u" and then the",
       u" while she", u" but they", u" And Then everyone", u" an\u0064 now she", u" but evEry tiMe it",
       // Letters that fold to ASCII ones, or hide among others, next to the rules' words.
       u" and \u212Aelvin", u" \u0130 and now", u" stra\u00DFe and then the", u" \uFB01ne and nobody",
-      u" \u201Cand\u201D now she", u" and\u00A0now she", u" \u00E0nd now she"};
+      u" \u201Cand\u201D now she", u" and\u00A0now she", u" \u00E0nd now she",
+      // White-space runs, back-to-back boundaries and words inside other words.
+      u"  \t and \u2028 now she", u" and he and she and they", u" and and he", u" band he", u" andhe said",
+      u",and he", u" but\tthey and\u00A0nobody while\u3000she"};
   const std::vector<std::u16string> endings{u" kept reading the letter by the window.",
-                                            u" stood there by the door, and then the wind rose."};
+                                            u" stood there by the door, and then the wind rose.", u" and"};
   std::size_t withBoundaries = 0;
   for (const std::u16string& opening : openings) {
     for (const std::u16string& join : joins) {
