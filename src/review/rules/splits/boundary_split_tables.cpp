@@ -642,19 +642,22 @@ std::vector<Candidate> actionChainRows(std::u16string_view text, const SplitsGat
 }  // namespace
 
 std::vector<Candidate> subordinateClauseSplitCandidates(std::u16string_view text) {
-  const SplitsGate gate(text);
-  return subordinateRows(text, &gate);
+  return subordinateClauseSplitCandidates(SplitsGate(text));
 }
 
-std::vector<Candidate> boundarySplitCandidates(std::u16string_view text) {
-  const SplitsGate gate(text);
-  return boundaryRows(text, &gate);
-}
+std::vector<Candidate> boundarySplitCandidates(std::u16string_view text) { return boundarySplitCandidates(SplitsGate(text)); }
 
 std::vector<Candidate> actionChainSplitCandidates(std::u16string_view text) {
-  const SplitsGate gate(text);
-  return actionChainRows(text, &gate);
+  return actionChainSplitCandidates(SplitsGate(text));
 }
+
+std::vector<Candidate> subordinateClauseSplitCandidates(const SplitsGate& gate) {
+  return subordinateRows(gate.text(), &gate);
+}
+
+std::vector<Candidate> boundarySplitCandidates(const SplitsGate& gate) { return boundaryRows(gate.text(), &gate); }
+
+std::vector<Candidate> actionChainSplitCandidates(const SplitsGate& gate) { return actionChainRows(gate.text(), &gate); }
 
 std::vector<Candidate> ungatedSplitTableCandidates(std::u16string_view text) {
   std::vector<Candidate> out = subordinateRows(text, nullptr);

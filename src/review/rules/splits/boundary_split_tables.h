@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "review/rules/splits/splits_gate.h"
 #include "review/rules/text/rule_patterns.h"
 
 // The ordered tables of boundary patterns behind the lineEdit action: every row marks one place
@@ -16,6 +17,10 @@ std::vector<Candidate> subordinateClauseSplitCandidates(std::u16string_view text
 std::vector<Candidate> boundarySplitCandidates(std::u16string_view text);
 // Action-chain rows (through boundarySplit).
 std::vector<Candidate> actionChainSplitCandidates(std::u16string_view text);
+// The three tables with the cheap tests of one gate built for the text (which it must view).
+std::vector<Candidate> subordinateClauseSplitCandidates(const SplitsGate& gate);
+std::vector<Candidate> boundarySplitCandidates(const SplitsGate& gate);
+std::vector<Candidate> actionChainSplitCandidates(const SplitsGate& gate);
 
 // The three tables' candidates, in table order, with every row's pattern tried whether or not its
 // cheap tests admit the text: what the gated tables must always equal.

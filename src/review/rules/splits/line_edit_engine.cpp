@@ -275,10 +275,10 @@ bool isLineEditBlocked(std::u16string_view text) {
 
 std::vector<Candidate> lineEditCandidates(std::u16string_view text) {
   const SplitsGate gate(text);
-  std::vector<Candidate> out = subordinateClauseSplitCandidates(text);
+  std::vector<Candidate> out = subordinateClauseSplitCandidates(gate);
   append(out, phraseSplitCandidates(text));
-  append(out, boundarySplitCandidates(text));
-  append(out, actionChainSplitCandidates(text));
+  append(out, boundarySplitCandidates(gate));
+  append(out, actionChainSplitCandidates(gate));
   if (kReactionGate.admits(gate)) {
     append(out, boundarySplit(text, makeModelsRegularExpression(kReactionBeat), std::nullopt, false, false,
                               {std::u16string(kReactionNote)}));

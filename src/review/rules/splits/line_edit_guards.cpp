@@ -66,9 +66,15 @@ std::u16string_view negationKey(std::u16string_view token) {
 
 std::map<std::u16string, std::int64_t> negationCounts(const std::vector<std::u16string>& tokens) {
   std::map<std::u16string, std::int64_t> counts;
-  for (std::u16string token : tokens) {
-    std::replace(token.begin(), token.end(), u'\u2019', u'\'');
-    const std::u16string_view key = negationKey(token);
+  std::u16string plain;
+  for (const std::u16string& token : tokens) {
+    std::u16string_view spelled = token;
+    if (token.find(u'\u2019') != std::u16string::npos) {
+      plain = token;
+      std::replace(plain.begin(), plain.end(), u'\u2019', u'\'');
+      spelled = plain;
+    }
+    const std::u16string_view key = negationKey(spelled);
     if (!key.empty()) ++counts[std::u16string(key)];
   }
   return counts;
@@ -82,12 +88,17 @@ std::vector<std::u16string> wordsOfSet(const std::vector<std::u16string>& tokens
   return out;
 }
 
-std::vector<std::u16string> withoutConnectives(const std::vector<std::u16string>& tokens) {
-  std::vector<std::u16string> out;
-  for (const auto& token : tokens) {
-    if (!connectiveWords().contains(token)) out.push_back(token);
+// Whether the two token lists are equal once the connectives are left out of both.
+bool sameWithoutConnectives(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
+  const auto isConnective = [](const std::u16string& token) { return connectiveWords().contains(token); };
+  auto i = a.begin();
+  auto j = b.begin();
+  while (true) {
+    i = std::find_if_not(i, a.end(), isConnective);
+    j = std::find_if_not(j, b.end(), isConnective);
+    if (i == a.end() || j == b.end()) return i == a.end() && j == b.end();
+    if (*i++ != *j++) return false;
   }
-  return out;
 }
 
 bool isCapitalizedName(std::u16string_view word) {
@@ -109,7 +120,14 @@ const std::vector<std::u16string_view>& capitalizedNames(const TextFacts& facts)
 
 const std::vector<std::u16string_view>& dottedIdentifiers(const TextFacts& facts) {
   if (!facts.dottedIdentifiers) {
-    facts.dottedIdentifiers = splits_text::matchTexts(facts.text, makeModelsRegularExpression(kDottedIdentifier));
+    // Every match holds a "." right before an ASCII letter or digit.
+    const std::u16string_view text = facts.text;
+    const bool mayHoldOne = std::adjacent_find(text.begin(), text.end(), [](char16_t unit, char16_t next) {
+                              return unit == u'.' && (isASCIILetter(next) || isASCIIDigit(next));
+                            }) != text.end();
+    facts.dottedIdentifiers =
+        mayHoldOne ? splits_text::matchTexts(text, makeModelsRegularExpression(kDottedIdentifier))
+                   : std::vector<std::u16string_view>{};
   }
   return *facts.dottedIdentifiers;
 }
@@ -192,7 +210,7 @@ bool passesSanityGuards(const TextFacts& originalFacts, const TextFacts& editedF
   if (action != LineEditAction::repair) {
     if (sameWords && countUnit(edited, u';') > countUnit(original, u';')) return false;
     if (editedFacts.sentenceBoundaries > originalFacts.sentenceBoundaries &&
-        withoutConnectives(originalTokens) == withoutConnectives(editedTokens) &&
+        sameWithoutConnectives(originalTokens, editedTokens) &&
         hasMatch(kConnectiveSentenceStart, edited)) {
       return false;
     }

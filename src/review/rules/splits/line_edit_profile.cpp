@@ -143,6 +143,11 @@ const platform::BuiltinRegex kReportedStatement{
 const platform::BuiltinRegex kReportedQuestion{
     u"(?i)\\x{22}[^\\x{22}]+\\?\\x{22}\\s+[a-zA-Z]+\\s+asked\\b"};
 
+const std::u16string& plainQuoteComparison(const TextFacts& facts) {
+  if (!facts.plainQuoteComparison) facts.plainQuoteComparison = comparisonText(withPlainQuotes(facts.text));
+  return *facts.plainQuoteComparison;
+}
+
 }  // namespace
 
 bool repunctuatesReportedQuestion(std::u16string_view original, std::u16string_view edited) {
@@ -249,8 +254,7 @@ DiffProfile diffProfile(const TextFacts& original, const TextFacts& edited) {
   profile.isTooLargeForSplits = original.text.size() > 9000 || profile.originalWordCount > 1500 ||
                                 (profile.originalWordCount >= 301 && !trimmed.empty() && trimmed.front() == u'#');
   profile.hasSameWords = originalWords == editedWords;
-  profile.isSameAfterNormalizing =
-      comparisonText(withPlainQuotes(original.text)) == comparisonText(withPlainQuotes(edited.text));
+  profile.isSameAfterNormalizing = plainQuoteComparison(original) == plainQuoteComparison(edited);
   return profile;
 }
 

@@ -46,6 +46,8 @@ struct TextFacts {
   // Read by the sanity guards, measured on first use (the reviewed text's once per call).
   mutable std::optional<std::vector<std::u16string_view>> capitalizedNames;
   mutable std::optional<std::vector<std::u16string_view>> dottedIdentifiers;
+  // comparisonText of the text with plain quotes, read by the change profile.
+  mutable std::optional<std::u16string> plainQuoteComparison;
 };
 
 DiffProfile diffProfile(std::u16string_view original, std::u16string_view edited);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/unicode/fold.h"
+#include "review/rules/splits/splits_text.h"
 #include "review/rules/text/review_text_units.h"
 #include "review/rules/text/rule_patterns.h"
 
@@ -26,7 +27,7 @@ SplitsGate::SplitsGate(std::u16string_view text) : text_(text), folded_(platform
   }
 }
 
-bool SplitsGate::contains(std::u16string_view word) const { return folded_.find(word) != std::u16string::npos; }
+bool SplitsGate::contains(std::u16string_view word) const { return splits_text::containsPlain(folded_, word); }
 
 bool SplitsGate::containsAll(const std::vector<std::u16string_view>& words) const {
   return std::all_of(words.begin(), words.end(), [&](std::u16string_view word) { return contains(word); });
