@@ -4,6 +4,7 @@
 
 #include "platform/unicode/builtin_regex.h"
 #include "review/rules/splits/splits_text.h"
+#include "review/rules/text/ascii_words.h"
 #include "review/rules/text/review_suggestion.h"
 #include "review/rules/text/review_text_units.h"
 #include "review/rules/text/rule_patterns.h"
@@ -15,12 +16,10 @@ constexpr std::size_t kMaxTargetLength = 12000;
 constexpr std::size_t kMaxSuggestions = 5;
 
 const platform::BuiltinRegex kConnector{u"(?i),\\s+(perhaps|maybe|hopefully|instead|then)\\b"};
-const platform::BuiltinRegex kClunkerWord{u"[A-Za-z][A-Za-z'\u2019]*"};
 const platform::BuiltinRegex kRepeatedAction{u"(?i)\\b(searching)\\s+looking\\s+for\\b"};
 const platform::BuiltinRegex kStackedActions{u"(?i)\\b(the\\s+dog\\s+barked)\\s+(growled)\\s+and\\s+(ran\\b)"};
 const platform::BuiltinRegex kDescriptivePhrase{
     u"(?i)^(\\s*)([A-Z][a-z]+)\\s+exhausted\\s+from\\s+the\\s+trip\\s+sat\\b"};
-const platform::BuiltinRegex kWhiteSpaceRun{u"\\s+"};
 
 const platform::BuiltinRegex kBlankRun{u" {2,}"};
 const platform::BuiltinRegex kBlankFullStop{u" \\."};
@@ -28,19 +27,17 @@ const platform::BuiltinRegex kBlankComma{u" ,"};
 const platform::BuiltinRegex kBlankQuestion{u" \\?"};
 const platform::BuiltinRegex kBlankExclamation{u" !"};
 
+// The matches of "[A-Za-z][A-Za-z'’]*", counted without running the pattern.
 std::int64_t wordCount(std::u16string_view text) {
   std::int64_t count = 0;
-  makeModelsRegularExpression(kClunkerWord).forEachMatch(text, platform::kEntireText,
-                                                         [&](const platform::RegexMatch&) {
-                                                           ++count;
-                                                           return true;
-                                                         });
+  forEachNameWord(text, [&](platform::Range16) {
+    ++count;
+    return true;
+  });
   return count;
 }
 
-std::u16string normalizedSpacing(std::u16string_view text) {
-  return LineEditEngine::trimmedReplacingMatches(text, makeModelsRegularExpression(kWhiteSpaceRun), u" ");
-}
+std::u16string normalizedSpacing(std::u16string_view text) { return splits_text::collapsedBlanks(text); }
 
 // The pattern replaced throughout, then tidied; none when the pattern does not occur.
 std::optional<std::u16string> fixedPhraseRewrite(std::u16string_view text, const platform::BuiltinRegex& pattern,

@@ -155,22 +155,8 @@ bool repunctuatesReportedQuestion(std::u16string_view original, std::u16string_v
 }
 
 std::u16string comparisonText(std::u16string_view text) {
-  // "\s+" to one blank, by hand: the blank class is exactly the pattern engine's white space, and
-  // this runs on every candidate of every call.
-  const std::u16string_view trimmed = review_text::trimmedBlanks(text);
-  std::u16string collapsed;
-  collapsed.reserve(trimmed.size());
-  bool inRun = false;
-  for (const char16_t unit : trimmed) {
-    if (review_text::isBlank(unit)) {
-      if (!inRun) collapsed.push_back(u' ');
-      inRun = true;
-    } else {
-      collapsed.push_back(unit);
-      inRun = false;
-    }
-  }
-  return platform::lowercased(collapsed);
+  // "\s+" to one blank, by hand: this runs on every candidate of every call.
+  return platform::lowercased(splits_text::collapsedBlanks(text));
 }
 
 std::vector<std::u16string> contentWords(std::u16string_view text) {

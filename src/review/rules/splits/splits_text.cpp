@@ -50,6 +50,23 @@ bool containsAnyPlain(std::u16string_view haystack, std::initializer_list<std::u
                      [&](std::u16string_view needle) { return containsPlain(haystack, needle); });
 }
 
+std::u16string collapsedBlanks(std::u16string_view text) {
+  const std::u16string_view trimmed = review_text::trimmedBlanks(text);
+  std::u16string collapsed;
+  collapsed.reserve(trimmed.size());
+  bool inRun = false;
+  for (const char16_t unit : trimmed) {
+    if (review_text::isBlank(unit)) {
+      if (!inRun) collapsed.push_back(u' ');
+      inRun = true;
+    } else {
+      collapsed.push_back(unit);
+      inRun = false;
+    }
+  }
+  return collapsed;
+}
+
 std::int64_t countUnit(std::u16string_view text, char16_t unit) {
   return static_cast<std::int64_t>(std::count(text.begin(), text.end(), unit));
 }

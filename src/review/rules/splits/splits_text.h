@@ -23,6 +23,9 @@ std::u16string_view group(std::u16string_view text, const platform::RegexMatch& 
 bool containsPlain(std::u16string_view haystack, std::u16string_view needle);
 // Whether the text contains any of the phrases as plain substrings.
 bool containsAnyPlain(std::u16string_view haystack, std::initializer_list<std::u16string_view> needles);
+// The text trimmed, each run of white space (the pattern engine's "\s") as one blank: what
+// replacing "\s+" with " " in the trimmed text gives.
+std::u16string collapsedBlanks(std::u16string_view text);
 // How many times the unit occurs.
 std::int64_t countUnit(std::u16string_view text, char16_t unit);
 

@@ -16,7 +16,6 @@ namespace {
 
 using platform::Range16;
 
-const platform::BuiltinRegex kTokenPattern{uR"re([A-Za-z0-9][A-Za-z0-9'’]*)re"};
 
 const platform::BuiltinRegex kAndNow{uR"re((?i)\s+and\s+now\s+([a-z]))re"};
 const platform::BuiltinRegex kButEveryTime{uR"re((?i)\s+but\s+every\s+time\s+([A-Za-z]))re"};
@@ -236,9 +235,17 @@ std::vector<std::u16string> sentencePieces(std::u16string_view text) {
 }
 
 std::vector<std::u16string> wordTokens(std::u16string_view text) {
+  // The pattern's matches found by a plain scan: a token runs from a letter or digit through the
+  // letters, digits and apostrophes after it.
   std::vector<std::u16string> out;
-  for (const std::u16string_view token : splits_text::matchTexts(text, makeModelsRegularExpression(kTokenPattern))) {
-    out.push_back(asciiLowercased(token));
+  for (std::size_t i = 0; i < text.size();) {
+    if (!isTokenStart(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i++;
+    while (i < text.size() && isTokenPart(text[i])) ++i;
+    out.push_back(asciiLowercased(text.substr(start, i - start)));
   }
   return out;
 }

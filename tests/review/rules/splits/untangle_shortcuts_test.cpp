@@ -2,11 +2,13 @@
 // search it stands in for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/unicode/regex.h"
 #include "review/rules/splits/clunker_untangle_engine.h"
+#include "review/rules/splits/splits_text.h"
 #include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::ClunkerUntangleEngine {
@@ -50,6 +52,28 @@ TEST(UntangleShortcuts, TidyingAnswersAsTheWhiteSpacePatterns) {
   const std::vector<std::u16string> generated = allTexts(u" \t\u00A0.,a", 5);
   texts.insert(texts.end(), generated.begin(), generated.end());
   for (const std::u16string& text : texts) EXPECT_EQ(tidiedSplit(text), tidiedByPatterns(text));
+}
+
+TEST(UntangleShortcuts, TokensAndCollapsedBlanksAnswerAsTheirPatterns) {
+  static const auto token = platform::Regex::tryCompile(u"[A-Za-z0-9][A-Za-z0-9'\u2019]*");
+  static const auto whiteSpace = platform::Regex::tryCompile(u"\\s+");
+  std::vector<std::u16string> texts{u"Don't take it\u2019s 2nd copy", u"'quoted' \u2019tis 3'4 x-y_z",
+                                    u"\u00DCber caf\u00E9 \U0001F600ok  \u00A0\u2028 end\u0085",
+                                    u"\t lead and trail \u3000"};
+  const std::vector<std::u16string> generated = allTexts(u"aZ9'\u2019 \t\u00A0\u00E9", 4);
+  texts.insert(texts.end(), generated.begin(), generated.end());
+  for (const std::u16string& text : texts) {
+    std::vector<std::u16string> expected;
+    for (const platform::RegexMatch& match : token->matches(text)) {
+      std::u16string word = text.substr(static_cast<std::size_t>(match.range().location),
+                                        static_cast<std::size_t>(match.range().length));
+      for (char16_t& unit : word) unit = (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
+      expected.push_back(word);
+    }
+    EXPECT_EQ(wordTokens(text), expected);
+    EXPECT_EQ(splits_text::collapsedBlanks(text),
+              whiteSpace->replacingMatches(review_text::trimmedBlanks(text), u" "));
+  }
 }
 
 TEST(UntangleShortcuts, PieceTestAnswersAsTheTokenPattern) {
