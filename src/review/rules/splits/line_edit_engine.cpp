@@ -301,10 +301,13 @@ std::vector<Candidate> lineEditCandidates(std::u16string_view text) {
 std::u16string normalizedCandidateText(std::u16string_view text) {
   // Each replacement runs only where its phrase occurs (the phrases hold single blanks).
   std::u16string out(text);
-  if (platform::containsCaseInsensitive(out, u"which meant that")) {
-    out = splits_text::replacingAll(out, kWhichMeantThat, u" which meant ");
-  }
-  if (platform::containsCaseInsensitive(out, u"in order to")) out = splits_text::replacingAll(out, kInOrderTo, u" to ");
+  const bool asciiLettersFoldPlainly = splits_text::foldsAsciiLettersOnlyFromAscii(out);
+  const auto contains = [&](std::u16string_view phrase) {
+    return asciiLettersFoldPlainly ? splits_text::containsAsciiCaseInsensitive(out, phrase)
+                                   : platform::containsCaseInsensitive(out, phrase);
+  };
+  if (contains(u"which meant that")) out = splits_text::replacingAll(out, kWhichMeantThat, u" which meant ");
+  if (contains(u"in order to")) out = splits_text::replacingAll(out, kInOrderTo, u" to ");
   const auto isBlankOrTab = [](char16_t unit) { return unit == u' ' || unit == u'\t'; };
   if (std::adjacent_find(out.begin(), out.end(), [&](char16_t a, char16_t b) {
         return isBlankOrTab(a) && isBlankOrTab(b);

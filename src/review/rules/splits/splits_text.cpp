@@ -45,6 +45,19 @@ bool containsPlain(std::u16string_view haystack, std::u16string_view needle) {
   return false;
 }
 
+bool foldsAsciiLettersOnlyFromAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t unit) {
+    return unit < 0xDF || (unit > 0xDF && unit <= 0xFF) || (unit >= 0x2000 && unit <= 0x206F);
+  });
+}
+
+bool containsAsciiCaseInsensitive(std::u16string_view haystack, std::u16string_view lowerPhrase) {
+  const auto lowered = [](char16_t unit) { return isASCIIUpper(unit) ? static_cast<char16_t>(unit + 32) : unit; };
+  return std::search(haystack.begin(), haystack.end(), lowerPhrase.begin(), lowerPhrase.end(),
+                     [&](char16_t unit, char16_t phraseUnit) { return lowered(unit) == phraseUnit; }) !=
+         haystack.end();
+}
+
 bool containsAnyPlain(std::u16string_view haystack, std::initializer_list<std::u16string_view> needles) {
   return std::any_of(needles.begin(), needles.end(),
                      [&](std::u16string_view needle) { return containsPlain(haystack, needle); });

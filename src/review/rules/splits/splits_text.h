@@ -21,6 +21,12 @@ std::u16string_view group(std::u16string_view text, const platform::RegexMatch& 
 
 // Whether `needle` occurs in `haystack` as a plain substring (exact units).
 bool containsPlain(std::u16string_view haystack, std::u16string_view needle);
+// True when no unit of the text can fold, in a case-insensitive match, to an ASCII letter unless
+// it is one: ASCII, Latin-1 but for "ß" (which folds to "ss"), and general punctuation. In such a
+// text a case-insensitive match of ASCII letters is the same letters in any case.
+bool foldsAsciiLettersOnlyFromAscii(std::u16string_view text);
+// Whether the lower-case ASCII phrase occurs with its letters in any case (exact other units).
+bool containsAsciiCaseInsensitive(std::u16string_view haystack, std::u16string_view lowerPhrase);
 // Whether the text contains any of the phrases as plain substrings.
 bool containsAnyPlain(std::u16string_view haystack, std::initializer_list<std::u16string_view> needles);
 // The text trimmed, each run of white space (the pattern engine's "\s") as one blank: what

@@ -53,15 +53,6 @@ const std::array<BoundaryRule, 7> kBoundaryRules{{
     {kButSubject, u". ", GroupForm::capitalized, u" ", 80, true, {u"but"}},
 }};
 
-// True when no unit of the text can fold, in a case-insensitive match, to an ASCII letter unless
-// it is one: ASCII, Latin-1 but for "ß" (which folds to "ss"), and general punctuation. For such
-// a text, a case-insensitive match of an ASCII word is that word in the ASCII-lowered text.
-bool foldsAsciiLettersOnlyFromAscii(std::u16string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t unit) {
-    return unit < 0xDF || (unit > 0xDF && unit <= 0xFF) || (unit >= 0x2000 && unit <= 0x206F);
-  });
-}
-
 constexpr std::array<std::u16string_view, 3> kSimiles{u" like cursed treasure", u" like the face of god",
                                                      u" like somebody trying to defuse a bomb"};
 constexpr std::int64_t kSimileReach = 35;
@@ -259,7 +250,7 @@ std::vector<Boundary> boundaries(std::u16string_view text) { return boundaries(t
 std::vector<Boundary> boundaries(std::u16string_view text, bool searchesNearTheirWords) {
   const std::u16string lowered = asciiLowercased(text);
   const SplitValidator validator(text);
-  const bool wordsShowInLowered = searchesNearTheirWords && foldsAsciiLettersOnlyFromAscii(text);
+  const bool wordsShowInLowered = searchesNearTheirWords && splits_text::foldsAsciiLettersOnlyFromAscii(text);
   std::vector<Boundary> kept;
   const auto keep = [&](const BoundaryRule& rule, const platform::RegexMatch& match) {
     Boundary boundary{match.range(), replacementFor(rule, splits_text::group(text, match, 1)), rule.score,

@@ -1,5 +1,7 @@
 #include "review/rules/splits/splits_text.h"
 
+#include "platform/unicode/search.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,6 +46,26 @@ TEST(SplitsText, PhraseSearchAnswersAsAPlainSubstringSearch) {
       phrase.back() = u'a' + static_cast<char16_t>((phrase.back() - 0x100 - u'a' + 1) % 3);
       EXPECT_EQ(containsPlain(generated, phrase), generated.find(phrase) != std::u16string::npos);
     }
+  }
+}
+
+// Where the text holds no unit that folds to an ASCII letter but the letter itself, the ASCII
+// search answers as the pattern engine's case-insensitive literal search.
+TEST(SplitsText, AsciiCaseInsensitiveSearchAnswersAsTheLiteralSearch) {
+  const std::vector<std::u16string> texts = {
+      u"", u"He did it In Order To win", u"which Meant that", u"WHICH MEANT THAT", u"which  meant that",
+      u"in order\u00A0to", u"caf\u00E9 \u00C9t\u00E9 \u201Cin order to\u201D", u"inorder to in order t",
+      u"\u00C0 which meant tha", u"\u2014in ORDER to\u2014"};
+  const std::vector<std::u16string> phrases = {u"which meant that", u"in order to", u"e", u"caf", u"t"};
+  for (const std::u16string& text : texts) {
+    ASSERT_TRUE(foldsAsciiLettersOnlyFromAscii(text));
+    for (const std::u16string& phrase : phrases) {
+      EXPECT_EQ(containsAsciiCaseInsensitive(text, phrase), platform::containsCaseInsensitive(text, phrase));
+    }
+  }
+  // Units whose case folding gives ASCII letters (or may) keep the text on the pattern engine.
+  for (const std::u16string text : {u"\u212Aelvin", u"stra\u00DFe", u"\uFB01ne", u"\u0130stanbul", u"\u017Fo"}) {
+    EXPECT_FALSE(foldsAsciiLettersOnlyFromAscii(text));
   }
 }
 
