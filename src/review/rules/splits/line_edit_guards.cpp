@@ -64,7 +64,7 @@ std::u16string_view negationKey(std::u16string_view token) {
   return found == keys.end() ? std::u16string_view{} : found->second;
 }
 
-std::map<std::u16string, std::int64_t> negationCounts(const std::vector<std::u16string>& tokens) {
+std::map<std::u16string, std::int64_t> countNegations(const std::vector<std::u16string>& tokens) {
   std::map<std::u16string, std::int64_t> counts;
   std::u16string plain;
   for (const std::u16string& token : tokens) {
@@ -132,6 +132,21 @@ const std::vector<std::u16string_view>& dottedIdentifiers(const TextFacts& facts
   return *facts.dottedIdentifiers;
 }
 
+const std::map<std::u16string, std::int64_t>& negationCounts(const TextFacts& facts) {
+  if (!facts.negationCounts) facts.negationCounts = countNegations(facts.tokens);
+  return *facts.negationCounts;
+}
+
+const std::vector<std::u16string>& numberWordsOf(const TextFacts& facts) {
+  if (!facts.numberWords) facts.numberWords = wordsOfSet(facts.tokens, numberWords());
+  return *facts.numberWords;
+}
+
+const std::vector<std::u16string>& strongWordsOf(const TextFacts& facts) {
+  if (!facts.strongWords) facts.strongWords = wordsOfSet(facts.tokens, strongWords());
+  return *facts.strongWords;
+}
+
 bool keepsCapitalizedNames(const TextFacts& original, const TextFacts& edited) {
   const std::vector<std::u16string_view>& names = capitalizedNames(original);
   if (names.empty()) return true;
@@ -195,9 +210,9 @@ bool passesSanityGuards(const TextFacts& originalFacts, const TextFacts& editedF
 
   const std::vector<std::u16string>& originalTokens = originalFacts.tokens;
   const std::vector<std::u16string>& editedTokens = editedFacts.tokens;
-  if (negationCounts(originalTokens) != negationCounts(editedTokens)) return false;
-  if (wordsOfSet(originalTokens, numberWords()) != wordsOfSet(editedTokens, numberWords())) return false;
-  if (wordsOfSet(originalTokens, strongWords()) != wordsOfSet(editedTokens, strongWords())) return false;
+  if (negationCounts(originalFacts) != negationCounts(editedFacts)) return false;
+  if (numberWordsOf(originalFacts) != numberWordsOf(editedFacts)) return false;
+  if (strongWordsOf(originalFacts) != strongWordsOf(editedFacts)) return false;
   if (!keepsInterruptionDashes(original, edited)) return false;
   if (ellipsisCount(edited) < ellipsisCount(original)) return false;
   if (hasMatch(kEllipsisBeforeLowercase, original) && !hasMatch(kEllipsisBeforeLowercase, edited)) return false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ struct TextFacts {
   // Read by the sanity guards, measured on first use (the reviewed text's once per call).
   mutable std::optional<std::vector<std::u16string_view>> capitalizedNames;
   mutable std::optional<std::vector<std::u16string_view>> dottedIdentifiers;
+  mutable std::optional<std::map<std::u16string, std::int64_t>> negationCounts;
+  mutable std::optional<std::vector<std::u16string>> numberWords;
+  mutable std::optional<std::vector<std::u16string>> strongWords;
   // comparisonText of the text with plain quotes, read by the change profile.
   mutable std::optional<std::u16string> plainQuoteComparison;
 };

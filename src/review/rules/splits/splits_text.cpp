@@ -84,19 +84,6 @@ std::int64_t countUnit(std::u16string_view text, char16_t unit) {
   return static_cast<std::int64_t>(std::count(text.begin(), text.end(), unit));
 }
 
-void forEachLineEditWord(std::u16string_view text, const std::function<void(std::u16string_view)>& visit) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (!isASCIILetter(text[i])) {
-      ++i;
-      continue;
-    }
-    const std::size_t start = i++;
-    while (i < text.size() && (isASCIILetter(text[i]) || review_text::isApostrophe(text[i]) || text[i] == u'-')) ++i;
-    visit(text.substr(start, i - start));
-  }
-}
-
 std::u16string replacingAll(std::u16string_view text, const platform::BuiltinRegex& pattern,
                             std::u16string_view replacementTemplate) {
   return makeModelsRegularExpression(pattern).replacingMatches(text, replacementTemplate);

@@ -9,6 +9,8 @@
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/range16.h"
 #include "platform/unicode/regex.h"
+#include "review/rules/text/ascii_words.h"
+#include "review/rules/text/review_text_units.h"
 
 // Small text operations shared by the Splits engines (line-edit drafts, clunker suggestions and
 // the untangle engine). Everything here is pure and works on raw UTF-16 offsets.
@@ -43,7 +45,19 @@ std::vector<std::u16string_view> matchTexts(std::u16string_view text, const plat
 
 // Calls `visit` with each line-edit word token, in order: the matches of the shared word pattern
 // "[A-Za-z][A-Za-z'’\-]*", found by a plain scan because every guard and profile reads them.
-void forEachLineEditWord(std::u16string_view text, const std::function<void(std::u16string_view)>& visit);
+template <typename Visit>
+void forEachLineEditWord(std::u16string_view text, Visit visit) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!isASCIILetter(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i++;
+    while (i < text.size() && (isASCIILetter(text[i]) || review_text::isApostrophe(text[i]) || text[i] == u'-')) ++i;
+    visit(text.substr(start, i - start));
+  }
+}
 // The line-edit word tokens, lower-cased, in order.
 std::vector<std::u16string> lineEditWordTokens(std::u16string_view text);
 // The same tokens as written.
