@@ -1,9 +1,16 @@
 // Every Splits action, with the review passes this build has, on ordinary prose and on long runs
 // of clauses and commas: 12,000 units (the largest target the review tools hand over) and the
 // largest text the split actions still work on (at most 9,000 units and 1,500 words). Each call
-// runs on the main thread while the writer waits, so every figure should stay far below 50 ms.
+// runs on the main thread while the writer waits; the goal is the four actions on one section
+// together under 8 ms, which the summary at the end prints per section. At 12,000 units every
+// action but repair refuses the text as too large before any work (the "refused" counter): those
+// rows measure the refusal.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,11 +81,18 @@ const std::vector<ClaritySignal>& signals() {
   return all;
 }
 
+// Milliseconds per call of each action on each target, from the latest run of its benchmark.
+std::map<std::pair<std::size_t, LineEditAction>, double>& figures() {
+  static std::map<std::pair<std::size_t, LineEditAction>, double> all;
+  return all;
+}
+
 void BM_SplitsAction(benchmark::State& state, LineEditAction action, std::size_t targetIndex) {
   const Target& target = targets()[targetIndex];
   const LineEditProducers producers = makeLineEditProducers();
   const platform::Range16 range{0, static_cast<std::int64_t>(target.text.size())};
   std::size_t drafts = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const auto result = LineEditEngine::drafts(target.text, range, ClunkerReportSource::selection,
                                                LineEditScope::selection, action, WritingReviewMode::strict,
@@ -86,8 +100,12 @@ void BM_SplitsAction(benchmark::State& state, LineEditAction action, std::size_t
     drafts = result.size();
     benchmark::DoNotOptimize(result);
   }
+  const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+  figures()[{targetIndex, action}] = elapsed.count() / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["drafts"] = static_cast<double>(drafts);
   state.counters["units"] = static_cast<double>(target.text.size());
+  state.counters["refused"] =
+      action != LineEditAction::repair && LineEditEngine::isTooLargeForSplits(target.text) ? 1 : 0;
 }
 
 // Names only: the texts are built on first use, once every pattern of the engine exists.
@@ -107,6 +125,28 @@ void registerAll() {
   }
 }
 
-const int kRegistered = (registerAll(), 0);
+// The four actions per section and their sum against the goal (wall clock of the runs above).
+void BM_Summary(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  constexpr double kGoalMs = 8.0;
+  std::printf("\nSplits, ms per call (goal: the four actions on a section together under %.0f ms)\n", kGoalMs);
+  std::printf("  %-32s %8s %8s %8s %8s %8s  %s\n", "section", "repair", "clean", "untangle", "lineEdit", "sum",
+              "sum/goal");
+  for (std::size_t i = 0; i < std::size(kTargetNames); ++i) {
+    double sum = 0;
+    std::printf("  %-32s", kTargetNames[i]);
+    for (const LineEditAction action : kAllLineEditActions) {
+      const auto found = figures().find({i, action});
+      const double ms = found == figures().end() ? 0 : found->second;
+      sum += ms;
+      std::printf(" %8.3f", ms);
+    }
+    const bool refused = LineEditEngine::isTooLargeForSplits(targets()[i].text);
+    std::printf(" %8.3f  %.2f%s\n", sum, sum / kGoalMs, refused ? "  (too large: only repair works)" : "");
+  }
+}
+
+const int kRegistered = (registerAll(), benchmark::RegisterBenchmark("Splits/summary", BM_Summary)->Iterations(1), 0);
 
 }  // namespace
