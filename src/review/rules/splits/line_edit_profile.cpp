@@ -112,6 +112,7 @@ std::u16string withPlainQuotes(std::u16string_view text) {
 
 std::int64_t multisetDifference(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
   std::unordered_map<std::u16string_view, std::int64_t> balance;
+  balance.reserve(a.size() + b.size());
   for (const auto& word : a) ++balance[word];
   for (const auto& word : b) --balance[word];
   std::int64_t total = 0;
@@ -144,6 +145,11 @@ const platform::BuiltinRegex kReportedQuestion{
     u"(?i)\\x{22}[^\\x{22}]+\\?\\x{22}\\s+[a-zA-Z]+\\s+asked\\b"};
 
 const std::u16string& plainQuoteComparison(const TextFacts& facts) {
+  // A text without curly quotes, apostrophes or ellipses is its own plain-quote form.
+  const bool hasCurly = std::any_of(facts.text.begin(), facts.text.end(), [](char16_t unit) {
+    return unit == u'\u201C' || unit == u'\u201D' || unit == u'\u2018' || unit == u'\u2019' || unit == u'\u2026';
+  });
+  if (!hasCurly) return facts.comparison;
   if (!facts.plainQuoteComparison) facts.plainQuoteComparison = comparisonText(withPlainQuotes(facts.text));
   return *facts.plainQuoteComparison;
 }
@@ -247,6 +253,7 @@ DiffProfile diffProfile(const TextFacts& original, const TextFacts& edited) {
 double contentRetention(const std::vector<std::u16string>& originalWords,
                         const std::vector<std::u16string>& editedWords) {
   std::unordered_map<std::u16string_view, std::int64_t> available;
+  available.reserve(editedWords.size());
   for (const auto& word : editedWords) ++available[word];
   std::int64_t matches = 0;
   for (const auto& word : originalWords) {

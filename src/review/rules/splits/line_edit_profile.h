@@ -50,7 +50,8 @@ struct TextFacts {
   mutable std::optional<std::map<std::u16string, std::int64_t>> negationCounts;
   mutable std::optional<std::vector<std::u16string>> numberWords;
   mutable std::optional<std::vector<std::u16string>> strongWords;
-  // comparisonText of the text with plain quotes, read by the change profile.
+  // comparisonText of the text with plain quotes, read by the change profile (measured only for a
+  // text that holds curly quotes, apostrophes or ellipses).
   mutable std::optional<std::u16string> plainQuoteComparison;
 };
 

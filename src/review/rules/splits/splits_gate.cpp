@@ -27,7 +27,11 @@ SplitsGate::SplitsGate(std::u16string_view text) : text_(text), folded_(platform
   }
 }
 
-bool SplitsGate::contains(std::u16string_view word) const { return splits_text::containsPlain(folded_, word); }
+bool SplitsGate::contains(std::u16string_view word) const {
+  const auto [at, inserted] = found_.try_emplace(word, false);
+  if (inserted) at->second = splits_text::containsPlain(folded_, word);
+  return at->second;
+}
 
 bool SplitsGate::containsAll(const std::vector<std::u16string_view>& words) const {
   return std::all_of(words.begin(), words.end(), [&](std::u16string_view word) { return contains(word); });

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/unicode/builtin_regex.h"
@@ -25,6 +26,8 @@ class SplitsGate {
   std::int64_t lastSentenceStart() const { return lastSentenceStart_; }
 
  private:
+  // Rows share many words: each is looked for once.
+  mutable std::unordered_map<std::u16string_view, bool> found_;
   std::u16string_view text_;
   std::u16string folded_;
   std::int64_t lastSentenceStart_ = 0;

@@ -61,6 +61,23 @@ TEST(LineEditProfile, MeasuresLinesWordsAndSentences) {
   EXPECT_DOUBLE_EQ(profile.wordLossRatio, -2.0 / 7.0);
   EXPECT_FALSE(profile.hasSameWords);
   EXPECT_TRUE(diffProfile(u"It\u2019s \u201Cfine\u201D\u2026", u"it's  \"FINE\"...").isSameAfterNormalizing);
+  // Either side may be the one without curly marks (its plain-quote form is itself).
+  struct Case {
+    std::u16string original;
+    std::u16string edited;
+    bool same;
+  };
+  const std::vector<Case> cases{
+      {u"It's \"fine\"...", u"It\u2019s \u201Cfine\u201D\u2026", true},
+      {u"\u2018Tis fine", u"'tis  FINE", true},
+      {u"Plain\ttext here.", u"plain text  here.", true},
+      {u"Plain text here.", u"Plain texts here.", false},
+      {u"It\u2019s fine.", u"Its fine.", false},
+      {u"Wait\u2026", u"Wait..", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(diffProfile(c.original, c.edited).isSameAfterNormalizing, c.same) << c.edited.size();
+  }
 }
 
 TEST(LineEditProfile, ContentRetentionAndQuoteSignature) {
