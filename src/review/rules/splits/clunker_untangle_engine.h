@@ -38,8 +38,8 @@ bool touchesSimile(platform::Range16 range, std::u16string_view text);
 // The valid split points of a text, in rule order and, within a rule, in text order.
 std::vector<Boundary> boundaries(std::u16string_view text);
 // The same; with `searchesNearTheirWords` false every rule's pattern is searched through the whole
-// text instead of only where the words it needs occur (the reference the shortcut is checked
-// against).
+// text instead of only where the words it needs occur, and every boundary is tested against the
+// similes even when the text holds no " like" (the reference the shortcuts are checked against).
 std::vector<Boundary> boundaries(std::u16string_view text, bool searchesNearTheirWords);
 // Whether `first` followed by `second` may stand as a sentence of a split: blank, or at least four
 // tokens of "[A-Za-z0-9][A-Za-z0-9'’]*" of which the first does not open a clause ("because",

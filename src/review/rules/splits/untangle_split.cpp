@@ -251,11 +251,13 @@ std::vector<Boundary> boundaries(std::u16string_view text, bool searchesNearThei
   const std::u16string lowered = asciiLowercased(text);
   const SplitValidator validator(text);
   const bool wordsShowInLowered = searchesNearTheirWords && splits_text::foldsAsciiLettersOnlyFromAscii(text);
+  // Every simile test looks for " like": without it no boundary touches a simile.
+  const bool mayTouchSimile = !searchesNearTheirWords || splits_text::containsPlain(lowered, u" like");
   std::vector<Boundary> kept;
   const auto keep = [&](const BoundaryRule& rule, const platform::RegexMatch& match) {
     Boundary boundary{match.range(), replacementFor(rule, splits_text::group(text, match, 1)), rule.score,
                       rule.allowsLight};
-    if (!touchesSimileLowered(boundary.range, lowered) &&
+    if (!(mayTouchSimile && touchesSimileLowered(boundary.range, lowered)) &&
         validator.keepsPiecesAcceptable(boundary.range, boundary.replacement)) {
       kept.push_back(std::move(boundary));
     }

@@ -106,7 +106,8 @@ TEST(UntangleShortcuts, SearchingNearTheRulesWordsFindsEveryBoundary) {
       u" \u201Cand\u201D now she", u" and\u00A0now she", u" \u00E0nd now she",
       // White-space runs, back-to-back boundaries and words inside other words.
       u"  \t and \u2028 now she", u" and he and she and they", u" and and he", u" band he", u" andhe said",
-      u",and he", u" but\tthey and\u00A0nobody while\u3000she"};
+      u",and he", u" but\tthey and\u00A0nobody while\u3000she", u" like cursed treasure and he",
+      u" Like the face of god and then the", u" likely and he"};
   const std::vector<std::u16string> endings{u" kept reading the letter by the window.",
                                             u" stood there by the door, and then the wind rose.", u" and"};
   std::size_t withBoundaries = 0;
