@@ -503,18 +503,19 @@ const SplitRow kActionChainRows[] = {
      {u"while", u"and", u"the"},
      u"Hard to picture who has what: ownership/blocking details cross between people and objects. Consider separating ownership before the next object connection.",
      RowGate{nullptr, {&kWordWhile, &kCommaBlank, &kUnderOnBehindOrBetween}, &kCommaAndTheHandheldObject,
-             false, 0}},  // action chain 8
+             false, 0, {u"charger", u"tray", u"receipt", u"book", u"coffee"}}},  // action chain 8
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:under|over|behind|across)\b.+?,\s+.+?\b(?:under|over|behind|across|balanced)\b.+?)(,\s+and\s+)(the\s+(?:charger|tray\s+table)\b.+)$)re"},
      std::nullopt, false, false,
      {u"and", u"the"},
      u"Hard to picture who has what: ownership/blocking details cross between people and objects. Consider separating ownership before the next object connection.",
      RowGate{nullptr, {&kUnderOverBehindOrAcross, &kCommaBlank, &kUnderOverBehindAcrossOrBalanced},
-             &kCommaAndTheChargerOrTrayTable, false, 0}},  // action chain 9
+             &kCommaAndTheChargerOrTrayTable, false, 0, {u"charger", u"tray"}}},  // action chain 9
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:had|held)\b.+(?:,[^,]+){4,})(,\s+and\s+)((?:Sarah[’']s\s+wrist|the\s+loose\s+key|pointed\b|the\s+charger\b)[^.?!]*[.?!]?)$)re"},
      std::nullopt, false, false,
      {u"and"},
      u"Hard to track the props here: the object list stacks several items before the action resolves. Consider separating the prop list from the competing beat.",
-     RowGate{nullptr, {&kHadOrHeld}, &kCommaAndWristKeyPointedOrCharger, true, 4}},  // action chain 10
+     RowGate{nullptr, {&kHadOrHeld}, &kCommaAndWristKeyPointedOrCharger, true, 4,
+             {u"wrist", u"loose", u"pointed", u"charger"}}},  // action chain 10
     {platform::BuiltinRegex{uR"re((?is)^(.+\b(?:grabbed|caught|kicked|pinned|tore)\b.+(?:,[^,]+){3,})(,\s+and\s+)(told\b.+)$)re"},
      std::nullopt, false, false,
      {u"and", u"told"},

@@ -57,11 +57,11 @@ const platform::BuiltinRegex kSensoryBoundary{uR"re((?i)\.\s+The\s+(?:smell|scen
 const platform::BuiltinRegex kClaimStart{uR"re((?i)^[A-Z][a-z]{2,}\s+(?:said\b|told\s+everyone\b))re"};
 const platform::BuiltinRegex kClaimBoundary{uR"re((?i)\.\s+The\s+(?:coffee\s+machine|copier|sink|vending\s+machine)\b)re"};
 
-const RowGate kReactionGate{nullptr, {&kReactionAnchor}, &kReactionBoundary, false, 0};
+const RowGate kReactionGate{nullptr, {&kReactionAnchor}, &kReactionBoundary, false, 0, {u"kept"}};
 const RowGate kObjectBeatGate{nullptr, {&kObjectClaimAnchor, &kObjectStateAnchor, &kReactionAnchor}, &kObjectBoundary,
                               false, 0};
-const RowGate kSensoryGate{nullptr, {&kReactionAnchor}, &kSensoryBoundary, false, 0};
-const RowGate kClaimGate{&kClaimStart, {}, &kClaimBoundary, false, 0};
+const RowGate kSensoryGate{nullptr, {&kReactionAnchor}, &kSensoryBoundary, false, 0, {u"smell", u"scent"}};
+const RowGate kClaimGate{&kClaimStart, {}, &kClaimBoundary, false, 0, {u"coffee", u"copier", u"sink", u"vending"}};
 
 constexpr std::u16string_view kReactionNote =
     u"The reaction is buried here: the weird event cluster arrives before the human response can land. Consider "

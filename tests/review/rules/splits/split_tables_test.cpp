@@ -168,7 +168,9 @@ std::vector<std::u16string> gateCorpus() {
       u"and nobody spoke", u"before she remembered the note", u"and the charger fell behind the desk",
       u"he opened \"notes.txt\" and ran npm test", u"and told everyone to wait", u"and pointed at the screen",
       u"and tried the handle again", u"but before the bell rang", u"after the call ended",
-      u"which meant the office closed", u"if the van came then the crew left because of it"};
+      u"which meant the office closed", u"if the van came then the crew left because of it",
+      u"and the receipt curled across the tray table", u"and Sarah\u2019s wrist ached over the book",
+      u"and the loose key held the coffee"};
   std::vector<std::u16string> corpus;
   std::uint32_t seed = 12345u;
   const auto next = [&] {
