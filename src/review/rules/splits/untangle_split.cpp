@@ -190,18 +190,14 @@ bool isAcceptablePiece(std::u16string_view first, std::u16string_view second) {
 }
 
 std::u16string tidiedSplit(std::u16string_view text) {
-  // By hand, as "\s+" -> " ", then " ." -> "." and " ," -> ",", then trimmed: the blank class is
-  // the pattern engine's white space. A blank left before "." or "," is the only one those drop.
-  const std::u16string_view trimmed = review_text::trimmedBlanks(text);
+  // By hand, as "\s+" -> " ", then " ." -> "." and " ," -> ",", then trimmed: once the runs are
+  // single blanks, a blank right before "." or "," is the only one those drop.
+  const std::u16string collapsed = splits_text::collapsedBlanks(text);
   std::u16string out;
-  out.reserve(trimmed.size());
-  for (std::size_t i = 0; i < trimmed.size();) {
-    if (!review_text::isBlank(trimmed[i])) {
-      out.push_back(trimmed[i++]);
-      continue;
-    }
-    while (i < trimmed.size() && review_text::isBlank(trimmed[i])) ++i;
-    if (trimmed[i] != u'.' && trimmed[i] != u',') out.push_back(u' ');
+  out.reserve(collapsed.size());
+  for (std::size_t i = 0; i < collapsed.size(); ++i) {
+    const bool beforeMark = i + 1 < collapsed.size() && (collapsed[i + 1] == u'.' || collapsed[i + 1] == u',');
+    if (collapsed[i] != u' ' || !beforeMark) out.push_back(collapsed[i]);
   }
   return out;
 }
