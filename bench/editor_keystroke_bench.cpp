@@ -240,10 +240,11 @@ void BM_Summary(benchmark::State& state) {
   const double p99Small = keyFigures()[{10'000, false, true}].p99;
   const double p99Giant = keyFigures()[{1'000'000, false, true}].p99;
   if (p99Small > 0) std::printf("letter p99 at 1,000,000 / at 10,000: %.2f\n", p99Giant / p99Small);
-  std::printf("\n%10s | %12s %12s\n", "units", "open coord", "open peer");
+  std::printf("\n%10s | %12s %12s | %s\n", "units", "open coord", "open peer", "coord/peer");
   for (int64_t size : {10'000, 200'000, 1'000'000}) {
-    std::printf("%10lld | %12.2f %12.2f\n", static_cast<long long>(size), openFigures()[{size, true}],
-                openFigures()[{size, false}]);
+    const double coordinated = openFigures()[{size, true}], peer = openFigures()[{size, false}];
+    std::printf("%10lld | %12.2f %12.2f | %.2f\n", static_cast<long long>(size), coordinated, peer,
+                peer > 0 ? coordinated / peer : 0);
   }
 }
 

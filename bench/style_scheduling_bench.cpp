@@ -17,7 +17,9 @@
 #include "editor/latency_text_view.h"
 #include "editor/store_editor_value.h"
 #include "editor/styling/ambient_focus.h"
+#include "editor/styling/markdown_source_rules.h"
 #include "editor/styling/markdown_styling_service.h"
+#include "editor/styling/style_pass.h"
 #include "editor/styling/styled_range_records.h"
 #include "platform/core/testing/manual_clock.h"
 #include "platform/core/testing/manual_queue.h"
@@ -164,6 +166,82 @@ void BM_AmbientOverlayRefresh(benchmark::State& state) {
   state.counters["median_ms"] = overlayFigures()[matches];
 }
 
+// A freshly opened long text: opening to the first paint, and from the first paint to the screen
+// styled. The main queue's work runs as the window's loop would run it: what is due first, then
+// its clock moved on in 10 ms steps, each step counted as time waited.
+struct OpenedScreenFigure {
+  double open = 0, styled = 0, waited = 0;
+  bool reached = false;
+};
+OpenedScreenFigure& openedScreenFigure() {
+  static OpenedScreenFigure figure;
+  return figure;
+}
+
+// Whether every heading, bold and italic span on screen carries its font.
+bool screenStyled(BenchStoreEditor& editor) {
+  platform::TextView& view = editor.view();
+  WrenloftTextEditor::Coordinator& c = *editor.host->coordinator();
+  const MarkdownSourceStyle style = markdownSourceStyle(c);
+  platform::ClipView& clip = editor.host->scrollView()->clipView();
+  const platform::Point origin = view.textContainerOrigin();
+  const platform::Range16 shown =
+      view.layoutManager().glyphRangeForBoundingRect(clip.bounds().translated(-origin.x, -origin.y));
+  if (shown.empty()) return false;
+  const platform::TextStorage& storage = view.textStorage();
+  const std::u16string_view text = storage.string();
+  auto fontAt = [&](int64_t i) {
+    return storage.attributesAt(i).get<platform::FontDescriptor>(platform::attr::kFont);
+  };
+  bool styled = true;
+  int spans = 0;
+  auto expect = [&](platform::Range16 m, int64_t marker, const platform::FontDescriptor& font) {
+    if (m.length <= 2 * marker) return;
+    const platform::FontDescriptor* f = fontAt(m.location + marker);
+    styled = styled && f && *f == font;
+    ++spans;
+  };
+  forEachInlineSpanMatch(InlineSpan::bold, text, shown, [&](platform::Range16 m) { expect(m, 2, style.boldFont); });
+  forEachInlineSpanMatch(InlineSpan::italic, text, shown, [&](platform::Range16 m) { expect(m, 1, style.italicFont); });
+  for (size_t at = text.find(u"\n## ", static_cast<size_t>(shown.location));
+       at != std::u16string_view::npos && static_cast<int64_t>(at) < shown.end(); at = text.find(u"\n## ", at + 1)) {
+    expect({static_cast<int64_t>(at) + 1, 8}, 3, style.headingFont);
+  }
+  return styled && spans > 0;
+}
+
+void BM_OpenedScreenStyled(benchmark::State& state) {
+  app();
+  const std::u16string text = generateProse(static_cast<size_t>(state.range(0)));
+  std::vector<double> opens, styledAfter, waits;
+  bool reached = true;
+  for (auto _ : state) {
+    BenchStoreEditor editor(text, 17);
+    editor.store->hasRootViewAppeared.set(true);  // as the window's root view reports on showing
+    auto t0 = Clock::now();
+    const int paints = paintsDuring([&] { editor.open(std::make_shared<MarkdownStylingService>()); });
+    opens.push_back(msSince(t0));
+    if (paints == 0) state.SkipWithError("the opened document was not painted");
+    t0 = Clock::now();
+    double waited = 0;
+    editor.queue.runUntilIdle();
+    settle();
+    while (!screenStyled(editor) && waited < 2.0) {
+      editor.queue.advance(0.01);
+      waited += 0.01;
+      settle();
+    }
+    reached = reached && screenStyled(editor);
+    styledAfter.push_back(msSince(t0) + waited * 1000);
+    waits.push_back(waited * 1000);
+  }
+  OpenedScreenFigure& f = openedScreenFigure();
+  f = {percentile(opens, 0.5), percentile(styledAfter, 0.5), percentile(waits, 0.5), reached};
+  if (!reached) state.SkipWithError("the screen was never styled");
+  state.counters["open_ms"] = f.open;
+  state.counters["styled_after_paint_ms"] = f.styled;
+}
+
 void BM_Summary(benchmark::State& state) {
   for (auto _ : state) {
   }
@@ -189,6 +267,11 @@ void BM_Summary(benchmark::State& state) {
       "\nambient overlay refresh at 1,000,000 units, median (ms): no matches %.3f, 100,000 matches %.3f, "
       "ratio %.2f\n",
       none, overlayFigures()[100'000], none > 0 ? overlayFigures()[100'000] / none : 0);
+  const OpenedScreenFigure& opened = openedScreenFigure();
+  std::printf(
+      "\nopening 2,000,000 units, median (ms): to the first paint %.3f; from it to the screen styled %.3f "
+      "(%.0f of it waited on the queue's clock; goal: within 50)%s\n",
+      opened.open, opened.styled, opened.waited, opened.reached ? "" : ", never styled");
 }
 
 void keyArgs(benchmark::internal::Benchmark* b) {
@@ -207,4 +290,5 @@ void visibleArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MarkdownKeys)->Apply(keyArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisiblePass)->Apply(visibleArgs)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmbientOverlayRefresh)->Arg(0)->Arg(100'000)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenedScreenStyled)->Arg(2'000'000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Summary)->Iterations(1);

@@ -107,6 +107,11 @@ AttributedString styled(const std::u16string& text) {
   AttributesPtr aBody = make(body, ink), aBold = make(bold, ink), aItalic = make(italic, ink),
                 aHeading = make(heading, ink), aSyntax = make(body, syntax);
   AttributedString out{text, {}};
+  // Runs change only at a "*" and around a "## " heading: reserving that many up front keeps the
+  // run vector from being copied as it grows (an allocation per doubling, each in fresh memory).
+  const auto marks = static_cast<size_t>(std::count(text.begin(), text.end(), u'*'));
+  const auto hashes = static_cast<size_t>(std::count(text.begin(), text.end(), u'#'));
+  out.runs.reserve(1 + 2 * marks + 3 * hashes);
   size_t i = 0;
   auto push = [&](size_t n, const AttributesPtr& a) {
     if (n == 0) return;
@@ -196,10 +201,10 @@ struct OurEditor final : EditorUnderTest {
   UndoManager undo{&queue};
   std::unique_ptr<ScrollView> scroll;
   TextView* view = nullptr;
-  std::u16string source;
+  size_t units = 0;
 
   void open(const std::u16string& text) override {
-    source = text;
+    units = text.size();
     scroll = std::make_unique<ScrollView>();
     scroll->resize(1000, 800);
     view = new TextView(&undo);
@@ -215,7 +220,7 @@ struct OurEditor final : EditorUnderTest {
   }
   QWidget* keyTarget() override { return view; }
   void placeCaretInMiddle() override {
-    int64_t mid = static_cast<int64_t>(source.size() / 2);
+    int64_t mid = static_cast<int64_t>(units / 2);
     view->setSelectedRange({mid, 0});
     view->scrollRangeToVisible({mid, 0});
     settle();

@@ -49,7 +49,10 @@ def core(group):
     return max((rgb(x, r) for x in group for r in rows), key=lambda c: distance(c, paper))
 
 
-marker, words = core(groups[0]), [core(g) for g in groups[1:]]
+# A bar inked down every row of the line beside the marker is the caret, whose blink the picture
+# may catch: it is no part of the marker's colour.
+marker_columns = [x for x in groups[0] if not all(inked(x, r) for r in rows)] or groups[0]
+marker, words = core(marker_columns), [core(g) for g in groups[1:]]
 word = max(words, key=lambda c: distance(c, paper))
 print("marker %r, words %r, paper %r" % (marker, word, paper))
 sys.exit(0 if distance(marker, word) > 45 else 1)

@@ -110,7 +110,87 @@ void RunList::rebalance(size_t firstBlock, size_t lastBlock) {
   }
 }
 
-void RunList::replace(Range16 range, const std::vector<AttributeRun>& runs) {
+RunList::Placed RunList::insertRuns(size_t b, size_t r, std::vector<AttributeRun>&& runs) {
+  // Merge equal neighbours among the new runs in place. Long run lists alternate between a few
+  // shared sets: pairs found different are remembered, since comparing by content walks every
+  // value. No set is made meanwhile, so a remembered address never names another set.
+  std::array<std::pair<const Attributes*, const Attributes*>, 8> unequal{};
+  size_t nextUnequal = 0;
+  auto knownUnequal = [&](const Attributes* x, const Attributes* y) {
+    return std::any_of(unequal.begin(), unequal.end(), [&](const auto& pair) {
+      return (pair.first == x && pair.second == y) || (pair.first == y && pair.second == x);
+    });
+  };
+  size_t kept = 0;
+  int64_t added = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    AttributeRun& run = runs[i];
+    if (run.length <= 0) continue;
+    added += run.length;
+    if (kept > 0) {
+      const Attributes* x = runs[kept - 1].attributes.get();
+      const Attributes* y = run.attributes.get();
+      bool same = x == y;
+      if (!same && !knownUnequal(x, y)) {
+        same = *x == *y;
+        if (!same) unequal[nextUnequal++ % unequal.size()] = {x, y};
+      }
+      if (same) {
+        runs[kept - 1].length += run.length;
+        continue;
+      }
+    }
+    if (kept != i) runs[kept] = std::move(run);
+    ++kept;
+  }
+  runs.resize(kept);
+
+  Block& block = blocks_[b];
+  block.length += added;
+  length_ += added;
+  const size_t n = block.runs.size() + kept;
+  if (n <= kMaxRunsPerBlock) {
+    block.runs.insert(block.runs.begin() + static_cast<ptrdiff_t>(r), std::make_move_iterator(runs.begin()),
+                      std::make_move_iterator(runs.end()));
+    return {b, r, b, r + kept};
+  }
+
+  // The block's runs before `r`, the new runs, then the block's runs from `r` on, cut as
+  // `rebalance` cuts an oversized block.
+  std::vector<AttributeRun> old = std::move(block.runs);
+  auto source = [&](size_t i) -> AttributeRun& {
+    return i < r ? old[i] : i < r + kept ? runs[i - r] : old[i - kept];
+  };
+  const size_t count = (n + kMaxRunsPerBlock / 2 - 1) / (kMaxRunsPerBlock / 2);
+  const size_t per = (n + count - 1) / count;
+  std::vector<Block> pieces;
+  pieces.reserve((n + per - 1) / per);
+  for (size_t i = 0; i < n; i += per) {
+    Block piece;
+    const size_t end = std::min(n, i + per);
+    piece.runs.reserve(end - i);
+    for (size_t j = i; j < end; ++j) {
+      AttributeRun& run = source(j);
+      piece.length += run.length;
+      piece.runs.push_back(std::move(run));
+    }
+    pieces.push_back(std::move(piece));
+  }
+  const size_t lastPiece = pieces.size() - 1;
+  const size_t lastSize = pieces.back().runs.size();
+  blocks_[b] = std::move(pieces.front());
+  blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(b) + 1, std::make_move_iterator(pieces.begin() + 1),
+                 std::make_move_iterator(pieces.end()));
+  auto place = [&](size_t i) -> std::pair<size_t, size_t> {
+    if (i >= n) return {b + lastPiece, lastSize};
+    return {b + i / per, i % per};
+  };
+  const auto [firstBlock, firstRun] = place(r);
+  const auto [afterBlock, afterRun] = place(r + kept);
+  return {firstBlock, firstRun, afterBlock, afterRun};
+}
+
+void RunList::replace(Range16 range, std::vector<AttributeRun>&& runs) {
   range = clampRange(range, length_);
   splitAt(range.location);
   splitAt(range.end());
@@ -143,52 +223,14 @@ void RunList::replace(Range16 range, const std::vector<AttributeRun>& runs) {
   length_ -= range.length;
 
   // Insert the new runs where the removed ones began.
-  size_t inserted = 0;
-  int64_t added = 0;
-  {
-    Block& block = blocks_[at.block];
-    std::vector<AttributeRun> fresh;
-    fresh.reserve(runs.size());
-    // Long run lists alternate between a few shared sets: pairs found different are remembered,
-    // since comparing by content walks every value. `runs` keeps the sets alive meanwhile.
-    std::array<std::pair<const Attributes*, const Attributes*>, 8> unequal{};
-    size_t nextUnequal = 0;
-    auto knownUnequal = [&](const Attributes* a, const Attributes* b) {
-      return std::any_of(unequal.begin(), unequal.end(), [&](const auto& pair) {
-        return (pair.first == a && pair.second == b) || (pair.first == b && pair.second == a);
-      });
-    };
-    for (const AttributeRun& run : runs) {
-      if (run.length <= 0) continue;
-      bool same = false;
-      if (!fresh.empty()) {
-        const Attributes* a = fresh.back().attributes.get();
-        const Attributes* b = run.attributes.get();
-        if (a == b) {
-          same = true;
-        } else if (!knownUnequal(a, b)) {
-          same = *a == *b;
-          if (!same) unequal[nextUnequal++ % unequal.size()] = {a, b};
-        }
-      }
-      if (same) {
-        fresh.back().length += run.length;
-      } else {
-        fresh.push_back(run);
-      }
-      added += run.length;
-    }
-    inserted = fresh.size();
-    block.runs.insert(block.runs.begin() + static_cast<ptrdiff_t>(at.run), std::make_move_iterator(fresh.begin()),
-                      std::make_move_iterator(fresh.end()));
-    block.length += added;
-    length_ += added;
-  }
+  const size_t blocksBefore = blocks_.size();
+  const Placed placed = insertRuns(at.block, at.run, std::move(runs));
+  const size_t grown = blocks_.size() - blocksBefore;
 
   // Join equal neighbours at both ends of the new runs (the end first, so indices stay valid).
-  mergeWithPrevious(at.block, at.run + inserted);
-  mergeWithPrevious(at.block, at.run);
-  rebalance(at.block > 0 ? at.block - 1 : 0, std::max(lastTouched, at.block) + 1);
+  mergeWithPrevious(placed.afterBlock, placed.afterRun);
+  mergeWithPrevious(placed.firstBlock, placed.firstRun);
+  rebalance(at.block > 0 ? at.block - 1 : 0, std::max(lastTouched, at.block) + grown + 1);
 }
 
 void RunList::transform(Range16 range, const std::function<AttributesPtr(const AttributesPtr&)>& change) {

@@ -29,7 +29,10 @@ class RunList {
   size_t runCount() const;
 
   // Replaces the units in `range` by the given runs (their lengths sum to the new length).
-  void replace(Range16 range, const std::vector<AttributeRun>& runs);
+  void replace(Range16 range, const std::vector<AttributeRun>& runs) { replace(range, std::vector<AttributeRun>(runs)); }
+  // The same, taking the runs over: a long run list (a newly opened text) goes straight into
+  // blocks without a copy of each run.
+  void replace(Range16 range, std::vector<AttributeRun>&& runs);
   void replace(Range16 range, int64_t newLength, const AttributesPtr& attributes) {
     replace(range, newLength > 0 ? std::vector<AttributeRun>{{newLength, attributes}} : std::vector<AttributeRun>{});
   }
@@ -61,6 +64,13 @@ class RunList {
   void splitAt(int64_t offset);
   void mergeWithPrevious(size_t block, size_t run);
   void rebalance(size_t firstBlock, size_t lastBlock);
+  struct Placed {
+    size_t firstBlock = 0, firstRun = 0;  // the first inserted run
+    size_t afterBlock = 0, afterRun = 0;  // the run after the inserted ones
+  };
+  // Puts `runs`, merged among themselves, before run `run` of block `block`. A block that would
+  // outgrow its limit is cut into the pieces `rebalance` would cut it into, built in one pass.
+  Placed insertRuns(size_t block, size_t run, std::vector<AttributeRun>&& runs);
 
   std::vector<Block> blocks_;
   int64_t length_ = 0;

@@ -30,15 +30,28 @@ void TextStorage::replaceCharacters(Range16 range, std::u16string_view text, con
 }
 
 void TextStorage::replaceCharacters(Range16 range, const AttributedString& text) {
+  replaceWithRuns(range, text.text, nullptr, std::vector<AttributeRun>(text.runs));
+}
+
+void TextStorage::replaceCharacters(Range16 range, AttributedString&& text) {
+  replaceWithRuns(range, text.text, &text.text, std::move(text.runs));
+}
+
+void TextStorage::replaceWithRuns(Range16 range, std::u16string_view text, std::u16string* owned,
+                                  std::vector<AttributeRun>&& runs) {
   range = clampRange(range, length());
-  if (range.empty() && text.text.empty()) return;
-  text_.replace(static_cast<size_t>(range.location), static_cast<size_t>(range.length), text.text);
-  int64_t n = static_cast<int64_t>(text.text.size());
+  if (range.empty() && text.empty()) return;
+  const auto n = static_cast<int64_t>(text.size());
   // Runs that do not add up to the text would corrupt every later offset; fall back to plain.
   int64_t sum = 0;
-  for (const AttributeRun& r : text.runs) sum += std::max<int64_t>(r.length, 0);
+  for (const AttributeRun& r : runs) sum += std::max<int64_t>(r.length, 0);
+  if (owned && range.location == 0 && range.length == length()) {
+    text_ = std::move(*owned);
+  } else {
+    text_.replace(static_cast<size_t>(range.location), static_cast<size_t>(range.length), text);
+  }
   if (sum == n) {
-    runs_.replace(range, text.runs);
+    runs_.replace(range, std::move(runs));
   } else {
     runs_.replace(range, n, emptyAttributes());
   }
@@ -47,6 +60,10 @@ void TextStorage::replaceCharacters(Range16 range, const AttributedString& text)
 
 void TextStorage::setAttributedString(const AttributedString& text) {
   replaceCharacters({0, length()}, text);
+}
+
+void TextStorage::setAttributedString(AttributedString&& text) {
+  replaceCharacters({0, length()}, std::move(text));
 }
 
 bool TextStorageEdit::changedOnlyColors() const {

@@ -76,7 +76,10 @@ class TextStorage {
   void replaceCharacters(Range16 range, std::u16string_view text);
   void replaceCharacters(Range16 range, std::u16string_view text, const AttributesPtr& attributes);
   void replaceCharacters(Range16 range, const AttributedString& text);
+  // The same, taking the text and its runs over (a newly opened document is not copied).
+  void replaceCharacters(Range16 range, AttributedString&& text);
   void setAttributedString(const AttributedString& text);
+  void setAttributedString(AttributedString&& text);
 
   void setAttributes(Range16 range, const AttributesPtr& attributes);
   void setAttributes(Range16 range, Attributes attributes) { setAttributes(range, makeAttributes(std::move(attributes))); }
@@ -119,6 +122,9 @@ class TextStorage {
   void noteChangedKeys(const Attributes& before, const Attributes& after);
   void processEditingIfNeeded();
   AttributesPtr inheritedAttributes(Range16 range) const;
+  // Puts `text` (moved from `owned` when given) with `runs` over `range`.
+  void replaceWithRuns(Range16 range, std::u16string_view text, std::u16string* owned,
+                       std::vector<AttributeRun>&& runs);
 
   std::u16string text_;
   RunList runs_;

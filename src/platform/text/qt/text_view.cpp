@@ -44,10 +44,12 @@ TextView::~TextView() {
   layout_->removeListener(this);
 }
 
-void TextView::setString(std::u16string_view text) {
+void TextView::setString(std::u16string_view text) { takeString(std::u16string(text)); }
+
+void TextView::takeString(std::u16string text) {
   breakUndoCoalescing();
   applyingOwnEdit_ = true;
-  storage_.replaceCharacters({0, storage_.length()}, text, typingAttributes_);
+  storage_.setAttributedString(AttributedString::plain(std::move(text), typingAttributes_));
   applyingOwnEdit_ = false;
   setSelection(0, 0, true);
   update();

@@ -42,6 +42,8 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   const std::u16string& string() const { return storage_.string(); }
   // Replaces the whole text without undo (a newly loaded document); keeps the typing attributes.
   void setString(std::u16string_view text);
+  // The same, taking the text over instead of copying it (a document just read or built).
+  void takeString(std::u16string text);
 
   // --- Selection -----------------------------------------------------------------------------
   Range16 selectedRange() const;
