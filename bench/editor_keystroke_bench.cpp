@@ -8,12 +8,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "editor/editor_host.h"
@@ -26,19 +23,8 @@
 #include "platform/text/qt/text_view.h"
 #include "store/wrenloft_store.h"
 #include "bench_store_editor.h"
+#include "large_allocations.h"
 #include "text_editor_harness.h"
-
-// Allocations at least this large are counted: a whole-text copy of the measured document.
-static std::atomic<std::size_t> gCopyThreshold{SIZE_MAX};
-static std::atomic<int> gLargeAllocations{0};
-
-void* operator new(std::size_t size) {
-  if (size >= gCopyThreshold.load(std::memory_order_relaxed)) gLargeAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace wrenloft;
 using namespace wrenloft::bench;
@@ -156,16 +142,14 @@ void BM_WholeTextCopiesPerKey(benchmark::State& state) {
     view.setSelectedRange({static_cast<int64_t>(text.size() / 2), 0});
     settle();
     editor.queue.advance(1);
-    gLargeAllocations = 0;
-    gCopyThreshold = text.size() * sizeof(char16_t);
+    countAllocationsOfAtLeast(text.size() * sizeof(char16_t));
     const int keys = 20;
     for (int i = 0; i < keys; ++i) {
       press(&view, Qt::Key_A, "a");
       settle();
       editor.queue.advance(0.7);
     }
-    gCopyThreshold = SIZE_MAX;
-    copiesPerKey()[state.range(0)] = static_cast<double>(gLargeAllocations.load()) / keys;
+    copiesPerKey()[state.range(0)] = static_cast<double>(stopCountingAllocations()) / keys;
     state.counters["copies_per_key"] = copiesPerKey()[state.range(0)];
   }
 }

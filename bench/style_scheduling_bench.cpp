@@ -1,19 +1,26 @@
-// Style scheduling in the editor (text view, coordinator, store, the Markdown styling service)
-// against QPlainTextEdit + QSyntaxHighlighter, offscreen, in the same run: Markdown-touching keys
-// from the event to the text styled, laid out and painted at 20,000, 200,000 and 1,000,000 units;
+// Style scheduling in the editor (text view, coordinator, store, the Markdown styling service,
+// spell checking) against QPlainTextEdit + QSyntaxHighlighter, offscreen, in the same run: a
+// letter and the Markdown-touching keys ("*", "#" at a line start, "`") from the event to the
+// text styled, laid out and painted at 10,000, 200,000 and 1,000,000 units, with the whole-text
+// copies each key costs;
 // one visible pass beside the peer rehighlighting its screen; and an ambient-focus overlay
 // refresh at 1,000,000 units without and with 100,000 search matches. Figures are milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <cstdio>
+#include <iterator>
+#include <tuple>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "editor/editor_host.h"
+#include "editor/spell_checker.h"
 #include "editor/latency_text_view.h"
 #include "editor/store_editor_value.h"
 #include "editor/styling/ambient_focus.h"
@@ -28,6 +35,7 @@
 #include "platform/text/qt/text_view.h"
 #include "store/wrenloft_store.h"
 #include "bench_store_editor.h"
+#include "large_allocations.h"
 #include "text_editor_harness.h"
 
 using namespace wrenloft;
@@ -35,72 +43,137 @@ using namespace wrenloft::bench;
 
 namespace {
 
-constexpr int kKeys = 500;
+constexpr int64_t kKeySizes[] = {10'000, 200'000, 1'000'000};
+constexpr int kKeys = 400;
+// Media-clock time between key presses: each press starts a new typing burst, so its publish
+// and the rest of its delayed work run (untimed) before the next.
+constexpr double kBetweenKeys = 0.7;
 
-// The editor as the window places it, with the Markdown styling service, on a manual queue.
+// The editor as the window places it, with the Markdown styling service and spell checking on,
+// on a manual queue.
 struct StyledEditor : BenchStoreEditor {
   explicit StyledEditor(const std::u16string& text) : BenchStoreEditor(text, 17) {
+    store->isSpellCheckingEnabled.set(true);
     open(std::make_shared<MarkdownStylingService>());
   }
   EditorTextSurface& surface() { return *host->textView(); }
   WrenloftTextEditor::Coordinator& coordinator() { return *host->coordinator(); }
-  void placeCaretInMiddle() {
-    const int64_t mid = surface().length() / 2;
-    view().setSelectedRange({mid, 0});
-    view().scrollRangeToVisible({mid, 0});
+  void placeCaret(int64_t at) {
+    view().setSelectedRange({at, 0});
+    view().scrollRangeToVisible({at, 0});
     settle();
     queue.advance(3);  // past the typing windows of the caret move
     settle();
   }
+  void placeCaretInMiddle() { placeCaret(surface().length() / 2); }
 };
 
-void press(QWidget* target, const QString& text) {
-  QKeyEvent down(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, text);
+// The keys measured: a letter typed on in the middle of prose, and the Markdown-touching keys,
+// each typed into the same text and taken back with Backspace (untimed) before the next.
+struct KeyKind {
+  const char* label;
+  Qt::Key key;
+  char16_t unit;
+  bool atLineStart;
+  bool takenBack;
+};
+constexpr KeyKind kKeyKinds[] = {{"letter", Qt::Key_A, u'a', false, false},
+                                 {"*", Qt::Key_Asterisk, u'*', false, true},
+                                 {"#", Qt::Key_NumberSign, u'#', true, true},
+                                 {"`", Qt::Key_QuoteLeft, u'`', false, true}};
+
+void press(QWidget* target, Qt::Key key, const QString& text) {
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(target, &down);
-  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Asterisk, Qt::NoModifier, text);
+  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(target, &up);
 }
 
-std::map<std::pair<int64_t, bool>, std::pair<double, double>>& keyFigures() {
-  static std::map<std::pair<int64_t, bool>, std::pair<double, double>> all;
+// Where the keys go: the middle of the text, or the start of the first line of prose after it.
+int64_t keyLocation(const std::u16string& text, const KeyKind& kind) {
+  size_t at = text.size() / 2;
+  if (!kind.atLineStart) return static_cast<int64_t>(at);
+  do {
+    at = text.find(u'\n', at) + 1;
+  } while (at < text.size() && (text[at] == u'\n' || text[at] == u'#'));
+  return static_cast<int64_t>(at);
+}
+
+struct KeyFigures {
+  double p50 = 0, p99 = 0, copiesPerKey = 0;
+};
+// By size, key kind and editor (true: ours).
+std::map<std::tuple<int64_t, int, bool>, KeyFigures>& keyFigures() {
+  static std::map<std::tuple<int64_t, int, bool>, KeyFigures> all;
   return all;
 }
 
-// Args: size, 1 = ours / 0 = the peer. "*" typed in the middle of prose: each key touches
-// Markdown, so ours restyles its paragraph in the key's own event.
-void BM_MarkdownKeys(benchmark::State& state) {
+// Presses of `kind` into `target`, each timed from the event to the text styled, laid out and
+// painted; `between` runs after every press (and after every Backspace), untimed.
+template <typename Between>
+std::vector<double> timeKeys(QWidget* target, const KeyKind& kind, Between&& between) {
+  std::vector<double> samples;
+  const QString text(QChar(kind.unit));
+  for (int i = 0; i < kKeys; ++i) {
+    const auto t0 = Clock::now();
+    const int paints = paintsDuring([&] {
+      press(target, kind.key, text);
+      settle();
+    });
+    samples.push_back(paints > 0 ? msSince(t0) : -1);
+    between();
+    if (kind.takenBack) {
+      press(target, Qt::Key_Backspace, QString());
+      settle();
+      between();
+    }
+  }
+  return samples;
+}
+
+// Args: size, key kind (index into kKeyKinds), 1 = ours / 0 = the peer. Ours also counts its
+// whole-text allocations per key press (Backspaces included), publish and delayed work included.
+void BM_Keys(benchmark::State& state) {
   app();
   const std::u16string text = generateProse(static_cast<size_t>(state.range(0)));
+  const KeyKind& kind = kKeyKinds[state.range(1)];
+  const bool ours = state.range(2) == 1;
+  const int64_t at = keyLocation(text, kind);
   std::vector<double> samples;
+  double copiesPerKey = 0;
   for (auto _ : state) {
-    samples.clear();
-    if (state.range(1) == 1) {
+    if (ours) {
+      (void)SpellChecker::shared().isAvailable();  // the dictionary loaded before the first key
       StyledEditor editor(text);
-      editor.placeCaretInMiddle();
-      for (int i = 0; i < kKeys; ++i) {
-        const auto t0 = Clock::now();
-        const int paints = paintsDuring([&] {
-          press(&editor.view(), QStringLiteral("*"));
-          settle();
-        });
-        samples.push_back(paints > 0 ? msSince(t0) : -1);
-        editor.queue.advance(0.1);  // the key's delayed work (publish, feedback) between keys, untimed
-      }
+      editor.placeCaret(at);
+      const auto between = [&] {
+        editor.queue.advance(kBetweenKeys);
+        settle();
+      };
+      countAllocationsOfAtLeast(text.size() * sizeof(char16_t));
+      samples = timeKeys(&editor.view(), kind, between);
+      const int presses = kind.takenBack ? 2 * kKeys : kKeys;
+      copiesPerKey = static_cast<double>(stopCountingAllocations()) / presses;
     } else {
-      auto peer = openedAtMiddle(false, static_cast<size_t>(state.range(0)));
-      for (int i = 0; i < kKeys; ++i) {
-        const KeySample s = timeKeyPress(*peer, QChar('*'));
-        samples.push_back(s.painted ? s.ms : -1);
-      }
+      auto peer = makePeerEditor();
+      peer->open(text);
+      auto* edit = qobject_cast<QPlainTextEdit*>(peer->keyTarget());
+      QTextCursor cursor = edit->textCursor();
+      cursor.setPosition(static_cast<int>(at));
+      edit->setTextCursor(cursor);
+      edit->ensureCursorVisible();
+      settle();
+      samples = timeKeys(edit, kind, [] {});
     }
   }
   for (double s : samples) {
     if (s < 0) state.SkipWithError("a key press was not painted");
   }
-  auto& f = keyFigures()[{state.range(0), state.range(1) == 1}];
-  f = {percentile(samples, 0.5), percentile(samples, 0.99)};
-  state.counters["p50_ms"] = f.first;
-  state.counters["p99_ms"] = f.second;
+  KeyFigures& f = keyFigures()[{state.range(0), static_cast<int>(state.range(1)), ours}];
+  f = {percentile(samples, 0.5), percentile(samples, 0.99), copiesPerKey};
+  state.counters["p50_ms"] = f.p50;
+  state.counters["p99_ms"] = f.p99;
+  if (ours) state.counters["copies_per_key"] = f.copiesPerKey;
 }
 
 std::map<std::pair<int64_t, bool>, double>& visibleFigures() {
@@ -245,17 +318,26 @@ void BM_OpenedScreenStyled(benchmark::State& state) {
 void BM_Summary(benchmark::State& state) {
   for (auto _ : state) {
   }
-  std::printf("\nMarkdown keys, key to paint (ms)\n%10s | %9s %9s | %9s %9s | %s\n", "units", "ours p50", "ours p99",
-              "peer p50", "peer p99", "p99 ours/peer");
-  for (int64_t size : {20'000, 200'000, 1'000'000}) {
-    const auto ours = keyFigures()[{size, true}];
-    const auto peer = keyFigures()[{size, false}];
-    std::printf("%10lld | %9.3f %9.3f | %9.3f %9.3f | %.2f\n", static_cast<long long>(size), ours.first, ours.second,
-                peer.first, peer.second, peer.second > 0 ? ours.second / peer.second : 0);
+  std::printf(
+      "\nKey press to paint (ms): ours with full styling, coordinator and spell checking; the peer QPlainTextEdit + "
+      "QSyntaxHighlighter\n%10s %6s | %9s %9s | %9s %9s | %13s | %s\n",
+      "units", "key", "ours p50", "ours p99", "peer p50", "peer p99", "p99 ours/peer", "copies/key");
+  for (int64_t size : kKeySizes) {
+    for (int kind = 0; kind < static_cast<int>(std::size(kKeyKinds)); ++kind) {
+      const KeyFigures ours = keyFigures()[{size, kind, true}];
+      const KeyFigures peer = keyFigures()[{size, kind, false}];
+      std::printf("%10lld %6s | %9.3f %9.3f | %9.3f %9.3f | %13.2f | %.2f\n", static_cast<long long>(size),
+                  kKeyKinds[kind].label, ours.p50, ours.p99, peer.p50, peer.p99,
+                  peer.p99 > 0 ? ours.p99 / peer.p99 : 0, ours.copiesPerKey);
+    }
   }
-  const double small = keyFigures()[{20'000, true}].second;
-  if (small > 0)
-    std::printf("ours p99 at 1,000,000 / at 20,000: %.2f\n", keyFigures()[{1'000'000, true}].second / small);
+  std::printf("ours p99 at 1,000,000 / at 10,000:");
+  for (int kind = 0; kind < static_cast<int>(std::size(kKeyKinds)); ++kind) {
+    const double small = keyFigures()[{10'000, kind, true}].p99;
+    std::printf(" %s %.2f", kKeyKinds[kind].label, small > 0 ? keyFigures()[{1'000'000, kind, true}].p99 / small : 0);
+  }
+  std::printf("\nspell checking: %s\n",
+              SpellChecker::shared().isAvailable() ? SpellChecker::shared().language().c_str() : "no dictionary");
   std::printf("\nvisible pass, median (ms)\n%10s | %9s %9s | %s\n", "units", "ours", "peer", "ours/peer");
   for (int64_t size : {20'000, 199'999}) {
     const double ours = visibleFigures()[{size, true}];
@@ -275,8 +357,10 @@ void BM_Summary(benchmark::State& state) {
 }
 
 void keyArgs(benchmark::internal::Benchmark* b) {
-  for (int64_t size : {20'000, 200'000, 1'000'000}) {
-    for (int64_t ours : {1, 0}) b->Args({size, ours});
+  for (int64_t size : kKeySizes) {
+    for (int64_t kind = 0; kind < static_cast<int64_t>(std::size(kKeyKinds)); ++kind) {
+      for (int64_t ours : {1, 0}) b->Args({size, kind, ours});
+    }
   }
 }
 void visibleArgs(benchmark::internal::Benchmark* b) {
@@ -287,7 +371,7 @@ void visibleArgs(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_MarkdownKeys)->Apply(keyArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keys)->Apply(keyArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisiblePass)->Apply(visibleArgs)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmbientOverlayRefresh)->Arg(0)->Arg(100'000)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenedScreenStyled)->Arg(2'000'000)->Iterations(5)->Unit(benchmark::kMillisecond);

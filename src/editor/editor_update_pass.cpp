@@ -95,11 +95,13 @@ bool EditorHost::reconcileText(const WrenloftTextEditor& value, bool guardedEdit
   const int64_t revision = value.editorTextRevision;
   const bool revisionMoved = revision != c.lastEditorTextRevision;
   // Only the store's new revision may make a long text compare its whole content (the view's
-  // length is checked first: reading the binding copies the text).
+  // length is checked first: reading a binding that cannot lend its text copies it).
   if (guardedEditApplied) return false;
   if (!revisionMoved && textView_->length() >= editor::kLargeTextLength) return false;
-  std::u16string bindingText = value.text();
-  if (!revisionMoved && static_cast<int64_t>(bindingText.size()) >= editor::kLargeTextLength) return false;
+  std::u16string copied;
+  const std::u16string& bindingText = value.borrowText ? value.borrowText() : (copied = value.text());
+  const int64_t bindingLength = static_cast<int64_t>(bindingText.size());
+  if (!revisionMoved && bindingLength >= editor::kLargeTextLength) return false;
   const std::u16string& viewText = textView_->string();
   if (bindingText == viewText) {
     if (revisionMoved) {
@@ -128,12 +130,12 @@ bool EditorHost::reconcileText(const WrenloftTextEditor& value, bool guardedEdit
     undo->removeAllActions(&textView_->textStorage());
   }
   if (value.recordStartupTimingDuration) {
-    const std::string chars = std::to_string(bindingText.size());
+    const std::string chars = std::to_string(bindingLength);
     value.recordStartupTimingDuration(u"textStorage set/replace", c.now(),
                                       u"updateNSView chars=" + std::u16string(chars.begin(), chars.end()));
   }
   c.lastEditorTextRevision = revision;
-  c.lastKnownTextLength = static_cast<int64_t>(bindingText.size());
+  c.lastKnownTextLength = bindingLength;
   c.isPinnedInitialRangeStyled = false;
   c.shouldValidateFirstHeaderOnNextTopEntry = true;
   ++c.styleGeneration;

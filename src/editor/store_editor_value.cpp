@@ -17,6 +17,10 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
             // Below the large mark the store commits the text without an undo step of its own
             // (the text view's typing undo is the only one); from it on it stages the text.
             [s](std::u16string text) { s->handleEditorTextChange(std::move(text)); }};
+  v.borrowText = [s]() -> const std::u16string& {
+    (void)s->document.get();
+    return s->currentEditorBody();
+  };
   v.selection = {[s] { return s->editorSelection.get(); }, [s](Range r) { s->editorSelection.set(r); }};
   v.pendingSelection = {[s] { return s->pendingEditorSelection.get(); },
                         [s](std::optional<Range> r) { s->pendingEditorSelection.set(r); }};

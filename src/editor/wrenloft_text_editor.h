@@ -41,6 +41,9 @@ struct WrenloftTextEditor {
 
   // ---- Bindings ----
   Binding<std::u16string> text;
+  // The binding's text lent without a copy, where the model can (valid until the model next
+  // changes); none: the update pass reads `text`, which copies it.
+  std::function<const std::u16string&()> borrowText;
   Binding<Range> selection;
   Binding<std::optional<Range>> pendingSelection;
   Binding<bool> pendingSelectionShouldScroll;

@@ -53,6 +53,28 @@ TEST(UpdatePassTest, ABodyReplacedRightAfterAKeyWaitsUntilTheKeyIsOldThenEntersW
   EXPECT_EQ(e.view().string(), u"pulled version");
 }
 
+// The update pass reads the store's text lent or copied alike: the editor's own published text
+// changes nothing, a body from outside enters once typing is old.
+TEST(UpdatePassTest, ALentBindingTextEntersAsACopiedOneDoes) {
+  for (bool lent : {true, false}) {
+    std::function<void(WrenloftTextEditor&)> copyOnly = [](WrenloftTextEditor& value) { value.borrowText = nullptr; };
+    EditorFixture e(u"draft", lent ? nullptr : copyOnly);
+    e.harness.advance(10);
+    e.view().setSelectedRange({5, 0});
+    e.type(u'x');
+    e.harness.advance(0.05);
+    EXPECT_EQ(e.store->currentEditorBody(), u"draftx") << lent;
+    e.host->updateNow();
+    EXPECT_EQ(e.view().string(), u"draftx") << lent;
+    EXPECT_EQ(e.view().selectedRange(), (Range16{6, 0})) << lent;
+    e.harness.advance(2);
+    e.store->commitEditorBody(u"pulled version", false, true);
+    e.harness.queue.runUntilIdle();
+    EXPECT_EQ(e.view().string(), u"pulled version") << lent;
+    EXPECT_EQ(e.coordinator().lastEditorTextRevision, e.store->editorTextRevision.peek()) << lent;
+  }
+}
+
 TEST(UpdatePassTest, ALongTextAtAnUnchangedRevisionIsNeverReplaced) {
   const std::u16string text = proseOfLength(250'000);
   EditorFixture e(text);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/text/attributes.h"
@@ -42,6 +43,9 @@ class ParagraphLayout {
   int64_t contentLength = 0;  // the paragraph without its terminator
   // Colours changed in the storage after this layout was made: drawing takes them from there.
   bool colorsOutOfDate = false;
+  // The attribute runs of the paragraph this layout was made from (length and attributes, in
+  // order), kept by the layout manager: an attribute edit that leaves them equal keeps it.
+  std::vector<std::pair<int64_t, AttributesPtr>> attributeRuns;
 };
 
 // What a backend needs to lay out one paragraph.

@@ -92,7 +92,7 @@ void LayoutManager::rebuildParagraphs() {
   liveLayouts_ = 0;
 }
 
-void LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
+bool LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
   std::u16string_view text = storage_.string();
   const int64_t delta = edit.changeInLength;
   const int64_t oldEnd = edit.editedRange.end() - delta;
@@ -101,7 +101,7 @@ void LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
   ParagraphIndex::Cursor last = paragraphs_.atOffset(oldEnd);
   if (!first.valid || !last.valid) {
     rebuildParagraphs();
-    return;
+    return false;
   }
   const int64_t regionStart = first.start;
   const int64_t regionEndNew = last.start + paragraphs_.entry(last).length + delta;
@@ -128,6 +128,7 @@ void LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
   ParagraphEntry& oldFirst = paragraphs_.entry(first);
   const bool firstUntouched = first.start + oldFirst.length <= edit.editedRange.location;
   const double oldSingleHeight = oldCount == 1 ? oldFirst.height : -1;
+  const bool oldSingleMeasured = oldCount == 1 && oldFirst.measured;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (i == 0 && firstUntouched && pieces[0] == oldFirst.length) {
       entries.push_back(std::move(oldFirst));
@@ -140,6 +141,7 @@ void LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
     int64_t content = e.length - trailingTerminatorLength(text, s, s + static_cast<size_t>(e.length));
     // A paragraph edited in place keeps its height until it is laid out again, so nothing below jumps.
     e.height = (pieces.size() == 1 && oldSingleHeight >= 0) ? oldSingleHeight : estimateHeight(content);
+    e.heightKept = pieces.size() == 1 && oldSingleMeasured;
     entries.push_back(std::move(e));
     at += pieces[i];
   }
@@ -150,7 +152,9 @@ void LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
   for (const auto& e : entries)
     if (e.layout) --dropped;
   liveLayouts_ -= std::min(liveLayouts_, dropped);
+  const bool inPlace = entries.size() == 1 && entries.front().heightKept;
   paragraphs_.replace(first.index, oldCount, std::move(entries));
+  return inPlace;
 }
 
 void LayoutManager::textStorageDidProcessEditing(TextStorage&, const TextStorageEdit& edit) {
@@ -161,16 +165,63 @@ void LayoutManager::textStorageDidProcessEditing(TextStorage&, const TextStorage
       preeditOffset_ = -1;
       preedit_.clear();
     }
-    updateParagraphs(edit);
+    // An edit inside one paragraph that stays one paragraph moves nothing below it until its
+    // new layout has another height (layoutAt() then repaints from there on); any other edit
+    // moves what follows at once.
+    const bool inPlace = updateParagraphs(edit);
     notifyHeight();
-    notifyDisplay(rangeFromBounds(edit.editedRange.location, storage_.length()));
+    const int64_t end = inPlace ? paragraphRangeForIndex(edit.editedRange.end()).end() : storage_.length();
+    notifyDisplay(rangeFromBounds(edit.editedRange.location, end));
   } else if (edit.changedNothing()) {
     // Attributes set to the values they had: the layouts still hold.
   } else if (edit.changedOnlyColors()) {
     markColorsOutOfDate(edit.editedRange);
   } else {
-    invalidateLayout(edit.editedRange);
+    invalidateChangedLayouts(edit.editedRange);
   }
+}
+
+std::vector<std::pair<int64_t, AttributesPtr>> LayoutManager::attributeRunsOf(Range16 paragraph) const {
+  std::vector<std::pair<int64_t, AttributesPtr>> runs;
+  storage_.runs().enumerate(paragraph, [&](Range16 r, const AttributesPtr& a) {
+    runs.emplace_back(r.length, a);
+    return true;
+  });
+  return runs;
+}
+
+bool LayoutManager::holdsAttributeRuns(const ParagraphLayout& layout, Range16 paragraph) const {
+  const std::vector<std::pair<int64_t, AttributesPtr>>& kept = layout.attributeRuns;
+  size_t i = 0;
+  bool same = true;
+  storage_.runs().enumerate(paragraph, [&](Range16 r, const AttributesPtr& a) {
+    same = i < kept.size() && kept[i].first == r.length && sameAttributes(kept[i].second, a);
+    ++i;
+    return same;
+  });
+  return same && i == kept.size();
+}
+
+void LayoutManager::invalidateChangedLayouts(Range16 range) {
+  // A style pass resets and adds attributes over whole paragraphs, most of which end as they
+  // were: a paragraph whose runs are the ones its layout was made from keeps it. An empty
+  // paragraph lays out with attributes from outside itself and is always laid out again.
+  range = clampRange(range, storage_.length());
+  int64_t from = -1, to = -1;
+  ParagraphIndex::Cursor c = paragraphs_.atOffset(range.location);
+  bool first = true;
+  while (c.valid && (first || c.start < range.end())) {
+    ParagraphEntry& e = paragraphs_.entry(c);
+    const Range16 paragraph{c.start, e.length};
+    if (!e.layout || e.length == 0 || !holdsAttributeRuns(*e.layout, paragraph)) {
+      dropLayout(e);
+      if (from < 0) from = paragraph.location;
+      to = paragraph.end();
+    }
+    first = false;
+    c = paragraphs_.next(c);
+  }
+  if (from >= 0) notifyDisplay(rangeFromBounds(from, to));
 }
 
 void LayoutManager::containerChanged() {
@@ -220,13 +271,18 @@ const ParagraphLayout& LayoutManager::layoutAt(ParagraphIndex::Cursor& c) {
     request.preeditOffset = preeditOffset_ - c.start;
   }
   std::shared_ptr<ParagraphLayout> layout = backend_.layoutParagraph(request);
+  if (request.preedit.empty()) layout->attributeRuns = attributeRunsOf(request.range);
   ++layoutCount_;
   ++liveLayouts_;
   // The entry may move when the index changes, but not during this call.
   ParagraphEntry& entry = paragraphs_.entry(c);
   entry.layout = layout;
   entry.measured = true;
+  const bool moves = entry.heightKept && entry.height != layout->height;
+  entry.heightKept = false;
   paragraphs_.setHeight(c, layout->height);
+  // Whatever follows a paragraph that kept its old height until now moves with its new one.
+  if (moves) notifyDisplay(rangeFromBounds(c.start, storage_.length()));
   return *layout;
 }
 
@@ -285,17 +341,21 @@ void LayoutManager::ensureLayoutForContainer() {
   if (paragraphs_.totalHeight() != before) notifyHeight();
 }
 
+void LayoutManager::dropLayout(ParagraphEntry& e) {
+  if (e.layout) {
+    e.layout.reset();
+    if (liveLayouts_ > 0) --liveLayouts_;
+  }
+  e.heightKept = e.heightKept || e.measured;
+  e.measured = false;
+}
+
 void LayoutManager::invalidateLayout(Range16 range) {
   range = clampRange(range, storage_.length());
   ParagraphIndex::Cursor c = paragraphs_.atOffset(range.location);
   bool first = true;
   while (c.valid && (first || c.start < range.end())) {
-    ParagraphEntry& e = paragraphs_.entry(c);
-    if (e.layout) {
-      e.layout.reset();
-      if (liveLayouts_ > 0) --liveLayouts_;
-    }
-    e.measured = false;
+    dropLayout(paragraphs_.entry(c));
     first = false;
     c = paragraphs_.next(c);
   }

@@ -117,7 +117,14 @@ class LayoutManager final : private TextStorageObserver {
  private:
   void textStorageDidProcessEditing(TextStorage& storage, const TextStorageEdit& edit) override;
   void rebuildParagraphs();
-  void updateParagraphs(const TextStorageEdit& edit);
+  // True when the edit stayed inside one laid-out paragraph, which keeps its height until it is
+  // laid out again.
+  bool updateParagraphs(const TextStorageEdit& edit);
+  // Drops the layouts of the paragraphs in `range` whose attribute runs changed.
+  void invalidateChangedLayouts(Range16 range);
+  void dropLayout(ParagraphEntry& entry);
+  std::vector<std::pair<int64_t, AttributesPtr>> attributeRunsOf(Range16 paragraph) const;
+  bool holdsAttributeRuns(const ParagraphLayout& layout, Range16 paragraph) const;
   void containerChanged();
   double estimateHeight(int64_t contentLength) const;
   int64_t contentLength(const ParagraphIndex::Cursor& c) const;

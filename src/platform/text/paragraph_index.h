@@ -13,6 +13,9 @@ struct ParagraphEntry {
   int64_t length = 0;     // terminator included
   double height = 0;      // real once measured, an estimate before
   bool measured = false;  // the height came from a layout of the current text and width
+  // The height is what the paragraph had before its text or attributes changed, kept until it
+  // is laid out again: a new layout of another height moves everything below it.
+  bool heightKept = false;
   std::shared_ptr<ParagraphLayout> layout;  // may be dropped again to save memory
   uint64_t lastUse = 0;
 };

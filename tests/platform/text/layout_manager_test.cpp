@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,6 +136,120 @@ TEST(LayoutManagerTest, EditsRelayOutOnlyTheParagraphsTheyTouch) {
   f.storage.replaceCharacters({0, f.storage.length()}, u"");
   EXPECT_EQ(f.layout->paragraphCount(), 1u);
   EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 16);
+}
+
+// Where the layout manager asked for repainting: the furthest end of the ranges it named.
+struct DisplayRecorder final : LayoutManagerListener {
+  void layoutManagerDidInvalidateDisplay(Range16 range) override { end = std::max(end, range.end()); }
+  void layoutManagerDidChangeHeight() override {}
+  int64_t end = -1;
+};
+
+// An edited paragraph that keeps its height is repainted alone; whatever follows is repainted
+// as soon as a paragraph's lines or height change, at the edit or when it is laid out again.
+TEST(LayoutManagerTest, RepaintsReachPastAParagraphOnlyWhenItsHeightChanges) {
+  ParagraphStyle spaced;
+  spaced.paragraphSpacing = 10;
+  struct Case {
+    const char* name;
+    std::function<void(TextStorage&)> edit;
+    int64_t endAfterEdit;    // -1: none
+    int64_t endAfterLayout;  // -1: nothing more
+  };
+  // "one\ntwo\nthree\nfour\nfive": "three" and its line feed are 8..14; ten glyphs fit a line.
+  const std::vector<Case> cases = {
+      {"a letter inside a paragraph", [](TextStorage& s) { s.replaceCharacters({9, 0}, u"X"); }, 15, -1},
+      {"a deletion inside a paragraph", [](TextStorage& s) { s.replaceCharacters({9, 2}, u""); }, 12, -1},
+      {"letters that wrap the paragraph", [](TextStorage& s) { s.replaceCharacters({9, 0}, u"XXXXXXXXXX"); }, 24, 33},
+      {"a line break", [](TextStorage& s) { s.replaceCharacters({9, 0}, u"\n"); }, 24, -1},
+      {"a letter at a paragraph's start", [](TextStorage& s) { s.replaceCharacters({8, 0}, u"#"); }, 24, -1},
+      {"a font of the same line height",
+       [](TextStorage& s) {
+         s.addAttribute({9, 2}, attr::kFont, FontDescriptor{"B", 20});
+       },
+       14, -1},
+      {"paragraph spacing", [spaced](TextStorage& s) { s.addAttribute({8, 6}, attr::kParagraphStyle, spaced); }, 14, 23},
+  };
+  for (const Case& c : cases) {
+    Fixture f(u"one\ntwo\nthree\nfour\nfive");
+    f.storage.setAttributes({0, f.storage.length()}, Attributes{{attr::kFont, FontDescriptor{}}});
+    f.layout->ensureLayoutForContainer();
+    DisplayRecorder display;
+    f.layout->addListener(&display);
+    c.edit(f.storage);
+    EXPECT_EQ(display.end, c.endAfterEdit) << c.name;
+    display.end = -1;
+    f.layout->ensureLayoutForContainer();
+    EXPECT_EQ(display.end, c.endAfterLayout) << c.name;
+    f.layout->removeListener(&display);
+  }
+}
+
+// An attribute edit that leaves a paragraph's runs as they were (a reset and the same styles
+// again, as a style pass does) keeps its layout; every other one lays it out again, and what is
+// laid out is what a fresh layout of the text gives.
+TEST(LayoutManagerTest, AttributeEditsThatEndAsTheyBeganKeepTheLayouts) {
+  const Attributes base{{attr::kFont, FontDescriptor{}}};
+  const Attributes bold{{attr::kFont, FontDescriptor{"B", 20}}};
+  ParagraphStyle spaced;
+  spaced.paragraphSpacing = 10;
+  // "one\ntwo\nthree\nfour\nfive": paragraphs at 0, 4, 8, 14, 19; "two" and "four" are bold.
+  struct Case {
+    const char* name;
+    std::function<void(TextStorage&)> edit;
+    std::vector<bool> laidOut;  // per paragraph, after the edit
+  };
+  const std::vector<Case> cases = {
+      {"a reset and the same styles",
+       [&](TextStorage& s) {
+         s.beginEditing();
+         s.setAttributes({0, s.length()}, base);
+         s.addAttribute({4, 3}, attr::kFont, FontDescriptor{"B", 20});
+         s.addAttribute({14, 4}, attr::kFont, FontDescriptor{"B", 20});
+         s.endEditing();
+       },
+       {true, true, true, true, true}},
+      {"a reset that drops one bold word",
+       [&](TextStorage& s) {
+         s.beginEditing();
+         s.setAttributes({0, s.length()}, base);
+         s.addAttribute({4, 3}, attr::kFont, FontDescriptor{"B", 20});
+         s.endEditing();
+       },
+       {true, true, true, false, true}},
+      {"a bold word split in two runs of the same font",
+       [&](TextStorage& s) { s.addAttribute({4, 1}, attr::kFont, FontDescriptor{"B", 20}); },
+       {true, true, true, true, true}},
+      {"a new font inside a paragraph", [&](TextStorage& s) { s.setAttributes({9, 2}, bold); },
+       {true, true, false, true, true}},
+      {"a paragraph style over two paragraphs",
+       [&](TextStorage& s) {
+         s.addAttribute({8, 8}, attr::kParagraphStyle, spaced);
+       },
+       {true, true, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    Fixture f(u"one\ntwo\nthree\nfour\nfive");
+    f.storage.setAttributes({0, f.storage.length()}, base);
+    f.storage.setAttributes({4, 3}, bold);
+    f.storage.setAttributes({14, 4}, bold);
+    f.layout->ensureLayoutForContainer();
+    c.edit(f.storage);
+    for (size_t i = 0; i < c.laidOut.size(); ++i) {
+      const int64_t start = f.layout->paragraphRangeForIndex(std::vector<int64_t>{0, 4, 8, 14, 19}[i]).location;
+      EXPECT_EQ(f.layout->isLaidOut(start), c.laidOut[i]) << c.name << " paragraph " << i;
+    }
+    Fixture fresh(f.storage.string());
+    fresh.storage.replaceCharacters({0, fresh.storage.length()}, f.storage.attributedSubstring({0, f.storage.length()}));
+    const auto kept = f.layout->paragraphsInRect({0, 0, 90, 1000});
+    const auto made = fresh.layout->paragraphsInRect({0, 0, 90, 1000});
+    ASSERT_EQ(kept.size(), made.size()) << c.name;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].range, made[i].range) << c.name;
+      EXPECT_DOUBLE_EQ(kept[i].top, made[i].top) << c.name;
+      EXPECT_EQ(kept[i].layout->lines, made[i].layout->lines) << c.name;
+    }
+  }
 }
 
 TEST(LayoutManagerTest, ParagraphsFollowCrLfAndOtherTerminators) {

@@ -64,13 +64,13 @@ void TextView::setSelectedRange(Range16 range) {
   setSelection(range.location, range.end());
 }
 
-void TextView::setSelection(int64_t anchor, int64_t head, bool fromEdit) {
+void TextView::setSelection(int64_t anchor, int64_t head, bool fromEdit, bool typed) {
   const int64_t n = storage_.length();
   anchor = std::clamp<int64_t>(anchor, 0, n);
   head = std::clamp<int64_t>(head, 0, n);
   Range16 old = selectedRange();
   bool changed = anchor != anchor_ || head != head_;
-  Rect oldCaret = old.empty() ? caretDocumentRect() : Rect();
+  Rect oldCaret = old.empty() && !typed ? caretDocumentRect() : Rect();
   anchor_ = anchor;
   head_ = head;
   if (!fromEdit) {
@@ -83,9 +83,16 @@ void TextView::setSelection(int64_t anchor, int64_t head, bool fromEdit) {
   if (!old.empty() || !now.empty()) {
     setNeedsDisplay(unionRange(old, now));
   }
+  if (old.empty() && typed) setNeedsDisplay(old);
   if (old.empty() && !oldCaret.isEmpty()) setNeedsDisplayInDocumentRect(oldCaret.insetBy(-2, -2));
   restartCaretBlink();
-  if (now.empty()) setNeedsDisplayInDocumentRect(caretDocumentRect().insetBy(-2, -2));
+  if (now.empty()) {
+    if (typed) {
+      setNeedsDisplay(now);
+    } else {
+      setNeedsDisplayInDocumentRect(caretDocumentRect().insetBy(-2, -2));
+    }
+  }
   updateSelectionClipboard();
   if (delegate_) delegate_->textViewDidChangeSelection(*this, old);
   emit selectionChanged();

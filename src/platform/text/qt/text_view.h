@@ -147,7 +147,10 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   void layoutManagerDidChangeHeight() override;
 
   void updateFrame();
-  void setSelection(int64_t anchor, int64_t head, bool fromEdit = false);
+  // `typed`: after the view's own edit of a range, whose paragraphs are then repainted whole
+  // rather than at the caret's exact place, which would lay out the edited paragraph before the
+  // styling that follows the edit changes it again.
+  void setSelection(int64_t anchor, int64_t head, bool fromEdit = false, bool typed = false);
   void performCommand(TextViewCommand command);
   void moveTo(int64_t index, bool extend);
   void deleteRange(Range16 range, ChangeKind kind);

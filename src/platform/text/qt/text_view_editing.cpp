@@ -119,7 +119,7 @@ int64_t TextView::applyOwnReplacement(Range16 range, const std::u16string& repla
   storage_.replaceCharacters(range, replacement, typingAttributes_);
   applyingOwnEdit_ = false;
   int64_t caret = range.location + static_cast<int64_t>(replacement.size());
-  setSelection(caret, caret, true);
+  setSelection(caret, caret, true, true);
   didChangeText();
   return caret;
 }
@@ -135,7 +135,7 @@ void TextView::deleteRange(Range16 range, ChangeKind kind) {
   applyingOwnEdit_ = true;
   storage_.replaceCharacters(range, std::u16string_view());
   applyingOwnEdit_ = false;
-  setSelection(range.location, range.location, true);
+  setSelection(range.location, range.location, true, true);
   didChangeText();
   scrollRangeToVisible({range.location, 0});
 }

@@ -42,7 +42,13 @@ bool TextView::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void TextView::keyPressEvent(QKeyEvent* event) { keyDown(event); }
+void TextView::keyPressEvent(QKeyEvent* event) {
+  keyDown(event);
+  // What the key changed on screen is laid out before the paint, so a paragraph that changed
+  // its height has asked for what follows it to be repainted in the same frame.
+  const Point o = textContainerOrigin();
+  layout_->ensureLayout(visibleDocumentRect().translated(-o.x, -o.y));
+}
 
 void TextView::keyDown(QKeyEvent* event) {
   if (std::optional<TextViewCommand> command = commandForKeyEvent(*event)) {

@@ -10,6 +10,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
 
 #include "platform/core/testing/manual_queue.h"
 #include "platform/text/gui/qt_text.h"
@@ -123,6 +125,64 @@ TEST(TextViewTest, TextLaidOutInOneAppearanceIsDrawnInTheOtherAfterASwitch) {
   e.view->setDarkAppearance(true);
   EXPECT_GT(pixelsNear(*e.view, Qt::blue), 0) << "the dark value is drawn";
   EXPECT_EQ(pixelsNear(*e.view, Qt::red), 0) << "nothing keeps the light value";
+}
+
+// What a typed key repaints: only its paragraph while the paragraph keeps its height, the rest
+// of the screen below once it wraps to another line or a line break splits it; either way the
+// view then looks as the same text painted afresh does.
+TEST(TextViewTest, TypedKeysRepaintTheirParagraphAndWhatTheyMove) {
+  struct PaintRecorder : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  };
+  struct Case {
+    const char* name;
+    QString keys;  // "\r": Return
+    bool reachesTheBottom;
+  };
+  const std::vector<Case> cases = {
+      {"a letter", "x", false},
+      {"letters that wrap the paragraph", QString(60, QChar('w')), true},
+      {"a line break", "\r", true},
+  };
+  for (const Case& c : cases) {
+    Editor e;
+    e.view->setString(u"first paragraph\nthe second one, where the keys go\nthird\nfourth\nfifth");
+    e.view->setSelectedRange({20, 0});
+    QApplication::processEvents();
+    PaintRecorder recorder;
+    e.view->installEventFilter(&recorder);
+    for (QChar k : c.keys) {
+      if (k == '\r') {
+        e.key(Qt::Key_Return, Qt::NoModifier, "\r");
+      } else {
+        e.key(Qt::Key_A, Qt::NoModifier, QString(k));
+      }
+    }
+    QApplication::processEvents();
+    e.view->removeEventFilter(&recorder);
+    const Rect second = e.view->firstRectForCharacterRange({17, 0});
+    const Rect fifth = e.view->firstRectForCharacterRange({e.view->textStorage().length() - 1, 0});
+    EXPECT_TRUE(recorder.painted.contains(QPoint(static_cast<int>(second.x() + 2), static_cast<int>(second.midY()))))
+        << c.name;
+    EXPECT_EQ(recorder.painted.contains(QPoint(static_cast<int>(fifth.x() + 2), static_cast<int>(fifth.midY()))),
+              c.reachesTheBottom)
+        << c.name;
+    // The window's pixels as the paints left them, against the view painted whole.
+    const QPoint at = e.view->mapTo(e.view->window(), QPoint(0, 0));
+    const QImage shown = e.view->window()->screen()->grabWindow(e.view->window()->winId(), at.x(), at.y(),
+                                                                e.view->width(), e.view->height()).toImage();
+    const QImage whole = e.view->grab().toImage().convertToFormat(shown.format());
+    ASSERT_EQ(shown.size(), whole.size()) << c.name;
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != whole.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+  }
 }
 
 TEST(TextViewTest, TypedWordIsOneUndoStep) {
