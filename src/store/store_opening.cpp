@@ -127,7 +127,8 @@ std::u16string couldNotOpenDocumentText(const std::string& path, const std::exce
 void WrenloftStore::checkDocumentReadable(const platform::FileSystem& fileSystem, const std::string& path) {
   switch (documentForm(path, fileSystem)) {
     case DocumentForm::textFile:
-      if (!platform::utf8ToUtf16(readWholeFile(fileSystem, path))) {
+      // Validated in place: the text is converted once, when the store loads it.
+      if (!platform::isValidUtf8(readWholeFile(fileSystem, path))) {
         throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
       }
       return;
