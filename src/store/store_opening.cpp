@@ -206,7 +206,10 @@ void WrenloftStore::finishOpeningDocument() {
   lastAutosnapshotNotes.set(document.peek().notes);
   lastAutosnapshotDate.set(now());
   statusMessage.set(std::u16string(kOpenedStatusPrefix) + displayTitle() + u".");
-  sessionAutosave().writeLocalAutosave(*this);
+  // The whole state goes to disk off the main thread: nothing is typed yet, and the file just
+  // read still holds the text. A long manuscript's encoding and write would hold up its first paint.
+  autosaveWork_.requestFullLocalAutosave();
+  sessionAutosave().performLocalAutosave(*this);
   projectSync().checkHandoffSidecar(*this);
 }
 
