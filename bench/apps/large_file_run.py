@@ -109,6 +109,16 @@ def memory(pid):
     return fields
 
 
+def cpu_seconds(pid):
+    """User and system time the process has used so far (every thread), in seconds."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except OSError:
+        return float("nan")
+
+
 def launch(arguments):
     log = open(log_path, "a")
     return subprocess.Popen([app, *arguments], stdout=log, stderr=log, cwd=os.path.dirname(manuscript))
@@ -182,6 +192,7 @@ if opened is None:
 shot("opened")
 report("open: launch to text drawn (s)", "%.2f" % opened)
 settled = memory(process.pid)
+report("open: CPU time to settled (s)", "%.2f" % cpu_seconds(process.pid))
 report("resident after open (MB)", "VmRSS %s, VmHWM %s (%.1f x file)" % (
     settled.get("VmRSS"), settled.get("VmHWM"), settled.get("VmHWM", 0) / size_mb))
 
@@ -206,6 +217,7 @@ for letter in "wrenloftab":
 finite = [d for d in delays if d != float("inf")]
 report("key to paint, median (ms)", "%.0f" % (statistics.median(delays) * 1000) if finite else "never painted")
 report("key to paint, max (ms)", "%.0f" % (max(delays) * 1000) if finite else "never painted")
+report("key to paint, each (ms)", " ".join("%.0f" % (d * 1000) for d in delays))
 typed = memory(process.pid)
 report("resident after typing (MB)", "VmRSS %s, VmHWM %s (%.1f x file)" % (
     typed.get("VmRSS"), typed.get("VmHWM"), typed.get("VmHWM", 0) / size_mb))
@@ -232,13 +244,23 @@ if prompt is not None:
 elif process.poll() is not None:
     report("Ctrl+Q to process gone (s)", "%.2f" % (time.monotonic() - start))
 if process.poll() is None:
+    before = cpu_seconds(process.pid)
     start = time.monotonic()
     process.terminate()
-    if not gone_within(process, 120):
+    # wait4 gives the process's whole CPU time, which /proc no longer has once it is gone.
+    end = start + 120
+    while time.monotonic() < end:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid:
+            process.returncode = status
+            break
+        time.sleep(0.01)
+    else:
         shot("quit")
         process.kill()
         sys.exit("FAIL: SIGTERM did not end the application within 120 s (screenshot quit.png)")
     report("quit: SIGTERM to process gone (s)", "%.2f" % (time.monotonic() - start))
+    report("quit: CPU time (s)", "%.2f" % (usage.ru_utime + usage.ru_stime - before))
 kept = sum(os.path.getsize(os.path.join(d, f)) for d, _, files in os.walk(os.environ["XDG_DATA_HOME"]) for f in files)
 report("kept in the data folder (MB)", "%.1f" % (kept / 1e6))
 
@@ -253,6 +275,7 @@ if relaunched is None:
     fail("the relaunch drew no text within 120 s", "relaunch")
 shot("relaunched")
 report("relaunch: launch to text drawn (s)", "%.2f" % relaunched)
+report("relaunch: CPU time to settled (s)", "%.2f" % cpu_seconds(process.pid))
 again = memory(process.pid)
 report("resident after relaunch (MB)", "VmRSS %s, VmHWM %s (%.1f x file)" % (
     again.get("VmRSS"), again.get("VmHWM"), again.get("VmHWM", 0) / size_mb))
