@@ -6,7 +6,7 @@
 
 namespace wrenloft {
 
-SessionStateCapture captureSessionState(const WrenloftStore& store, bool full) {
+SessionStateCapture captureSessionState(const WrenloftStore& store, bool full, bool copyBody) {
   SessionStateCapture capture;
   // As documentWithLiveBody(), without first copying the committed body only to replace it:
   // the body is the one large value here, and this runs on the main thread.
@@ -16,12 +16,13 @@ SessionStateCapture captureSessionState(const WrenloftStore& store, bool full) {
   capture.document.notes = document.notes;
   capture.document.createdAt = document.createdAt;
   capture.document.updatedAt = document.updatedAt;
-  capture.document.body = store.currentEditorBody();
+  const std::u16string& body = store.currentEditorBody();
+  if (copyBody) capture.document.body = body;
   if (store.liveEditorBody || store.stagedEditorBody) capture.document.updatedAt = store.now();
   capture.documentURLPath = store.documentURL.peek();
   capture.editorScrollFraction = store.editorScrollFraction.peek();
   capture.selection =
-      clampedSelection(store.editorSelection.peek(), static_cast<std::int64_t>(capture.document.body.size()));
+      clampedSelection(store.editorSelection.peek(), static_cast<std::int64_t>(body.size()));
   if (full) {
     const auto& ignored = store.handoffIgnoredRevisionIDs.peek();
     capture.extras = makeLocalStateExtras(store.outlineReference.peek(), store.handoffLastSeenRevisionID.peek(),

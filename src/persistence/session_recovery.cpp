@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "model/session_state_files.h"
 #include "model/wrenloft_json.h"
@@ -56,11 +57,15 @@ Record readRecord(const platform::FileSystem& fileSystem, const std::string& pat
   return decodeWrenloftJSON<Record>(fileSystem.read(path, kStateFileReadLimit));
 }
 
+// Edited in place: a copy of a long manuscript only to change two fields (and compare it
+// whole with the old value) cost as much as reading it. Announced exactly when a set would.
 void adoptIdentity(WrenloftStore& store, const WrenloftDocument& saved) {
-  WrenloftDocument document = store.document.peek();
-  document.id = saved.id;
-  document.createdAt = saved.createdAt;
-  store.document.set(std::move(document));
+  const WrenloftDocument& current = store.document.peek();
+  if (current.id == saved.id && current.createdAt == saved.createdAt) return;
+  store.document.mutate([&](WrenloftDocument& document) {
+    document.id = saved.id;
+    document.createdAt = saved.createdAt;
+  });
 }
 
 void applyPosition(WrenloftStore& store, const RestoredPosition& position) {
@@ -123,19 +128,19 @@ void WrenloftPersistence::restoreRecoveryState(WrenloftStore& store, const std::
       }
       store.restoreOutlineReference(local->outlineReferenceURLPath, local->outlineReferenceKindRawValue);
       recoveryDate = platform::fileModificationDate(fileSystem, localPath).value_or(kDistantPastNs);
-      if (recoveryDate >= documentDate) applyRecoveredDocumentIfChanged(store, local->document);
       position = {local->editorScrollFraction, savedSelection(local->editorSelectionLocation, local->editorSelectionLength)};
+      if (recoveryDate >= documentDate) applyRecoveredDocumentIfChanged(store, std::move(local->document));
     }
 
     // The staged draft.
     const std::string draftPath = *draftAutosaveURL(store);
     if (fileSystem.exists(draftPath)) {
-      const auto draft = readRecord<WrenloftDraftStateFile>(fileSystem, draftPath);
+      auto draft = readRecord<WrenloftDraftStateFile>(fileSystem, draftPath);
       const platform::FileTimeNs draftDate = platform::fileModificationDate(fileSystem, draftPath).value_or(kDistantPastNs);
       if (belongsTo(draft.documentURLPath, documentPath) && draftDate >= recoveryDate) {
         adoptIdentity(store, draft.document);
-        if (draftDate >= documentDate) applyRecoveredDocumentIfChanged(store, draft.document);
         position = {draft.editorScrollFraction, savedSelection(draft.editorSelectionLocation, draft.editorSelectionLength)};
+        if (draftDate >= documentDate) applyRecoveredDocumentIfChanged(store, std::move(draft.document));
       }
     }
 

@@ -66,6 +66,31 @@ std::string SessionRecoveryWriter::encode(SessionFile file, SessionStateCapture 
   return encodeWrenloftJSON(draftStateFile(std::move(capture)));
 }
 
+namespace {
+
+template <class Record>
+std::string encodeHandingBack(Record record, SessionStateCapture& capture) {
+  try {
+    std::string bytes = encodeWrenloftJSON(record);
+    capture.document = std::move(record.document);
+    return bytes;
+  } catch (...) {
+    capture.document = std::move(record.document);
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateCapture& capture) {
+  // The records take every field but the document by copy; the document is moved in and back.
+  WrenloftDocument document = std::move(capture.document);
+  SessionStateCapture rest = capture;
+  rest.document = std::move(document);
+  if (file == SessionFile::localState) return encodeHandingBack(localStateFile(std::move(rest)), capture);
+  return encodeHandingBack(draftStateFile(std::move(rest)), capture);
+}
+
 bool SessionRecoveryWriter::writeOrdered(State& state, std::uint64_t ticket, SessionFile file,
                                          const std::string& path, const std::string& bytes) {
   std::lock_guard lock(state.writeMutex);
@@ -105,9 +130,16 @@ void SessionRecoveryWriter::writeInBackground(std::uint64_t ticket, SessionFile 
 SessionRecoveryWriter::Outcome SessionRecoveryWriter::writeNow(std::uint64_t ticket, SessionFile file,
                                                                const std::string& path, SessionStateCapture capture,
                                                                AutosaveWriteTimes* times) {
+  return writeNowKeeping(ticket, file, path, capture, times);
+}
+
+SessionRecoveryWriter::Outcome SessionRecoveryWriter::writeNowKeeping(std::uint64_t ticket, SessionFile file,
+                                                                      const std::string& path,
+                                                                      SessionStateCapture& capture,
+                                                                      AutosaveWriteTimes* times) {
   AutosaveWriteTimes measured;
   measured.encodingStartedAt = state_->clock.now();
-  const std::string bytes = encode(file, std::move(capture));
+  const std::string bytes = encodeKeeping(file, capture);
   measured.diskStartedAt = state_->clock.now();
   if (!writeOrdered(*state_, ticket, file, path, bytes)) return Outcome::superseded;
   measured.diskCompletedAt = state_->clock.now();

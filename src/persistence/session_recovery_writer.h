@@ -62,9 +62,15 @@ class SessionRecoveryWriter {
   // Throws platform::Error or a JSON encoding error on failure.
   Outcome writeNow(std::uint64_t ticket, SessionFile file, const std::string& path, SessionStateCapture capture,
                    AutosaveWriteTimes* times = nullptr);
+  // As writeNow, handing the capture's document back to `capture` however the write ends, so a
+  // caller can lend it a long text instead of copying it.
+  Outcome writeNowKeeping(std::uint64_t ticket, SessionFile file, const std::string& path,
+                          SessionStateCapture& capture, AutosaveWriteTimes* times = nullptr);
 
   // The bytes a capture is written as.
   static std::string encode(SessionFile file, SessionStateCapture capture);
+  // The same bytes; the document goes back to `capture` afterwards, even when encoding throws.
+  static std::string encodeKeeping(SessionFile file, SessionStateCapture& capture);
 
  private:
   struct State {

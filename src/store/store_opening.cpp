@@ -127,7 +127,8 @@ std::u16string couldNotOpenDocumentText(const std::string& path, const std::exce
 void WrenloftStore::checkDocumentReadable(const platform::FileSystem& fileSystem, const std::string& path) {
   switch (documentForm(path, fileSystem)) {
     case DocumentForm::textFile:
-      if (!platform::utf8ToUtf16(readWholeFile(fileSystem, path))) {
+      // Validated in place: the text is converted once, when the store loads it.
+      if (!platform::isValidUtf8(readWholeFile(fileSystem, path))) {
         throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
       }
       return;
@@ -205,7 +206,10 @@ void WrenloftStore::finishOpeningDocument() {
   lastAutosnapshotNotes.set(document.peek().notes);
   lastAutosnapshotDate.set(now());
   statusMessage.set(std::u16string(kOpenedStatusPrefix) + displayTitle() + u".");
-  sessionAutosave().writeLocalAutosave(*this);
+  // The whole state goes to disk off the main thread: nothing is typed yet, and the file just
+  // read still holds the text. A long manuscript's encoding and write would hold up its first paint.
+  autosaveWork_.requestFullLocalAutosave();
+  sessionAutosave().performLocalAutosave(*this);
   projectSync().checkHandoffSidecar(*this);
 }
 

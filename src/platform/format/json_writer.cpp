@@ -86,6 +86,42 @@ void appendInteger(std::string& out, Integer value) {
   out.append(buffer, result.ptr);
 }
 
+// No more than the bytes appendEscapedString writes for `s`, quotes included: a plain byte stays
+// one, an escaped ASCII byte takes at most six, and a byte of a longer sequence at most three
+// (an invalid part becomes one U+FFFD).
+std::size_t escapedStringBound(std::string_view s) {
+  std::size_t bound = 2;
+  for (const char c : s) {
+    const auto byte = static_cast<unsigned char>(c);
+    bound += byte >= 0x80 ? 3 : (byte >= 0x20 && byte != '"' && byte != '\\' && byte != '/') ? 1 : 6;
+  }
+  return bound;
+}
+
+// No more than the bytes the emitter writes for `v` at `depth`, so a document holding a long text
+// is written into one buffer instead of one that doubles (and is copied) as it fills.
+template <typename Json>
+std::size_t emittedBound(const Json& v, int depth) {
+  if (depth > kMaxDepth) return 0;  // the emitter refuses it
+  const std::size_t line = 1 + static_cast<std::size_t>(depth + 1) * 2;
+  switch (v.type()) {
+    case nlohmann::json::value_t::string: return escapedStringBound(v.template get_ref<const std::string&>());
+    case nlohmann::json::value_t::array: {
+      std::size_t bound = 2 + line;
+      for (const auto& element : v) bound += 1 + line + emittedBound(element, depth + 1);
+      return bound;
+    }
+    case nlohmann::json::value_t::object: {
+      std::size_t bound = 2 + line;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        bound += 3 + line + escapedStringBound(it.key()) + emittedBound(it.value(), depth + 1);
+      }
+      return bound;
+    }
+    default: return 32;  // null, a boolean or a number
+  }
+}
+
 template <typename Json>
 class Emitter {
  public:
@@ -173,12 +209,14 @@ class Emitter {
 
 std::string JsonWriter::write(const nlohmann::json& value) const {
   std::string out;
+  out.reserve(emittedBound(value, 0));
   Emitter<nlohmann::json>(options_, out).value(value, 0);
   return out;
 }
 
 std::string JsonWriter::write(const nlohmann::ordered_json& value) const {
   std::string out;
+  out.reserve(emittedBound(value, 0));
   Emitter<nlohmann::ordered_json>(options_, out).value(value, 0);
   return out;
 }

@@ -10,21 +10,12 @@ namespace {
 
 // ICU takes int32_t lengths; larger inputs are converted in pieces cut at character boundaries.
 constexpr size_t kMaxChunk = size_t{1} << 30;
-// UTF-16 pieces are smaller so that three output bytes per unit still fit an int32_t.
-constexpr size_t kMaxUtf16Chunk = size_t{1} << 28;
 
 size_t utf8ChunkLength(std::string_view rest) {
   if (rest.size() <= kMaxChunk) return rest.size();
   size_t cut = kMaxChunk;
   // Back up over continuation bytes so a well-formed sequence is never split (at most 3).
   for (int i = 0; i < 3 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80; ++i) --cut;
-  return cut;
-}
-
-size_t utf16ChunkLength(std::u16string_view rest) {
-  if (rest.size() <= kMaxUtf16Chunk) return rest.size();
-  size_t cut = kMaxUtf16Chunk;
-  if (U16_IS_LEAD(rest[cut - 1])) --cut;  // keep a surrogate pair together
   return cut;
 }
 
@@ -87,32 +78,53 @@ bool isValidUtf8(std::string_view utf8) {
 }
 
 std::string utf16ToUtf8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
-  while (!utf16.empty()) {
-    // Prose is mostly ASCII, which needs neither the converter nor its spare room.
-    size_t ascii = 0;
-    while (ascii < utf16.size() && utf16[ascii] < 0x80) ++ascii;
-    if (ascii > 0) {
-      out.append(ascii, '\0');
-      std::transform(utf16.begin(), utf16.begin() + static_cast<std::ptrdiff_t>(ascii), out.end() - static_cast<std::ptrdiff_t>(ascii),
-                     [](char16_t unit) { return static_cast<char>(unit); });
-      utf16.remove_prefix(ascii);
+  // The exact length first, so a long text is written into one buffer of its final size rather
+  // than grown (and copied) as it goes: a lone surrogate becomes U+FFFD, three bytes.
+  const size_t n = utf16.size();
+  size_t length = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t unit = utf16[i];
+    if (unit < 0x80) {
+      length += 1;
+    } else if (unit < 0x800) {
+      length += 2;
+    } else if (U16_IS_LEAD(unit) && i + 1 < n && U16_IS_TRAIL(utf16[i + 1])) {
+      length += 4;
+      ++i;
+    } else {
+      length += 3;
+    }
+  }
+  std::string out(length, '\0');
+  char* p = out.data();
+  const auto byte = [](unsigned value) { return static_cast<char>(static_cast<unsigned char>(value)); };
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t unit = utf16[i];
+    if (unit < 0x80) {
+      *p++ = static_cast<char>(unit);
       continue;
     }
-    size_t run = 0;
-    while (run < utf16.size() && utf16[run] >= 0x80) ++run;
-    const size_t chunk = utf16ChunkLength(utf16.substr(0, run));
-    const size_t base = out.size();
-    // One UTF-16 unit never needs more than three UTF-8 bytes (a pair needs four for two).
-    out.resize(base + chunk * 3);
-    int32_t written = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data() + base, static_cast<int32_t>(chunk * 3), &written, utf16.data(),
-                       static_cast<int32_t>(chunk), 0xFFFD, nullptr, &status);
-    // With a substitute character and a large enough buffer ICU cannot fail; stay safe anyway.
-    out.resize(U_SUCCESS(status) ? base + static_cast<size_t>(written) : base);
-    utf16.remove_prefix(chunk);
+    char32_t c = unit;
+    if (unit < 0x800) {
+      *p++ = byte(0xC0 | (c >> 6));
+      *p++ = byte(0x80 | (c & 0x3F));
+      continue;
+    }
+    if (U16_IS_SURROGATE(unit)) {
+      if (U16_IS_LEAD(unit) && i + 1 < n && U16_IS_TRAIL(utf16[i + 1])) {
+        c = U16_GET_SUPPLEMENTARY(unit, utf16[i + 1]);
+        ++i;
+        *p++ = byte(0xF0 | (c >> 18));
+        *p++ = byte(0x80 | ((c >> 12) & 0x3F));
+        *p++ = byte(0x80 | ((c >> 6) & 0x3F));
+        *p++ = byte(0x80 | (c & 0x3F));
+        continue;
+      }
+      c = 0xFFFD;
+    }
+    *p++ = byte(0xE0 | (c >> 12));
+    *p++ = byte(0x80 | ((c >> 6) & 0x3F));
+    *p++ = byte(0x80 | (c & 0x3F));
   }
   return out;
 }

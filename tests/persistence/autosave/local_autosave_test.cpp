@@ -2,7 +2,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +136,46 @@ TEST_F(LocalAutosaveTest, TheSynchronousWriteHoldsTheWholeLocalState) {
   EXPECT_EQ(local.editorScrollFraction, 0.75);
   EXPECT_EQ(platform::permissionBits(harness.localPath()), 0600u);
   EXPECT_EQ(platform::permissionBits(harness.sessionFolder()), 0700u);
+}
+
+// The synchronous write borrows the store's uncommitted text instead of copying it: wherever
+// the text is held, and whether the write succeeds or fails, the store keeps it afterwards.
+TEST_F(LocalAutosaveTest, TheSynchronousWriteGivesTheBorrowedTextBack) {
+  struct Case {
+    const char* name;
+    std::function<void()> hold;
+    bool fails;
+  };
+  const std::u16string text = u"caf\u00E9 \"quoted\"\nline/two \U0001F600";
+  const std::vector<Case> cases = {
+      {"committed", [&] { store->commitEditorBody(text, false, false); }, false},
+      {"live", [&] { store->handleEditorTextChange(text); }, false},
+      {"live, failing", [&] { store->handleEditorTextChange(text); }, true},
+      {"staged", [&] {
+         store->handleEditorTextChange(text);
+         store->stagedEditorBody = std::exchange(store->liveEditorBody, std::nullopt);
+       }, false},
+      {"staged, failing", [&] {
+         store->handleEditorTextChange(text);
+         store->stagedEditorBody = std::exchange(store->liveEditorBody, std::nullopt);
+       }, true},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    store->commitEditorBody(u"before", false, false);
+    harness.persistence->writeLocalAutosave(*store);
+    test.hold();
+    const bool live = store->liveEditorBody.has_value(), staged = store->stagedEditorBody.has_value();
+    platform::LogCapture log;
+    if (test.fails) harness.fileSystem.fail(FileOperation::writeAtomically, EIO);
+    harness.persistence->writeLocalAutosave(*store);
+    harness.fileSystem.clearAll();
+    EXPECT_EQ(store->currentEditorBody(), text);
+    EXPECT_EQ(store->liveEditorBody.has_value(), live);
+    EXPECT_EQ(store->stagedEditorBody.has_value(), staged);
+    EXPECT_EQ(readLocal(harness.localPath()).document.body, test.fails ? u"before" : text);
+    EXPECT_EQ(log.lines().size(), test.fails ? 1u : 0u);
+  }
 }
 
 TEST_F(LocalAutosaveTest, FailuresLeaveThePreviousFilesAndAreLoggedWithTheirPrefix) {

@@ -279,6 +279,7 @@ TEST_F(WorkspaceReplaceTest, AProjectThatCannotBeWrittenRefusesTheQuit) {
   writeWholeFile(book, encodeWrenloftJSON(FernwickProjectFile{
                            .document = {platform::Uuid::random(), u"Book", u"Saved text", u"", {}, {}}}));
   workspace->openDocument(book);
+  settle();  // the open's local state is written through `failing`, which the fixture outlives
   workspace->focusedStore()->commitEditorBody(u"Saved text and more", false, false);
   failing.fail(platform::FileOperation::writeAtomically, EACCES, "/Documents/");
   EXPECT_FALSE(workspace->terminationReply());

@@ -1,7 +1,10 @@
 #include "platform/unicode/utf.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ustring.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace wrenloft::platform {
@@ -73,6 +76,26 @@ TEST(Utf, LoneSurrogatesEncodeAsReplacementSoTheResultReadsBack) {
     const std::string encoded = utf16ToUtf8(c.utf16);
     EXPECT_EQ(encoded, c.utf8);
     EXPECT_TRUE(utf8ToUtf16(encoded).has_value());
+  }
+}
+
+// The encoder writes UTF-8 by hand; ICU's converter with U+FFFD as substitute is the reference,
+// over texts mixing every length class, pairs, lone and reversed surrogates at every position.
+TEST(Utf, Utf16ToUtf8MatchesIcuOnGeneratedTexts) {
+  const char16_t pool[] = {u'a', u'\n', 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0x2019, 0xFFFD, 0xFFFF,
+                           0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xD83D, 0xDE00};
+  std::mt19937 random(7);
+  for (int round = 0; round < 400; ++round) {
+    std::u16string text(random() % 24, u' ');
+    for (char16_t& unit : text) unit = pool[random() % std::size(pool)];
+    std::string expected(text.size() * 3, '\0');
+    int32_t written = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(expected.data(), static_cast<int32_t>(expected.size()), &written, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    expected.resize(static_cast<std::size_t>(written));
+    ASSERT_EQ(utf16ToUtf8(text), expected) << "round " << round;
   }
 }
 

@@ -322,9 +322,12 @@ TEST_F(OpenTest, AMarkdownFileBecomesTheDocumentNamedAfterIt) {
   EXPECT_EQ(store->editorTextRevision.peek(), 1);
   EXPECT_EQ(store->lastAutosnapshotBody.peek(), document.body);
   EXPECT_EQ(store->lastAutosnapshotDate.peek(), platform::timestampFrom(harness.wallClock.now()));
-  for (const char* call : {"importLegacySyncData", "restoreRecoveryState", "writeLocalAutosave", "sidecarCheck"}) {
+  // The whole local state is written off the main thread.
+  for (const char* call : {"importLegacySyncData", "restoreRecoveryState", "localAutosave", "sidecarCheck"}) {
     EXPECT_EQ(harness.log.count(call), 1) << call;
   }
+  EXPECT_EQ(harness.log.count("writeLocalAutosave"), 0);
+  EXPECT_TRUE(store->autosaveWork().takeFullLocalAutosaveRequest());
   EXPECT_EQ(harness.log.count("loadSnapshotsFromDisk"), 0) << "no session restore after an open";
 }
 
@@ -407,9 +410,12 @@ TEST_F(OpenTest, OpeningIntoARunningSessionReplacesTheDocumentOrKeepsItWithAnAle
   EXPECT_EQ(store->documentURL.peek(), chapter);
   EXPECT_EQ(store->statusMessage.peek(), u"Opened Chapter 2.");
   EXPECT_EQ(store->editorTextRevision.peek(), 1);
-  for (const char* call : {"importLegacySyncData", "restoreRecoveryState", "writeLocalAutosave", "sidecarCheck"}) {
+  // The whole local state is written off the main thread.
+  for (const char* call : {"importLegacySyncData", "restoreRecoveryState", "localAutosave", "sidecarCheck"}) {
     EXPECT_EQ(harness.log.count(call), 1) << call;
   }
+  EXPECT_EQ(harness.log.count("writeLocalAutosave"), 0);
+  EXPECT_TRUE(store->autosaveWork().takeFullLocalAutosaveRequest());
 }
 
 TEST_F(OpenTest, TheInitialLocationIsStoredStandardized) {
