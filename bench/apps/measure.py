@@ -10,9 +10,11 @@
   measure.py cpu <pid>        CPU time of the process tree in ms (utime+stime of every live
                               process under it, and of the children each has reaped).
   measure.py rss <pid>        Resident memory of the process tree in kB (VmRSS summed).
-  measure.py settle <pid> <cpu ms before>
-      Waits until the tree is idle again (at most QUIET_MS of CPU over QUIET_SECONDS) and prints
-      the CPU ms it spent from <cpu ms before> to the start of that quiet stretch.
+  measure.py settle <pid> <cpu ms before> [<idle ms per s>]
+      Waits until the tree is idle again and prints the CPU ms it spent from <cpu ms before> to
+      the start of that quiet stretch. Idle: over QUIET_SECONDS it spent at most QUIET_MS more
+      than its idle rate (measured beforehand; some applications keep using CPU while idle)
+      with a half on top.
   measure.py tree <pid>       The pids of the tree, one a line (for ending it)."""
 import os
 import sys
@@ -114,7 +116,8 @@ def drawn(pid, launched, shot=None):
     return 1
 
 
-def settle(pid, before):
+def settle(pid, before, idleRate=0.0):
+    allowed = QUIET_MS + 1.5 * idleRate * QUIET_SECONDS
     samples = []  # (time, cpu ms)
     deadline = time.time() + 120
     while time.time() < deadline and alive(pid):
@@ -122,7 +125,7 @@ def settle(pid, before):
         samples.append((now, cpuMs(pid)))
         # The newest sample at least QUIET_SECONDS older than this one.
         old = [s for s in samples if now - s[0] >= QUIET_SECONDS]
-        if old and samples[-1][1] - old[-1][1] <= QUIET_MS:
+        if old and samples[-1][1] - old[-1][1] <= allowed:
             print("%.0f" % (old[-1][1] - before))
             return 0
         time.sleep(0.1)
@@ -139,7 +142,7 @@ def main(argv):
     elif command == "rss":
         print(rssKb(pid))
     elif command == "settle":
-        return settle(pid, float(argv[3]))
+        return settle(pid, float(argv[3]), float(argv[4]) if len(argv) > 4 else 0.0)
     elif command == "tree":
         print("\n".join(str(p) for p in tree(pid)))
     else:

@@ -22,8 +22,9 @@
 #
 # CPU time is utime+stime from /proc of the application's process and every process under it
 # (and of the children they reaped), read before the first key and again once the tree is idle:
-# the figure ends where the last 3 s of CPU time began to stay under 30 ms, so work that a pause
-# after typing sets off (autosave within 3 s, restyling, spelling) is counted.
+# the figure ends where the last 3 s began to stay within the application's own idle rate (taken
+# over the 20 idle seconds, with a half and 30 ms on top), so work that a pause after typing
+# sets off (an autosave within 3 s, restyling, spelling) is counted.
 #
 # Every run of every application starts from a fresh, sealed HOME and XDG folders (no earlier
 # session, no recent files) with its own copy of the manuscript, pinned with taskset to --cores,
@@ -153,7 +154,7 @@ run_once() {
   mkdir -p "$home"/{.config,.local/share,.cache,runtime,docs}
   chmod 700 "$home/runtime"
   cp "$out/manuscripts/manuscript-$size.md" "$home/docs/manuscript.md"
-  local started pid launch="" rss="" idle="" typing="" paging="" before
+  local started pid launch="" rss="" idle="" typing="" paging="" before rate
   started=$(date +%s.%N)
   (
     export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
@@ -171,17 +172,18 @@ run_once() {
     before=$(measure cpu "$pid")
     sleep 20
     idle=$(( $(measure cpu "$pid") - before ))
+    rate=$(( idle / 20 ))
     xdotool key ctrl+End
-    measure settle "$pid" 0 >/dev/null
+    measure settle "$pid" 0 "$rate" >/dev/null
     before=$(measure cpu "$pid")
     xdotool type --delay 12 -- "$typed"
-    typing=$(measure settle "$pid" "$before")
+    typing=$(measure settle "$pid" "$before" "$rate")
     xdotool key ctrl+Home
-    measure settle "$pid" 0 >/dev/null
+    measure settle "$pid" 0 "$rate" >/dev/null
     before=$(measure cpu "$pid")
     # shellcheck disable=SC2086
     xdotool key --delay 100 $pages
-    paging=$(measure settle "$pid" "$before")
+    paging=$(measure settle "$pid" "$before" "$rate")
     [ -n "$shots" ] && import -window root "$out/shots/$tag-end.png"
   else
     import -window root "$out/shots/$tag-failed.png"
