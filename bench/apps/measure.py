@@ -14,7 +14,8 @@
       Waits until the tree is idle again and prints the CPU ms it spent from <cpu ms before> to
       the start of that quiet stretch. Idle: over QUIET_SECONDS it spent at most QUIET_MS more
       than its idle rate (measured beforehand; some applications keep using CPU while idle)
-      with a half on top.
+      with a half on top. An application still busy after SETTLE_SECONDS gets the CPU ms spent
+      so far, a lower bound, and exit status 3.
   measure.py tree <pid>       The pids of the tree, one a line (for ending it)."""
 import os
 import sys
@@ -27,6 +28,7 @@ TEXT_ROWS = 60
 FRAME_SECONDS = 0.05
 QUIET_SECONDS = 3.0
 QUIET_MS = 30
+SETTLE_SECONDS = 60
 TICK_MS = 1000.0 / os.sysconf("SC_CLK_TCK")
 
 
@@ -119,7 +121,7 @@ def drawn(pid, launched, shot=None):
 def settle(pid, before, idleRate=0.0):
     allowed = QUIET_MS + 1.5 * idleRate * QUIET_SECONDS
     samples = []  # (time, cpu ms)
-    deadline = time.time() + 120
+    deadline = time.time() + SETTLE_SECONDS
     while time.time() < deadline and alive(pid):
         now = time.time()
         samples.append((now, cpuMs(pid)))
@@ -129,8 +131,12 @@ def settle(pid, before, idleRate=0.0):
             print("%.0f" % (old[-1][1] - before))
             return 0
         time.sleep(0.1)
-    print("the application did not become idle within 120 s", file=sys.stderr)
-    return 1
+    if not alive(pid):
+        print("the application ended", file=sys.stderr)
+        return 1
+    print("%.0f" % (cpuMs(pid) - before))
+    print("still busy after %d s: the figure is a lower bound" % SETTLE_SECONDS, file=sys.stderr)
+    return 3
 
 
 def main(argv):

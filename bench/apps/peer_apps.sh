@@ -24,7 +24,10 @@
 # (and of the children they reaped), read before the first key and again once the tree is idle:
 # the figure ends where the last 3 s began to stay within the application's own idle rate (taken
 # over the 20 idle seconds, with a half and 30 ms on top), so work that a pause after typing
-# sets off (an autosave within 3 s, restyling, spelling) is counted.
+# sets off (an autosave within 3 s, restyling, spelling) is counted. Page Down comes first (from
+# the top, after Ctrl+Home), then typing (after Ctrl+End, 12 ms between keys); an application
+# still busy a minute after the keys gets the CPU time spent so far, a lower bound marked ">" in
+# the table and named in the CSV's lower_bounds column.
 #
 # Every run of every application starts from a fresh, sealed HOME and XDG folders (no earlier
 # session, no recent files) with its own copy of the manuscript, pinned with taskset to --cores,
@@ -144,7 +147,18 @@ typed="${typed:0:600}"
 pages=$(printf 'Page_Down %.0s' $(seq 1 40))
 
 csv="$out/results.csv"
-echo "app,size,run,launch_s,rss_mb,idle_cpu_ms,typing_cpu_ms,paging_cpu_ms" > "$csv"
+echo "app,size,run,launch_s,rss_mb,idle_cpu_ms,typing_cpu_ms,paging_cpu_ms,lower_bounds" > "$csv"
+
+# The CPU ms of one measured action; an application still busy after a minute gets the CPU
+# spent so far, noted in the CSV's lower_bounds column (a lower bound can only flatter it).
+# Usage: settled <pid> <cpu ms before> <idle ms per s> <figure's variable>
+settled() {
+  local figure status
+  figure=$(measure settle "$1" "$2" "$3")
+  status=$?
+  [ $status -eq 3 ] && capped="${capped:+$capped;}$4"
+  { [ $status -eq 0 ] || [ $status -eq 3 ]; } && printf -v "$4" '%s' "$figure"
+}
 
 # One run of one application on one manuscript: appends a row to the CSV.
 run_once() {
@@ -155,6 +169,7 @@ run_once() {
   chmod 700 "$home/runtime"
   cp "$out/manuscripts/manuscript-$size.md" "$home/docs/manuscript.md"
   local started pid launch="" rss="" idle="" typing="" paging="" before rate
+  capped=""
   started=$(date +%s.%N)
   (
     export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
@@ -173,24 +188,26 @@ run_once() {
     sleep 20
     idle=$(( $(measure cpu "$pid") - before ))
     rate=$(( idle / 20 ))
-    xdotool key ctrl+End
-    measure settle "$pid" 0 "$rate" >/dev/null
-    before=$(measure cpu "$pid")
-    xdotool type --delay 12 -- "$typed"
-    typing=$(measure settle "$pid" "$before" "$rate")
+    # Paging first, on the text as it was opened; typing last, as an application that falls far
+    # behind the keys is still busy with them when the run ends.
     xdotool key ctrl+Home
     measure settle "$pid" 0 "$rate" >/dev/null
     before=$(measure cpu "$pid")
     # shellcheck disable=SC2086
     xdotool key --delay 100 $pages
-    paging=$(measure settle "$pid" "$before" "$rate")
+    settled "$pid" "$before" "$rate" paging
+    xdotool key ctrl+End
+    measure settle "$pid" 0 "$rate" >/dev/null
+    before=$(measure cpu "$pid")
+    xdotool type --delay 12 -- "$typed"
+    settled "$pid" "$before" "$rate" typing
     [ -n "$shots" ] && import -window root "$out/shots/$tag-end.png"
   else
     import -window root "$out/shots/$tag-failed.png"
     echo "$tag: the text was not drawn (see $out/logs/$tag.log and $out/shots/$tag-failed.png)"
   fi
   stop_app "$pid"
-  echo "$app,$size,$run,$launch,$rss,$idle,$typing,$paging" >> "$csv"
+  echo "$app,$size,$run,$launch,$rss,$idle,$typing,$paging,$capped" >> "$csv"
   rm -rf "$home"
 }
 

@@ -1,7 +1,8 @@
 """Prints the peer benchmark's table from its CSV: one row per figure and manuscript size, each
 application's minimum / median over its runs, and Wrenloft's median over the best peer's median
 beside the goal (at most 0.8: Wrenloft at least 20 % better). Failed runs (empty cells) are left
-out of the figures and counted in the last column.
+out of the figures and counted in the last column; a ">" marks a cell with a lower bound in it
+(an application still busy a minute after the keys).
 Usage: summary.py <results.csv>"""
 import csv
 import statistics
@@ -31,11 +32,13 @@ def main(path):
         for size in sizes:
             line, medians, failed = [name, str(size)], {}, 0
             for app in apps:
-                values = [float(r[key]) for r in rows if r["app"] == app and int(r["size"]) == size and r[key] != ""]
-                failed += sum(1 for r in rows if r["app"] == app and int(r["size"]) == size and r[key] == "")
+                runs = [r for r in rows if r["app"] == app and int(r["size"]) == size]
+                values = [float(r[key]) for r in runs if r[key] != ""]
+                failed += sum(1 for r in runs if r[key] == "")
+                bound = any(key.split("_")[0] in (r.get("lower_bounds") or "").split(";") for r in runs)
                 if values:
                     medians[app] = statistics.median(values)
-                    line.append((form + " / " + form) % (min(values), medians[app]))
+                    line.append((">" if bound else "") + (form + " / " + form) % (min(values), medians[app]))
                 else:
                     line.append("-")
             if OURS in apps and peers:
