@@ -10,7 +10,7 @@
 # and Wrenloft's median over the best peer's median, against the goal of 0.8 (Wrenloft at least
 # 20 % better on every row). The raw figures go to <out>/results.csv, the pictures taken when the
 # text was drawn and at the end of each first run to <out>/shots, the applications' logs to
-# <out>/logs. Not run by CI: a default run takes about 35 minutes.
+# <out>/logs. Not run by CI: a default run takes about 45 minutes under load.
 #
 # How "text drawn" is decided (bench/apps/measure.py): from the launch on, the whole screen is
 # taken every 50 ms. A picture is still while every following one differs from it in at most 40
@@ -139,11 +139,17 @@ else
 fi
 
 measure() { python3 "$here/measure.py" "$@"; }
-# 600 characters of prose: three paragraphs and the start of a fourth.
+# 600 keys of prose: three paragraphs, each ended by two Returns (xdotool types a line feed in
+# the text as a key the editors ignore), and the start of a fourth.
 sentence="She closed the notebook and listened to the rain on the window. "
-typed="$sentence$sentence$sentence"$'\n\n'"$sentence$sentence$sentence"$'\n\n'
-typed="$typed$sentence$sentence$sentence"$'\n\n'"$sentence"
-typed="${typed:0:600}"
+paragraph="$sentence$sentence$sentence"
+type_prose() {
+  for _ in 1 2 3; do
+    xdotool type --delay 12 -- "$paragraph"
+    xdotool key --delay 12 Return Return
+  done
+  xdotool type --delay 12 -- "${sentence:0:$(( 600 - 3 * (${#paragraph} + 2) ))}"
+}
 pages=$(printf 'Page_Down %.0s' $(seq 1 40))
 
 csv="$out/results.csv"
@@ -154,9 +160,9 @@ echo "app,size,run,launch_s,rss_mb,idle_cpu_ms,typing_cpu_ms,paging_cpu_ms,lower
 # Usage: settled <pid> <cpu ms before> <idle ms per s> <figure's variable>
 settled() {
   local figure status
-  figure=$(measure settle "$1" "$2" "$3")
+  figure=$(measure settle "$1" "$2" "$3" 2>/dev/null)
   status=$?
-  [ $status -eq 3 ] && capped="${capped:+$capped;}$4"
+  [ $status -eq 3 ] && { capped="${capped:+$capped;}$4"; echo "$tag: $4 still busy after a minute (a lower bound)"; }
   { [ $status -eq 0 ] || [ $status -eq 3 ]; } && printf -v "$4" '%s' "$figure"
 }
 
@@ -191,15 +197,17 @@ run_once() {
     # Paging first, on the text as it was opened; typing last, as an application that falls far
     # behind the keys is still busy with them when the run ends.
     xdotool key ctrl+Home
-    measure settle "$pid" 0 "$rate" >/dev/null
+    measure settle "$pid" 0 "$rate" >/dev/null 2>&1 ||
+      echo "$tag: still busy a minute after Ctrl+Home; the paging figure may hold some of that work"
     before=$(measure cpu "$pid")
     # shellcheck disable=SC2086
     xdotool key --delay 100 $pages
     settled "$pid" "$before" "$rate" paging
     xdotool key ctrl+End
-    measure settle "$pid" 0 "$rate" >/dev/null
+    measure settle "$pid" 0 "$rate" >/dev/null 2>&1 ||
+      echo "$tag: still busy a minute after Ctrl+End; the typing figure may hold some of that work"
     before=$(measure cpu "$pid")
-    xdotool type --delay 12 -- "$typed"
+    type_prose
     settled "$pid" "$before" "$rate" typing
     [ -n "$shots" ] && import -window root "$out/shots/$tag-end.png"
   else
