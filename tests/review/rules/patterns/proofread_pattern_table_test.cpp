@@ -226,6 +226,8 @@ constexpr std::u16string_view kWindowEdges[] = {
     u"\u201CShould we\u201D\n  Ann\n asked\n\u201CHad he\u201D Jo Anne asked, then asked again?\u201CWill it\u201D we asked",
     u"Fine.\u201D she said. \u201CGo.\u201D\tHE WHISPERED.  \u201CNow.\" I asked.\n\n\"x\u201D we hissed. no",
     u"Go. Now.\u201D x.\n\n Then it rained.\u201D He left! Back soon?\" \u201CA. B.\u201D .\u00A0Quiet.\u201D",
+    u"\u201CCome here\n  Mara, now. \u201CTell \u201Cme Tobin? \"Stay Petra\" Oskar. \u201CAsk\r\n\u2029Ann why\u201D x",
+    u"\u201CWait for Marahs\u201D \u201CSee you Jo.\u201D \"Not Mara\nwhen\" \u201CHello\tPetra\u2028 because\u201C Oskar!",
 };
 
 TEST(ProofreadPatternTable, PrefiltersKeepEveryMatch) {
