@@ -585,13 +585,15 @@ const ProofreadPatternRow nameBeforeQuestionWordRegex{
 const ProofreadPatternRow whQuestionTrailingNameRegex{
     "whQuestionTrailingNameRegex",
     kWhQuestionTrailingNameRegex,
-    {{u"“", u"\""}, {u"who", u"what", u"when", u"where", u"why", u"how", u"which"}}};
+    {{u"“", u"\""}, {u"who", u"what", u"when", u"where", u"why", u"how", u"which"}},
+    PatternWindows::quotedNameBeforeQuestionStop};
 const ProofreadPatternRow yesNoQuestionTrailingNameRegex{
     "yesNoQuestionTrailingNameRegex",
     kYesNoQuestionTrailingNameRegex,
     {{u"“", u"\""},
      {u"did", u"do", u"can", u"could", u"should", u"will", u"would", u"was", u"were", u"is", u"are",
-      u"have", u"has", u"had"}}};
+      u"have", u"has", u"had"}},
+    PatternWindows::quotedNameBeforePeriod};
 const ProofreadPatternRow itHasTrailingNameRegex{
     "itHasTrailingNameRegex", kItHasTrailingNameRegex, {{u"has"}, {u"it", u"that", u"this"}}};
 const ProofreadPatternRow quotedClauseTrailingNameRegex{

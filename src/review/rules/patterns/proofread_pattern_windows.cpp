@@ -656,6 +656,14 @@ Windows quotedNameBeforeStop(const PrefilterText& text) {
   return quotedNameWindows(text, [](char16_t u) { return u == u'.' || u == u'!' || u == u'?'; });
 }
 
+Windows quotedNameBeforeQuestionStop(const PrefilterText& text) {
+  return quotedNameWindows(text, [](char16_t u) { return u == u'.' || u == u'?'; });
+}
+
+Windows quotedNameBeforePeriod(const PrefilterText& text) {
+  return quotedNameWindows(text, [](char16_t u) { return u == u'.'; });
+}
+
 Windows quotedNameBeforeBlank(const PrefilterText& text) { return quotedNameWindows(text, isBlank); }
 
 }  // namespace wrenloft::PatternWindows
