@@ -2,18 +2,24 @@
 //
 // Proofread: a 12,000-unit dialogue-heavy target (selected) in novels of 50,000, 200,000 and
 // 1,000,000 units with chapters of about 5,000 units, beside the punctuation pass alone on the
-// same target in the same run. Goal: the whole report under 10 ms at 50,000 units, and at
-// 1,000,000 units within 1.5x of its figure at 50,000.
+// same target in the same run. Goal: the whole report under 8 ms at every novel size. Flow is
+// measured beside it: its report of the section holding the target, and its note pass over the
+// target alone. The closing table prints the three per novel size against the goal.
 //
 // Splits: each action on one paragraph, repair on select-all, and clean and lineEdit on all but
 // the first paragraph, at 200,000 and 1,000,000 units. Goal: linear in the target ("time/unit" at
 // 1,000,000 within 3x of 200,000).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "dialogue_section.h"
+#include "review/flow_report.h"
 #include "review/proofread_builder.h"
 #include "review/review_context.h"
 #include "review/rules/pass/punctuation_pass.h"
@@ -88,16 +94,55 @@ Novel& novelOf(std::size_t units) {
   return units == 50'000 ? fifty : units == 200'000 ? twoHundred : million;
 }
 
+constexpr double kProofreadGoalMs = 8.0;
+
+// Milliseconds per report of each measured builder, by name and novel size, for the closing table.
+std::map<std::pair<std::string, std::int64_t>, double>& figures() {
+  static std::map<std::pair<std::string, std::int64_t>, double> all;
+  return all;
+}
+
+// Runs `body` once per iteration and keeps the mean time it took under `name`.
+template <class Body>
+void timed(benchmark::State& state, const char* name, Body&& body) {
+  double total = 0;
+  std::int64_t rounds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++rounds;
+  }
+  if (rounds > 0) figures()[{name, state.range(0)}] = total / static_cast<double>(rounds);
+}
+
 void BM_ProofreadReport(benchmark::State& state) {
   Novel& n = novelOf(static_cast<std::size_t>(state.range(0)));
   const ReviewContext context = n.context();
-  for (auto _ : state) {
+  timed(state, "proofread", [&] {
     benchmark::DoNotOptimize(buildClunkerReport(context, n.text, n.target.location, n.target.length,
                                                 kMinimumNameConsistencyWords));
-  }
+  });
   state.counters["target_units"] = static_cast<double>(n.target.length);
 }
 BENCHMARK(BM_ProofreadReport)->Arg(50'000)->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Flow's report with the cursor in the middle of the target: the draft section holding it.
+void BM_FlowReport(benchmark::State& state) {
+  Novel& n = novelOf(static_cast<std::size_t>(state.range(0)));
+  const ReviewContext context = n.context();
+  const std::int64_t cursor = n.target.location + n.target.length / 2;
+  timed(state, "flow report", [&] { benchmark::DoNotOptimize(buildSentenceStructureReport(context, n.text, cursor)); });
+}
+BENCHMARK(BM_FlowReport)->Arg(50'000)->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Flow's note pass over the target alone, as the Flow tool runs it on a selection.
+void BM_FlowNotesOnTarget(benchmark::State& state) {
+  Novel& n = novelOf(static_cast<std::size_t>(state.range(0)));
+  const ReviewContext context = n.context();
+  timed(state, "flow notes", [&] { benchmark::DoNotOptimize(sentenceStructureNotes(context, n.text, n.target)); });
+}
+BENCHMARK(BM_FlowNotesOnTarget)->Arg(50'000)->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_PunctuationPassAlone(benchmark::State& state) {
   Novel& n = novelOf(static_cast<std::size_t>(state.range(0)));
@@ -150,5 +195,24 @@ BENCHMARK_CAPTURE(BM_Splits, lineEdit_all_but_first_paragraph, LineEditAction::l
                   SplitsTarget::allButFirstParagraph)
     ->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+// The closing table: per novel size, the Proofread report against its goal, with Flow beside it.
+void BM_Summary(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  auto& all = figures();
+  const auto figure = [&](const char* name, std::int64_t units) {
+    const auto found = all.find({name, units});
+    return found == all.end() ? 0.0 : found->second;
+  };
+  std::printf("\n%-10s %15s %9s %9s %17s %16s\n", "novel", "proofread (ms)", "goal", "ratio", "flow report (ms)",
+              "flow notes (ms)");
+  for (const std::int64_t units : {50'000, 200'000, 1'000'000}) {
+    const double proofread = figure("proofread", units);
+    std::printf("%-10lld %15.2f %9.1f %9.2f %17.2f %16.2f\n", static_cast<long long>(units), proofread,
+                kProofreadGoalMs, proofread / kProofreadGoalMs, figure("flow report", units), figure("flow notes", units));
+  }
+  std::fflush(stdout);
+}
+BENCHMARK(BM_Summary)->Iterations(1);
 
+}  // namespace

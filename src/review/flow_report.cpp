@@ -141,7 +141,7 @@ GuardRanges guardRanges(std::u16string_view text, Range16 range) {
 std::vector<SentenceStructureNote> sentenceStructureNotes(const ReviewContext& context, std::u16string_view text,
                                                           platform::Range16 range) {
   Notes notes;
-  const ProtectedMarkdownTest protectedMarkdown(context, text);
+  const ProtectedMarkdownTest protectedMarkdown(context, text, range);
   for (const ProseBlock& block : proseBlocks(text, range)) {
     if (protectedMarkdown.touches({block.location, block.length})) continue;
     append(notes, blockNotes(context, protectedMarkdown, text, block));
@@ -163,11 +163,11 @@ std::vector<SentenceStructureNote> sentenceStructureNotes(const ReviewContext& c
 std::vector<ClaritySignal> flowClaritySignals(const ReviewContext& context, std::u16string_view text,
                                               platform::Range16 range) {
   std::vector<ClaritySignal> signals;
+  const ProtectedMarkdownTest protectedMarkdown(context, text, range);
   for (const ProseBlock& block : proseBlocks(text, range)) {
-    if (rangeTouchesProtectedMarkdown(context, {block.location, block.length}, text)) continue;
+    if (protectedMarkdown.touches({block.location, block.length})) continue;
     for (const ProseSentence& sentence : proseSentences(block.text, block.location)) {
-      if (rangeTouchesProtectedMarkdown(context, toDocument(block, {sentence.location, sentence.length}), text))
-        continue;
+      if (protectedMarkdown.touches(toDocument(block, {sentence.location, sentence.length}))) continue;
       for (ClaritySignal& signal :
            ClaritySignalEngine::signals(sentence.text, sentence.location, context.mode, LineEditScope::selection)) {
         signal.targetRange = toDocument(block, signal.targetRange);

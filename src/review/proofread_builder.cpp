@@ -291,9 +291,11 @@ std::u16string normalizedRewriteText(std::u16string_view text) {
 std::vector<ClunkerSuggestion> filterRewriteSuggestions(const std::vector<ClunkerSuggestion>& suggestions,
                                                         std::u16string_view sourceText,
                                                         const std::unordered_set<std::u16string>& excludedTexts) {
+  std::vector<ClunkerSuggestion> kept;
+  // No rewrites, nothing to compare: the source (the whole target) is not normalised.
+  if (suggestions.empty()) return kept;
   const std::u16string source = normalizedRewriteText(sourceText);
   std::unordered_set<std::u16string> shown;
-  std::vector<ClunkerSuggestion> kept;
   for (const ClunkerSuggestion& suggestion : suggestions) {
     std::u16string text = normalizedRewriteText(suggestion.replacement);
     if (text == source || excludedTexts.contains(text) || !shown.insert(std::move(text)).second) continue;

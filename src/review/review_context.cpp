@@ -59,9 +59,44 @@ bool rangeTouchesProtectedMarkdown(const ReviewContext& context, platform::Range
   return meetsAnyRange(local, markdownProtectedRanges(window.text));
 }
 
+namespace {
+
+// Whether a scan of the text finds the same ranges on each of its lines as a scan of any run of
+// its whole paragraphs would: no fence marker carries state from line to line, and every
+// paragraph break is a line break of the scan (U+0085 and U+2029 break paragraphs only).
+bool scansLineByLine(std::u16string_view text) {
+  for (const char16_t unit : text) {
+    if (unit == u'\u0085' || unit == u'\u2029') return false;
+  }
+  return text.find(u"```") == std::u16string_view::npos && text.find(u"~~~") == std::u16string_view::npos;
+}
+
+}  // namespace
+
+const ProtectedMarkdownTest::Surroundings& ProtectedMarkdownTest::surroundings() const {
+  if (!surroundings_) {
+    const ParagraphWindow window = paragraphWindow(text_, *around_, kProtectedWindowReach);
+    Surroundings found{{window.location, window.length}, std::nullopt};
+    if (scansLineByLine(window.text)) found.ranges.emplace(markdownProtectedRanges(window.text));
+    surroundings_ = std::move(found);
+  }
+  return *surroundings_;
+}
+
 bool ProtectedMarkdownTest::touches(platform::Range16 range) const {
-  if (static_cast<std::int64_t>(text_.size()) >= kWholeTextProtectionLimit) {
-    return rangeTouchesProtectedMarkdown(context_, range, text_);
+  const auto length = static_cast<std::int64_t>(text_.size());
+  if (length >= kWholeTextProtectionLimit) {
+    if (!around_) return rangeTouchesProtectedMarkdown(context_, range, text_);
+    // Outside the text or empty, a range meets nothing, as the function finds by scanning.
+    if (range.location < 0 || range.length <= 0 || range.end() > length) return false;
+    // The paragraphs the function would scan for this range, when they lie inside the scanned
+    // surroundings, hold only lines the surroundings' scan read the same way.
+    const Surroundings& around = surroundings();
+    const ParagraphWindow own = paragraphWindow(text_, range, kProtectedWindowReach);
+    if (!around.ranges || own.location < around.range.location || own.location + own.length > around.range.end()) {
+      return rangeTouchesProtectedMarkdown(context_, range, text_);
+    }
+    return around.ranges->meets({range.location - around.range.location, range.length});
   }
   if (range.length <= 0) return false;
   if (!ranges_) {

@@ -58,16 +58,34 @@ bool rangeTouchesProtectedMarkdown(const ReviewContext& context, platform::Range
 // looked up (and the cache consulted, its fingerprint hashed) once, on the first range that needs
 // them, instead of once per range. Answers exactly as the function does. The context and the
 // text must outlive it, and the cache must not be refilled for another text while it is in use.
+//
+// Given the range the questions are about, a long text's paragraphs around it are scanned once
+// too: each question's own paragraphs lie inside them, and where those paragraphs hold no fence
+// marker and no paragraph break that is not also a line break, their protected ranges are the
+// ones the scan found there (every other construct lies within one line). Otherwise the question
+// is answered by its own scan.
 class ProtectedMarkdownTest {
  public:
   ProtectedMarkdownTest(const ReviewContext& context, std::u16string_view text) : context_(context), text_(text) {}
+  ProtectedMarkdownTest(const ReviewContext& context, std::u16string_view text, platform::Range16 around)
+      : context_(context), text_(text), around_(around) {}
 
   bool touches(platform::Range16 range) const;
 
  private:
+  // The scanned paragraphs around `around_` of a long text: where they lie, their protected
+  // ranges, and whether each question inside them may be answered from those ranges.
+  struct Surroundings {
+    platform::Range16 range;
+    std::optional<ProtectedRangeIndex> ranges;  // none: every question gets its own scan
+  };
+  const Surroundings& surroundings() const;
+
   const ReviewContext& context_;
   std::u16string_view text_;
+  std::optional<platform::Range16> around_;
   mutable std::optional<ProtectedRangeIndex> ranges_;
+  mutable std::optional<Surroundings> surroundings_;
 };
 
 }  // namespace wrenloft

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,74 @@ TEST(ProtectedMarkdown, OneTestPerTextAnswersAsTheFunction) {
   const ProtectedMarkdownTest longText({}, unclosed);
   EXPECT_FALSE(longText.touches({at(unclosed, u"Target"), 6}));
   EXPECT_TRUE(longText.touches({1, 2}));
+}
+
+// Given the range its questions are about, the test reads a long text's paragraphs around that
+// range once and answers every range, inside and outside them, as the function does: with markup
+// on every line, with fences near and far, and with paragraph breaks that are no line breaks.
+TEST(ProtectedMarkdown, OneTestAroundARangeAnswersLongTextsAsTheFunction) {
+  constexpr std::u16string_view kPieces[] = {
+      u"Plain words run on here", u"`code`", u"[a link](http://x)", u"*stress*", u"__strong__", u"![img](a.png)",
+      u"a``b", u"_it_", u"unpaired `tick", u"half *star", u"\u201CQuoted,\u201D she said.", u"Done."};
+  constexpr std::u16string_view kLineStarts[] = {u"", u"", u"", u"    ", u"\t", u"%% ", u"  "};
+  constexpr std::u16string_view kBreaks[] = {u"\n\n", u"\n", u"\r\n\r\n", u"\r", u"\n\n", u"\n\n"};
+  const Range16 around{100'000, 12'000};
+  // Fence lines go in at the first line start past each of `fences`.
+  const auto novel = [&](std::uint32_t seed, std::u16string_view oddBreak, std::vector<std::size_t> fences) {
+    std::mt19937 random(seed);
+    std::u16string text;
+    while (text.size() < 210'000) {
+      if (!fences.empty() && text.size() >= fences.front()) {
+        text += random() % 2 ? u"```\nlet x = 1;\n" : u"~~~\n";
+        fences.erase(fences.begin());
+      }
+      text += kLineStarts[random() % std::size(kLineStarts)];
+      for (int words = 3 + static_cast<int>(random() % 6); words > 0; --words) {
+        text += kPieces[random() % std::size(kPieces)];
+        text += u' ';
+      }
+      text += random() % 40 == 0 && !oddBreak.empty() ? oddBreak : kBreaks[random() % std::size(kBreaks)];
+    }
+    return text;
+  };
+  struct Case {
+    const char* behaviour;
+    std::u16string text;
+  };
+  const std::vector<Case> cases = {
+      {"markup on every line, no fence", novel(1, {}, {})},
+      {"a fence opened far before the range", novel(2, {}, {20'000})},
+      {"a fence far after the range", novel(3, {}, {180'000, 181'000})},
+      {"a fence opened just before the range", novel(4, {}, {95'000})},
+      {"a fence closed inside the range", novel(5, {}, {95'000, 105'000})},
+      {"a fence opened inside the range", novel(6, {}, {108'000})},
+      {"paragraph separators", novel(7, u"\u2029", {})},
+      {"next-line characters", novel(8, u"\u0085", {90'000})},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GE(static_cast<std::int64_t>(c.text.size()), kWholeTextProtectionLimit);
+    std::vector<Range16> ranges;
+    std::mt19937 random(99);
+    for (int i = 0; i < 300; ++i) {
+      const std::int64_t location = around.location + static_cast<std::int64_t>(random() % 12'400) - 200;
+      ranges.push_back({location, static_cast<std::int64_t>(random() % 60)});
+    }
+    // Ranges near the ends of the paragraphs read around the range, and beyond them.
+    for (std::int64_t location = around.location - 40'000; location < around.end() + 40'000; location += 997) {
+      for (const std::int64_t length : {-1, 0, 3, 400}) ranges.push_back({location, length});
+    }
+    ranges.push_back({-3, 5});
+    ranges.push_back({static_cast<std::int64_t>(c.text.size()) - 2, 5});
+    const ProtectedMarkdownTest test({}, c.text, around);
+    int touching = 0;
+    for (const Range16 range : ranges) {
+      const bool expected = rangeTouchesProtectedMarkdown({}, range, c.text);
+      ASSERT_EQ(test.touches(range), expected) << c.behaviour << ": " << range.location << "+" << range.length;
+      touching += expected ? 1 : 0;
+    }
+    EXPECT_GT(touching, 20) << c.behaviour;
+    EXPECT_LT(touching, static_cast<int>(ranges.size()) - 20) << c.behaviour;
+  }
 }
 
 }  // namespace

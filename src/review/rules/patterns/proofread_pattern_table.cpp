@@ -571,7 +571,7 @@ const ProofreadPatternRow continuedQuoteLowercaseRegex{
 const ProofreadPatternRow quotedSentenceLowercaseRegex{
     "quotedSentenceLowercaseRegex", kQuotedSentenceLowercaseRegex, {{u"“", u"\""}}};
 const ProofreadPatternRow quotedTrailingNameRegex{
-    "quotedTrailingNameRegex", kQuotedTrailingNameRegex, {{u"“", u"\""}}};
+    "quotedTrailingNameRegex", kQuotedTrailingNameRegex, {{u"“", u"\""}}, PatternWindows::quotedNameBeforeMark};
 const ProofreadPatternRow interjectionNameRegex{
     "interjectionNameRegex",
     kInterjectionNameRegex,
@@ -580,21 +580,24 @@ const ProofreadPatternRow nameBeforeQuestionWordRegex{
     "nameBeforeQuestionWordRegex",
     kNameBeforeQuestionWordRegex,
     {{u"“", u"\""},
-     {u"why", u"who", u"what", u"when", u"where", u"how", u"if", u"whether", u"because"}}};
+     {u"why", u"who", u"what", u"when", u"where", u"how", u"if", u"whether", u"because"}},
+    PatternWindows::quotedNameBeforeBlank};
 const ProofreadPatternRow whQuestionTrailingNameRegex{
     "whQuestionTrailingNameRegex",
     kWhQuestionTrailingNameRegex,
-    {{u"“", u"\""}, {u"who", u"what", u"when", u"where", u"why", u"how", u"which"}}};
+    {{u"“", u"\""}, {u"who", u"what", u"when", u"where", u"why", u"how", u"which"}},
+    PatternWindows::quotedNameBeforeQuestionStop};
 const ProofreadPatternRow yesNoQuestionTrailingNameRegex{
     "yesNoQuestionTrailingNameRegex",
     kYesNoQuestionTrailingNameRegex,
     {{u"“", u"\""},
      {u"did", u"do", u"can", u"could", u"should", u"will", u"would", u"was", u"were", u"is", u"are",
-      u"have", u"has", u"had"}}};
+      u"have", u"has", u"had"}},
+    PatternWindows::quotedNameBeforePeriod};
 const ProofreadPatternRow itHasTrailingNameRegex{
     "itHasTrailingNameRegex", kItHasTrailingNameRegex, {{u"has"}, {u"it", u"that", u"this"}}};
 const ProofreadPatternRow quotedClauseTrailingNameRegex{
-    "quotedClauseTrailingNameRegex", kQuotedClauseTrailingNameRegex, {{u"“", u"\""}}};
+    "quotedClauseTrailingNameRegex", kQuotedClauseTrailingNameRegex, {{u"“", u"\""}}, PatternWindows::quotedNameBeforeStop};
 const ProofreadPatternRow commaQuoteBeforeBeatRegex{
     "commaQuoteBeforeBeatRegex", kCommaQuoteBeforeBeatRegex, {{u",”", u",\""}},
     PatternWindows::commaQuoteBeforeBeat};

@@ -610,4 +610,60 @@ Windows unopenedQuotedSentence(const PrefilterText& text) {
   return windows;
 }
 
+namespace {
+
+constexpr bool isASCIIUpper(char16_t unit) { return unit >= u'A' && unit <= u'Z'; }
+constexpr bool isASCIILower(char16_t unit) { return unit >= u'a' && unit <= u'z'; }
+
+// The quoted-name rows: an opening quote, up to a hundred units that are no double quote or line
+// feed, blanks (which may run on over line breaks), a capital with two or more small letters, and
+// what the row reads after them. A match begins on its opening quote and lies wholly before the
+// next closing quote, or before the line feed that stops the run and the blanks and words after
+// it; `follows` tells the units a name may stand before.
+template <typename Follows>
+Windows quotedNameWindows(const PrefilterText& text, Follows follows) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (std::int64_t a = 0; a < n; ++a) {
+    if (!isOpeningDoubleQuote(units[a])) continue;
+    const std::int64_t stop =
+        skipForward(units, a + 1, [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
+    // Past a line feed the blanks, the name and what follows it run on, over blanks and letters only.
+    const std::int64_t last =
+        stop < n && units[stop] == u'\n'
+            ? skipForward(units, stop, [](char16_t u) { return isBlank(u) || isCaselessLetter(u); })
+            : stop;
+    const std::int64_t end = std::min(n, last + 1);
+    bool found = false;
+    for (std::int64_t i = a + 2; i + 2 < end && !found; ++i) {
+      if (!isASCIIUpper(units[i]) || !isBlank(units[i - 1])) continue;
+      const std::int64_t after = skipForward(units, i + 1, isASCIILower);
+      found = after - i >= 3 && after < n && follows(units[after]);
+    }
+    if (found) windows.push_back(window(a, end));
+  }
+  return windows;
+}
+
+}  // namespace
+
+Windows quotedNameBeforeMark(const PrefilterText& text) {
+  return quotedNameWindows(text, [](char16_t u) { return u == u',' || u == u'.' || u == u'!' || u == u'?'; });
+}
+
+Windows quotedNameBeforeStop(const PrefilterText& text) {
+  return quotedNameWindows(text, [](char16_t u) { return u == u'.' || u == u'!' || u == u'?'; });
+}
+
+Windows quotedNameBeforeQuestionStop(const PrefilterText& text) {
+  return quotedNameWindows(text, [](char16_t u) { return u == u'.' || u == u'?'; });
+}
+
+Windows quotedNameBeforePeriod(const PrefilterText& text) {
+  return quotedNameWindows(text, [](char16_t u) { return u == u'.'; });
+}
+
+Windows quotedNameBeforeBlank(const PrefilterText& text) { return quotedNameWindows(text, isBlank); }
+
 }  // namespace wrenloft::PatternWindows

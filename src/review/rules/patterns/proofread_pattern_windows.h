@@ -67,6 +67,16 @@ Windows commaQuoteBeforeBeat(const PrefilterText& text);
 // A stop and closing quote with the unquoted sentence before them and the stop before that.
 Windows unopenedQuotedSentence(const PrefilterText& text);
 
+// Opening quotes to the next closing quote or line break (and, past a line break, the blanks and
+// words after it), when a capitalised word after a blank inside stands before what the row reads
+// after the name: a comma or sentence mark, a sentence mark, a full stop or question mark, a full
+// stop, or a blank.
+Windows quotedNameBeforeMark(const PrefilterText& text);
+Windows quotedNameBeforeStop(const PrefilterText& text);
+Windows quotedNameBeforeQuestionStop(const PrefilterText& text);
+Windows quotedNameBeforePeriod(const PrefilterText& text);
+Windows quotedNameBeforeBlank(const PrefilterText& text);
+
 // The stretches sorted, with overlapping, touching or close ones joined.
 Windows merged(Windows windows);
 

@@ -226,6 +226,10 @@ constexpr std::u16string_view kWindowEdges[] = {
     u"\u201CShould we\u201D\n  Ann\n asked\n\u201CHad he\u201D Jo Anne asked, then asked again?\u201CWill it\u201D we asked",
     u"Fine.\u201D she said. \u201CGo.\u201D\tHE WHISPERED.  \u201CNow.\" I asked.\n\n\"x\u201D we hissed. no",
     u"Go. Now.\u201D x.\n\n Then it rained.\u201D He left! Back soon?\" \u201CA. B.\u201D .\u00A0Quiet.\u201D",
+    u"\u201CCome here\n  Mara, now. \u201CTell \u201Cme Tobin? \"Stay Petra\" Oskar. \u201CAsk\r\n\u2029Ann why\u201D x",
+    u"\u201CWait for Marahs\u201D \u201CSee you Jo.\u201D \"Not Mara\nwhen\" \u201CHello\tPetra\u2028 because\u201C Oskar!",
+    u"\u201CWhere are you going Mara? \"Why now\n  Tobin. \u201CDid you see it Petra. \"Can we go\r\nOskar.\u201D",
+    u"\u201CWho told you that, Ann?\u201D \u201CWas it you Jo\u201D \u201CHow\u201D Mara. \"Have you eaten \u201CTobin.",
 };
 
 TEST(ProofreadPatternTable, PrefiltersKeepEveryMatch) {
