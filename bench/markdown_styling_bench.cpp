@@ -25,6 +25,7 @@
 #include "platform/unicode/lines.h"
 #include "bench_text_surface.h"
 #include "text_editor_harness.h"
+#include "timed_figures.h"
 
 namespace wrenloft {
 namespace {
@@ -33,25 +34,8 @@ using platform::Range16;
 
 using bench::BenchSurface;
 
-// Milliseconds per iteration of each measured pass, by name and size, for the closing table.
-std::map<std::pair<std::string, int64_t>, double>& figures() {
-  static std::map<std::pair<std::string, int64_t>, double> all;
-  return all;
-}
-
-// Runs `body` once per iteration and keeps the mean time it took under `name`.
-template <class Body>
-void timed(benchmark::State& state, const char* name, Body&& body) {
-  double total = 0;
-  int64_t rounds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    body();
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    ++rounds;
-  }
-  if (rounds > 0) figures()[{name, state.range(0)}] = total / static_cast<double>(rounds);
-}
+using bench::figures;
+using bench::timed;
 
 struct Styling {
   explicit Styling(std::u16string text) : surface(std::move(text)) {

@@ -24,6 +24,7 @@
 #include "review/review_context.h"
 #include "review/rules/pass/punctuation_pass.h"
 #include "review/splits_builder.h"
+#include "timed_figures.h"
 
 namespace {
 
@@ -96,25 +97,8 @@ Novel& novelOf(std::size_t units) {
 
 constexpr double kProofreadGoalMs = 8.0;
 
-// Milliseconds per report of each measured builder, by name and novel size, for the closing table.
-std::map<std::pair<std::string, std::int64_t>, double>& figures() {
-  static std::map<std::pair<std::string, std::int64_t>, double> all;
-  return all;
-}
-
-// Runs `body` once per iteration and keeps the mean time it took under `name`.
-template <class Body>
-void timed(benchmark::State& state, const char* name, Body&& body) {
-  double total = 0;
-  std::int64_t rounds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    body();
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    ++rounds;
-  }
-  if (rounds > 0) figures()[{name, state.range(0)}] = total / static_cast<double>(rounds);
-}
+using bench::figures;
+using bench::timed;
 
 void BM_ProofreadReport(benchmark::State& state) {
   Novel& n = novelOf(static_cast<std::size_t>(state.range(0)));
