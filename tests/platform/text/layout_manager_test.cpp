@@ -171,34 +171,29 @@ TEST(LayoutManagerTest, RepaintsReachPastAParagraphOnlyWhenItsHeightChanges) {
        14, -1},
       {"paragraph spacing", [spaced](TextStorage& s) { s.addAttribute({8, 6}, attr::kParagraphStyle, spaced); }, 14, 23},
   };
+  // Laid out again by a layout pass, or by a geometry query (as a caret rectangle asked for
+  // before the paint does it): a paragraph whose height changed reports the new height as well
+  // as the repaint.
   for (const Case& c : cases) {
-    Fixture f(u"one\ntwo\nthree\nfour\nfive");
-    f.storage.setAttributes({0, f.storage.length()}, Attributes{{attr::kFont, FontDescriptor{}}});
-    f.layout->ensureLayoutForContainer();
-    DisplayRecorder display;
-    f.layout->addListener(&display);
-    c.edit(f.storage);
-    EXPECT_EQ(display.end, c.endAfterEdit) << c.name;
-    display.end = -1;
-    f.layout->ensureLayoutForContainer();
-    EXPECT_EQ(display.end, c.endAfterLayout) << c.name;
-    f.layout->removeListener(&display);
-  }
-  // Laid out by a geometry query rather than by a layout pass, a paragraph whose height changed
-  // reports the new height as well as the repaint.
-  for (const Case& c : cases) {
-    Fixture f(u"one\ntwo\nthree\nfour\nfive");
-    f.storage.setAttributes({0, f.storage.length()}, Attributes{{attr::kFont, FontDescriptor{}}});
-    f.layout->ensureLayoutForContainer();
-    DisplayRecorder display;
-    f.layout->addListener(&display);
-    c.edit(f.storage);
-    const double heightBefore = f.layout->usedRect().height();
-    display = {};
-    (void)f.layout->caretRectForIndex(9);
-    EXPECT_EQ(display.end, c.endAfterLayout) << c.name;
-    EXPECT_EQ(display.heightChanges > 0, f.layout->usedRect().height() != heightBefore) << c.name;
-    f.layout->removeListener(&display);
+    for (const bool byQuery : {false, true}) {
+      Fixture f(u"one\ntwo\nthree\nfour\nfive");
+      f.storage.setAttributes({0, f.storage.length()}, Attributes{{attr::kFont, FontDescriptor{}}});
+      f.layout->ensureLayoutForContainer();
+      DisplayRecorder display;
+      f.layout->addListener(&display);
+      c.edit(f.storage);
+      EXPECT_EQ(display.end, c.endAfterEdit) << c.name;
+      const double heightBefore = f.layout->usedRect().height();
+      display = {};
+      if (byQuery) {
+        (void)f.layout->caretRectForIndex(9);
+      } else {
+        f.layout->ensureLayoutForContainer();
+      }
+      EXPECT_EQ(display.end, c.endAfterLayout) << c.name << (byQuery ? ", by a query" : "");
+      EXPECT_EQ(display.heightChanges > 0, f.layout->usedRect().height() != heightBefore) << c.name;
+      f.layout->removeListener(&display);
+    }
   }
 }
 
