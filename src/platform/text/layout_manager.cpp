@@ -281,8 +281,14 @@ const ParagraphLayout& LayoutManager::layoutAt(ParagraphIndex::Cursor& c) {
   const bool moves = entry.heightKept && entry.height != layout->height;
   entry.heightKept = false;
   paragraphs_.setHeight(c, layout->height);
-  // Whatever follows a paragraph that kept its old height until now moves with its new one.
-  if (moves) notifyDisplay(rangeFromBounds(c.start, storage_.length()));
+  // Whatever follows a paragraph that kept its old height until now moves with its new one, and
+  // the text's height changes with it: the view hears of both now, whichever call laid it out
+  // (a caret or glyph rectangle asked for before the paint included), so its frame and scroller
+  // are redrawn with this frame, not with the next key's.
+  if (moves) {
+    notifyDisplay(rangeFromBounds(c.start, storage_.length()));
+    notifyHeight();
+  }
   return *layout;
 }
 

@@ -141,8 +141,9 @@ TEST(LayoutManagerTest, EditsRelayOutOnlyTheParagraphsTheyTouch) {
 // Where the layout manager asked for repainting: the furthest end of the ranges it named.
 struct DisplayRecorder final : LayoutManagerListener {
   void layoutManagerDidInvalidateDisplay(Range16 range) override { end = std::max(end, range.end()); }
-  void layoutManagerDidChangeHeight() override {}
+  void layoutManagerDidChangeHeight() override { ++heightChanges; }
   int64_t end = -1;
+  int heightChanges = 0;
 };
 
 // An edited paragraph that keeps its height is repainted alone; whatever follows is repainted
@@ -170,18 +171,29 @@ TEST(LayoutManagerTest, RepaintsReachPastAParagraphOnlyWhenItsHeightChanges) {
        14, -1},
       {"paragraph spacing", [spaced](TextStorage& s) { s.addAttribute({8, 6}, attr::kParagraphStyle, spaced); }, 14, 23},
   };
+  // Laid out again by a layout pass, or by a geometry query (as a caret rectangle asked for
+  // before the paint does it): a paragraph whose height changed reports the new height as well
+  // as the repaint.
   for (const Case& c : cases) {
-    Fixture f(u"one\ntwo\nthree\nfour\nfive");
-    f.storage.setAttributes({0, f.storage.length()}, Attributes{{attr::kFont, FontDescriptor{}}});
-    f.layout->ensureLayoutForContainer();
-    DisplayRecorder display;
-    f.layout->addListener(&display);
-    c.edit(f.storage);
-    EXPECT_EQ(display.end, c.endAfterEdit) << c.name;
-    display.end = -1;
-    f.layout->ensureLayoutForContainer();
-    EXPECT_EQ(display.end, c.endAfterLayout) << c.name;
-    f.layout->removeListener(&display);
+    for (const bool byQuery : {false, true}) {
+      Fixture f(u"one\ntwo\nthree\nfour\nfive");
+      f.storage.setAttributes({0, f.storage.length()}, Attributes{{attr::kFont, FontDescriptor{}}});
+      f.layout->ensureLayoutForContainer();
+      DisplayRecorder display;
+      f.layout->addListener(&display);
+      c.edit(f.storage);
+      EXPECT_EQ(display.end, c.endAfterEdit) << c.name;
+      const double heightBefore = f.layout->usedRect().height();
+      display = {};
+      if (byQuery) {
+        (void)f.layout->caretRectForIndex(9);
+      } else {
+        f.layout->ensureLayoutForContainer();
+      }
+      EXPECT_EQ(display.end, c.endAfterLayout) << c.name << (byQuery ? ", by a query" : "");
+      EXPECT_EQ(display.heightChanges > 0, f.layout->usedRect().height() != heightBefore) << c.name;
+      f.layout->removeListener(&display);
+    }
   }
 }
 

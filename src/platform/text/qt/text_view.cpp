@@ -11,6 +11,12 @@
 
 namespace wrenloft::platform {
 
+namespace {
+// How far glyphs (italic overhang) and the band of a selected line break reach beside the text
+// container.
+constexpr double kGlyphOverhang = 8;
+}  // namespace
+
 TextView::TextView(UndoManager* undoManager, QWidget* parent)
     : QWidget(parent), container_(Size{1, kGreatestFiniteMagnitude}), undo_(undoManager) {
   layout_ = std::make_unique<LayoutManager>(storage_, container_, backend_);
@@ -246,11 +252,9 @@ void TextView::setNeedsDisplay(Range16 range) {
   if (range.end() >= storage_.length()) bottom = std::max(bottom, visible.maxY());
   bottom = std::max(bottom, top + 1);
   // Text is drawn inside its container; the margins beside it (where an overlaid scroller sits,
-  // which Qt would repaint with every keystroke) keep their pixels. The allowance covers glyph
-  // overhang and the band of a selected line break.
-  constexpr double kOverhang = 8;
-  const double left = std::max(visible.minX(), origin.x - kOverhang);
-  const double right = std::min(visible.maxX(), origin.x + container_.size().width + kOverhang);
+  // which Qt would repaint with every keystroke) keep their pixels.
+  const double left = std::max(visible.minX(), origin.x - kGlyphOverhang);
+  const double right = std::min(visible.maxX(), origin.x + container_.size().width + kGlyphOverhang);
   Rect dirty = right > left ? Rect{left, top, right - left, bottom - top + 2}
                             : Rect{visible.x(), top, visible.width(), bottom - top + 2};
   setNeedsDisplayInDocumentRect(dirty);
@@ -318,6 +322,20 @@ Rect TextView::firstRectForCharacterRange(Range16 range, Range16* actualRange) {
 
 // --- Painting ----------------------------------------------------------------------------------
 
+QRect TextView::textDirtyRect(const QRegion& dirty) const {
+  // A region is often a paragraph plus a strip beside the text (where the overlaid scroller
+  // repainted): the strip needs its background only, and the text is drawn for the rest alone,
+  // not for the bounding rectangle of both, which would be the whole screen.
+  const Rect visible = visibleDocumentRect();
+  const double left = textContainerOrigin().x - kGlyphOverhang - visible.x();
+  const double right = left + container_.size().width + 2 * kGlyphOverhang;
+  QRect text;
+  for (const QRect& r : dirty) {
+    if (r.right() + 1 > left && r.left() < right) text |= r;
+  }
+  return text;
+}
+
 void TextView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect dirtyWidget = event->rect();
@@ -327,11 +345,18 @@ void TextView::paintEvent(QPaintEvent* event) {
   const Point origin = textContainerOrigin();
   const Rect dirtyDoc{dirtyWidget.x() + visible.x(), dirtyWidget.y() + visible.y(),
                       static_cast<double>(dirtyWidget.width()), static_cast<double>(dirtyWidget.height())};
-  const Rect inContainer = dirtyDoc.translated(-origin.x, -origin.y);
+  const QRect textWidget = textDirtyRect(event->region());
+  std::vector<LaidOutParagraph> paragraphs;
+  if (!textWidget.isEmpty()) {
+    paragraphs = layout_->paragraphsInRect({textWidget.x() + visible.x() - origin.x,
+                                            textWidget.y() + visible.y() - origin.y,
+                                            static_cast<double>(textWidget.width()),
+                                            static_cast<double>(textWidget.height())});
+  }
   const Range16 selection = selectedRange();
   const QColor selBg = toQColor(selectionBackground_, dark_);
 
-  for (const LaidOutParagraph& p : layout_->paragraphsInRect(inContainer)) {
+  for (const LaidOutParagraph& p : paragraphs) {
     const auto* qp = static_cast<const QtParagraphLayout*>(p.layout);
     QList<QTextLayout::FormatRange> overlays;
     // Glyph colours that differ from the layout's are drawn per colour, not per stretch: a
@@ -397,7 +422,7 @@ void TextView::paintEvent(QPaintEvent* event) {
       painter.fillRect(QRectF(w.x(), w.y(), 6, last.textHeight), selBg);
     }
     QPointF at = widgetPointFromDocument({origin.x, p.top + origin.y});
-    drawParagraphWithGlyphColours(painter, qp->textLayout, at, colours, overlays, QRectF(dirtyWidget));
+    drawParagraphWithGlyphColours(painter, qp->textLayout, at, colours, overlays, QRectF(textWidget));
   }
 
   if (hasFocus() && caretVisible_ && selection.empty() && editable_) {

@@ -124,6 +124,9 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The part of a repainted region the text must be drawn for: the bounding rectangle of its
+  // rectangles that meet the text column (the container and the glyph overhang beside it).
+  QRect textDirtyRect(const QRegion& dirty) const;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

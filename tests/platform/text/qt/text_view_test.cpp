@@ -185,6 +185,58 @@ TEST(TextViewTest, TypedKeysRepaintTheirParagraphAndWhatTheyMove) {
   }
 }
 
+// A repainted region that is a paragraph plus strips beside the text (where an overlaid
+// scroller repaints) draws the text for the paragraph and whatever the strips meet, and the
+// window then looks as the view painted whole.
+TEST(TextViewTest, RegionsBesideTheTextLookAsTheWholeViewPainted) {
+  Editor e;
+  e.view->setTextContainerInset({30, 10});
+  std::u16string text;
+  for (int i = 0; i < 12; ++i) text += u"Paragraph with an italic word and enough words to wrap at the right edge.\n";
+  text += std::u16string(300, u'\u2588');  // one word longer than a line: its lines fill the column
+  e.view->setString(text);
+  for (int64_t at = 0; at < e.view->textStorage().length(); at += 76) {
+    e.view->textStorage().addAttribute({at + 15, 6}, attr::kFont, FontDescriptor{"DejaVu Sans", 14, 400, true});
+  }
+  e.view->setSelectedRange({60, 100});  // over a line break: its band reaches past the line's end
+  e.scroll.clipView().scrollToPoint({0, 400});
+  QApplication::processEvents();
+  const Point origin = e.view->textContainerOrigin();
+  const int columnLeft = static_cast<int>(origin.x);
+  const int columnRight = static_cast<int>(origin.x + e.view->textContainer().size().width);
+  const int w = e.view->width();
+  const int h = e.view->height();
+  const QRect paragraph(columnLeft, 60, columnRight - columnLeft, 40);
+  // The window shows the scroller over the view's right edge; the view's own grab does not.
+  const int besideScroller = columnRight + 12;
+  ASSERT_LT(besideScroller, w - 14);
+  struct Case {
+    const char* name;
+    QRegion region;
+  };
+  const std::vector<Case> cases = {
+      {"a paragraph and the right margin", QRegion(paragraph) + QRect(columnRight + 10, 0, w - columnRight - 10, h)},
+      {"a strip over the column's right edge", QRegion(columnRight - 6, 0, w - columnRight + 6, h)},
+      {"a strip within the glyph overhang", QRegion(columnRight + 2, 0, 4, h)},
+      {"the left margin and a paragraph", QRegion(paragraph) + QRect(0, 0, columnLeft - 2, h)},
+      {"a strip over the column's left edge", QRegion(columnLeft - 3, 0, 12, h)},
+  };
+  for (const Case& c : cases) {
+    e.view->repaint();
+    e.view->repaint(c.region);
+    const QPoint at = e.view->mapTo(e.view->window(), QPoint(0, 0));
+    const QImage shown =
+        e.view->window()->screen()->grabWindow(e.view->window()->winId(), at.x(), at.y(), w, h).toImage();
+    const QImage whole = e.view->grab().toImage().convertToFormat(shown.format());
+    ASSERT_EQ(shown.size(), whole.size()) << c.name;
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < besideScroller; ++x) differing += shown.pixel(x, y) != whole.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+  }
+}
+
 TEST(TextViewTest, TypedWordIsOneUndoStep) {
   Editor e;
   e.type("abc");
