@@ -23,13 +23,17 @@ std::string siblingPath(SessionFile file, const std::string& path) {
   return platform::appendingPathComponent(platform::deletingLastPathComponent(path), name);
 }
 
-bool setModificationTime(const std::string& path, platform::FileTimeNs time) {
+// Sets the file's modification time, leaving its access time.
+bool setModificationTime(const std::string& path, timespec modified) {
   timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = time / 1'000'000'000;
-  times[1].tv_nsec = time % 1'000'000'000;
+  times[1] = modified;
   return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool setModificationTime(const std::string& path, platform::FileTimeNs time) {
+  return setModificationTime(path, timespec{time / 1'000'000'000, time % 1'000'000'000});
 }
 
 // A restore takes the draft file when its modification time is at or after the local state
@@ -91,13 +95,71 @@ std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateC
   return encodeHandingBack(draftStateFile(std::move(rest)), capture);
 }
 
+SessionRecoveryWriter::LocalStateKey SessionRecoveryWriter::localStateKey(SessionStateCapture& capture) {
+  LocalStateKey key;
+  std::u16string body = std::move(capture.document.body);
+  key.fields = capture;
+  capture.document.body = std::move(body);
+  key.fields.document.updatedAt = {};
+  const std::u16string& text = capture.document.body;
+  key.body = platform::sha256(
+      std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)));
+  return key;
+}
+
+namespace {
+
+// The file's size and modification time, or nothing when it cannot be read.
+std::optional<std::pair<std::uint64_t, platform::FileTimeNs>> fileStamp(platform::FileSystem& fileSystem,
+                                                                         const std::string& path) {
+  try {
+    if (fileSystem.kind(path) != platform::FileKind::regular) return std::nullopt;
+    return std::pair{fileSystem.fileSize(path), fileSystem.modificationTime(path)};
+  } catch (const platform::Error&) {
+    return std::nullopt;
+  }
+}
+
+bool touch(const std::string& path) { return setModificationTime(path, timespec{0, UTIME_NOW}); }
+
+}  // namespace
+
 bool SessionRecoveryWriter::writeOrdered(State& state, std::uint64_t ticket, SessionFile file,
-                                         const std::string& path, const std::string& bytes) {
+                                         const std::string& path, const std::string& bytes,
+                                         std::optional<LocalStateKey> key) {
   std::lock_guard lock(state.writeMutex);
   if (ticket < state.lastWritten) return false;
+  if (file == SessionFile::localState) state.writtenLocal.reset();
   state.fileSystem.writeAtomically(path, bytes, kPrivateFile);
   state.lastWritten = ticket;
   keepRestoreOrder(state.fileSystem, file, path);
+  if (key) {
+    if (const auto stamp = fileStamp(state.fileSystem, path)) {
+      state.writtenLocal = WrittenLocalState{path, ticket, std::move(*key), stamp->second, stamp->first};
+    }
+  }
+  return true;
+}
+
+bool SessionRecoveryWriter::touchIfUnchanged(State& state, std::uint64_t ticket, const std::string& path,
+                                             const LocalStateKey& key) {
+  auto& written = state.writtenLocal;
+  if (!written || written->ticket != state.lastWritten || written->path != path || !(written->key == key)) {
+    return false;
+  }
+  const auto before = fileStamp(state.fileSystem, path);
+  if (!before || before->first != written->size || before->second != written->modified) return false;
+  if (!touch(path)) return false;
+  const auto after = fileStamp(state.fileSystem, path);
+  if (!after || after->first != written->size) {
+    written.reset();
+    return false;
+  }
+  state.lastWritten = ticket;
+  written->ticket = ticket;
+  written->modified = after->second;
+  keepRestoreOrder(state.fileSystem, SessionFile::localState, path);
+  if (const auto kept = fileStamp(state.fileSystem, path)) written->modified = kept->second;
   return true;
 }
 
@@ -114,10 +176,12 @@ void SessionRecoveryWriter::writeInBackground(std::uint64_t ticket, SessionFile 
     try {
       AutosaveWriteTimes times;
       times.encodingStartedAt = state->clock.now();
+      std::optional<LocalStateKey> key;
+      if (file == SessionFile::localState) key = localStateKey(*capture);
       const std::string bytes = encode(file, std::move(*capture));
       capture.reset();
       times.diskStartedAt = state->clock.now();
-      if (!writeOrdered(*state, ticket, file, path, bytes)) return;
+      if (!writeOrdered(*state, ticket, file, path, bytes, std::move(key))) return;
       times.diskCompletedAt = state->clock.now();
       if (completion) mainQueue.post([completion = std::move(completion), times] { completion(times); });
     } catch (const std::exception& error) {
@@ -139,9 +203,20 @@ SessionRecoveryWriter::Outcome SessionRecoveryWriter::writeNowKeeping(std::uint6
                                                                       AutosaveWriteTimes* times) {
   AutosaveWriteTimes measured;
   measured.encodingStartedAt = state_->clock.now();
+  std::optional<LocalStateKey> key;
+  if (file == SessionFile::localState) {
+    key = localStateKey(capture);
+    std::lock_guard lock(state_->writeMutex);
+    if (ticket < state_->lastWritten) return Outcome::superseded;
+    if (touchIfUnchanged(*state_, ticket, path, *key)) {
+      measured.diskStartedAt = measured.diskCompletedAt = state_->clock.now();
+      if (times) *times = measured;
+      return Outcome::written;
+    }
+  }
   const std::string bytes = encodeKeeping(file, capture);
   measured.diskStartedAt = state_->clock.now();
-  if (!writeOrdered(*state_, ticket, file, path, bytes)) return Outcome::superseded;
+  if (!writeOrdered(*state_, ticket, file, path, bytes, std::move(key))) return Outcome::superseded;
   measured.diskCompletedAt = state_->clock.now();
   if (times) *times = measured;
   return Outcome::written;
