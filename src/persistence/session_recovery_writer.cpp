@@ -65,34 +65,47 @@ SessionRecoveryWriter::SessionRecoveryWriter(platform::FileSystem& fileSystem, p
 
 std::uint64_t SessionRecoveryWriter::takeTicket() { return state_->nextTicket.fetch_add(1); }
 
-std::string SessionRecoveryWriter::encode(SessionFile file, SessionStateCapture capture) {
+namespace {
+
+std::string encodeRecord(SessionFile file, SessionStateCapture capture) {
   if (file == SessionFile::localState) return encodeWrenloftJSON(localStateFile(std::move(capture)));
   return encodeWrenloftJSON(draftStateFile(std::move(capture)));
 }
 
-namespace {
-
-template <class Record>
-std::string encodeHandingBack(Record record, SessionStateCapture& capture) {
-  try {
-    std::string bytes = encodeWrenloftJSON(record);
-    capture.document = std::move(record.document);
-    return bytes;
-  } catch (...) {
-    capture.document = std::move(record.document);
-    throw;
-  }
-}
+// Stands in for the body while the rest of the record is encoded; a capture that holds it
+// elsewhere is encoded the general way.
+constexpr std::u16string_view kBodyStandIn = u"\uE000\uE001\uE002body\uE002\uE001\uE000";
 
 }  // namespace
 
+std::string SessionRecoveryWriter::encode(SessionFile file, SessionStateCapture capture) {
+  return encodeKeeping(file, capture);
+}
+
 std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateCapture& capture) {
-  // The records take every field but the document by copy; the document is moved in and back.
-  WrenloftDocument document = std::move(capture.document);
-  SessionStateCapture rest = capture;
-  rest.document = std::move(document);
-  if (file == SessionFile::localState) return encodeHandingBack(localStateFile(std::move(rest)), capture);
-  return encodeHandingBack(draftStateFile(std::move(rest)), capture);
+  // The record is encoded with a short stand-in for the body, whose place is then filled with
+  // the body written straight from UTF-16: no UTF-8 copy of a long text, no JSON value holding it.
+  std::u16string body = std::move(capture.document.body);
+  capture.document.body = kBodyStandIn;
+  std::string record;
+  try {
+    record = encodeRecord(file, capture);
+  } catch (...) {
+    capture.document.body = std::move(body);
+    throw;
+  }
+  capture.document.body = std::move(body);
+  const platform::JsonWriter encoder = makeWrenloftJSONEncoder();
+  std::string standIn;
+  platform::appendJsonString(standIn, kBodyStandIn, encoder.options());
+  const std::size_t at = record.find(standIn);
+  if (at == std::string::npos || record.find(standIn, at + 1) != std::string::npos) return encodeRecord(file, capture);
+  std::string bytes;
+  bytes.reserve(record.size() - standIn.size() + platform::jsonStringLength(capture.document.body, encoder.options()));
+  bytes.append(record, 0, at);
+  platform::appendJsonString(bytes, capture.document.body, encoder.options());
+  bytes.append(record, at + standIn.size());
+  return bytes;
 }
 
 SessionRecoveryWriter::LocalStateKey SessionRecoveryWriter::localStateKey(SessionStateCapture& capture) {

@@ -162,6 +162,42 @@ TEST_F(SessionRecoveryWriterTest, EachWriteLeavesItsFileOnTheSideARestoreExpects
   EXPECT_GE(modificationTime(draftPath()), modificationTime(localPath()));
 }
 
+// The body is written straight from UTF-16 into the encoded record; the bytes must be those of
+// encoding the whole record, whatever the body, notes or title hold.
+TEST(SessionRecoveryWriterEncodingTest, TheBodyWrittenInPlaceGivesTheRecordsOwnBytes) {
+  const std::u16string standIn = u"\uE000\uE001\uE002body\uE002\uE001\uE000";
+  struct Case {
+    const char* name;
+    std::u16string body;
+    std::u16string notes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", u"", u""},
+      {"prose with escapes", u"# One\n\n\"Quoted\" \\ path/to \t\x01 caf\u00e9 \u20ac \U0001F600", u"notes"},
+      {"lone and reversed surrogates", std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00), char16_t(0xD800)},
+       u""},
+      {"the stand-in in the body", u"before " + standIn + u" after", u""},
+      {"the stand-in in the notes", u"body", u"a note " + standIn},
+      {"the stand-in as the body", standIn, u""},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    SessionStateCapture capture = captureWithBody(test.body);
+    capture.document.notes = test.notes;
+    capture.selection = {1, 0};
+    capture.documentURLPath = "/books/body.md";
+    capture.extras = makeLocalStateExtras(std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
+    EXPECT_EQ(SessionRecoveryWriter::encode(SessionFile::localState, capture),
+              encodeWrenloftJSON(localStateFile(capture)));
+    EXPECT_EQ(SessionRecoveryWriter::encode(SessionFile::draftState, capture),
+              encodeWrenloftJSON(draftStateFile(capture)));
+    SessionStateCapture kept = capture;
+    EXPECT_EQ(SessionRecoveryWriter::encodeKeeping(SessionFile::localState, kept),
+              encodeWrenloftJSON(localStateFile(capture)));
+    EXPECT_EQ(kept, capture) << "the capture is handed back whole";
+  }
+}
+
 // A local state capture that only differs from the one last written by its updatedAt leaves the
 // file alone (its time moves, the bytes stay); any other difference, or a file that changed
 // under the writer, writes as before. Either way the file holds the capture, updatedAt aside.
