@@ -23,13 +23,17 @@ std::string siblingPath(SessionFile file, const std::string& path) {
   return platform::appendingPathComponent(platform::deletingLastPathComponent(path), name);
 }
 
-bool setModificationTime(const std::string& path, platform::FileTimeNs time) {
+// Sets the file's modification time, leaving its access time.
+bool setModificationTime(const std::string& path, timespec modified) {
   timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = time / 1'000'000'000;
-  times[1].tv_nsec = time % 1'000'000'000;
+  times[1] = modified;
   return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool setModificationTime(const std::string& path, platform::FileTimeNs time) {
+  return setModificationTime(path, timespec{time / 1'000'000'000, time % 1'000'000'000});
 }
 
 // A restore takes the draft file when its modification time is at or after the local state
@@ -61,43 +65,114 @@ SessionRecoveryWriter::SessionRecoveryWriter(platform::FileSystem& fileSystem, p
 
 std::uint64_t SessionRecoveryWriter::takeTicket() { return state_->nextTicket.fetch_add(1); }
 
-std::string SessionRecoveryWriter::encode(SessionFile file, SessionStateCapture capture) {
+namespace {
+
+std::string encodeRecord(SessionFile file, SessionStateCapture capture) {
   if (file == SessionFile::localState) return encodeWrenloftJSON(localStateFile(std::move(capture)));
   return encodeWrenloftJSON(draftStateFile(std::move(capture)));
 }
 
-namespace {
-
-template <class Record>
-std::string encodeHandingBack(Record record, SessionStateCapture& capture) {
-  try {
-    std::string bytes = encodeWrenloftJSON(record);
-    capture.document = std::move(record.document);
-    return bytes;
-  } catch (...) {
-    capture.document = std::move(record.document);
-    throw;
-  }
-}
+// Stands in for the body while the rest of the record is encoded; a capture that holds it
+// elsewhere is encoded the general way.
+constexpr std::u16string_view kBodyStandIn = u"\uE000\uE001\uE002body\uE002\uE001\uE000";
 
 }  // namespace
 
-std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateCapture& capture) {
-  // The records take every field but the document by copy; the document is moved in and back.
-  WrenloftDocument document = std::move(capture.document);
-  SessionStateCapture rest = capture;
-  rest.document = std::move(document);
-  if (file == SessionFile::localState) return encodeHandingBack(localStateFile(std::move(rest)), capture);
-  return encodeHandingBack(draftStateFile(std::move(rest)), capture);
+std::string SessionRecoveryWriter::encode(SessionFile file, SessionStateCapture capture) {
+  return encodeKeeping(file, capture);
 }
 
+std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateCapture& capture) {
+  // The record is encoded with a short stand-in for the body, whose place is then filled with
+  // the body written straight from UTF-16: no UTF-8 copy of a long text, no JSON value holding it.
+  std::u16string body = std::move(capture.document.body);
+  capture.document.body = kBodyStandIn;
+  std::string record;
+  try {
+    record = encodeRecord(file, capture);
+  } catch (...) {
+    capture.document.body = std::move(body);
+    throw;
+  }
+  capture.document.body = std::move(body);
+  const platform::JsonWriter encoder = makeWrenloftJSONEncoder();
+  std::string standIn;
+  platform::appendJsonString(standIn, kBodyStandIn, encoder.options());
+  const std::size_t at = record.find(standIn);
+  if (at == std::string::npos || record.find(standIn, at + 1) != std::string::npos) return encodeRecord(file, capture);
+  std::string bytes;
+  bytes.reserve(record.size() - standIn.size() + platform::jsonStringLength(capture.document.body, encoder.options()));
+  bytes.append(record, 0, at);
+  platform::appendJsonString(bytes, capture.document.body, encoder.options());
+  bytes.append(record, at + standIn.size());
+  return bytes;
+}
+
+SessionRecoveryWriter::LocalStateKey SessionRecoveryWriter::localStateKey(SessionStateCapture& capture) {
+  LocalStateKey key;
+  std::u16string body = std::move(capture.document.body);
+  key.fields = capture;
+  capture.document.body = std::move(body);
+  key.fields.document.updatedAt = {};
+  const std::u16string& text = capture.document.body;
+  key.body = platform::sha256(
+      std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)));
+  return key;
+}
+
+namespace {
+
+// The file's size and modification time, or nothing when it cannot be read.
+std::optional<std::pair<std::uint64_t, platform::FileTimeNs>> fileStamp(platform::FileSystem& fileSystem,
+                                                                         const std::string& path) {
+  try {
+    if (fileSystem.kind(path) != platform::FileKind::regular) return std::nullopt;
+    return std::pair{fileSystem.fileSize(path), fileSystem.modificationTime(path)};
+  } catch (const platform::Error&) {
+    return std::nullopt;
+  }
+}
+
+bool touch(const std::string& path) { return setModificationTime(path, timespec{0, UTIME_NOW}); }
+
+}  // namespace
+
 bool SessionRecoveryWriter::writeOrdered(State& state, std::uint64_t ticket, SessionFile file,
-                                         const std::string& path, const std::string& bytes) {
+                                         const std::string& path, const std::string& bytes,
+                                         std::optional<LocalStateKey> key) {
   std::lock_guard lock(state.writeMutex);
   if (ticket < state.lastWritten) return false;
+  if (file == SessionFile::localState) state.writtenLocal.reset();
   state.fileSystem.writeAtomically(path, bytes, kPrivateFile);
   state.lastWritten = ticket;
   keepRestoreOrder(state.fileSystem, file, path);
+  if (key) {
+    if (const auto stamp = fileStamp(state.fileSystem, path)) {
+      state.writtenLocal = WrittenLocalState{path, ticket, std::move(*key), stamp->second, stamp->first};
+    }
+  }
+  return true;
+}
+
+bool SessionRecoveryWriter::touchIfUnchanged(State& state, std::uint64_t ticket, const std::string& path,
+                                             const LocalStateKey& key) {
+  auto& written = state.writtenLocal;
+  if (!written || written->ticket != state.lastWritten || written->path != path || !(written->key == key)) {
+    return false;
+  }
+  const auto before = fileStamp(state.fileSystem, path);
+  if (!before || before->first != written->size || before->second != written->modified) return false;
+  if (!touch(path)) return false;
+  const auto after = fileStamp(state.fileSystem, path);
+  if (!after || after->first != written->size) {
+    written.reset();
+    return false;
+  }
+  state.lastWritten = ticket;
+  written->ticket = ticket;
+  written->modified = after->second;
+  keepRestoreOrder(state.fileSystem, SessionFile::localState, path);
+  if (const auto kept = fileStamp(state.fileSystem, path)) written->modified = kept->second;
   return true;
 }
 
@@ -114,10 +189,12 @@ void SessionRecoveryWriter::writeInBackground(std::uint64_t ticket, SessionFile 
     try {
       AutosaveWriteTimes times;
       times.encodingStartedAt = state->clock.now();
+      std::optional<LocalStateKey> key;
+      if (file == SessionFile::localState) key = localStateKey(*capture);
       const std::string bytes = encode(file, std::move(*capture));
       capture.reset();
       times.diskStartedAt = state->clock.now();
-      if (!writeOrdered(*state, ticket, file, path, bytes)) return;
+      if (!writeOrdered(*state, ticket, file, path, bytes, std::move(key))) return;
       times.diskCompletedAt = state->clock.now();
       if (completion) mainQueue.post([completion = std::move(completion), times] { completion(times); });
     } catch (const std::exception& error) {
@@ -139,9 +216,20 @@ SessionRecoveryWriter::Outcome SessionRecoveryWriter::writeNowKeeping(std::uint6
                                                                       AutosaveWriteTimes* times) {
   AutosaveWriteTimes measured;
   measured.encodingStartedAt = state_->clock.now();
+  std::optional<LocalStateKey> key;
+  if (file == SessionFile::localState) {
+    key = localStateKey(capture);
+    std::lock_guard lock(state_->writeMutex);
+    if (ticket < state_->lastWritten) return Outcome::superseded;
+    if (touchIfUnchanged(*state_, ticket, path, *key)) {
+      measured.diskStartedAt = measured.diskCompletedAt = state_->clock.now();
+      if (times) *times = measured;
+      return Outcome::written;
+    }
+  }
   const std::string bytes = encodeKeeping(file, capture);
   measured.diskStartedAt = state_->clock.now();
-  if (!writeOrdered(*state_, ticket, file, path, bytes)) return Outcome::superseded;
+  if (!writeOrdered(*state_, ticket, file, path, bytes, std::move(key))) return Outcome::superseded;
   measured.diskCompletedAt = state_->clock.now();
   if (times) *times = measured;
   return Outcome::written;

@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "persistence/session_state_capture.h"
 #include "platform/core/background_executor.h"
 #include "platform/core/clock.h"
 #include "platform/core/main_queue.h"
+#include "platform/crypto/sha256.h"
 #include "platform/fs/file_system.h"
 
 namespace wrenloft {
@@ -37,6 +39,12 @@ struct AutosaveWriteTimes {
 // it is at least as new as the local state file, each write also leaves its file's modification
 // time on the right side of the other file's, even within one tick of the file system's clock.
 // Files are written atomically with mode 0600, so a failed write leaves the previous file whole.
+//
+// A synchronous write of the local state whose capture differs from the one this writer last put
+// in that file only by the document's updatedAt (same path, fields and body digest), while the
+// file is still the one written (size and modification time) and nothing was written since,
+// touches the file's modification time instead of writing it again: a quit after a large file
+// was opened and left unchanged costs no encoding and no full write.
 class SessionRecoveryWriter {
  public:
   enum class Outcome { written, superseded };
@@ -73,6 +81,22 @@ class SessionRecoveryWriter {
   static std::string encodeKeeping(SessionFile file, SessionStateCapture& capture);
 
  private:
+  // What decides whether a local state capture would write the file it last wrote again.
+  struct LocalStateKey {
+    SessionStateCapture fields;  // without the body, updatedAt cleared
+    platform::Sha256Digest body{};
+
+    bool operator==(const LocalStateKey&) const = default;
+  };
+  struct WrittenLocalState {
+    std::string path;
+    std::uint64_t ticket = 0;
+    LocalStateKey key;
+    platform::FileTimeNs modified = 0;
+    std::uint64_t size = 0;
+  };
+  static LocalStateKey localStateKey(SessionStateCapture& capture);
+
   struct State {
     State(platform::FileSystem& fileSystem, const platform::Clock& clock) : fileSystem(fileSystem), clock(clock) {}
     platform::FileSystem& fileSystem;
@@ -82,11 +106,14 @@ class SessionRecoveryWriter {
     std::array<std::atomic<std::uint64_t>, 2> newestQueued{};
     std::mutex writeMutex;
     std::uint64_t lastWritten = 0;  // guarded by writeMutex
+    std::optional<WrittenLocalState> writtenLocal;  // guarded by writeMutex
   };
 
   // Writes unless a newer ticket is already on disk; false when superseded.
   static bool writeOrdered(State& state, std::uint64_t ticket, SessionFile file, const std::string& path,
-                           const std::string& bytes);
+                           const std::string& bytes, std::optional<LocalStateKey> key);
+  // Under writeMutex: whether `path` was left unchanged by touching it in place of a write.
+  static bool touchIfUnchanged(State& state, std::uint64_t ticket, const std::string& path, const LocalStateKey& key);
 
   std::shared_ptr<State> state_;
   platform::BackgroundExecutor& writeQueue_;

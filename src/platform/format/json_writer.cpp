@@ -18,14 +18,30 @@ namespace {
 constexpr int kMaxDepth = 512;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+constexpr char kHex[] = "0123456789abcdef";
 
 // Whether an ASCII byte is written as it is.
 bool isPlainAscii(unsigned char c, bool escapeSlashes) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && !(escapeSlashes && c == '/');
 }
 
+// The escape of an ASCII unit that is not written as it is, or empty for a control character
+// written as \u00XX.
+std::string_view shortEscape(char16_t c) {
+  switch (c) {
+    case u'"': return "\\\"";
+    case u'\\': return "\\\\";
+    case u'/': return "\\/";
+    case u'\b': return "\\b";
+    case u'\f': return "\\f";
+    case u'\n': return "\\n";
+    case u'\r': return "\\r";
+    case u'\t': return "\\t";
+    default: return {};
+  }
+}
+
 void appendEscapedString(std::string& out, std::string_view s, bool escapeSlashes) {
-  static constexpr char kHex[] = "0123456789abcdef";
   out.reserve(out.size() + s.size() + 2);
   out.push_back('"');
   std::size_t i = 0;
@@ -40,19 +56,12 @@ void appendEscapedString(std::string& out, std::string_view s, bool escapeSlashe
     }
     auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xF]);
+      if (const std::string_view escape = shortEscape(c); !escape.empty()) {
+        out += escape;
+      } else {
+        out += "\\u00";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
       }
       ++i;
       continue;
@@ -205,7 +214,69 @@ class Emitter {
   std::string& out_;
 };
 
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 }  // namespace
+
+std::size_t jsonStringLength(std::u16string_view text, const JsonWriteOptions& options) {
+  const bool slashes = options.escapeSlashes;
+  std::size_t length = 2;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      length += isPlainAscii(static_cast<unsigned char>(c), slashes) ? 1 : shortEscape(c).empty() ? 6 : 2;
+    } else if (c < 0x800) {
+      length += 2;
+    } else if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+      length += 4;
+      ++i;
+    } else {
+      length += 3;  // a lone surrogate becomes U+FFFD, three bytes too
+    }
+  }
+  return length;
+}
+
+void appendJsonString(std::string& out, std::u16string_view text, const JsonWriteOptions& options) {
+  const bool slashes = options.escapeSlashes;
+  // The exact length first, so the text is written into one buffer of its size.
+  const std::size_t start = out.size();
+  out.resize(start + jsonStringLength(text, options));
+  char* p = out.data() + start;
+  *p++ = '"';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      if (isPlainAscii(static_cast<unsigned char>(c), slashes)) {
+        *p++ = static_cast<char>(c);
+      } else if (const std::string_view escape = shortEscape(c); !escape.empty()) {
+        p = std::copy(escape.begin(), escape.end(), p);
+      } else {
+        p = std::copy_n("\\u00", 4, p);
+        *p++ = kHex[c >> 4];
+        *p++ = kHex[c & 0xF];
+      }
+    } else if (c < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+      const char32_t point = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+      *p++ = static_cast<char>(0xF0 | (point >> 18));
+      *p++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (point & 0x3F));
+    } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
+      p = std::copy(kReplacementCharacter.begin(), kReplacementCharacter.end(), p);
+    } else {
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  *p = '"';
+}
 
 std::string JsonWriter::write(const nlohmann::json& value) const {
   std::string out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,12 @@ class JsonWriter {
  private:
   JsonWriteOptions options_;
 };
+
+// Appends `text` as the writer writes the JSON string of its UTF-8 form, quotes included (a lone
+// surrogate becomes U+FFFD), straight from UTF-16: a long text needs no UTF-8 copy first.
+void appendJsonString(std::string& out, std::u16string_view text, const JsonWriteOptions& options = {});
+// The number of bytes appendJsonString appends for `text`.
+std::size_t jsonStringLength(std::u16string_view text, const JsonWriteOptions& options = {});
 
 }  // namespace wrenloft::platform
 

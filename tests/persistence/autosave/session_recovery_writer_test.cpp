@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -159,6 +160,146 @@ TEST_F(SessionRecoveryWriterTest, EachWriteLeavesItsFileOnTheSideARestoreExpects
   setModificationTime(localPath(), ahead + 5);
   writer.writeNow(writer.takeTicket(), SessionFile::draftState, draftPath(), captureWithBody(u"draft, newest"));
   EXPECT_GE(modificationTime(draftPath()), modificationTime(localPath()));
+}
+
+// The body is written straight from UTF-16 into the encoded record; the bytes must be those of
+// encoding the whole record, whatever the body, notes or title hold.
+TEST(SessionRecoveryWriterEncodingTest, TheBodyWrittenInPlaceGivesTheRecordsOwnBytes) {
+  const std::u16string standIn = u"\uE000\uE001\uE002body\uE002\uE001\uE000";
+  struct Case {
+    const char* name;
+    std::u16string body;
+    std::u16string notes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", u"", u""},
+      {"prose with escapes", u"# One\n\n\"Quoted\" \\ path/to \t\x01 caf\u00e9 \u20ac \U0001F600", u"notes"},
+      {"lone and reversed surrogates", std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00), char16_t(0xD800)},
+       u""},
+      {"the stand-in in the body", u"before " + standIn + u" after", u""},
+      {"the stand-in in the notes", u"body", u"a note " + standIn},
+      {"the stand-in as the body", standIn, u""},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    SessionStateCapture capture = captureWithBody(test.body);
+    capture.document.notes = test.notes;
+    capture.selection = {1, 0};
+    capture.documentURLPath = "/books/body.md";
+    capture.extras = makeLocalStateExtras(std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
+    EXPECT_EQ(SessionRecoveryWriter::encode(SessionFile::localState, capture),
+              encodeWrenloftJSON(localStateFile(capture)));
+    EXPECT_EQ(SessionRecoveryWriter::encode(SessionFile::draftState, capture),
+              encodeWrenloftJSON(draftStateFile(capture)));
+    SessionStateCapture kept = capture;
+    EXPECT_EQ(SessionRecoveryWriter::encodeKeeping(SessionFile::localState, kept),
+              encodeWrenloftJSON(localStateFile(capture)));
+    EXPECT_EQ(kept, capture) << "the capture is handed back whole";
+  }
+}
+
+// A local state capture that only differs from the one last written by its updatedAt leaves the
+// file alone (its time moves, the bytes stay); any other difference, or a file that changed
+// under the writer, writes as before. Either way the file holds the capture, updatedAt aside.
+TEST(SessionRecoveryWriterUnchangedTest, OnlyAnUnchangedLocalStateIsLeftAsWritten) {
+  using Step = std::function<void(SessionRecoveryWriter&, const std::string& local, const std::string& draft,
+                                  SessionStateCapture& next)>;
+  struct Case {
+    const char* name;
+    Step between;
+    bool leftAlone;
+    bool firstInBackground = false;
+    bool draftFirst = false;
+  };
+  const auto none = [](SessionRecoveryWriter&, const std::string&, const std::string&, SessionStateCapture&) {};
+  const std::vector<Case> cases = {
+      {"same state, later capture time", none, true},
+      {"same state after a background write", none, true, true},
+      {"a draft written before the local state", none, true, false, true},
+      {"one letter typed",
+       [](SessionRecoveryWriter&, const std::string&, const std::string&, SessionStateCapture& next) {
+         next.document.body += u"x";
+       },
+       false},
+      {"a letter replaced, same length",
+       [](SessionRecoveryWriter&, const std::string&, const std::string&, SessionStateCapture& next) {
+         next.document.body[3] = u'Z';
+       },
+       false},
+      {"the selection moved",
+       [](SessionRecoveryWriter&, const std::string&, const std::string&, SessionStateCapture& next) {
+         next.selection.location = 1;
+       },
+       false},
+      {"the notes changed",
+       [](SessionRecoveryWriter&, const std::string&, const std::string&, SessionStateCapture& next) {
+         next.document.notes = u"a note";
+       },
+       false},
+      {"the extras changed",
+       [](SessionRecoveryWriter&, const std::string&, const std::string&, SessionStateCapture& next) {
+         next.extras->handoffLastSeenBodyHash = "abc";
+       },
+       false},
+      {"a draft written since",
+       [](SessionRecoveryWriter& writer, const std::string&, const std::string& draft, SessionStateCapture&) {
+         writer.writeNow(writer.takeTicket(), SessionFile::draftState, draft, captureWithBody(u"staged"));
+       },
+       false},
+      {"the file replaced by someone else",
+       [](SessionRecoveryWriter&, const std::string& local, const std::string&, SessionStateCapture&) {
+         platform::writeWholeFile(local, "{}");
+       },
+       false},
+      {"the file removed",
+       [](SessionRecoveryWriter&, const std::string& local, const std::string&, SessionStateCapture&) {
+         platform::localFileSystem().remove(local);
+       },
+       false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    platform::TemporaryFolder folder;
+    platform::FailingFileSystem fileSystem;
+    platform::ManualClock clock;
+    platform::ManualQueue queue{clock};
+    platform::ManualExecutor executor;
+    SessionRecoveryWriter writer{fileSystem, executor, queue, clock};
+    const std::string local = sessionLocalStatePath(fileSystem, folder.path(), kSession);
+    const std::string draft = sessionDraftStatePath(fileSystem, folder.path(), kSession);
+    if (test.draftFirst) {
+      writer.writeNow(writer.takeTicket(), SessionFile::draftState, draft, captureWithBody(u"staged"));
+    }
+
+    SessionStateCapture first = captureWithBody(u"A long manuscript, unchanged since it was opened.");
+    first.selection = {4, 2};
+    first.extras = makeLocalStateExtras(std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
+    if (test.firstInBackground) {
+      writer.writeInBackground(writer.takeTicket(), SessionFile::localState, local, first, "failed: ", nullptr);
+      executor.runAll();
+    } else {
+      writer.writeNow(writer.takeTicket(), SessionFile::localState, local, first);
+    }
+    SessionStateCapture next = first;
+    next.document.updatedAt = testing::fixedTime(600);
+    test.between(writer, local, draft, next);
+
+    SessionStateCapture lent = next;
+    ASSERT_EQ(writer.writeNowKeeping(writer.takeTicket(), SessionFile::localState, local, lent),
+              SessionRecoveryWriter::Outcome::written);
+    EXPECT_EQ(lent, next) << "the capture is handed back whole";
+    SessionStateCapture asLeft = next;
+    if (test.leftAlone) asLeft.document.updatedAt = first.document.updatedAt;
+    EXPECT_EQ(platform::readWholeFile(local), SessionRecoveryWriter::encode(SessionFile::localState, asLeft));
+    if (fileSystem.exists(draft)) {
+      EXPECT_GT(modificationTime(local), modificationTime(draft)) << "a restore still takes the local state";
+    }
+
+    // The next real change is written again.
+    next.document.body += u" More.";
+    writer.writeNow(writer.takeTicket(), SessionFile::localState, local, next);
+    EXPECT_EQ(platform::readWholeFile(local), SessionRecoveryWriter::encode(SessionFile::localState, next));
+  }
 }
 
 // Many captures of a growing text, written from real threads while the main thread also writes

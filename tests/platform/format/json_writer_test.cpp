@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/format/json_reader.h"
+#include "platform/unicode/utf.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -68,6 +71,37 @@ TEST(JsonWriter, EscapesOnlyWhatJsonRequiresAndRepairsInvalidUtf8) {
     std::string written = JsonWriter({.pretty = false}).write(json(c.input));
     EXPECT_EQ(written, c.written) << c.name;
     EXPECT_NO_THROW(parseJson(written)) << c.name << ": output must always read back";
+  }
+}
+
+// A long text is written straight from UTF-16; the bytes must be those of writing its UTF-8 form.
+TEST(JsonWriter, AStringWrittenFromUtf16MatchesItsUtf8Form) {
+  // One unit of each kind the two paths treat differently.
+  const std::u16string units = u"aZ /\"\\\b\f\n\r\t\x01\x1f\x7f\u00e9\u07ff\u0800\u20ac\uffff\ufeff";
+  const char16_t high = 0xD83D, low = 0xDE00;
+  std::mt19937 random(56);
+  std::vector<std::u16string> texts = {u"", u"plain", std::u16string(1, high), std::u16string(1, low),
+                                       std::u16string{low, high}, std::u16string{high, low}};
+  for (int n = 0; n < 400; ++n) {
+    std::u16string text;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) {
+      const unsigned pick = random() % (units.size() + 3);
+      if (pick < units.size()) text += units[pick];
+      else if (pick == units.size()) text += high;
+      else if (pick == units.size() + 1) text += low;
+      else text += std::u16string{high, low};
+    }
+    texts.push_back(text);
+  }
+  for (const bool escapeSlashes : {true, false}) {
+    const JsonWriteOptions options{.pretty = false, .escapeSlashes = escapeSlashes};
+    for (const auto& text : texts) {
+      std::string written = "prefix";
+      appendJsonString(written, text, options);
+      EXPECT_EQ(written, "prefix" + JsonWriter(options).write(json(utf16ToUtf8(text))))
+          << "text of " << text.size() << " units, slashes escaped " << escapeSlashes;
+    }
   }
 }
 
