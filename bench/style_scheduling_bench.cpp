@@ -4,7 +4,9 @@
 // text styled, laid out and painted at 10,000, 200,000 and 1,000,000 units, with the whole-text
 // copies each key costs;
 // one visible pass beside the peer rehighlighting its screen; and an ambient-focus overlay
-// refresh at 1,000,000 units without and with 100,000 search matches. Figures are milliseconds.
+// refresh at 1,000,000 units without and with 100,000 search matches; and 40 Page Down presses
+// from the top of 200,000 units (with the scroll service too), CPU per press beside the peer's.
+// Figures are milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QTextCursor>
 
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <tuple>
 #include <map>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "editor/editor_host.h"
+#include "editor/scroll/editor_scroll.h"
 #include "editor/spell_checker.h"
 #include "editor/latency_text_view.h"
 #include "editor/store_editor_value.h"
@@ -315,6 +319,83 @@ void BM_OpenedScreenStyled(benchmark::State& state) {
   state.counters["styled_after_paint_ms"] = f.styled;
 }
 
+// Process CPU time (user and system) in milliseconds.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+constexpr int kPages = 40;
+constexpr int64_t kPagedSize = 200'000;
+struct PagingFigure {
+  double cpuPerPage = 0, wallP50 = 0;
+};
+std::map<bool, PagingFigure>& pagingFigures() {
+  static std::map<bool, PagingFigure> all;
+  return all;
+}
+
+// Arg: 1 = ours / 0 = the peer. 40 Page Down presses from the top, each with the work it leaves
+// on the queue (100 ms of the queue's clock between presses, as a writer paging steadily) counted
+// in its CPU time; the wall time of a press runs to its paint.
+void BM_PageDown(benchmark::State& state) {
+  app();
+  const std::u16string text = generateProse(static_cast<size_t>(kPagedSize));
+  const bool ours = state.range(0) == 1;
+  std::vector<double> walls;
+  double cpu = 0;
+  for (auto _ : state) {
+    auto pageThrough = [&](QWidget* target, auto&& between) {
+      const double c0 = cpuMs();
+      for (int i = 0; i < kPages; ++i) {
+        const auto t0 = Clock::now();
+        const int paints = paintsDuring([&] {
+          press(target, Qt::Key_PageDown, QString());
+          settle();
+        });
+        walls.push_back(paints > 0 ? msSince(t0) : -1);
+        between();
+      }
+      cpu += cpuMs() - c0;
+    };
+    if (ours) {
+      (void)SpellChecker::shared().isAvailable();
+      BenchStoreEditor editor(text, 17);
+      editor.store->isSpellCheckingEnabled.set(true);
+      editor.store->hasRootViewAppeared.set(true);
+      editor.open(std::make_shared<MarkdownStylingService>(), true, std::make_shared<EditorScroll>());
+      editor.view().setSelectedRange({0, 0});
+      editor.queue.runUntilIdle();
+      settle();
+      editor.queue.advance(3);
+      settle();
+      pageThrough(&editor.view(), [&] {
+        editor.queue.advance(0.1);
+        settle();
+      });
+      editor.queue.advance(3);  // what the last press left for later, counted too
+      const double c0 = cpuMs();
+      settle();
+      cpu += cpuMs() - c0;
+    } else {
+      auto peer = makePeerEditor();
+      peer->open(text);
+      auto* edit = qobject_cast<QPlainTextEdit*>(peer->keyTarget());
+      edit->moveCursor(QTextCursor::Start);
+      settle();
+      pageThrough(edit, [] {});
+    }
+  }
+  for (double w : walls) {
+    if (w < 0) state.SkipWithError("a page press was not painted");
+  }
+  PagingFigure& f = pagingFigures()[ours];
+  f = {cpu / static_cast<double>(state.iterations() * kPages), percentile(walls, 0.5)};
+  state.counters["cpu_ms_per_page"] = f.cpuPerPage;
+  state.counters["wall_p50_ms"] = f.wallP50;
+}
+
 void BM_Summary(benchmark::State& state) {
   for (auto _ : state) {
   }
@@ -354,6 +435,14 @@ void BM_Summary(benchmark::State& state) {
       "\nopening 2,000,000 units, median (ms): to the first paint %.3f; from it to the screen styled %.3f "
       "(%.0f of it waited on the queue's clock; goal: within 50)%s\n",
       opened.open, opened.styled, opened.waited, opened.reached ? "" : ", never styled");
+  const PagingFigure ours = pagingFigures()[true];
+  const PagingFigure peer = pagingFigures()[false];
+  std::printf(
+      "\n%d Page Down presses from the top of %lld units (ours: styling, spelling, scroll service)\n%14s | %9s "
+      "%9s | %s\ncpu ms / page | %9.3f %9.3f | %.2f\nwall p50 (ms) | %9.3f %9.3f | %.2f\n",
+      kPages, static_cast<long long>(kPagedSize), "", "ours", "peer", "ours/peer", ours.cpuPerPage, peer.cpuPerPage,
+      peer.cpuPerPage > 0 ? ours.cpuPerPage / peer.cpuPerPage : 0, ours.wallP50, peer.wallP50,
+      peer.wallP50 > 0 ? ours.wallP50 / peer.wallP50 : 0);
 }
 
 void keyArgs(benchmark::internal::Benchmark* b) {
@@ -375,4 +464,5 @@ BENCHMARK(BM_Keys)->Apply(keyArgs)->Iterations(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_VisiblePass)->Apply(visibleArgs)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmbientOverlayRefresh)->Arg(0)->Arg(100'000)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenedScreenStyled)->Arg(2'000'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDown)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Summary)->Iterations(1);

@@ -23,19 +23,39 @@ size_t RunList::runCount() const {
   return n;
 }
 
+const std::vector<int64_t>& RunList::blockStarts() const {
+  if (!blockStartsValid_) {
+    blockStarts_.resize(blocks_.size());
+    int64_t start = 0;
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      blockStarts_[b] = start;
+      start += blocks_[b].length;
+    }
+    blockStartsValid_ = true;
+  }
+  return blockStarts_;
+}
+
 RunList::Position RunList::find(int64_t index) const {
   if (blocks_.empty()) return {0, 0, 0};
-  int64_t blockStart = 0;
-  for (size_t b = 0; b < blocks_.size(); ++b) {
+  if (index >= 0 && index < length_) {
+    // The last block starting at or before `index`: never an empty one, as the block after an
+    // empty block starts where it does.
+    const std::vector<int64_t>& starts = blockStarts();
+    const auto after = std::upper_bound(starts.begin(), starts.end(), index);
+    const auto b = static_cast<size_t>(after - starts.begin()) - 1;
     const Block& block = blocks_[b];
-    if (index < blockStart + block.length) {
-      int64_t runStart = blockStart;
-      for (size_t r = 0; r < block.runs.size(); ++r) {
-        if (index < runStart + block.runs[r].length) return {b, r, runStart};
-        runStart += block.runs[r].length;
-      }
+    int64_t runStart = starts[b];
+    for (size_t r = 0; r < block.runs.size(); ++r) {
+      if (index < runStart + block.runs[r].length) return {b, r, runStart};
+      runStart += block.runs[r].length;
     }
-    blockStart += block.length;
+  }
+  if (index < 0) {
+    // Before the start: the first run of the first block holding any.
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      if (!blocks_[b].runs.empty()) return {b, 0, 0};
+    }
   }
   // At (or past) the end: just after the last run.
   return {blocks_.size() - 1, blocks_.back().runs.size(), length_};
@@ -195,8 +215,13 @@ void RunList::replace(Range16 range, std::vector<AttributeRun>&& runs) {
   splitAt(range.location);
   splitAt(range.end());
 
-  if (blocks_.empty()) blocks_.push_back(Block{});
+  if (blocks_.empty()) {
+    blocks_.push_back(Block{});
+    blocksChanged();
+  }
   Position at = find(range.location);
+  // Everything below changes blocks or their lengths, and looks nothing up.
+  blocksChanged();
   size_t b = at.block;
   size_t r = at.run;
 

@@ -72,8 +72,15 @@ class RunList {
   // outgrow its limit is cut into the pieces `rebalance` would cut it into, built in one pass.
   Placed insertRuns(size_t block, size_t run, std::vector<AttributeRun>&& runs);
 
+  // Where each block starts, rebuilt on the first lookup after a change of the blocks or their
+  // lengths (a split inside a block changes neither), so lookups search blocks by halving.
+  void blocksChanged() { blockStartsValid_ = false; }
+  const std::vector<int64_t>& blockStarts() const;
+
   std::vector<Block> blocks_;
   int64_t length_ = 0;
+  mutable std::vector<int64_t> blockStarts_;
+  mutable bool blockStartsValid_ = false;
 };
 
 }  // namespace wrenloft::platform

@@ -93,6 +93,17 @@ void expectSameRuns(const RunList& list, const FlatRuns& flat, Random& rnd, cons
     ASSERT_TRUE(sameAttributes(a, flat.runs[i].attributes)) << where << " at " << index;
     ASSERT_EQ(found, (Range16{start, flat.runs[i].length})) << where << " at " << index;
   }
+  // The first and last unit of every run, where a lookup crosses from one run or block to the next.
+  int64_t start = 0;
+  for (const AttributeRun& run : flat.runs) {
+    for (const int64_t index : {start, start + run.length - 1}) {
+      Range16 found;
+      const AttributesPtr& a = list.at(index, &found);
+      ASSERT_TRUE(sameAttributes(a, run.attributes)) << where << " at " << index;
+      ASSERT_EQ(found, (Range16{start, run.length})) << where << " at " << index;
+    }
+    start += run.length;
+  }
 }
 
 TEST(RunListTest, LongAndShortReplacementsLeaveWhatTheFlatListLeaves) {
