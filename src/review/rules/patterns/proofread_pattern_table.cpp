@@ -613,7 +613,8 @@ const ProofreadPatternRow askedCommaQuestionRegex{"askedCommaQuestionRegex",
                                                   {{u"asked,"}},
                                                   PatternWindows::askedCommaQuestion};
 const ProofreadPatternRow askedPeriodInsideQuoteRegex{
-    "askedPeriodInsideQuoteRegex", kAskedPeriodInsideQuoteRegex, {{u"asked"}, {u"“", u"\""}}};
+    "askedPeriodInsideQuoteRegex", kAskedPeriodInsideQuoteRegex, {{u"asked"}, {u"“", u"\""}},
+    PatternWindows::askedPeriodInsideQuote};
 const ProofreadPatternRow bareQuestionBeforeAskedPeriodRegex{"bareQuestionBeforeAskedPeriodRegex",
                                                              kBareQuestionBeforeAskedPeriodRegex,
                                                              {{u"asked"}, {u"“", u"\""}},

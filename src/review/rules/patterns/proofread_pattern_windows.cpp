@@ -536,7 +536,11 @@ Windows tagCommaUnclosedQuote(const PrefilterText& text) {
   return windows;
 }
 
-Windows askedAfterQuestion(const PrefilterText& text) {
+namespace {
+
+// "asked" with the quoted words and speaker before it, to the stop or line break that ends the
+// clause after it and `trailing` units more.
+Windows askedAfterQuote(const PrefilterText& text, std::int64_t trailing) {
   const std::u16string_view units = text.text();
   const std::int64_t n = size(text);
   Windows windows;
@@ -559,10 +563,17 @@ Windows askedAfterQuestion(const PrefilterText& text) {
     // look ahead to.
     const std::int64_t stop =
         skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
-    windows.push_back(window(start, std::min(n, stop + 1)));
+    windows.push_back(window(start, std::min(n, stop + 1 + trailing)));
   }
   return windows;
 }
+
+}  // namespace
+
+Windows askedAfterQuestion(const PrefilterText& text) { return askedAfterQuote(text, 0); }
+
+// The period after "asked" is followed by the closing quote the row reads.
+Windows askedPeriodInsideQuote(const PrefilterText& text) { return askedAfterQuote(text, 1); }
 
 Windows tagPeriodBeforeQuote(const PrefilterText& text) {
   const std::u16string_view units = text.text();

@@ -59,6 +59,8 @@ Windows tagInsideQuote(const PrefilterText& text);
 Windows tagCommaUnclosedQuote(const PrefilterText& text);
 // "asked" with the quoted question and speaker before it, to the end of its clause.
 Windows askedAfterQuestion(const PrefilterText& text);
+// The same, with the closing quote after that stop.
+Windows askedPeriodInsideQuote(const PrefilterText& text);
 // A speech verb and its period with the closing quote and pronoun before them and the next
 // opening quote after them.
 Windows tagPeriodBeforeQuote(const PrefilterText& text);

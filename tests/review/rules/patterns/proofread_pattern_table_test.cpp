@@ -229,6 +229,7 @@ constexpr std::u16string_view kWindowEdges[] = {
     u"\u201CCome here\n  Mara, now. \u201CTell \u201Cme Tobin? \"Stay Petra\" Oskar. \u201CAsk\r\n\u2029Ann why\u201D x",
     u"\u201CWait for Marahs\u201D \u201CSee you Jo.\u201D \"Not Mara\nwhen\" \u201CHello\tPetra\u2028 because\u201C Oskar!",
     u"\u201CWhere are you going Mara? \"Why now\n  Tobin. \u201CDid you see it Petra. \"Can we go\r\nOskar.\u201D",
+    u"\u201CCome in\u201D she asked.\u201D \"Sit\" Mara Lee asked quietly.\" \u201CNo\u201D\n he ASKED.\u201D\u201CGo\u201D we asked.",
     u"\u201CWho told you that, Ann?\u201D \u201CWas it you Jo\u201D \u201CHow\u201D Mara. \"Have you eaten \u201CTobin.",
 };
 
