@@ -334,7 +334,8 @@ const ProofreadPatternRow tagBeforeQuotedConjunctionRegex{
     kTagBeforeQuotedConjunctionRegex,
     {{u"”", u"\""},
      {u"said", u"asked", u"yelled", u"whispered", u"replied", u"called", u"murmured", u"shouted",
-      u"answered", u"muttered", u"hissed"}}};
+      u"answered", u"muttered", u"hissed"}},
+    PatternWindows::tagBeforeQuotedConjunction};
 const ProofreadPatternRow saidUnquotedLineRegex{
     "saidUnquotedLineRegex", kSaidUnquotedLineRegex, {{u"said"}}, PatternWindows::saidUnquotedLine};
 const ProofreadPatternRow emergencyAnnouncementRegex{

@@ -575,6 +575,31 @@ Windows askedAfterQuestion(const PrefilterText& text) { return askedAfterQuote(t
 // The period after "asked" is followed by the closing quote the row reads.
 Windows askedPeriodInsideQuote(const PrefilterText& text) { return askedAfterQuote(text, 1); }
 
+Windows tagBeforeQuotedConjunction(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"said",     u"asked",   u"yelled",   u"whispered",
+                                             u"replied",  u"called",  u"murmured", u"shouted",
+                                             u"answered", u"muttered", u"hissed"};
+         return scanner;
+       }())) {
+    // Back over the speaker and blanks to the closing quote that must stand right before them
+    // (any letter is walked over: caseless matching lets a few beyond ASCII stand for a letter).
+    const std::int64_t close =
+        walkBack(units, s, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
+    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    // On over the blanks to the opening quote, then the word after it and the two units that end
+    // it (a word boundary reads a whole surrogate pair).
+    const std::int64_t opening = skipForward(units, e, isBlank);
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
+    const std::int64_t word = skipForward(units, opening + 1, review_text::isLetterUnit);
+    windows.push_back(window(close, std::min(n, word + 2)));
+  }
+  return windows;
+}
+
 Windows tagPeriodBeforeQuote(const PrefilterText& text) {
   const std::u16string_view units = text.text();
   const std::int64_t n = size(text);

@@ -61,6 +61,9 @@ Windows tagCommaUnclosedQuote(const PrefilterText& text);
 Windows askedAfterQuestion(const PrefilterText& text);
 // The same, with the closing quote after that stop.
 Windows askedPeriodInsideQuote(const PrefilterText& text);
+// A speech verb with the closing quote and speaker before it and the opening quote and word
+// after it.
+Windows tagBeforeQuotedConjunction(const PrefilterText& text);
 // A speech verb and its period with the closing quote and pronoun before them and the next
 // opening quote after them.
 Windows tagPeriodBeforeQuote(const PrefilterText& text);

@@ -230,6 +230,9 @@ constexpr std::u16string_view kWindowEdges[] = {
     u"\u201CWait for Marahs\u201D \u201CSee you Jo.\u201D \"Not Mara\nwhen\" \u201CHello\tPetra\u2028 because\u201C Oskar!",
     u"\u201CWhere are you going Mara? \"Why now\n  Tobin. \u201CDid you see it Petra. \"Can we go\r\nOskar.\u201D",
     u"\u201CCome in\u201D she asked.\u201D \"Sit\" Mara Lee asked quietly.\" \u201CNo\u201D\n he ASKED.\u201D\u201CGo\u201D we asked.",
+    u"\"Go\u201D she said \u201Cand\U0001D41A x.",
+    u"\u201CNo\u201D he said \"or\u0301 \u201CYes\u201D we said \u201CSo",
+    u"\u201CNo\u201D\n Mara\tSAID  \"because you.\" \u201CFine\u201D \u017Fhe said \u201Cif\u0301\" \"Yes\" I said \u201CSo",
     u"\u201CWho told you that, Ann?\u201D \u201CWas it you Jo\u201D \u201CHow\u201D Mara. \"Have you eaten \u201CTobin.",
 };
 
