@@ -416,7 +416,8 @@ const ProofreadPatternRow resumedQuoteBeforeBeatRegex{
       u"grabbed", u"held",    u"knelt",   u"laughed",  u"leaned",  u"looked",   u"nodded",
       u"opened",  u"pointed", u"pressed", u"pulled",   u"pushed",  u"reached",  u"rested",
       u"rubbed",  u"sat",     u"shoved",  u"shrugged", u"sighed",  u"slumped",  u"smiled",
-      u"stared",  u"stepped", u"stood",   u"touched",  u"turned",  u"checked",  u"walked"}}};
+      u"stared",  u"stepped", u"stood",   u"touched",  u"turned",  u"checked",  u"walked"}},
+    PatternWindows::resumedQuoteBeforeBeat};
 const ProofreadPatternRow artifactQuoteBeforeBeatRegex{
     "artifactQuoteBeforeBeatRegex",
     kArtifactQuoteBeforeBeatRegex,

@@ -600,6 +600,39 @@ Windows tagBeforeQuotedConjunction(const PrefilterText& text) {
   return windows;
 }
 
+Windows resumedQuoteBeforeBeat(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"said,",     u"asked,",    u"whispered,", u"shouted,",
+                                             u"yelled,",   u"muttered,", u"murmured,",  u"replied,",
+                                             u"answered,", u"snapped,",  u"hissed,",    u"called,"};
+         return scanner;
+       }())) {
+    // Back over the speaker and blanks to the closing quote that must stand right before them.
+    const std::int64_t close =
+        walkBack(units, s, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
+    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    const std::int64_t opening = skipForward(units, e, isBlank);
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
+    // The quoted words end before the next closing quote or line feed; past a line feed the blanks, the
+    // name and the verb run on, then the rest of the beat to its mark.
+    const std::int64_t stop =
+        skipForward(units, opening + 1, [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
+    std::int64_t end = stop;
+    if (stop < n && units[stop] == u'\n') {
+      const std::int64_t words = skipForward(
+          units, stop, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
+      end = skipForward(units, words, [](char16_t u) {
+        return !isClosingDoubleQuote(u) && u != u'\n' && !isSentenceMark(u);
+      });
+    }
+    windows.push_back(window(close, std::min(n, end + 1)));
+  }
+  return windows;
+}
+
 Windows tagPeriodBeforeQuote(const PrefilterText& text) {
   const std::u16string_view units = text.text();
   const std::int64_t n = size(text);
