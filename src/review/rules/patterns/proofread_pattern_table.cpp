@@ -364,7 +364,8 @@ const ProofreadPatternRow quoteWithoutTagCommaRegex{
     kQuoteWithoutTagCommaRegex,
     {{u"“", u"\""},
      {u"said", u"whispered", u"shouted", u"yelled", u"muttered", u"murmured", u"replied",
-      u"answered", u"snapped", u"hissed", u"called"}}};
+      u"answered", u"snapped", u"hissed", u"called"}},
+    PatternWindows::quoteWithoutTagComma};
 const ProofreadPatternRow tagInsideQuoteRegex{
     "tagInsideQuoteRegex",
     kTagInsideQuoteRegex,

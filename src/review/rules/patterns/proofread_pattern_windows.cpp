@@ -633,6 +633,31 @@ Windows resumedQuoteBeforeBeat(const PrefilterText& text) {
   return windows;
 }
 
+Windows quoteWithoutTagComma(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"said",     u"whispered", u"shouted", u"yelled",
+                                             u"muttered", u"murmured",  u"replied", u"answered",
+                                             u"snapped",  u"hissed",    u"called"};
+         return scanner;
+       }())) {
+    // Back over the speaker and blanks to the closing quote that must stand right before them.
+    const std::int64_t close =
+        walkBack(units, s, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
+    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    // Back over the quoted words, which hold no closing quote, line feed, comma or stop; the
+    // opening quote lies after the unit that ends the walk, or is it.
+    const std::int64_t start = walkBack(units, close, [](char16_t u) {
+      return !isClosingDoubleQuote(u) && u != u'\n' && u != u',' && !isSentenceMark(u);
+    });
+    // The verb and the two units its word boundary reads (a whole surrogate pair).
+    windows.push_back(window(start, std::min(n, e + 2)));
+  }
+  return windows;
+}
+
 Windows tagPeriodBeforeQuote(const PrefilterText& text) {
   const std::u16string_view units = text.text();
   const std::int64_t n = size(text);

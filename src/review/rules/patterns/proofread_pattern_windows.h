@@ -67,6 +67,8 @@ Windows tagBeforeQuotedConjunction(const PrefilterText& text);
 // A speech verb and its comma with the closing quote and speaker before them, to the end of the
 // quotation they resume and the beat after it.
 Windows resumedQuoteBeforeBeat(const PrefilterText& text);
+// A speech verb with the speaker and quotation before it.
+Windows quoteWithoutTagComma(const PrefilterText& text);
 // A speech verb and its period with the closing quote and pronoun before them and the next
 // opening quote after them.
 Windows tagPeriodBeforeQuote(const PrefilterText& text);

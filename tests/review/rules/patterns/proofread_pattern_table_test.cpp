@@ -231,6 +231,8 @@ constexpr std::u16string_view kWindowEdges[] = {
     u"\u201CWhere are you going Mara? \"Why now\n  Tobin. \u201CDid you see it Petra. \"Can we go\r\nOskar.\u201D",
     u"\u201CCome in\u201D she asked.\u201D \"Sit\" Mara Lee asked quietly.\" \u201CNo\u201D\n he ASKED.\u201D\u201CGo\u201D we asked.",
     u"\"Go\u201D she said \u201Cand\U0001D41A x.",
+    u"x, \u201Cwe \u201Cgo now\u201D\n the   clerk SAID\U0001D41A",
+    u"\"Stay here\"\t\u017Fhe\n\nmurmured",
     u"\u201CNo\u201D Mara said, \u201CWe leave at \u201Cdawn now.\n  Tobin\n turned \u201Caway slowly!",
     u"\"Yes\" he SAID,  \"fine by me!\u201D",
     u"\u201CGo\u201D \u017Fhe called, \"Over here, quickly.  She  looked\u0301 back? \u201CNo\u201D we said,\n\"the long way home\nHe\tsat.",
