@@ -528,7 +528,8 @@ const ProofreadPatternRow ellipsisBeatThenLowercaseQuoteRegex{"ellipsisBeatThenL
 const ProofreadPatternRow closeQuoteBeforeBeatRegex{
     "closeQuoteBeforeBeatRegex",
     kCloseQuoteBeforeBeatRegex,
-    {{u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}}};
+    {{u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}},
+    PatternWindows::closeQuoteBeforeBeat};
 const ProofreadPatternRow artifactExtraCloseQuoteRegex{
     "artifactExtraCloseQuoteRegex",
     kArtifactExtraCloseQuoteRegex,

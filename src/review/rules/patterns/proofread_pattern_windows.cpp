@@ -658,6 +658,30 @@ Windows quoteWithoutTagComma(const PrefilterText& text) {
   return windows;
 }
 
+Windows closeQuoteBeforeBeat(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{
+             u"checked", u"looked",  u"reached", u"stepped",  u"grabbed",  u"backed",  u"turned",
+             u"walked",  u"opened",  u"closed",  u"held",     u"covered",  u"pulled",  u"pushed",
+             u"shoved",  u"nodded",  u"shrugged", u"smiled",  u"laughed",  u"sighed",  u"leaned",
+             u"sat",     u"stood",   u"slumped", u"pressed",  u"rested",   u"braced",  u"crouched",
+             u"knelt",   u"stared",  u"pointed", u"rubbed",   u"folded",   u"crossed", u"put",
+             u"took"};
+         return scanner;
+       }())) {
+    // Back over the speaker and blanks to the closing quote (or two) and the stop before them.
+    const std::int64_t close =
+        walkBack(units, s, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
+    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    // The verb and the two units its word boundary reads (a whole surrogate pair).
+    windows.push_back(window(std::max<std::int64_t>(close - 2, 0), std::min(n, e + 2)));
+  }
+  return windows;
+}
+
 Windows tagPeriodBeforeQuote(const PrefilterText& text) {
   const std::u16string_view units = text.text();
   const std::int64_t n = size(text);

@@ -69,6 +69,8 @@ Windows tagBeforeQuotedConjunction(const PrefilterText& text);
 Windows resumedQuoteBeforeBeat(const PrefilterText& text);
 // A speech verb with the speaker and quotation before it.
 Windows quoteWithoutTagComma(const PrefilterText& text);
+// A beat verb with its subject and the stop and closing quotes before them.
+Windows closeQuoteBeforeBeat(const PrefilterText& text);
 // A speech verb and its period with the closing quote and pronoun before them and the next
 // opening quote after them.
 Windows tagPeriodBeforeQuote(const PrefilterText& text);
