@@ -568,6 +568,14 @@ Windows askedAfterQuote(const PrefilterText& text, std::int64_t trailing) {
   return windows;
 }
 
+// The closing quote that stands right before the speaker and blanks ending at `verb`, or -1.
+// Any letter is walked over: caseless matching lets a few beyond ASCII stand for a letter.
+std::int64_t closingQuoteBeforeSpeaker(std::u16string_view units, std::int64_t verb) {
+  const std::int64_t close =
+      walkBack(units, verb, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
+  return close < verb && isClosingDoubleQuote(units[close]) ? close : -1;
+}
+
 }  // namespace
 
 Windows askedAfterQuestion(const PrefilterText& text) { return askedAfterQuote(text, 0); }
@@ -585,11 +593,8 @@ Windows tagBeforeQuotedConjunction(const PrefilterText& text) {
                                              u"answered", u"muttered", u"hissed"};
          return scanner;
        }())) {
-    // Back over the speaker and blanks to the closing quote that must stand right before them
-    // (any letter is walked over: caseless matching lets a few beyond ASCII stand for a letter).
-    const std::int64_t close =
-        walkBack(units, s, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
-    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    const std::int64_t close = closingQuoteBeforeSpeaker(units, s);
+    if (close < 0) continue;
     // On over the blanks to the opening quote, then the word after it and the two units that end
     // it (a word boundary reads a whole surrogate pair).
     const std::int64_t opening = skipForward(units, e, isBlank);
@@ -610,10 +615,8 @@ Windows resumedQuoteBeforeBeat(const PrefilterText& text) {
                                              u"answered,", u"snapped,",  u"hissed,",    u"called,"};
          return scanner;
        }())) {
-    // Back over the speaker and blanks to the closing quote that must stand right before them.
-    const std::int64_t close =
-        walkBack(units, s, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
-    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    const std::int64_t close = closingQuoteBeforeSpeaker(units, s);
+    if (close < 0) continue;
     const std::int64_t opening = skipForward(units, e, isBlank);
     if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
     // The quoted words end before the next closing quote or line feed; past a line feed the blanks, the
@@ -643,10 +646,8 @@ Windows quoteWithoutTagComma(const PrefilterText& text) {
                                              u"snapped",  u"hissed",    u"called"};
          return scanner;
        }())) {
-    // Back over the speaker and blanks to the closing quote that must stand right before them.
-    const std::int64_t close =
-        walkBack(units, s, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
-    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    const std::int64_t close = closingQuoteBeforeSpeaker(units, s);
+    if (close < 0) continue;
     // Back over the quoted words, which hold no closing quote, line feed, comma or stop; the
     // opening quote lies after the unit that ends the walk, or is it.
     const std::int64_t start = walkBack(units, close, [](char16_t u) {
@@ -672,10 +673,9 @@ Windows closeQuoteBeforeBeat(const PrefilterText& text) {
              u"took"};
          return scanner;
        }())) {
-    // Back over the speaker and blanks to the closing quote (or two) and the stop before them.
-    const std::int64_t close =
-        walkBack(units, s, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
-    if (close >= s || !isClosingDoubleQuote(units[close])) continue;
+    // The closing quote (or two) and the stop before them.
+    const std::int64_t close = closingQuoteBeforeSpeaker(units, s);
+    if (close < 0) continue;
     // The verb and the two units its word boundary reads (a whole surrogate pair).
     windows.push_back(window(std::max<std::int64_t>(close - 2, 0), std::min(n, e + 2)));
   }
