@@ -611,7 +611,8 @@ const ProofreadPatternRow missingPossessiveNameRegex{
     {{u"hand", u"coffee", u"laptop", u"phone", u"bag", u"notes", u"folder", u"schedule",
       u"keyboard"}}};
 const ProofreadPatternRow questionStopBeforeAskedRegex{
-    "questionStopBeforeAskedRegex", kQuestionStopBeforeAskedRegex, {{u"ask"}, {u"“", u"\""}}};
+    "questionStopBeforeAskedRegex", kQuestionStopBeforeAskedRegex, {{u"ask"}, {u"“", u"\""}},
+    PatternWindows::questionStopBeforeAsked};
 const ProofreadPatternRow askedCommaQuestionRegex{"askedCommaQuestionRegex",
                                                   kAskedCommaQuestionRegex,
                                                   {{u"asked,"}},

@@ -682,6 +682,36 @@ Windows closeQuoteBeforeBeat(const PrefilterText& text) {
   return windows;
 }
 
+Windows questionStopBeforeAsked(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"ask"};
+         return scanner;
+       }())) {
+    // Back over the speaker (a title with its period, names, a pronoun) and blanks to the closing
+    // quote, which must follow a period or comma.
+    const std::int64_t close = walkBack(units, s, [](char16_t u) {
+      return isBlank(u) || review_text::isLetterUnit(u) || u == u'\u2019' || u == u'\'' ||
+             u == u'-' || u == u'.';
+    });
+    if (close < 1 || close >= s || !isClosingDoubleQuote(units[close]) ||
+        (units[close - 1] != u'.' && units[close - 1] != u',')) {
+      continue;
+    }
+    // Back over the quoted question to a unit it cannot hold; the opening quote lies after it,
+    // or is it.
+    const std::int64_t start = walkBack(units, close - 1, [](char16_t u) {
+      return !isClosingDoubleQuote(u) && u != u'\n' && u != u'?' && u != u'!';
+    });
+    // The rest of the verb and the two units its word boundary reads (a whole surrogate pair).
+    const std::int64_t verb = skipForward(units, e, review_text::isLetterUnit);
+    windows.push_back(window(start, std::min(n, verb + 2)));
+  }
+  return windows;
+}
+
 Windows tagPeriodBeforeQuote(const PrefilterText& text) {
   const std::u16string_view units = text.text();
   const std::int64_t n = size(text);

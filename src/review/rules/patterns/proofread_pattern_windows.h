@@ -71,6 +71,8 @@ Windows resumedQuoteBeforeBeat(const PrefilterText& text);
 Windows quoteWithoutTagComma(const PrefilterText& text);
 // A beat verb with its subject and the stop and closing quotes before them.
 Windows closeQuoteBeforeBeat(const PrefilterText& text);
+// "ask" with the speaker, the closing quote and the quoted question before it.
+Windows questionStopBeforeAsked(const PrefilterText& text);
 // A speech verb and its period with the closing quote and pronoun before them and the next
 // opening quote after them.
 Windows tagPeriodBeforeQuote(const PrefilterText& text);
