@@ -334,7 +334,8 @@ const ProofreadPatternRow tagBeforeQuotedConjunctionRegex{
     kTagBeforeQuotedConjunctionRegex,
     {{u"”", u"\""},
      {u"said", u"asked", u"yelled", u"whispered", u"replied", u"called", u"murmured", u"shouted",
-      u"answered", u"muttered", u"hissed"}}};
+      u"answered", u"muttered", u"hissed"}},
+    PatternWindows::tagBeforeQuotedConjunction};
 const ProofreadPatternRow saidUnquotedLineRegex{
     "saidUnquotedLineRegex", kSaidUnquotedLineRegex, {{u"said"}}, PatternWindows::saidUnquotedLine};
 const ProofreadPatternRow emergencyAnnouncementRegex{
@@ -363,7 +364,8 @@ const ProofreadPatternRow quoteWithoutTagCommaRegex{
     kQuoteWithoutTagCommaRegex,
     {{u"“", u"\""},
      {u"said", u"whispered", u"shouted", u"yelled", u"muttered", u"murmured", u"replied",
-      u"answered", u"snapped", u"hissed", u"called"}}};
+      u"answered", u"snapped", u"hissed", u"called"}},
+    PatternWindows::quoteWithoutTagComma};
 const ProofreadPatternRow tagInsideQuoteRegex{
     "tagInsideQuoteRegex",
     kTagInsideQuoteRegex,
@@ -415,7 +417,8 @@ const ProofreadPatternRow resumedQuoteBeforeBeatRegex{
       u"grabbed", u"held",    u"knelt",   u"laughed",  u"leaned",  u"looked",   u"nodded",
       u"opened",  u"pointed", u"pressed", u"pulled",   u"pushed",  u"reached",  u"rested",
       u"rubbed",  u"sat",     u"shoved",  u"shrugged", u"sighed",  u"slumped",  u"smiled",
-      u"stared",  u"stepped", u"stood",   u"touched",  u"turned",  u"checked",  u"walked"}}};
+      u"stared",  u"stepped", u"stood",   u"touched",  u"turned",  u"checked",  u"walked"}},
+    PatternWindows::resumedQuoteBeforeBeat};
 const ProofreadPatternRow artifactQuoteBeforeBeatRegex{
     "artifactQuoteBeforeBeatRegex",
     kArtifactQuoteBeforeBeatRegex,
@@ -525,7 +528,8 @@ const ProofreadPatternRow ellipsisBeatThenLowercaseQuoteRegex{"ellipsisBeatThenL
 const ProofreadPatternRow closeQuoteBeforeBeatRegex{
     "closeQuoteBeforeBeatRegex",
     kCloseQuoteBeforeBeatRegex,
-    {{u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}}};
+    {{u".”", u".\"", u"!”", u"!\"", u"?”", u"?\""}},
+    PatternWindows::closeQuoteBeforeBeat};
 const ProofreadPatternRow artifactExtraCloseQuoteRegex{
     "artifactExtraCloseQuoteRegex",
     kArtifactExtraCloseQuoteRegex,
@@ -607,13 +611,15 @@ const ProofreadPatternRow missingPossessiveNameRegex{
     {{u"hand", u"coffee", u"laptop", u"phone", u"bag", u"notes", u"folder", u"schedule",
       u"keyboard"}}};
 const ProofreadPatternRow questionStopBeforeAskedRegex{
-    "questionStopBeforeAskedRegex", kQuestionStopBeforeAskedRegex, {{u"ask"}, {u"“", u"\""}}};
+    "questionStopBeforeAskedRegex", kQuestionStopBeforeAskedRegex, {{u"ask"}, {u"“", u"\""}},
+    PatternWindows::questionStopBeforeAsked};
 const ProofreadPatternRow askedCommaQuestionRegex{"askedCommaQuestionRegex",
                                                   kAskedCommaQuestionRegex,
                                                   {{u"asked,"}},
                                                   PatternWindows::askedCommaQuestion};
 const ProofreadPatternRow askedPeriodInsideQuoteRegex{
-    "askedPeriodInsideQuoteRegex", kAskedPeriodInsideQuoteRegex, {{u"asked"}, {u"“", u"\""}}};
+    "askedPeriodInsideQuoteRegex", kAskedPeriodInsideQuoteRegex, {{u"asked"}, {u"“", u"\""}},
+    PatternWindows::askedPeriodInsideQuote};
 const ProofreadPatternRow bareQuestionBeforeAskedPeriodRegex{"bareQuestionBeforeAskedPeriodRegex",
                                                              kBareQuestionBeforeAskedPeriodRegex,
                                                              {{u"asked"}, {u"“", u"\""}},

@@ -536,7 +536,11 @@ Windows tagCommaUnclosedQuote(const PrefilterText& text) {
   return windows;
 }
 
-Windows askedAfterQuestion(const PrefilterText& text) {
+namespace {
+
+// "asked" with the quoted words and speaker before it, to the stop or line break that ends the
+// clause after it and `trailing` units more.
+Windows askedAfterQuote(const PrefilterText& text, std::int64_t trailing) {
   const std::u16string_view units = text.text();
   const std::int64_t n = size(text);
   Windows windows;
@@ -559,7 +563,151 @@ Windows askedAfterQuestion(const PrefilterText& text) {
     // look ahead to.
     const std::int64_t stop =
         skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
-    windows.push_back(window(start, std::min(n, stop + 1)));
+    windows.push_back(window(start, std::min(n, stop + 1 + trailing)));
+  }
+  return windows;
+}
+
+// The closing quote that stands right before the speaker and blanks ending at `verb`, or -1.
+// Any letter is walked over: caseless matching lets a few beyond ASCII stand for a letter.
+std::int64_t closingQuoteBeforeSpeaker(std::u16string_view units, std::int64_t verb) {
+  const std::int64_t close =
+      walkBack(units, verb, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
+  return close < verb && isClosingDoubleQuote(units[close]) ? close : -1;
+}
+
+}  // namespace
+
+Windows askedAfterQuestion(const PrefilterText& text) { return askedAfterQuote(text, 0); }
+
+// The period after "asked" is followed by the closing quote the row reads.
+Windows askedPeriodInsideQuote(const PrefilterText& text) { return askedAfterQuote(text, 1); }
+
+Windows tagBeforeQuotedConjunction(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"said",     u"asked",   u"yelled",   u"whispered",
+                                             u"replied",  u"called",  u"murmured", u"shouted",
+                                             u"answered", u"muttered", u"hissed"};
+         return scanner;
+       }())) {
+    const std::int64_t close = closingQuoteBeforeSpeaker(units, s);
+    if (close < 0) continue;
+    // On over the blanks to the opening quote, then the word after it and the two units that end
+    // it (a word boundary reads a whole surrogate pair).
+    const std::int64_t opening = skipForward(units, e, isBlank);
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
+    const std::int64_t word = skipForward(units, opening + 1, review_text::isLetterUnit);
+    windows.push_back(window(close, std::min(n, word + 2)));
+  }
+  return windows;
+}
+
+Windows resumedQuoteBeforeBeat(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"said,",     u"asked,",    u"whispered,", u"shouted,",
+                                             u"yelled,",   u"muttered,", u"murmured,",  u"replied,",
+                                             u"answered,", u"snapped,",  u"hissed,",    u"called,"};
+         return scanner;
+       }())) {
+    const std::int64_t close = closingQuoteBeforeSpeaker(units, s);
+    if (close < 0) continue;
+    const std::int64_t opening = skipForward(units, e, isBlank);
+    if (opening >= n || !isOpeningDoubleQuote(units[opening])) continue;
+    // The quoted words end before the next closing quote or line feed; past a line feed the blanks, the
+    // name and the verb run on, then the rest of the beat to its mark.
+    const std::int64_t stop =
+        skipForward(units, opening + 1, [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
+    std::int64_t end = stop;
+    if (stop < n && units[stop] == u'\n') {
+      const std::int64_t words = skipForward(
+          units, stop, [](char16_t u) { return isBlank(u) || review_text::isLetterUnit(u); });
+      end = skipForward(units, words, [](char16_t u) {
+        return !isClosingDoubleQuote(u) && u != u'\n' && !isSentenceMark(u);
+      });
+    }
+    windows.push_back(window(close, std::min(n, end + 1)));
+  }
+  return windows;
+}
+
+Windows quoteWithoutTagComma(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"said",     u"whispered", u"shouted", u"yelled",
+                                             u"muttered", u"murmured",  u"replied", u"answered",
+                                             u"snapped",  u"hissed",    u"called"};
+         return scanner;
+       }())) {
+    const std::int64_t close = closingQuoteBeforeSpeaker(units, s);
+    if (close < 0) continue;
+    // Back over the quoted words, which hold no closing quote, line feed, comma or stop; the
+    // opening quote lies after the unit that ends the walk, or is it.
+    const std::int64_t start = walkBack(units, close, [](char16_t u) {
+      return !isClosingDoubleQuote(u) && u != u'\n' && u != u',' && !isSentenceMark(u);
+    });
+    // The verb and the two units its word boundary reads (a whole surrogate pair).
+    windows.push_back(window(start, std::min(n, e + 2)));
+  }
+  return windows;
+}
+
+Windows closeQuoteBeforeBeat(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{
+             u"checked", u"looked",  u"reached", u"stepped",  u"grabbed",  u"backed",  u"turned",
+             u"walked",  u"opened",  u"closed",  u"held",     u"covered",  u"pulled",  u"pushed",
+             u"shoved",  u"nodded",  u"shrugged", u"smiled",  u"laughed",  u"sighed",  u"leaned",
+             u"sat",     u"stood",   u"slumped", u"pressed",  u"rested",   u"braced",  u"crouched",
+             u"knelt",   u"stared",  u"pointed", u"rubbed",   u"folded",   u"crossed", u"put",
+             u"took"};
+         return scanner;
+       }())) {
+    // The closing quote (or two) and the stop before them.
+    const std::int64_t close = closingQuoteBeforeSpeaker(units, s);
+    if (close < 0) continue;
+    // The verb and the two units its word boundary reads (a whole surrogate pair).
+    windows.push_back(window(std::max<std::int64_t>(close - 2, 0), std::min(n, e + 2)));
+  }
+  return windows;
+}
+
+Windows questionStopBeforeAsked(const PrefilterText& text) {
+  const std::u16string_view units = text.text();
+  const std::int64_t n = size(text);
+  Windows windows;
+  for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
+         static const LiteralScanner scanner{u"ask"};
+         return scanner;
+       }())) {
+    // Back over the speaker (a title with its period, names, a pronoun) and blanks to the closing
+    // quote, which must follow a period or comma.
+    const std::int64_t close = walkBack(units, s, [](char16_t u) {
+      return isBlank(u) || review_text::isLetterUnit(u) || u == u'\u2019' || u == u'\'' ||
+             u == u'-' || u == u'.';
+    });
+    if (close < 1 || close >= s || !isClosingDoubleQuote(units[close]) ||
+        (units[close - 1] != u'.' && units[close - 1] != u',')) {
+      continue;
+    }
+    // Back over the quoted question to a unit it cannot hold; the opening quote lies after it,
+    // or is it.
+    const std::int64_t start = walkBack(units, close - 1, [](char16_t u) {
+      return !isClosingDoubleQuote(u) && u != u'\n' && u != u'?' && u != u'!';
+    });
+    // The rest of the verb and the two units its word boundary reads (a whole surrogate pair).
+    const std::int64_t verb = skipForward(units, e, review_text::isLetterUnit);
+    windows.push_back(window(start, std::min(n, verb + 2)));
   }
   return windows;
 }

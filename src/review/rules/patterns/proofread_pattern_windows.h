@@ -59,6 +59,20 @@ Windows tagInsideQuote(const PrefilterText& text);
 Windows tagCommaUnclosedQuote(const PrefilterText& text);
 // "asked" with the quoted question and speaker before it, to the end of its clause.
 Windows askedAfterQuestion(const PrefilterText& text);
+// The same, with the closing quote after that stop.
+Windows askedPeriodInsideQuote(const PrefilterText& text);
+// A speech verb with the closing quote and speaker before it and the opening quote and word
+// after it.
+Windows tagBeforeQuotedConjunction(const PrefilterText& text);
+// A speech verb and its comma with the closing quote and speaker before them, to the end of the
+// quotation they resume and the beat after it.
+Windows resumedQuoteBeforeBeat(const PrefilterText& text);
+// A speech verb with the speaker and quotation before it.
+Windows quoteWithoutTagComma(const PrefilterText& text);
+// A beat verb with its subject and the stop and closing quotes before them.
+Windows closeQuoteBeforeBeat(const PrefilterText& text);
+// "ask" with the speaker, the closing quote and the quoted question before it.
+Windows questionStopBeforeAsked(const PrefilterText& text);
 // A speech verb and its period with the closing quote and pronoun before them and the next
 // opening quote after them.
 Windows tagPeriodBeforeQuote(const PrefilterText& text);
