@@ -29,10 +29,21 @@ using testing::readLocal;
 
 const platform::Uuid kSession = *platform::Uuid::parse("0F3C2A6E-9B1D-4E7A-8C55-2D4B6A8E0C13");
 
-class SessionRecoveryWriterTest : public ::testing::Test {
- protected:
+// A writer over a temporary folder, with a manual clock, queue and executor.
+struct WriterRig {
   std::string localPath() { return sessionLocalStatePath(fileSystem, folder.path(), kSession); }
   std::string draftPath() { return sessionDraftStatePath(fileSystem, folder.path(), kSession); }
+
+  platform::TemporaryFolder folder;
+  platform::FailingFileSystem fileSystem;
+  platform::ManualClock clock;
+  platform::ManualQueue queue{clock};
+  platform::ManualExecutor executor;
+  SessionRecoveryWriter writer{fileSystem, executor, queue, clock};
+};
+
+class SessionRecoveryWriterTest : public ::testing::Test, protected WriterRig {
+ protected:
 
   // A background write whose completion counts into `completions`.
   void writeLater(SessionFile file, std::u16string body) {
@@ -42,12 +53,6 @@ class SessionRecoveryWriterTest : public ::testing::Test {
                              [this](const AutosaveWriteTimes&) { ++completions; });
   }
 
-  platform::TemporaryFolder folder;
-  platform::FailingFileSystem fileSystem;
-  platform::ManualClock clock;
-  platform::ManualQueue queue{clock};
-  platform::ManualExecutor executor;
-  SessionRecoveryWriter writer{fileSystem, executor, queue, clock};
   int completions = 0;
 };
 
@@ -259,14 +264,10 @@ TEST(SessionRecoveryWriterUnchangedTest, OnlyAnUnchangedLocalStateIsLeftAsWritte
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
-    platform::TemporaryFolder folder;
-    platform::FailingFileSystem fileSystem;
-    platform::ManualClock clock;
-    platform::ManualQueue queue{clock};
-    platform::ManualExecutor executor;
-    SessionRecoveryWriter writer{fileSystem, executor, queue, clock};
-    const std::string local = sessionLocalStatePath(fileSystem, folder.path(), kSession);
-    const std::string draft = sessionDraftStatePath(fileSystem, folder.path(), kSession);
+    WriterRig rig;
+    auto& [folder, fileSystem, clock, queue, executor, writer] = rig;
+    const std::string local = rig.localPath();
+    const std::string draft = rig.draftPath();
     if (test.draftFirst) {
       writer.writeNow(writer.takeTicket(), SessionFile::draftState, draft, captureWithBody(u"staged"));
     }
