@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include <unicode/utf16.h>
+
 #include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::PatternWindows {
@@ -137,10 +139,15 @@ Windows paragraphEndCloseQuote(const PrefilterText& text) {
         skipForward(units, q + 1, [](char16_t u) { return isBlank(u) && !isLineTerminator(u); });
     if (j < n && !isLineTerminator(units[j])) continue;
     // The narration before it holds no quote but one closing quote right before this one, and
-    // runs at most 182 units on the same line.
+    // runs at most 182 characters on the same line. The pattern counts characters, so a
+    // surrogate pair counts once.
     std::int64_t start = q - 1;
     if (start >= 0 && isClosingDoubleQuote(units[start])) --start;
-    const std::int64_t floor = std::max<std::int64_t>(0, q - 185);
+    std::int64_t floor = q;
+    for (int passed = 0; passed < 185 && floor > 0; ++passed) {
+      --floor;
+      if (floor > 0 && U16_IS_TRAIL(units[floor]) && U16_IS_LEAD(units[floor - 1])) --floor;
+    }
     while (start > floor && !isDoubleQuote(units[start]) && units[start] != u'\n') --start;
     // The blank run after the quote, and the unit after it for the line-end test.
     const std::int64_t end = j >= n ? n : std::min(n, skipForward(units, j, isBlank) + 1);
