@@ -43,6 +43,7 @@
 #include "platform/ui/icons.h"
 #include "platform/web/qt/qt_content_controller.h"
 #include "platform/web/qt/qt_web_engine.h"
+#include "platform/web/qt/web_engine_graphics.h"
 #include "app/shortcuts.h"
 #include "review/ui/review_tool_pane_makers.h"
 #include "review/ui/writing_review_pane_factory.h"
@@ -68,6 +69,8 @@ void onTerminationSignal(int signal) {
 }  // namespace
 
 int program_main(int argc, char* argv[]) {
+  // The browser's OpenGL context waits for the browser: most sessions never show it.
+  platform::deferWebEngineGraphics();
   QApplication application(argc, argv);
   QApplication::setApplicationName("Wrenloft");
   QApplication::setApplicationVersion(applicationVersion());

@@ -4,7 +4,8 @@
 # server's page behind the content filters, whose blocked domain is never asked for; Ctrl+B in a
 # field of the page reaches the page and leaves the document alone; hiding and showing the
 # browser keeps the page without loading it again; wheeling down over the page folds the controls
-# into the slim bar and pointing at it unfolds them. Screenshots go to <shots>.
+# into the slim bar and pointing at it unfolds them. The OpenGL driver the browser draws with is
+# loaded for the page, never at launch. Screenshots go to <shots>.
 # Usage: browser_acceptance.sh <wrenloft executable> <shots folder>
 set -u
 app="$1"
@@ -61,6 +62,9 @@ done
 xdotool windowsize "\$id" 1200 800
 xdotool windowfocus --sync "\$id" 2>/dev/null || true
 sleep 3
+# An OpenGL driver's library (Mesa's *_dri.so, or a vendor's libGLX_*) in the process.
+opengl_driver() { grep -E -m 1 -o '[^/]*(_dri\.so|libGLX_[a-z]+\.so)[^ ]*\$' /proc/\$pid/maps; }
+driver=\$(opengl_driver) && fail "the OpenGL driver (\$driver) was loaded before the browser was shown"
 xdotool key ctrl+alt+b
 sleep 3
 import -window root "$shots/browser-start-page.png"
@@ -81,6 +85,7 @@ import -window root "$shots/browser-page.png"
 [ "\$(requests www.site.localhost)" -ge 1 ] || fail "the page was never requested"
 [ "\$(requests cdn.localhost)" -ge 1 ] || fail "the page's allowed script was never requested"
 [ "\$(requests ads.localhost)" = 0 ] || fail "the blocked domain was requested"
+opengl_driver >/dev/null || fail "the page was drawn without the browser's OpenGL context"
 # Ctrl+B in the page's field goes to the page; the document stays as it was.
 before=\$(python3 "$here/writer_saved_state.py" "$work/data")
 xdotool mousemove \$(( X + WIDTH - 300 )) \$(( Y + 218 )) click 1

@@ -14,6 +14,7 @@
 
 #include "platform/fs/file_system.h"
 #include "platform/web/qt/qt_web_view.h"
+#include "platform/web/qt/web_engine_graphics.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -50,7 +51,7 @@ constexpr int kCookieConfirmationMs = 30'000;
 }  // namespace
 
 QtWebProfile::QtWebProfile(const std::string& storageName, const std::string& storagePath, const std::string& cachePath)
-    : profile_(std::make_unique<QWebEngineProfile>(QString::fromStdString(storageName))),
+    : profile_((prepareWebEngineGraphics(), std::make_unique<QWebEngineProfile>(QString::fromStdString(storageName)))),
       storagePath_(storagePath),
       cachePath_(cachePath) {
   // Cookies and site storage are private to the user, as the browser's other files are.

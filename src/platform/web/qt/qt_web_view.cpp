@@ -22,6 +22,7 @@
 #include "platform/web/media_pause.h"
 #include "platform/web/qt/qt_content_controller.h"
 #include "platform/web/qt/qt_web_profile.h"
+#include "platform/web/qt/web_engine_graphics.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -61,7 +62,8 @@ QStringList QtWebPage::chooseFiles(FileSelectionMode, const QStringList&, const 
   return {};
 }
 
-QtWebView::QtWebView(const WebViewConfiguration& configuration) : configuration_(configuration), view_(new QWebEngineView) {
+QtWebView::QtWebView(const WebViewConfiguration& configuration)
+    : configuration_(configuration), view_((prepareWebEngineGraphics(), new QWebEngineView)) {
   QWebEngineProfile* profile = nullptr;
   if (auto* qtProfile = dynamic_cast<QtWebProfile*>(configuration.profile)) profile = &qtProfile->profile();
   page_ = profile ? new QtWebPage(profile, *this, view_) : new QtWebPage(QWebEngineProfile::defaultProfile(), *this, view_);
