@@ -1,5 +1,6 @@
 #include "editor/store_editor_value.h"
 
+#include "platform/text/editable_text.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -12,7 +13,7 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
   // Reading the document registers the read, so a new body from outside wakes the editor.
   v.text = {[s] {
               (void)s->document.get();
-              return s->currentEditorBody();
+              return platform::editableTextCopy(s->currentEditorBody());
             },
             // Below the large mark the store commits the text without an undo step of its own
             // (the text view's typing undo is the only one); from it on it stages the text.

@@ -11,6 +11,7 @@
 #include "model/wrenloft_json.h"
 #include "persistence/project_loading.h"
 #include "persistence/session_files.h"
+#include "model/session_state_reading.h"
 #include "persistence/wrenloft_persistence.h"
 #include "platform/core/log.h"
 #include "platform/fs/file_dates.h"
@@ -54,7 +55,7 @@ bool belongsTo(const std::optional<std::string>& recordPath, const std::string& 
 
 template <class Record>
 Record readRecord(const platform::FileSystem& fileSystem, const std::string& path) {
-  return decodeWrenloftJSON<Record>(fileSystem.read(path, kStateFileReadLimit));
+  return decodeSessionStateFile<Record>(fileSystem.read(path, kStateFileReadLimit));
 }
 
 // Edited in place: a copy of a long manuscript only to change two fields (and compare it

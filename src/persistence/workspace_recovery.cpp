@@ -7,6 +7,7 @@
 #include "model/session_state_files.h"
 #include "model/wrenloft_json.h"
 #include "persistence/session_files.h"
+#include "model/session_state_reading.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/core/log.h"
 #include "platform/fs/file_path.h"
@@ -26,12 +27,10 @@ std::optional<WrenloftDocument> recoveryDocument(const platform::FileSystem& fil
   } catch (const std::exception&) {
     return std::nullopt;
   }
+  // The draft record reads a part of the local record's members, the document among them, so it
+  // reads the document of either kind.
   try {
-    return decodeWrenloftJSON<WrenloftLocalStateFile>(bytes).document;
-  } catch (const std::exception&) {
-  }
-  try {
-    return decodeWrenloftJSON<WrenloftDraftStateFile>(bytes).document;
+    return decodeSessionStateFile<WrenloftDraftStateFile>(bytes).document;
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -10,6 +10,7 @@
 #include "model/document_types.h"
 #include "model/project_file.h"
 #include "model/session_state_files.h"
+#include "model/session_state_reading.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/format/json_error.h"
@@ -76,7 +77,7 @@ std::optional<platform::Range16> selectionCandidate(std::optional<std::int64_t> 
 template <class Record>
 std::optional<Record> readStateFile(const platform::FileSystem& fileSystem, const std::string& path) {
   try {
-    return decodeWrenloftJSON<Record>(readWholeFile(fileSystem, path));
+    return decodeSessionStateFile<Record>(readWholeFile(fileSystem, path));
   } catch (const std::exception& error) {
     platform::log::failure(kRestoreFailedLogPrefix, error);
     return std::nullopt;

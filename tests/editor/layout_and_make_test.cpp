@@ -218,6 +218,22 @@ TEST(MakeEditorTest, LongTextsDeferTheFirstPassOrLayoutAsTheirLengthAndRestoreSo
   }
 }
 
+TEST(MakeEditorTest, TheFirstKeysEditTheOpenedTextInPlace) {
+  // A text that had to be reallocated by its first key would be copied whole on it: a long
+  // manuscript's first key would wait for that copy. Both ways a text reaches the view.
+  EditorFixture e(proseOfLength(20'000));
+  const std::function<void()> setAgain = [&] { e.view().setString(proseOfLength(30'000)); };
+  for (const auto& arrive : {std::function<void()>([] {}), setAgain}) {
+    arrive();
+    const std::u16string& text = e.view().textStorage().string();
+    const size_t length = text.size();
+    const char16_t* buffer = text.data();
+    for (int i = 0; i < 3; ++i) e.type(u'x');
+    EXPECT_EQ(text.size(), length + 3);
+    EXPECT_EQ(text.data(), buffer);
+  }
+}
+
 // One start-up timing line, as the store's callbacks receive it (no detail: empty).
 struct Line {
   std::u16string label;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/unicode/utf.h"
+
 namespace wrenloft::platform {
 namespace {
 
@@ -24,6 +26,21 @@ TEST(Sha256, TextIsHashedAsItsUtf8Bytes) {
   EXPECT_EQ(sha256Hex(std::u16string(u"caf\u00E9 \U0001F600")), sha256Hex(std::string("caf\xC3\xA9 \xF0\x9F\x98\x80")));
   // A lone surrogate hashes like the U+FFFD it is written as.
   EXPECT_EQ(sha256Hex(std::u16string(u"a\xD800")), sha256Hex(std::string("a\xEF\xBF\xBD")));
+}
+
+TEST(Sha256, ALongTextHashesAsItsWholeUtf8Form) {
+  // Long texts are hashed in pieces; what lies across a piece's end must hash as in one piece.
+  const std::u16string pieces[] = {u"a", u"\u00E9", u"\u201C", u"\U0001F600", std::u16string(1, u'\xD800'),
+                                   std::u16string(1, u'\xDC00'), u"\n"};
+  for (std::size_t cut : {std::size_t{65'535}, std::size_t{65'536}, std::size_t{131'071}}) {
+    for (const std::u16string& across : pieces) {
+      std::u16string text;
+      std::size_t k = cut;
+      while (text.size() < 200'000) text += pieces[k++ % std::size(pieces)];
+      text.replace(cut - 1, across.size() + 1, u"x" + across);
+      EXPECT_EQ(sha256Hex(text), sha256Hex(utf16ToUtf8(text))) << cut << " " << static_cast<int>(across[0]);
+    }
+  }
 }
 
 }  // namespace

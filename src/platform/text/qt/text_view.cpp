@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/editable_text.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/paragraph_colours.h"
 
@@ -50,7 +51,7 @@ TextView::~TextView() {
   layout_->removeListener(this);
 }
 
-void TextView::setString(std::u16string_view text) { takeString(std::u16string(text)); }
+void TextView::setString(std::u16string_view text) { takeString(editableTextCopy(text)); }
 
 void TextView::takeString(std::u16string text) {
   breakUndoCoalescing();
