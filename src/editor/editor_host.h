@@ -137,6 +137,9 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
     std::vector<platform::WorkItemHandle> tries;
   };
   OpenedTextStyling openedTextStyling_;
+  // The document was sized before the window showed the view, from its first paragraphs: the
+  // first update pass with the view on screen lays the text out whole, if its layout step did not.
+  bool awaitsWholeLayout_ = false;
 };
 
 }  // namespace wrenloft

@@ -82,6 +82,12 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   const std::optional<WrenloftTextEditor::ScrollAnchor> fontChangeAnchor = reconcileStyle(value, externalTextApplied);
   reconcileSearchHighlights(value);
   const bool layoutRedone = reconcileLayout(value, fontChangeAnchor);
+  if (awaitsWholeLayout_ && (layoutRedone || scrollView_->isVisible())) {
+    awaitsWholeLayout_ = false;
+    if (!layoutRedone) {
+      editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value), caretLineHeight());
+    }
+  }
   const bool pending = c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
   if (!pending && !layoutRedone) c.scroll().restoreScrollPositionIfNeeded(c, *textView_, value.scrollFraction);
   // Lays, refreshes or (focus just turned off) removes the ambient overlay; the handler asks the
