@@ -43,15 +43,18 @@ struct BenchStoreEditor {
   }
 
   // Places the editor over the store's text, shown and painted; `typing` also gives it the
-  // keyboard and counts its paints, as the typing benchmarks need.
+  // keyboard and counts its paints, as the typing benchmarks need. `windowTurn`: the main queue
+  // runs what is due between showing and painting, as the application's event loop does (the
+  // update pass the window's sizing asks for comes before the first paint).
   void open(std::shared_ptr<EditorStylingService> styling = nullptr, bool typing = true,
-            std::shared_ptr<EditorScrollService> scroll = nullptr) {
+            std::shared_ptr<EditorScrollService> scroll = nullptr, bool windowTurn = false) {
     host = EditorHost::make(store->registrar(), [this] { return makeStoreEditorValue(*store); },
                             {&queue, &undo, std::move(styling), std::move(scroll)});
     host->scrollView()->resize(1000, 800);
     if (typing) countPaintsOf(host->textView());
     host->scrollView()->show();
     if (typing) host->textView()->setFocus();
+    if (windowTurn) queue.runUntilIdle();
     settle();
   }
   platform::TextView& view() { return *host->textView(); }

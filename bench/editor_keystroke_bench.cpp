@@ -2,7 +2,8 @@
 // same run, offscreen: a letter in prose and "#" at a line start, at 10,000, 200,000 and
 // 1,000,000 UTF-16 units. Also whole-text copies per key (counted by allocation size, publish
 // included), a fence query after an edit beside a cold scan, and opening with the coordinator
-// attached beside the QPlainTextEdit peer. Figures are milliseconds.
+// attached (with and without the window's Markdown styling) beside the QPlainTextEdit peer, whose
+// highlighter styles the text as it opens. Figures are milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,7 +16,9 @@
 
 #include "editor/editor_host.h"
 #include "editor/fence_state_cache.h"
+#include "editor/scroll/editor_scroll.h"
 #include "editor/store_editor_value.h"
+#include "editor/styling/markdown_styling_service.h"
 #include "platform/core/testing/manual_clock.h"
 #include "platform/core/testing/manual_queue.h"
 #include "platform/settings/memory_defaults.h"
@@ -177,22 +180,32 @@ void BM_FenceQueryAfterEdit(benchmark::State& state) {
   std::printf("fence query after an edit at 50,000 of 1,000,000: %.3f ms; cold scan to 900,000: %.3f ms\n", warm, cold);
 }
 
-std::map<std::pair<int64_t, bool>, double>& openFigures() {
-  static std::map<std::pair<int64_t, bool>, double> all;
+// How the text is opened: the peer, our editor with the coordinator, or that editor with the
+// window's Markdown styling and scroll services.
+enum OpenMode : int64_t { kPeerOpen = 0, kCoordinatedOpen = 1, kStyledOpen = 2 };
+
+std::map<std::pair<int64_t, int64_t>, double>& openFigures() {
+  static std::map<std::pair<int64_t, int64_t>, double> all;
   return all;
 }
 
-// Opening to the first painted screen, median of five: 1 = with the coordinator, 0 = the peer.
+// Opening to the first painted screen, median of five, in the order the window opens it: made,
+// sized and shown, the main queue's due work, then the paint. Args: size, OpenMode.
 void BM_Open(benchmark::State& state) {
   app();
   const std::u16string text = generateProse(static_cast<size_t>(state.range(0)));
+  const auto mode = static_cast<OpenMode>(state.range(1));
   std::vector<double> samples;
   for (auto _ : state) {
     for (int i = 0; i < 5; ++i) {
-      if (state.range(1) == 1) {
+      if (mode != kPeerOpen) {
         CoordinatedEditor editor(text);  // the store holds the text before the editor opens
+        editor.store->hasRootViewAppeared.set(true);  // as the window's root view reports on showing
+        editor.queue.runUntilIdle();
+        const bool styled = mode == kStyledOpen;
         const auto t0 = Clock::now();
-        editor.open();
+        editor.open(styled ? std::make_shared<MarkdownStylingService>() : nullptr, true,
+                    styled ? std::make_shared<EditorScroll>() : nullptr, true);
         samples.push_back(msSince(t0));
       } else {
         const auto t0 = Clock::now();
@@ -202,8 +215,8 @@ void BM_Open(benchmark::State& state) {
       }
     }
   }
-  openFigures()[{state.range(0), state.range(1) == 1}] = percentile(samples, 0.5);
-  state.counters["open_ms"] = openFigures()[{state.range(0), state.range(1) == 1}];
+  openFigures()[{state.range(0), mode}] = percentile(samples, 0.5);
+  state.counters["open_ms"] = openFigures()[{state.range(0), mode}];
 }
 
 void BM_Summary(benchmark::State& state) {
@@ -224,11 +237,13 @@ void BM_Summary(benchmark::State& state) {
   const double p99Small = keyFigures()[{10'000, false, true}].p99;
   const double p99Giant = keyFigures()[{1'000'000, false, true}].p99;
   if (p99Small > 0) std::printf("letter p99 at 1,000,000 / at 10,000: %.2f\n", p99Giant / p99Small);
-  std::printf("\n%10s | %12s %12s | %s\n", "units", "open coord", "open peer", "coord/peer");
+  std::printf("\n%10s | %12s %12s %12s | %10s %11s\n", "units", "open coord", "open styled", "open peer",
+              "coord/peer", "styled/peer");
   for (int64_t size : {10'000, 200'000, 1'000'000}) {
-    const double coordinated = openFigures()[{size, true}], peer = openFigures()[{size, false}];
-    std::printf("%10lld | %12.2f %12.2f | %.2f\n", static_cast<long long>(size), coordinated, peer,
-                peer > 0 ? coordinated / peer : 0);
+    const double coordinated = openFigures()[{size, kCoordinatedOpen}], styled = openFigures()[{size, kStyledOpen}],
+                 peer = openFigures()[{size, kPeerOpen}];
+    std::printf("%10lld | %12.2f %12.2f %12.2f | %10.2f %11.2f\n", static_cast<long long>(size), coordinated, styled,
+                peer, peer > 0 ? coordinated / peer : 0, peer > 0 ? styled / peer : 0);
   }
 }
 
@@ -244,7 +259,7 @@ void sizeArgs(benchmark::internal::Benchmark* b) {
 }
 void openArgs(benchmark::internal::Benchmark* b) {
   for (int64_t size : {10'000, 200'000, 1'000'000}) {
-    for (int64_t coordinated : {1, 0}) b->Args({size, coordinated});
+    for (int64_t mode : {kCoordinatedOpen, kStyledOpen, kPeerOpen}) b->Args({size, mode});
   }
 }
 

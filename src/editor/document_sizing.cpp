@@ -37,7 +37,8 @@ void applyEstimationParameters(LatencyTextView& textView, const WrenloftTextEdit
 }
 
 double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrollView, const WrenloftTextEditor& value,
-                              const TextHeightEstimate& estimate, const CaretLineHeight& caretLine) {
+                              const TextHeightEstimate& estimate, const CaretLineHeight& caretLine,
+                              ShortTextLayout shortText) {
   const platform::Size content = scrollView.contentSize();
   const double width = std::max(1.0, content.width - 48);
   textView.setDocumentFrameWidth(width);
@@ -53,7 +54,12 @@ double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrol
     }
   };
   double height = 0;
-  if (n < kLargeTextLength) {
+  bool whole = n < kLargeTextLength;
+  if (whole && shortText == ShortTextLayout::selectionOnly) {
+    layout.ensureLayout(selection);
+    whole = layout.laidOutParagraphCount() == layout.paragraphCount();
+  }
+  if (whole) {
     layout.ensureLayoutForContainer();
     record(u"resizeTextViewDocument container", 0);
     double contentBottom = layout.usedRect().maxY();

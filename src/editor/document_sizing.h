@@ -30,14 +30,21 @@ using TextHeightEstimate =
 // `contentHeight` high; none when the caret's line cannot be measured.
 using CaretLineHeight = std::function<std::optional<double>(double contentHeight)>;
 
+// How much of a text below 200,000 units the document sizing lays out: all of it, or only the
+// selection's paragraphs with the rest estimated as for a longer text. The latter is for a view
+// the window has not sized yet: its width is about to change, which throws every line away.
+enum class ShortTextLayout { whole, selectionOnly };
+
 // Sizes the text column and the document for the current width: a text below 200,000 units is
 // laid out whole, a longer one only at the selection with its height estimated. The document is
 // at least one viewport tall, ends with about half a viewport of room below the last line and
 // leaves the selection's line room for 55 % of a viewport below it. A whole layout is never
 // shorter than `estimate` of the whole text: paragraphs the layout still holds at an estimated
 // height must not make the document end above where the text will reach. Returns the height
-// asked for. `caretLine`, when given, is one more height the document keeps to.
+// asked for. `caretLine`, when given, is one more height the document keeps to. With
+// `selectionOnly`, a short text whose selection's paragraphs are all of it is sized as a whole one.
 double resizeTextViewDocument(LatencyTextView& textView, EditorScrollView& scrollView, const WrenloftTextEditor& value,
-                              const TextHeightEstimate& estimate = {}, const CaretLineHeight& caretLine = {});
+                              const TextHeightEstimate& estimate = {}, const CaretLineHeight& caretLine = {},
+                              ShortTextLayout shortText = ShortTextLayout::whole);
 
 }  // namespace wrenloft::editor

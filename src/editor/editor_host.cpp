@@ -215,7 +215,16 @@ void EditorHost::finishMaking(const WrenloftTextEditor& value, const StartupTimi
          u"height=" + editor::oneDecimalText(height) + u" chars=" + editor::decimalText(n));
     report(u"layoutManager ensureLayout calls", start, u"approximate startup frame no ensureLayout");
   } else {
-    editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value), caretLineHeight());
+    // A view the window has not shown yet is sized again at the window's width before it is
+    // painted; laying a short text out whole at this width would be thrown away. Only where the
+    // text opens at its start: nothing placed now may depend on the lines below the first screen.
+    const platform::Range16 selection = textView_->selectedRange();
+    awaitsWholeLayout_ = !scrollView_->isVisible() && selection.location == 0 && value.scrollFraction <= 0 &&
+                         value.launchRestoreScrollFraction <= 0 &&
+                         (!value.launchRestoreSelection || value.launchRestoreSelection->location == 0);
+    editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value), caretLineHeight(),
+                                   awaitsWholeLayout_ ? editor::ShortTextLayout::selectionOnly
+                                                      : editor::ShortTextLayout::whole);
     report(u"layoutManager ensureLayout calls", start, u"resizeTextViewDocument");
   }
   c.lastLayoutSignature = editor::layoutSignature(*scrollView_, value);

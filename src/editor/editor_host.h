@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "editor/document_sizing.h"
 #include "editor/editor_coordinator.h"
@@ -79,8 +80,12 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
                                                                  bool externalTextApplied);
   void reconcileSearchHighlights(const WrenloftTextEditor& value);
   // A long text that just replaced the view's: its screen gets the Markdown feedback as soon as
-  // the window has laid it out, not only once the writer scrolls.
+  // the window has laid it out, not only once the writer scrolls. Tried on the next turn, or on
+  // the update pass that follows the window's first sizing when the view was not on screen yet;
+  // tried again 0.3 s and 1 s later only while no try has styled anything (a try can be refused).
   void showOpenedLongTextStyled();
+  // One try of the above; it styles nothing while the view is not on screen.
+  void styleOpenedLongTextScreen();
   // The update pass's layout step: when the width or the font changed, sizes the document again
   // and hands the reading position to the scroll service; true when it did. `fontChangeAnchor`,
   // taken before a restyle, wins over the anchors found now.
@@ -124,6 +129,17 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   std::unique_ptr<TextActionPanels> panels_;
   // The pass that retries a binding text the typing guard refused, once the guard lets it in.
   platform::WorkItemHandle refusedTextRetry_;
+  // The opened long text's screen styling: still wanted, waiting for the view to be on screen,
+  // and its timed tries.
+  struct OpenedTextStyling {
+    bool wanted = false;
+    bool waitsForScreen = false;
+    std::vector<platform::WorkItemHandle> tries;
+  };
+  OpenedTextStyling openedTextStyling_;
+  // The document was sized before the window showed the view, from its first paragraphs: the
+  // first update pass with the view on screen lays the text out whole, if its layout step did not.
+  bool awaitsWholeLayout_ = false;
 };
 
 }  // namespace wrenloft

@@ -82,12 +82,20 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   const std::optional<WrenloftTextEditor::ScrollAnchor> fontChangeAnchor = reconcileStyle(value, externalTextApplied);
   reconcileSearchHighlights(value);
   const bool layoutRedone = reconcileLayout(value, fontChangeAnchor);
+  if (awaitsWholeLayout_ && (layoutRedone || scrollView_->isVisible())) {
+    awaitsWholeLayout_ = false;
+    if (!layoutRedone) {
+      editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value), caretLineHeight());
+    }
+  }
   const bool pending = c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
   if (!pending && !layoutRedone) c.scroll().restoreScrollPositionIfNeeded(c, *textView_, value.scrollFraction);
   // Lays, refreshes or (focus just turned off) removes the ambient overlay; the handler asks the
   // geometry gate first.
   if ((c.isAmbientFocusEnabled || c.lastAmbientOverlayRange) && c.ambientFocusHandler)
     c.ambientFocusHandler(std::nullopt);
+  // The window has sized and shown the view: its first screen is styled before it is painted.
+  if (openedTextStyling_.waitsForScreen && scrollView_->isVisible()) styleOpenedLongTextScreen();
 }
 
 bool EditorHost::reconcileText(const WrenloftTextEditor& value, bool guardedEditApplied) {
@@ -233,16 +241,43 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const
 }
 
 void EditorHost::showOpenedLongTextStyled() {
-  std::weak_ptr<EditorHost> weak = weak_from_this();
-  // The window lays the new text out over the next turns; each try styles what is on screen then.
-  for (const platform::Seconds delay : {0.0, 0.3, 1.0}) {
-    (void)services_.queue->postAfter(delay, [weak] {
-      const std::shared_ptr<EditorHost> self = weak.lock();
-      if (!self || self->dismantled_) return;
-      Coordinator& c = *self->coordinator_;
-      c.styling().scheduleTemporaryMarkdownFeedback(c, *self->textView_, Range16{0, 0}, u"launchVisible");
-    });
+  for (const platform::WorkItemHandle& item : openedTextStyling_.tries) {
+    if (item) item->cancel();
   }
+  openedTextStyling_ = {};
+  openedTextStyling_.wanted = true;
+  std::weak_ptr<EditorHost> weak = weak_from_this();
+  for (const platform::Seconds delay : {0.0, 0.3, 1.0}) {
+    openedTextStyling_.tries.push_back(services_.queue->postAfter(delay, [weak] {
+      const std::shared_ptr<EditorHost> self = weak.lock();
+      if (self && !self->dismantled_) self->styleOpenedLongTextScreen();
+    }));
+  }
+}
+
+void EditorHost::styleOpenedLongTextScreen() {
+  OpenedTextStyling& styling = openedTextStyling_;
+  if (!styling.wanted) return;
+  // A view the window has not shown yet has no screen to style; its first sizing tries again.
+  styling.waitsForScreen = !scrollView_->isVisible();
+  if (styling.waitsForScreen) return;
+  Coordinator& c = *coordinator_;
+  // The styling may refuse the request; only feedback that was laid ends the tries.
+  auto applied = std::make_shared<bool>(false);
+  std::function<void(Range16, std::u16string)> handler = c.temporaryMarkdownFeedbackHandler;
+  if (handler) {
+    c.temporaryMarkdownFeedbackHandler = [applied, handler](Range16 range, std::u16string reason) {
+      *applied = true;
+      handler(range, std::move(reason));
+    };
+  }
+  c.styling().scheduleTemporaryMarkdownFeedback(c, *textView_, Range16{0, 0}, u"launchVisible");
+  if (handler) c.temporaryMarkdownFeedbackHandler = std::move(handler);
+  if (!*applied) return;
+  for (const platform::WorkItemHandle& item : styling.tries) {
+    if (item) item->cancel();
+  }
+  styling = {};
 }
 
 void EditorHost::reconcileSearchHighlights(const WrenloftTextEditor& value) {

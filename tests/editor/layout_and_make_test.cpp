@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -366,6 +368,70 @@ TEST(DocumentSizingTest, AWholeLayoutIsNeverShorterThanTheScrollServicesEstimate
     f.harness.queue.runUntilIdle();
     EXPECT_TRUE(f.scroll->estimates.empty());
     EXPECT_LT(f.view().documentFrameSize().height, 1e6);
+  }
+}
+
+// Made before the window shows it, a short text is laid out whole only once the window has sized
+// the view: the first screen (scroller included) and the document's height are those of the
+// whole layout making did before, which the window's width then replaced.
+TEST(MakeEditorTest, AShortTextMadeOffScreenIsLaidOutWholeOnlyAtTheWindowsWidth) {
+  struct Case {
+    const char* name;
+    size_t units;
+    bool windowKeepsTheMakingWidth;
+  };
+  const Case cases[] = {
+      {"one paragraph", 10, false},
+      {"20,000 units of short lines", 20'000, false},
+      {"150,000 units of short lines", 150'000, false},
+      {"20,000 units, the window keeping the width the view was made at", 20'000, true},
+  };
+  struct Opened {
+    size_t paragraphsAtMaking = 0;
+    size_t paragraphs = 0;
+    size_t laidOut = 0;
+    double height = 0;
+    int scrollRange = 0;
+    QImage screen;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto open = [&c](bool wholeAtMaking) {
+      EditorFixture e(proseOfLength(c.units));
+      e.host->dismantle();
+      e.host = EditorHost::make(e.store->registrar(), [&e] { return makeStoreEditorValue(*e.store); },
+                                {&e.harness.queue, &e.undo, e.styling, e.scroll, &e.dialogs});
+      platform::LayoutManager& layout = e.view().layoutManager();
+      Opened opened;
+      opened.paragraphsAtMaking = layout.laidOutParagraphCount();
+      // What making did before: the whole text laid out at the width the view was made with.
+      if (wholeAtMaking) editor::resizeTextViewDocument(e.view(), *e.host->scrollView(), e.coordinator().editorValue());
+      EditorScrollView& scroll = *e.host->scrollView();
+      scroll.resize(600, 400);
+      scroll.show();
+      QApplication::processEvents();
+      // The width the view was made at, as if the window had kept it: no layout step follows.
+      if (c.windowKeepsTheMakingWidth) {
+        e.coordinator().lastLayoutSignature = editor::layoutSignature(scroll, e.coordinator().editorValue());
+      }
+      e.harness.queue.runUntilIdle();
+      QApplication::processEvents();
+      opened.paragraphs = layout.paragraphCount();
+      opened.laidOut = layout.laidOutParagraphCount();
+      opened.height = e.view().documentFrameSize().height;
+      opened.scrollRange = e.host->scrollView()->verticalScroller()->maximum();
+      opened.screen = e.host->scrollView()->grab().toImage();
+      return opened;
+    };
+    const Opened before = open(true);
+    const Opened now = open(false);
+    if (c.units > 10) {
+      EXPECT_LT(now.paragraphsAtMaking, 20u) << "the first paragraphs, not the whole text";
+    }
+    EXPECT_EQ(now.laidOut, now.paragraphs) << "the whole text at the window's width";
+    EXPECT_DOUBLE_EQ(now.height, before.height);
+    EXPECT_EQ(now.scrollRange, before.scrollRange);
+    EXPECT_TRUE(now.screen == before.screen);
   }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -107,6 +109,63 @@ TEST(TypingStyle, AFirstKeyAfterAPauseInALongTextLaysOnlyTheTextChangeFeedback) 
   styling->reasons.clear();
   press(e.view(), Qt::Key_Asterisk, QStringLiteral("*"));
   EXPECT_EQ(styling->reasons, std::vector<std::u16string>{u"textDidChange"});
+}
+
+
+// A long text opened into the editor: its first screen gets the Markdown feedback once, whether
+// the window showed the view before the first try or only after it (as at launch, where the view
+// is made before the window sizes it); a refused try leaves the later ones in place. The screen
+// ends up with the same pixels either way.
+TEST(OpenedTextStyle, TheFirstScreenIsStyledOnceWhenTheViewIsOnScreen) {
+  std::u16string text;
+  while (text.size() < 250'000) text += u"Plain words with **bold** and *slanted* prose along a line.\n";
+  struct Case {
+    const char* behaviour;
+    bool hiddenAtFirstTry;
+    bool firstTryRefused;
+    double styledAfter;  // seconds of the queue's clock after the view is on screen
+  };
+  const Case cases[] = {
+      {"on screen at the first try", false, false, 0},
+      {"shown by the window after the first try", true, false, 0},
+      {"the first try refused by recent typing", false, true, 0.3},
+  };
+  std::optional<QImage> reference;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    auto styling = std::make_shared<FeedbackNotingStyling>();
+    testing::EditorFixture e(text, nullptr, styling);
+    QWidget& scroll = *e.host->scrollView();
+    if (c.hiddenAtFirstTry) scroll.hide();
+    if (c.firstTryRefused) e.coordinator().lastTypingActivityAt = e.coordinator().now() + 0.01;
+    e.harness.queue.runUntilIdle();
+    if (c.hiddenAtFirstTry) {
+      EXPECT_TRUE(styling->reasons.empty()) << "nothing is styled off screen";
+      scroll.show();
+    }
+    scroll.resize(700, 400);
+    QApplication::processEvents();
+    e.harness.queue.runUntilIdle();
+    e.harness.advance(c.styledAfter);
+    e.harness.queue.runUntilIdle();
+    EXPECT_EQ(styling->reasons, std::vector<std::u16string>{u"launchVisible"});
+    const platform::TextStorage& storage = e.view().textStorage();
+    const auto fontAt = [&storage](int64_t at) -> std::optional<platform::FontDescriptor> {
+      const auto* value = storage.attributeAt(platform::attr::kFont, at);
+      const auto* font = value ? std::get_if<platform::FontDescriptor>(value) : nullptr;
+      return font ? std::optional(*font) : std::nullopt;
+    };
+    EXPECT_NE(fontAt(static_cast<int64_t>(text.find(u"bold"))), fontAt(2)) << "the screen is styled";
+    e.harness.advance(2);
+    e.harness.queue.runUntilIdle();
+    EXPECT_EQ(styling->reasons.size(), 1u) << "a styled screen is not styled again";
+    const QImage pixels = e.view().grab(QRect(0, 0, 700, 400)).toImage();
+    if (reference) {
+      EXPECT_TRUE(pixels == *reference);
+    } else {
+      reference = pixels;
+    }
+  }
 }
 
 }  // namespace
