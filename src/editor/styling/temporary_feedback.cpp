@@ -88,13 +88,13 @@ void writeFontFeedback(platform::TextStorage& storage, Range16 range, const Mark
     additions.add({textStart, line.contentsEnd - textStart}, headingText);
     additions.add({line.start, *markerEnd}, headingMarker);
   });
-  forEachMatchOf(kBoldPattern, text, range, [&](Range16 m) {
+  forEachInlineSpanMatch(InlineSpan::bold, text, range, [&](Range16 m) {
     if (m.length > 4) additions.add({m.location + 2, m.length - 4}, bold);
   });
-  forEachMatchOf(kItalicPattern, text, range, [&](Range16 m) {
+  forEachInlineSpanMatch(InlineSpan::italic, text, range, [&](Range16 m) {
     if (m.length > 2) additions.add({m.location + 1, m.length - 2}, italic);
   });
-  forEachMatchOf(kInlineCodePattern, text, range, [&](Range16 m) { additions.add(m, codeSpan); });
+  forEachInlineSpanMatch(InlineSpan::inlineCode, text, range, [&](Range16 m) { additions.add(m, codeSpan); });
   forEachLineOf(text, range, [&](const platform::LineBounds& line) {
     const bool isFence = markdownFenceMarker(contentOf(text, line)).has_value();
     if (inside || isFence) additions.add(line.contentsRange(), code);
@@ -153,18 +153,22 @@ void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view t
     if (tabIndented(line)) additions.add(line.contentsRange(), code);
   });
 
-  forEachMatchOf(kTaskMarkerPattern, text, range, [&](Range16 m) { additions.add(m, syntaxColour); });
-  forEachMatchOf(kFootnotePattern, text, range, [&](Range16 m) { additions.add(m, syntaxColour); });
+  // Both hold a "[": lines without one have neither.
+  if (text.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length)).find(u'[') !=
+      std::u16string_view::npos) {
+    forEachMatchOf(kTaskMarkerPattern, text, range, [&](Range16 m) { additions.add(m, syntaxColour); });
+    forEachMatchOf(kFootnotePattern, text, range, [&](Range16 m) { additions.add(m, syntaxColour); });
+  }
   const auto delimited = [&](Range16 m, int64_t marker, const platform::AttributesPtr* innerFont) {
     if (m.length < 2 * marker) return;
     additions.add({m.location, marker}, syntaxColour);
     additions.add({m.end() - marker, marker}, syntaxColour);
     if (innerFont) additions.add({m.location + marker, m.length - 2 * marker}, *innerFont);
   };
-  forEachMatchOf(kBoldPattern, text, range, [&](Range16 m) { delimited(m, 2, &bold); });
-  forEachMatchOf(kItalicPattern, text, range, [&](Range16 m) { delimited(m, 1, &italic); });
-  forEachMatchOf(kStrikethroughPattern, text, range, [&](Range16 m) { delimited(m, 2, nullptr); });
-  forEachMatchOf(kInlineCodePattern, text, range, [&](Range16 m) {
+  forEachInlineSpanMatch(InlineSpan::bold, text, range, [&](Range16 m) { delimited(m, 2, &bold); });
+  forEachInlineSpanMatch(InlineSpan::italic, text, range, [&](Range16 m) { delimited(m, 1, &italic); });
+  forEachInlineSpanMatch(InlineSpan::strikethrough, text, range, [&](Range16 m) { delimited(m, 2, nullptr); });
+  forEachInlineSpanMatch(InlineSpan::inlineCode, text, range, [&](Range16 m) {
     if (m.length < 2) return;
     additions.add(m, code);
     additions.add({m.location, 1}, delimiterColour);
