@@ -443,13 +443,17 @@ void LayoutManager::setTemporaryAttributes(const Attributes& attributes, Range16
 }
 
 void LayoutManager::removeTemporaryAttribute(const AttributeKey& key, Range16 range) {
+  removeTemporaryAttributes({key}, range);
+}
+
+void LayoutManager::removeTemporaryAttributes(const std::vector<AttributeKey>& keys, Range16 range) {
   range = clampRange(range, storage_.length());
   if (range.empty()) return;
   temporary_.transform(range, [&](const AttributesPtr& old) {
-    if (!old->contains(key)) return old;
+    if (std::none_of(keys.begin(), keys.end(), [&](const AttributeKey& key) { return old->contains(key); })) return old;
     temporaryStamp_ = nextChangeStamp();
     Attributes next = *old;
-    next.remove(key);
+    for (const AttributeKey& key : keys) next.remove(key);
     return makeAttributes(std::move(next));
   });
   notifyDisplay(range);

@@ -102,6 +102,8 @@ class LayoutManager final : private TextStorageObserver {
   void addTemporaryAttributes(const AttributeAdditions& additions);
   void setTemporaryAttributes(const Attributes& attributes, Range16 range);
   void removeTemporaryAttribute(const AttributeKey& key, Range16 range);
+  // Every key at once, as removing them one by one would leave it, with one redraw.
+  void removeTemporaryAttributes(const std::vector<AttributeKey>& keys, Range16 range);
   const Attributes& temporaryAttributesAt(int64_t index, Range16* effectiveRange = nullptr) const;
   void enumerateTemporaryAttributes(Range16 range,
                                     const std::function<void(Range16, const Attributes&)>& visit) const;

@@ -327,7 +327,7 @@ TEST(LayoutManagerTest, TemporaryAttributesNeverRelayoutAndFollowEdits) {
   EXPECT_TRUE(f.layout->temporaryAttributesAt(9).contains(attr::kForegroundColor));
 }
 
-TEST(LayoutManagerTest, TemporaryAdditionsInOneGoLeaveWhatAddingThemOneByOneLeaves) {
+TEST(LayoutManagerTest, TemporaryAdditionsAndRemovalsInOneGoLeaveWhatOneByOneLeaves) {
   const std::vector<AttributesPtr> pool = {
       makeAttributes({{attr::kForegroundColor, Color::white(0)}}),
       makeAttributes({{attr::kForegroundColor, Color::white(1)}}),
@@ -372,6 +372,17 @@ TEST(LayoutManagerTest, TemporaryAdditionsInOneGoLeaveWhatAddingThemOneByOneLeav
     const auto now = temporary(*batch.layout, n);
     ASSERT_EQ(now, temporary(*one.layout, n)) << "round " << round;
     ASSERT_EQ(batch.layout->temporaryAttributesStamp() != stamp, now != was) << "round " << round;
+
+    // Keys removed together leave what removing them one after another leaves.
+    const Range16 cut{rnd(static_cast<uint32_t>(n)), rnd(40)};
+    const std::vector<AttributeKey> keys = rnd(2) == 0 ? std::vector<AttributeKey>{attr::kFont, attr::kStrokeWidth}
+                                                       : std::vector<AttributeKey>{attr::kForegroundColor};
+    for (const AttributeKey& key : keys) one.layout->removeTemporaryAttribute(key, cut);
+    const uint64_t beforeRemoval = batch.layout->temporaryAttributesStamp();
+    batch.layout->removeTemporaryAttributes(keys, cut);
+    const auto removed = temporary(*batch.layout, n);
+    ASSERT_EQ(removed, temporary(*one.layout, n)) << "round " << round;
+    ASSERT_EQ(batch.layout->temporaryAttributesStamp() != beforeRemoval, removed != now) << "round " << round;
   }
   // Removing what is not there keeps the stamp; an edit of the text under them moves it.
   Fixture f(u"alpha beta");
