@@ -251,7 +251,9 @@ void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requeste
       const auto [before, after] = linesOutside(range, covered);
       storage.beginEditing();  // one edit of the storage, as for a whole pass
       applyOver(before, fenceOpen);
-      applyOver(after, fenceStateAfter(text, platform::rangeFromBounds(range.location, after.location), fenceOpen));
+      if (!after.empty()) {
+        applyOver(after, fenceStateAfter(text, platform::rangeFromBounds(range.location, after.location), fenceOpen));
+      }
       storage.endEditing();
       if (range.location < covered.location) memo->fenceOpenAtStart = fenceOpen;
       memo->lines = platform::unionRange(range, covered);
