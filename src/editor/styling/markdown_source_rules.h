@@ -30,6 +30,7 @@ struct MarkdownSourceStyle {
   platform::Color textColor;
   platform::ParagraphStyle quoteParagraphStyle;
   platform::ParagraphStyle codeParagraphStyle;
+  bool operator==(const MarkdownSourceStyle&) const = default;
 };
 
 // The bold face of the base font; the system font's bold when the family has none.

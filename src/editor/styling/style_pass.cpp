@@ -146,9 +146,8 @@ void removeTemporaryMarkdownAttributes(EditorTextSurface& surface, Range16 range
   const std::optional<Range16> inside = platform::intersection(range, {0, surface.length()});
   if (!inside || inside->empty()) return;
   platform::LayoutManager& layout = surface.layoutManager();
-  layout.removeTemporaryAttribute(platform::attr::kForegroundColor, *inside);
-  layout.removeTemporaryAttribute(platform::attr::kFont, *inside);
-  layout.removeTemporaryAttribute(platform::attr::kStrokeWidth, *inside);
+  layout.removeTemporaryAttributes({platform::attr::kForegroundColor, platform::attr::kFont, platform::attr::kStrokeWidth},
+                                   *inside);
 }
 
 }  // namespace wrenloft

@@ -1,10 +1,13 @@
 #include "editor/styling/temporary_feedback.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "editor/styling/markdown_source_rules.h"
 #include "editor/styling/style_pass.h"
+#include "platform/text/attribute_additions.h"
 #include "platform/text/attributes.h"
 #include "platform/unicode/lines.h"
 #include "platform/unicode/trim.h"
@@ -50,66 +53,77 @@ bool isThematicBreakText(std::u16string_view content) {
   return t == u"---" || t == u"***" || t == u"___";
 }
 
+// Whether a fence is open after `lines` (whole lines) when one was open before them, counting
+// fence lines as the feedback does.
+bool fenceStateAfter(std::u16string_view text, Range16 lines, bool inside) {
+  if (lines.empty()) return inside;
+  forEachLineOf(text, lines, [&](const platform::LineBounds& line) {
+    if (markdownFenceMarker(contentOf(text, line))) inside = !inside;
+  });
+  return inside;
+}
+
 // The persistent half: fonts of headings, emphasis and code in the storage itself, because the
 // view draws no temporary font. Colours stay temporary, except those of the code attributes.
-void writeFontFeedback(platform::TextStorage& storage, Range16 range, const MarkdownSourceStyle& style,
-                       Coordinator& c) {
+// `inside` tells whether a fence is open at the start of `range`.
+void writeFontFeedback(platform::TextStorage& storage, Range16 range, const MarkdownSourceStyle& style, bool inside) {
   const std::u16string_view text = storage.string();
   const platform::Color syntax = markdownSyntaxColor();
-  const platform::Attributes code{{attr::kFont, style.codeFont},
-                                  {attr::kForegroundColor, syntax},
-                                  {attr::kParagraphStyle, style.codeParagraphStyle}};
-  const auto add = [&](Range16 r, const platform::AttributeKey& key, const platform::AttributeValue& value) {
-    if (r.length > 0) storage.addAttribute(r, key, value);
-  };
-  storage.beginEditing();
+  const platform::AttributesPtr code = platform::makeAttributes(
+      {{attr::kFont, style.codeFont}, {attr::kForegroundColor, syntax}, {attr::kParagraphStyle, style.codeParagraphStyle}});
+  const platform::AttributesPtr headingText = platform::makeAttributes({{attr::kFont, style.headingFont}});
+  const platform::AttributesPtr headingMarker =
+      platform::makeAttributes({{attr::kFont, style.baseFont}, {attr::kForegroundColor, syntax}});
+  const platform::AttributesPtr bold = platform::makeAttributes({{attr::kFont, style.boldFont}});
+  const platform::AttributesPtr italic = platform::makeAttributes({{attr::kFont, style.italicFont}});
+  const platform::AttributesPtr codeSpan = platform::makeAttributes({{attr::kFont, style.codeFont}});
+  // Gathered in order and written in one go: the storage ends as one write after another would
+  // leave it.
+  platform::AttributeAdditions additions;
   forEachLineOf(text, range, [&](const platform::LineBounds& line) {
     const std::u16string_view content = contentOf(text, line);
     const std::optional<int64_t> markerEnd = markdownHeadingMarkerEnd(content);
     if (!markerEnd) return;
     const int64_t textStart = markdownHeadingTextLocation(content, line.start);
-    add({textStart, line.contentsEnd - textStart}, attr::kFont, style.headingFont);
-    if (*markerEnd > 0) {
-      storage.addAttributes({line.start, *markerEnd}, {{attr::kFont, style.baseFont}, {attr::kForegroundColor, syntax}});
-    }
+    additions.add({textStart, line.contentsEnd - textStart}, headingText);
+    additions.add({line.start, *markerEnd}, headingMarker);
   });
-  forEachMatchOf(kBoldPattern, text, range, [&](Range16 m) {
-    if (m.length > 4) add({m.location + 2, m.length - 4}, attr::kFont, style.boldFont);
+  forEachInlineSpanMatch(InlineSpan::bold, text, range, [&](Range16 m) {
+    if (m.length > 4) additions.add({m.location + 2, m.length - 4}, bold);
   });
-  forEachMatchOf(kItalicPattern, text, range, [&](Range16 m) {
-    if (m.length > 2) add({m.location + 1, m.length - 2}, attr::kFont, style.italicFont);
+  forEachInlineSpanMatch(InlineSpan::italic, text, range, [&](Range16 m) {
+    if (m.length > 2) additions.add({m.location + 1, m.length - 2}, italic);
   });
-  forEachMatchOf(kInlineCodePattern, text, range, [&](Range16 m) { add(m, attr::kFont, style.codeFont); });
-  bool inside = c.fenceStateCache.isInsideFence(range.location, text);
+  forEachInlineSpanMatch(InlineSpan::inlineCode, text, range, [&](Range16 m) { additions.add(m, codeSpan); });
   forEachLineOf(text, range, [&](const platform::LineBounds& line) {
     const bool isFence = markdownFenceMarker(contentOf(text, line)).has_value();
-    if ((inside || isFence) && line.contentsEnd > line.start) storage.addAttributes(line.contentsRange(), code);
+    if (inside || isFence) additions.add(line.contentsRange(), code);
     if (isFence) inside = !inside;
   });
   forEachLineOf(text, range, [&](const platform::LineBounds& line) {
-    if (isTabIndentedLine(line.start, line.contentsEnd - line.start, text)) {
-      storage.addAttributes(line.contentsRange(), code);
-    }
+    if (isTabIndentedLine(line.start, line.contentsEnd - line.start, text)) additions.add(line.contentsRange(), code);
   });
-  storage.endEditing();
+  storage.addAttributes(additions);
 }
 
-// The drawing-only half: colours, the code and emphasis fonts and the heavier heading stroke.
+// The drawing-only half: colours, the code and emphasis fonts and the heavier heading stroke,
+// gathered in order and laid in one go; `inside` as for the fonts.
 void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view text, Range16 range,
-                          const MarkdownSourceStyle& style, Coordinator& c) {
+                          const MarkdownSourceStyle& style, bool inside) {
   const platform::Color syntax = markdownSyntaxColor();
-  const platform::Color delimiter = markdownDelimiterColor();
-  const auto colour = [&](Range16 r, const platform::Color& value) {
-    if (r.length > 0) layout.addTemporaryAttribute(attr::kForegroundColor, value, r);
-  };
-  const auto lay = [&](Range16 r, const platform::Attributes& attributes) {
-    if (r.length > 0) layout.addTemporaryAttributes(attributes, r);
-  };
-  const platform::Attributes code{{attr::kFont, style.codeFont}, {attr::kForegroundColor, syntax}};
-  const platform::Attributes heading{{attr::kFont, style.headingFont},
-                                     {attr::kForegroundColor, style.textColor},
-                                     {attr::kStrokeWidth, kTemporaryHeadingStrokeWidth}};
-  const platform::Attributes headingMarker{{attr::kForegroundColor, syntax}, {attr::kFont, style.baseFont}};
+  const platform::AttributesPtr syntaxColour = platform::makeAttributes({{attr::kForegroundColor, syntax}});
+  const platform::AttributesPtr delimiterColour =
+      platform::makeAttributes({{attr::kForegroundColor, markdownDelimiterColor()}});
+  const platform::AttributesPtr code =
+      platform::makeAttributes({{attr::kFont, style.codeFont}, {attr::kForegroundColor, syntax}});
+  const platform::AttributesPtr heading = platform::makeAttributes({{attr::kFont, style.headingFont},
+                                                                    {attr::kForegroundColor, style.textColor},
+                                                                    {attr::kStrokeWidth, kTemporaryHeadingStrokeWidth}});
+  const platform::AttributesPtr headingMarker =
+      platform::makeAttributes({{attr::kForegroundColor, syntax}, {attr::kFont, style.baseFont}});
+  const platform::AttributesPtr bold = platform::makeAttributes({{attr::kFont, style.boldFont}});
+  const platform::AttributesPtr italic = platform::makeAttributes({{attr::kFont, style.italicFont}});
+  platform::AttributeAdditions additions;
   const auto tabIndented = [&](const platform::LineBounds& line) {
     return isTabIndentedLine(line.start, line.contentsEnd - line.start, text);
   };
@@ -119,67 +133,87 @@ void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view t
     if (content.empty()) return;
     if (const std::optional<int64_t> markerEnd = markdownHeadingMarkerEnd(content)) {
       const int64_t textStart = markdownHeadingTextLocation(content, line.start);
-      lay({textStart, line.contentsEnd - textStart}, heading);
-      lay({line.start, *markerEnd}, headingMarker);
+      additions.add({textStart, line.contentsEnd - textStart}, heading);
+      additions.add({line.start, *markerEnd}, headingMarker);
     }
     if (const std::optional<Range16> marker = markdownQuoteMarker(content)) {
-      colour(line.contentsRange(), syntax);
-      colour({line.start + marker->location, marker->length}, delimiter);
+      additions.add(line.contentsRange(), syntaxColour);
+      additions.add({line.start + marker->location, marker->length}, delimiterColour);
     }
     if (const std::optional<Range16> marker = markdownListMarker(content)) {
-      colour({line.start + marker->location, marker->length}, syntax);
+      additions.add({line.start + marker->location, marker->length}, syntaxColour);
     }
     // A bar is one UTF-16 unit and never half of a surrogate pair.
     for (size_t i = content.find(u'|'); i != std::u16string_view::npos; i = content.find(u'|', i + 1)) {
-      colour({line.start + static_cast<int64_t>(i), 1}, syntax);
+      additions.add({line.start + static_cast<int64_t>(i), 1}, syntaxColour);
     }
-    if (isThematicBreakText(content) && isThematicBreakContext(line.start, text)) colour(line.contentsRange(), syntax);
-    if (tabIndented(line)) lay(line.contentsRange(), code);
+    if (isThematicBreakText(content) && isThematicBreakContext(line.start, text)) {
+      additions.add(line.contentsRange(), syntaxColour);
+    }
+    if (tabIndented(line)) additions.add(line.contentsRange(), code);
   });
 
-  forEachMatchOf(kTaskMarkerPattern, text, range, [&](Range16 m) { colour(m, syntax); });
-  forEachMatchOf(kFootnotePattern, text, range, [&](Range16 m) { colour(m, syntax); });
-  const auto delimited = [&](Range16 m, int64_t marker, const platform::FontDescriptor* innerFont) {
+  // Both hold a "[": lines without one have neither.
+  if (text.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length)).find(u'[') !=
+      std::u16string_view::npos) {
+    forEachMatchOf(kTaskMarkerPattern, text, range, [&](Range16 m) { additions.add(m, syntaxColour); });
+    forEachMatchOf(kFootnotePattern, text, range, [&](Range16 m) { additions.add(m, syntaxColour); });
+  }
+  const auto delimited = [&](Range16 m, int64_t marker, const platform::AttributesPtr* innerFont) {
     if (m.length < 2 * marker) return;
-    colour({m.location, marker}, syntax);
-    colour({m.end() - marker, marker}, syntax);
-    if (innerFont && m.length > 2 * marker) {
-      layout.addTemporaryAttribute(attr::kFont, *innerFont, {m.location + marker, m.length - 2 * marker});
-    }
+    additions.add({m.location, marker}, syntaxColour);
+    additions.add({m.end() - marker, marker}, syntaxColour);
+    if (innerFont) additions.add({m.location + marker, m.length - 2 * marker}, *innerFont);
   };
-  forEachMatchOf(kBoldPattern, text, range, [&](Range16 m) { delimited(m, 2, &style.boldFont); });
-  forEachMatchOf(kItalicPattern, text, range, [&](Range16 m) { delimited(m, 1, &style.italicFont); });
-  forEachMatchOf(kStrikethroughPattern, text, range, [&](Range16 m) { delimited(m, 2, nullptr); });
-  forEachMatchOf(kInlineCodePattern, text, range, [&](Range16 m) {
+  forEachInlineSpanMatch(InlineSpan::bold, text, range, [&](Range16 m) { delimited(m, 2, &bold); });
+  forEachInlineSpanMatch(InlineSpan::italic, text, range, [&](Range16 m) { delimited(m, 1, &italic); });
+  forEachInlineSpanMatch(InlineSpan::strikethrough, text, range, [&](Range16 m) { delimited(m, 2, nullptr); });
+  forEachInlineSpanMatch(InlineSpan::inlineCode, text, range, [&](Range16 m) {
     if (m.length < 2) return;
-    lay(m, code);
-    colour({m.location, 1}, delimiter);
-    colour({m.end() - 1, 1}, delimiter);
+    additions.add(m, code);
+    additions.add({m.location, 1}, delimiterColour);
+    additions.add({m.end() - 1, 1}, delimiterColour);
   });
-  forEachLinkMatch(text, range, [&](Range16 m) { forEachLinkPart(text, m, colour); });
+  forEachLinkMatch(text, range, [&](Range16 m) {
+    forEachLinkPart(text, m, [&](Range16 part, const platform::Color& colour) {
+      if (colour == syntax) {
+        additions.add(part, syntaxColour);
+      } else {
+        additions.add(part, platform::makeAttributes({{attr::kForegroundColor, colour}}));
+      }
+    });
+  });
 
-  bool inside = c.fenceStateCache.isInsideFence(range.location, text);
   forEachLineOf(text, range, [&](const platform::LineBounds& line) {
     const std::u16string_view content = contentOf(text, line);
     const bool isFence = markdownFenceMarker(content).has_value();
-    if (inside || isFence) lay(line.contentsRange(), code);
+    if (inside || isFence) additions.add(line.contentsRange(), code);
     if (!isFence) return;
     const Range16 marker = platform::clampRange({line.start + fenceMarkerStart(content), 3}, line.contentsEnd);
-    colour(marker, delimiter);
+    additions.add(marker, delimiterColour);
     inside = !inside;
   });
   forEachLineOf(text, range, [&](const platform::LineBounds& line) {
-    if (tabIndented(line)) lay(line.contentsRange(), code);
+    if (tabIndented(line)) additions.add(line.contentsRange(), code);
   });
+  layout.addTemporaryAttributes(additions);
   layout.invalidateDisplay(range);
+}
+
+// The lines of `range` outside `covered`, before and after it (either may be empty).
+std::pair<Range16, Range16> linesOutside(Range16 range, Range16 covered) {
+  const int64_t beforeEnd = std::clamp(covered.location, range.location, range.end());
+  const int64_t afterStart = std::clamp(covered.end(), range.location, range.end());
+  return {platform::rangeFromBounds(range.location, beforeEnd), platform::rangeFromBounds(afterStart, range.end())};
 }
 
 }  // namespace
 
 void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requested, std::u16string_view reason,
-                                    Coordinator& c, const WrenloftTextEditor& value) {
+                                    Coordinator& c, const WrenloftTextEditor& value, TemporaryFeedbackMemo* memo) {
   if (value.isPlainEditorMode || value.isAmbientFocusEnabled || c.lastAmbientOverlayRange) return;
   platform::TextStorage& storage = surface.textStorage();
+  platform::LayoutManager& layout = surface.layoutManager();
   const std::u16string_view text = storage.string();
   const auto n = static_cast<int64_t>(text.size());
   const std::optional<Range16> inside = platform::intersection(requested, {0, n});
@@ -188,28 +222,76 @@ void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requeste
   if (range.empty()) return;
 
   const MarkdownSourceStyle style = markdownSourceStyle(c);
+  const bool fenceOpen = c.fenceStateCache.isInsideFence(range.location, text);
   if (reason == kTextDidChangeFeedbackReason) {
     removeTemporaryMarkdownAttributes(surface, range);
-  } else {
-    writeFontFeedback(storage, range, style, c);
+    layTemporaryFeedback(layout, storage.string(), range, style, fenceOpen);
+    if (memo) memo->lines = {0, 0};
+    return;
   }
-  layTemporaryFeedback(surface.layoutManager(), storage.string(), range, style, c);
+  const auto applyOver = [&](Range16 lines, bool open) {
+    if (lines.empty()) return;
+    writeFontFeedback(storage, lines, style, open);
+    layTemporaryFeedback(layout, storage.string(), lines, style, open);
+  };
+
+  // Lines an earlier pass covered, with nothing changed since, already hold what this pass would
+  // write there: only the lines outside them are written. That needs this pass to see the fences
+  // over them as the earlier one did, which it checks where the two ranges meet.
+  const bool unchanged = memo && !memo->lines.empty() && memo->storageStamp == storage.changeStamp() &&
+                         memo->temporaryStamp == layout.temporaryAttributesStamp() && memo->style == style &&
+                         range.location <= memo->lines.end() && memo->lines.location <= range.end();
+  bool reused = false;
+  if (unchanged) {
+    const Range16 covered = memo->lines;
+    const int64_t meet = std::max(range.location, covered.location);
+    const bool oursAtMeet = fenceStateAfter(text, platform::rangeFromBounds(range.location, meet), fenceOpen);
+    const bool theirsAtMeet = fenceStateAfter(text, platform::rangeFromBounds(covered.location, meet), memo->fenceOpenAtStart);
+    if (oursAtMeet == theirsAtMeet) {
+      const auto [before, after] = linesOutside(range, covered);
+      storage.beginEditing();  // one edit of the storage, as for a whole pass
+      applyOver(before, fenceOpen);
+      if (!after.empty()) {
+        applyOver(after, fenceStateAfter(text, platform::rangeFromBounds(range.location, after.location), fenceOpen));
+      }
+      storage.endEditing();
+      if (range.location < covered.location) memo->fenceOpenAtStart = fenceOpen;
+      memo->lines = platform::unionRange(range, covered);
+      reused = true;
+    }
+  }
+  if (!reused) {
+    applyOver(range, fenceOpen);
+    if (memo) {
+      memo->lines = range;
+      memo->fenceOpenAtStart = fenceOpen;
+    }
+  }
+  if (memo) {
+    memo->storageStamp = storage.changeStamp();
+    memo->temporaryStamp = layout.temporaryAttributesStamp();
+    memo->style = style;
+  }
 }
 
 void writeTemporaryFontFeedback(EditorTextSurface& surface, Range16 lines, Coordinator& c) {
-  writeFontFeedback(surface.textStorage(), lines, markdownSourceStyle(c), c);
+  const std::u16string_view text = surface.textStorage().string();
+  writeFontFeedback(surface.textStorage(), lines, markdownSourceStyle(c), c.fenceStateCache.isInsideFence(lines.location, text));
 }
 
 void layTemporaryColourFeedback(EditorTextSurface& surface, Range16 lines, Coordinator& c) {
-  layTemporaryFeedback(surface.layoutManager(), surface.textStorage().string(), lines, markdownSourceStyle(c), c);
+  const std::u16string_view text = surface.textStorage().string();
+  layTemporaryFeedback(surface.layoutManager(), text, lines, markdownSourceStyle(c),
+                       c.fenceStateCache.isInsideFence(lines.location, text));
 }
 
 void installTemporaryMarkdownFeedbackHandler(Coordinator& coordinator, const WrenloftTextEditor& value) {
   std::weak_ptr<Coordinator> weak = coordinator.weak_from_this();
-  coordinator.temporaryMarkdownFeedbackHandler = [weak, value](Range16 range, std::u16string reason) {
+  auto memo = std::make_shared<TemporaryFeedbackMemo>();
+  coordinator.temporaryMarkdownFeedbackHandler = [weak, value, memo](Range16 range, std::u16string reason) {
     const std::shared_ptr<Coordinator> self = weak.lock();
     if (!self || !self->surface()) return;
-    applyTemporaryMarkdownFeedback(*self->surface(), range, reason, *self, value);
+    applyTemporaryMarkdownFeedback(*self->surface(), range, reason, *self, value, memo.get());
   };
 }
 

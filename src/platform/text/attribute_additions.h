@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -7,6 +9,8 @@
 #include "platform/unicode/range16.h"
 
 namespace wrenloft::platform {
+
+class RunList;
 
 // Attribute additions gathered in order and handed to TextStorage::addAttributes in one go. The
 // storage ends as adding them one by one would leave it (the same runs, the same changed keys,
@@ -29,5 +33,14 @@ class AttributeAdditions {
  private:
   std::vector<Item> items_;
 };
+
+// Called with an attribute set before and after an addition changed it.
+using AttributeSetChange = std::function<void(const Attributes& before, const Attributes& after)>;
+
+// Merges every addition, in order, into the runs it covers, as adding them one by one would, in
+// one walk over the runs. Runs an addition leaves unchanged keep their attribute set. Returns the
+// range from the earliest start to the latest end of the additions (none when nothing is added).
+std::optional<Range16> applyAttributeAdditions(RunList& runs, const AttributeAdditions& additions,
+                                               const AttributeSetChange& changed = {});
 
 }  // namespace wrenloft::platform

@@ -161,6 +161,7 @@ void LayoutManager::textStorageDidProcessEditing(TextStorage&, const TextStorage
   if (edit.editedCharacters()) {
     const Range16 oldRange{edit.editedRange.location, edit.editedRange.length - edit.changeInLength};
     temporary_.replace(oldRange, edit.editedRange.length, emptyAttributes());
+    temporaryStamp_ = nextChangeStamp();
     if (preeditOffset_ >= 0) {
       preeditOffset_ = -1;
       preedit_.clear();
@@ -420,25 +421,39 @@ void LayoutManager::addTemporaryAttributes(const Attributes& attributes, Range16
   temporary_.transform(range, [&](const AttributesPtr& old) {
     Attributes next = *old;
     next.merge(attributes);
-    return next == *old ? old : makeAttributes(std::move(next));
+    if (next == *old) return old;
+    temporaryStamp_ = nextChangeStamp();
+    return makeAttributes(std::move(next));
   });
   notifyDisplay(range);
+}
+
+void LayoutManager::addTemporaryAttributes(const AttributeAdditions& additions) {
+  const std::optional<Range16> covered = applyAttributeAdditions(
+      temporary_, additions, [this](const Attributes&, const Attributes&) { temporaryStamp_ = nextChangeStamp(); });
+  if (covered) notifyDisplay(*covered);
 }
 
 void LayoutManager::setTemporaryAttributes(const Attributes& attributes, Range16 range) {
   range = clampRange(range, storage_.length());
   if (range.empty()) return;
   temporary_.setAttributes(range, makeAttributes(attributes));
+  temporaryStamp_ = nextChangeStamp();
   notifyDisplay(range);
 }
 
 void LayoutManager::removeTemporaryAttribute(const AttributeKey& key, Range16 range) {
+  removeTemporaryAttributes({key}, range);
+}
+
+void LayoutManager::removeTemporaryAttributes(const std::vector<AttributeKey>& keys, Range16 range) {
   range = clampRange(range, storage_.length());
   if (range.empty()) return;
   temporary_.transform(range, [&](const AttributesPtr& old) {
-    if (!old->contains(key)) return old;
+    if (std::none_of(keys.begin(), keys.end(), [&](const AttributeKey& key) { return old->contains(key); })) return old;
+    temporaryStamp_ = nextChangeStamp();
     Attributes next = *old;
-    next.remove(key);
+    for (const AttributeKey& key : keys) next.remove(key);
     return makeAttributes(std::move(next));
   });
   notifyDisplay(range);

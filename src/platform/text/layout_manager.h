@@ -97,11 +97,19 @@ class LayoutManager final : private TextStorageObserver {
   // --- Temporary attributes (drawing only; never relayout) ---------------------------------
   void addTemporaryAttribute(const AttributeKey& key, const AttributeValue& value, Range16 range);
   void addTemporaryAttributes(const Attributes& attributes, Range16 range);
+  // Every addition in order, as adding them one by one would leave them, with one redraw of the
+  // range they cover.
+  void addTemporaryAttributes(const AttributeAdditions& additions);
   void setTemporaryAttributes(const Attributes& attributes, Range16 range);
   void removeTemporaryAttribute(const AttributeKey& key, Range16 range);
+  // Every key at once, as removing them one by one would leave it, with one redraw.
+  void removeTemporaryAttributes(const std::vector<AttributeKey>& keys, Range16 range);
   const Attributes& temporaryAttributesAt(int64_t index, Range16* effectiveRange = nullptr) const;
   void enumerateTemporaryAttributes(Range16 range,
                                     const std::function<void(Range16, const Attributes&)>& visit) const;
+  // Taken anew whenever a temporary attribute value changes, or the text under them; equal stamps
+  // mean the same temporary attributes.
+  uint64_t temporaryAttributesStamp() const { return temporaryStamp_; }
 
   // --- Input-method text, drawn in place and never stored -----------------------------------
   void setPreedit(int64_t offset, std::u16string text);
@@ -150,6 +158,7 @@ class LayoutManager final : private TextStorageObserver {
   LayoutBackend& backend_;
   ParagraphIndex paragraphs_;
   RunList temporary_;
+  uint64_t temporaryStamp_ = nextChangeStamp();
   AttributesPtr extraLineAttributes_ = emptyAttributes();
   std::u16string preedit_;
   int64_t preeditOffset_ = -1;

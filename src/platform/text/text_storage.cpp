@@ -74,6 +74,7 @@ bool TextStorageEdit::changedOnlyColors() const {
 }
 
 void TextStorage::noteChangedKey(const AttributeKey& key) {
+  changeStamp_ = nextChangeStamp();
   auto at = std::lower_bound(edit_.changedKeys.begin(), edit_.changedKeys.end(), key);
   if (at == edit_.changedKeys.end() || *at != key) edit_.changedKeys.insert(at, key);
 }
@@ -231,6 +232,7 @@ void TextStorage::endEditing() {
 }
 
 void TextStorage::edited(unsigned mask, Range16 oldRange, int64_t delta) {
+  if ((mask & TextStorageEdit::kEditedCharacters) != 0) changeStamp_ = nextChangeStamp();
   Range16 fresh{oldRange.location, oldRange.length + delta};
   if (edit_.mask == 0) {
     edit_.editedRange = fresh;

@@ -8,6 +8,7 @@
 
 #include "platform/text/attribute_additions.h"
 #include "platform/text/attributes.h"
+#include "platform/text/change_stamp.h"
 #include "platform/text/run_list.h"
 #include "platform/text/range_ops.h"
 
@@ -105,6 +106,10 @@ class TextStorage {
   AttributedString attributedSubstring(Range16 range) const;
   const RunList& runs() const { return runs_; }
 
+  // Taken anew whenever a character or an attribute value changes (an edit that changes nothing
+  // keeps it); equal stamps mean the same storage with the same text and attributes.
+  uint64_t changeStamp() const { return changeStamp_; }
+
   // Edits between the outermost begin and end are processed as one step.
   void beginEditing();
   void endEditing();
@@ -128,6 +133,7 @@ class TextStorage {
 
   std::u16string text_;
   RunList runs_;
+  uint64_t changeStamp_ = nextChangeStamp();
   int editingLevel_ = 0;
   bool processing_ = false;
   TextStorageEdit edit_;

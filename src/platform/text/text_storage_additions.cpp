@@ -1,11 +1,14 @@
-// TextStorage::addAttributes over a batch: one sweep over the covered runs and the additions'
-// edges, each piece of text getting its run's attributes with the additions covering it merged
-// in order. Runs share their attribute sets, so each (set, addition) step is worked out once.
+// Attribute additions applied as a batch (TextStorage::addAttributes and the layout manager's
+// temporary attributes): one sweep over the covered runs and the additions' edges, each piece of
+// text getting its run's attributes with the additions covering it merged in order. Runs share their attribute sets, so each (set, addition) step is worked out once.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/text/attribute_additions.h"
+#include "platform/text/run_list.h"
 #include "platform/text/text_storage.h"
 
 namespace wrenloft::platform {
@@ -43,19 +46,20 @@ void sortStretches(std::vector<std::pair<int64_t, size_t>>& edges) {
 
 }  // namespace
 
-void TextStorage::addAttributes(const AttributeAdditions& additions) {
+std::optional<Range16> applyAttributeAdditions(RunList& runs, const AttributeAdditions& additions,
+                                               const AttributeSetChange& changed) {
   const std::vector<AttributeAdditions::Item>& items = additions.items();
   // Where each addition opens and closes, by location then order.
   std::vector<std::pair<int64_t, size_t>> opens, closes;
   opens.reserve(items.size());
   closes.reserve(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
-    const Range16 r = clampRange(items[i].range, length());
+    const Range16 r = clampRange(items[i].range, runs.length());
     if (r.empty()) continue;
     opens.push_back({r.location, i});
     closes.push_back({r.end(), i});
   }
-  if (opens.empty()) return;
+  if (opens.empty()) return std::nullopt;
   sortStretches(opens);
   sortStretches(closes);
   const Range16 covered = rangeFromBounds(opens.front().first, closes.back().first);
@@ -71,14 +75,14 @@ void TextStorage::addAttributes(const AttributeAdditions& additions) {
       if (next == *current) {
         at->second = current;
       } else {
-        noteChangedKeys(*current, next);
+        if (changed) changed(*current, next);
         at->second = makeAttributes(std::move(next));
       }
     }
     return at->second;
   };
 
-  const std::vector<AttributeRun> before = runs_.runsIn(covered);
+  const std::vector<AttributeRun> before = runs.runsIn(covered);
   std::vector<AttributeRun> after;
   after.reserve(before.size() + 2 * opens.size());
   std::vector<size_t> active;  // the additions covering the current piece, in their order
@@ -107,8 +111,14 @@ void TextStorage::addAttributes(const AttributeAdditions& additions) {
       position = pieceEnd;
     }
   }
-  runs_.replace(covered, after);
-  edited(TextStorageEdit::kEditedAttributes, covered, 0);
+  runs.replace(covered, std::move(after));
+  return covered;
+}
+
+void TextStorage::addAttributes(const AttributeAdditions& additions) {
+  const std::optional<Range16> covered = applyAttributeAdditions(
+      runs_, additions, [this](const Attributes& before, const Attributes& after) { noteChangedKeys(before, after); });
+  if (covered) edited(TextStorageEdit::kEditedAttributes, *covered, 0);
 }
 
 }  // namespace wrenloft::platform

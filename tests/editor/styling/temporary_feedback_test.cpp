@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "editor/styling/markdown_source_rules.h"
 #include "editor/styling/style_pass.h"
 #include "platform/text/attributes.h"
+#include "platform/unicode/lines.h"
 #include "styling_test_support.h"
 
 namespace wrenloft {
@@ -192,6 +194,118 @@ TEST(TemporaryMarkdownFeedback, OtherReasonsWriteTheFontsIntoTheStorageAndKeepCo
   EXPECT_EQ(storage.attributesAt(2).find(attr::kForegroundColor), nullptr) << "the heading's colour stays temporary";
   EXPECT_EQ(storage.attributesAt(7).find(attr::kForegroundColor), nullptr) << "so do the bold markers'";
   EXPECT_NE(f.temporary(7).find(attr::kForegroundColor), nullptr);
+}
+
+// Attribute runs as (range, attributes) with equal neighbours joined, so two storages compare by
+// what each unit carries whatever their run boundaries.
+std::vector<std::pair<Range16, platform::Attributes>> joined(const platform::RunList& runs, int64_t length) {
+  std::vector<std::pair<Range16, platform::Attributes>> out;
+  runs.enumerate({0, length}, [&](Range16 r, const platform::AttributesPtr& a) {
+    if (!out.empty() && out.back().second == *a) {
+      out.back().first.length += r.length;
+    } else {
+      out.push_back({r, *a});
+    }
+    return true;
+  });
+  return out;
+}
+std::vector<std::pair<Range16, platform::Attributes>> joinedTemporary(platform::LayoutManager& layout, int64_t length) {
+  std::vector<std::pair<Range16, platform::Attributes>> out;
+  int64_t next = 0;
+  layout.enumerateTemporaryAttributes({0, length}, [&](Range16 r, const platform::Attributes& a) {
+    if (!out.empty() && next == r.location && out.back().second == a) {
+      out.back().first.length += r.length;
+    } else {
+      out.push_back({r, a});
+    }
+    next = r.end();
+  });
+  return out;
+}
+
+TEST(TemporaryMarkdownFeedback, PassesThatSkipLinesAlreadyDoneLeaveWhatFullPassesLeave) {
+  // Every construct, and fences the cache and the feedback read differently (a no-break space
+  // before the marker) so that the fence state at a range's start depends on where it starts.
+  std::u16string text;
+  const std::vector<std::u16string> lines = {
+      u"# Heading one",     u"Prose with **bold** and *italic* and `code` here.",
+      u"> quoted **line**", u"- [ ] task with a [link](http://x) and [^1]",
+      u"| a | b |",          u"",
+      u"---",               u"```",
+      u"inside *fence*",    u"\u00A0```",
+      u"after the odd fence", u"```",
+      u"\tindented code",   u"~~strike~~ and __bold__ and _it_",
+      u"## Heading two",    u"plain prose line",
+  };
+  for (int round = 0; round < 4; ++round) {
+    for (const std::u16string& line : lines) text += line + u"\n";
+  }
+  uint32_t seed = 2024;
+  const auto rnd = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return n == 0 ? 0u : (seed >> 8) % n;
+  };
+  {
+    // Lines already done with nothing changed since: neither written nor redrawn again.
+    FeedbackFixture f(text);
+    TemporaryFeedbackMemo memo;
+    applyTemporaryMarkdownFeedback(f.surface, {0, 400}, u"scroll", *f.coordinator, f.value, &memo);
+    const int edits = f.surface.willProcessCount;
+    const size_t redraws = f.display.ranges.size();
+    applyTemporaryMarkdownFeedback(f.surface, {100, 250}, u"selectionJump", *f.coordinator, f.value, &memo);
+    EXPECT_EQ(f.surface.willProcessCount, edits);
+    EXPECT_EQ(f.display.ranges.size(), redraws);
+  }
+  const std::vector<std::u16string> insertions = {u"**", u"```\n", u"# ", u"\n", u"x", u"`", u"\u00A0```\n"};
+
+  for (int sequence = 0; sequence < 12; ++sequence) {
+    SCOPED_TRACE(sequence);
+    FeedbackFixture skipping(text), full(text);
+    TemporaryFeedbackMemo memo;
+    int64_t window = 0;
+    int joins = 0;
+    for (int step = 0; step < 60; ++step) {
+      SCOPED_TRACE(step);
+      const int64_t n = full.surface.length();
+      const uint32_t kind = rnd(20);
+      if (kind < 16) {
+        // Mostly a window that slides a little, as a scroll and its caret adjustment ask, now and
+        // then one elsewhere.
+        window = rnd(4) == 0 ? static_cast<int64_t>(rnd(static_cast<uint32_t>(n)))
+                             : std::clamp<int64_t>(window + static_cast<int64_t>(rnd(160)) - 80, 0, n);
+        const Range16 request{window, static_cast<int64_t>(rnd(kind < 7 ? 120 : 600))};
+        const char16_t* reason = kind == 0 ? u"textDidChange" : kind < 10 ? u"scroll" : u"selectionJump";
+        applyTemporaryMarkdownFeedback(skipping.surface, request, reason, *skipping.coordinator, skipping.value, &memo);
+        full.apply(request, reason);
+        // The memo reaching past the request's lines: this pass wrote only the lines it lacked.
+        if (memo.lines.length > platform::lineRange(full.surface.textStorage().string(), platform::clampRange(request, n)).length) ++joins;
+      } else if (kind < 18) {
+        const auto at = static_cast<int64_t>(rnd(static_cast<uint32_t>(n)));
+        const Range16 cut{at, static_cast<int64_t>(rnd(3))};
+        const std::u16string& insert = insertions[rnd(static_cast<uint32_t>(insertions.size()))];
+        for (FeedbackFixture* f : {&skipping, &full}) f->surface.replaceCharacters(cut, insert);
+      } else if (kind < 19) {
+        const Range16 r{static_cast<int64_t>(rnd(static_cast<uint32_t>(n))), 30};
+        for (FeedbackFixture* f : {&skipping, &full}) {
+          f->surface.textStorage().addAttribute(r, attr::kFont, markdownSourceStyle(*f->coordinator).codeFont);
+        }
+      } else if (rnd(2) == 0) {
+        const Range16 r{static_cast<int64_t>(rnd(static_cast<uint32_t>(n))), 200};
+        for (FeedbackFixture* f : {&skipping, &full}) removeTemporaryMarkdownAttributes(f->surface, r);
+      } else {
+        for (FeedbackFixture* f : {&skipping, &full}) {
+          f->value.fontSize = f->value.fontSize == 16 ? 18 : 16;
+          f->adopt();
+        }
+      }
+      const int64_t length = full.surface.length();
+      ASSERT_EQ(joined(skipping.surface.textStorage().runs(), length), joined(full.surface.textStorage().runs(), length));
+      ASSERT_EQ(joinedTemporary(skipping.surface.layoutManager(), length),
+                joinedTemporary(full.surface.layoutManager(), length));
+    }
+    EXPECT_GT(joins, 5) << "passes were joined to lines already done";
+  }
 }
 
 }  // namespace

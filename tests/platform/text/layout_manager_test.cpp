@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/attribute_additions.h"
 #include "platform/text/testing/fixed_metrics_backend.h"
 
 namespace wrenloft::platform {
@@ -324,6 +325,72 @@ TEST(LayoutManagerTest, TemporaryAttributesNeverRelayoutAndFollowEdits) {
   f.layout->removeTemporaryAttribute(attr::kStrokeWidth, {0, f.storage.length()});
   EXPECT_FALSE(f.layout->temporaryAttributesAt(9).contains(attr::kStrokeWidth));
   EXPECT_TRUE(f.layout->temporaryAttributesAt(9).contains(attr::kForegroundColor));
+}
+
+TEST(LayoutManagerTest, TemporaryAdditionsAndRemovalsInOneGoLeaveWhatOneByOneLeaves) {
+  const std::vector<AttributesPtr> pool = {
+      makeAttributes({{attr::kForegroundColor, Color::white(0)}}),
+      makeAttributes({{attr::kForegroundColor, Color::white(1)}}),
+      makeAttributes({{attr::kFont, FontDescriptor{"A", 12}}, {attr::kForegroundColor, Color::white(0)}}),
+      makeAttributes({{attr::kStrokeWidth, -1.6}}),
+  };
+  uint32_t seed = 7;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return n == 0 ? 0u : (seed >> 8) % n;
+  };
+  const auto temporary = [](const LayoutManager& layout, int64_t n) {
+    std::vector<std::pair<Range16, Attributes>> joined;  // what each unit carries
+    layout.enumerateTemporaryAttributes({0, n}, [&](Range16 r, const Attributes& a) {
+      if (!joined.empty() && joined.back().first.end() == r.location && joined.back().second == a) {
+        joined.back().first.length += r.length;
+      } else {
+        joined.push_back({r, a});
+      }
+    });
+    return joined;
+  };
+  for (int round = 0; round < 200; ++round) {
+    const std::u16string text(30 + rnd(50), u'x');
+    const auto n = static_cast<int64_t>(text.size());
+    Fixture one(text), batch(text);
+    for (int i = rnd(6); i > 0; --i) {
+      const Range16 r{rnd(static_cast<uint32_t>(n)), rnd(20)};
+      const AttributesPtr& a = pool[rnd(4)];
+      for (Fixture* f : {&one, &batch}) f->layout->addTemporaryAttributes(*a, r);
+    }
+    AttributeAdditions additions;
+    for (int i = rnd(20); i > 0; --i) {
+      const Range16 r{static_cast<int64_t>(rnd(static_cast<uint32_t>(n + 4))) - 2, rnd(rnd(3) == 0 ? 40 : 8)};
+      const AttributesPtr& a = pool[rnd(4)];
+      one.layout->addTemporaryAttributes(*a, r);
+      additions.add(r, a);
+    }
+    const auto was = temporary(*batch.layout, n);
+    const uint64_t stamp = batch.layout->temporaryAttributesStamp();
+    batch.layout->addTemporaryAttributes(additions);
+    const auto now = temporary(*batch.layout, n);
+    ASSERT_EQ(now, temporary(*one.layout, n)) << "round " << round;
+    ASSERT_EQ(batch.layout->temporaryAttributesStamp() != stamp, now != was) << "round " << round;
+
+    // Keys removed together leave what removing them one after another leaves.
+    const Range16 cut{rnd(static_cast<uint32_t>(n)), rnd(40)};
+    const std::vector<AttributeKey> keys = rnd(2) == 0 ? std::vector<AttributeKey>{attr::kFont, attr::kStrokeWidth}
+                                                       : std::vector<AttributeKey>{attr::kForegroundColor};
+    for (const AttributeKey& key : keys) one.layout->removeTemporaryAttribute(key, cut);
+    const uint64_t beforeRemoval = batch.layout->temporaryAttributesStamp();
+    batch.layout->removeTemporaryAttributes(keys, cut);
+    const auto removed = temporary(*batch.layout, n);
+    ASSERT_EQ(removed, temporary(*one.layout, n)) << "round " << round;
+    ASSERT_EQ(batch.layout->temporaryAttributesStamp() != beforeRemoval, removed != now) << "round " << round;
+  }
+  // Removing what is not there keeps the stamp; an edit of the text under them moves it.
+  Fixture f(u"alpha beta");
+  const uint64_t stamp = f.layout->temporaryAttributesStamp();
+  f.layout->removeTemporaryAttribute(attr::kStrokeWidth, {0, 10});
+  EXPECT_EQ(f.layout->temporaryAttributesStamp(), stamp);
+  f.storage.replaceCharacters({0, 1}, u"A");
+  EXPECT_NE(f.layout->temporaryAttributesStamp(), stamp);
 }
 
 TEST(LayoutManagerTest, ColourOnlyAndUnchangedAttributeEditsKeepTheLayouts) {

@@ -263,6 +263,19 @@ TEST(TextStorageTest, DictionaryValuesCompareByContentAndKeepNullMarkers) {
   EXPECT_NE(dict->attributes->get<NullMarker>(attr::kBackgroundColor), nullptr);
 }
 
+// Runs with equal neighbours joined: what each unit carries, whatever the run boundaries.
+std::vector<std::pair<int64_t, Attributes>> joinedRuns(const std::vector<AttributeRun>& runs) {
+  std::vector<std::pair<int64_t, Attributes>> out;
+  for (const AttributeRun& r : runs) {
+    if (!out.empty() && out.back().second == *r.attributes) {
+      out.back().first += r.length;
+    } else {
+      out.push_back({r.length, *r.attributes});
+    }
+  }
+  return out;
+}
+
 TEST(TextStorageTest, AdditionsInOneGoLeaveWhatAddingThemOneByOneLeaves) {
   // Sets from a small pool, so additions overlap, repeat values already there and share keys.
   const std::vector<AttributesPtr> pool = {
@@ -302,11 +315,16 @@ TEST(TextStorageTest, AdditionsInOneGoLeaveWhatAddingThemOneByOneLeaves) {
     one.endEditing();
     AttributeAdditions additions;
     for (const auto& [range, a] : added) additions.add(range, a);
+    const std::vector<AttributeRun> was = batch.runs().runsIn({0, n});
+    const uint64_t stamp = batch.changeStamp();
     batch.beginEditing();
     batch.addAttributes(additions);
     batch.endEditing();
 
     ASSERT_EQ(batch.runs().runsIn({0, n}), one.runs().runsIn({0, n})) << "round " << round;
+    // The stamp moves exactly when some unit's attributes changed.
+    ASSERT_EQ(batch.changeStamp() != stamp, joinedRuns(batch.runs().runsIn({0, n})) != joinedRuns(was))
+        << "round " << round;
     ASSERT_EQ(batch.runs().runCount(), one.runs().runCount()) << "round " << round;
     ASSERT_EQ(seenBatch.calls.size(), seenOne.calls.size()) << "round " << round;
     if (!seenOne.calls.empty()) {
