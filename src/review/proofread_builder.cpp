@@ -125,8 +125,9 @@ Range16 toDocument(const ProseBlock& block, Range16 range) {
   return {start, end - start};
 }
 
-// The screening of a card, read in the paragraphs around it rather than in the whole body.
-bool isSuppressedInWindow(const ReviewContext& context, const ReviewContext& windowContext,
+// The screening of a card, read in the paragraphs around it (whose screen serves every card of
+// the list) rather than in the whole body.
+bool isSuppressedInWindow(const ReviewContext& context, const LiteralTextScreen& windowScreen,
                           const WritingReviewSuggestion& card, std::u16string_view body, const ParagraphWindow& window) {
   const Range16 inWindow{card.targetRange.location - window.location, card.targetRange.length};
   if (inWindow.location < 0 || inWindow.end() > review_text::textLength(window.text)) {
@@ -134,7 +135,7 @@ bool isSuppressedInWindow(const ReviewContext& context, const ReviewContext& win
   }
   WritingReviewSuggestion moved = card;
   moved.targetRange = inWindow;
-  return isSuppressedProofreadSuggestion(windowContext, moved, window.text);
+  return isSuppressedProofreadSuggestion(windowScreen, moved);
 }
 
 // The Flow notes of the target. A long body is only ever tested for protection in the paragraphs
@@ -209,6 +210,7 @@ std::vector<WritingReviewSuggestion> consolidateProofreadSuggestions(const Revie
   // the target hold those around each of its cards, and are scanned once.
   const ProtectedMarkdownTest bodyProtection(context, body);
   const ProtectedMarkdownTest windowProtection(windowContext, guards.window.text);
+  const LiteralTextScreen windowScreen(windowContext, guards.window.text);
   const auto touchesProtected = [&](Range16 range) {
     if (n < kWholeTextProtectionLimit) return bodyProtection.touches(range);
     return windowProtection.touches({range.location - guards.window.location, range.length});
@@ -219,7 +221,7 @@ std::vector<WritingReviewSuggestion> consolidateProofreadSuggestions(const Revie
     const Range16 range = card.targetRange;
     if (range.location < 0 || range.length < 0 || range.end() > n || slice(body, range) != card.originalText) continue;
     if (touchesProtected(range) || guards.touches(range)) continue;
-    if (isSuppressedInWindow(context, windowContext, card, body, guards.window)) continue;
+    if (isSuppressedInWindow(context, windowScreen, card, body, guards.window)) continue;
     std::vector<WritingReviewSuggestionOption> options;
     for (auto& option : card.options) {
       if (option.replacement == card.originalText) continue;
