@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -253,24 +254,41 @@ std::vector<SentenceStructureNote> linkedSentencePairNotes(WritingReviewMode mod
                                                            std::span<const ProseSentence> sentences) {
   std::vector<SentenceStructureNote> notes;
   const int minimum = mode == WritingReviewMode::strict ? 3 : 4;
+  // The words and clause profile of a pair's second sentence, kept for the next pair, whose first
+  // sentence it is.
+  struct Read {
+    std::size_t sentence;
+    SentenceWords words;
+    ClauseProfile profile;
+  };
+  std::optional<Read> previous;
   for (std::size_t k = 0; k + 1 < sentences.size(); ++k) {
     const ProseSentence& first = sentences[k];
     const ProseSentence& second = sentences[k + 1];
     const std::int64_t gap = second.location - (first.location + first.length);
     if (gap < 0 || gap > 7) continue;
-    const SentenceWords a = wordsOf(first.text);
-    const SentenceWords b = wordsOf(second.text);
+    Read read{k, {}, {}};
+    if (previous && previous->sentence == k) {
+      read = std::move(*previous);
+    } else {
+      read.words = wordsOf(first.text);
+      read.profile = clauseProfile(first.text);
+    }
+    previous = Read{k + 1, wordsOf(second.text), clauseProfile(second.text)};
+    const SentenceWords& a = read.words;
+    const SentenceWords& b = previous->words;
+    const ClauseProfile& pa = read.profile;
+    const ClauseProfile& pb = previous->profile;
+    if (pa.label || pb.label) continue;
+    if (!b.words.empty() && b.words[0] == u"then") continue;
+    if (pa.score < minimum || pb.score < minimum) continue;
+    if (!clauseHasSubjectAndVerb(first.text) || !clauseHasSubjectAndVerb(second.text)) continue;
+    // Every test above only skips, so the names are compared only for the pairs left.
     const auto namesA = nameSet(a);
     bool sharesName = false;
     if (!namesA.empty()) {
       for (const auto& name : nameSet(b)) sharesName = sharesName || namesA.contains(name);
     }
-    const ClauseProfile pa = clauseProfile(first.text);
-    const ClauseProfile pb = clauseProfile(second.text);
-    if (pa.label || pb.label) continue;
-    if (!b.words.empty() && b.words[0] == u"then") continue;
-    if (pa.score < minimum || pb.score < minimum) continue;
-    if (!clauseHasSubjectAndVerb(first.text) || !clauseHasSubjectAndVerb(second.text)) continue;
     const auto confidence = linkedPairConfidence(mode, first.text, second.text, sharesName);
     if (!confidence) continue;
     // Every test above only skips, so the long exception test runs last, on the few pairs left.

@@ -125,8 +125,9 @@ Range16 toDocument(const ProseBlock& block, Range16 range) {
   return {start, end - start};
 }
 
-// The screening of a card, read in the paragraphs around it rather than in the whole body.
-bool isSuppressedInWindow(const ReviewContext& context, const ReviewContext& windowContext,
+// The screening of a card, read in the paragraphs around it (whose screen serves every card of
+// the list) rather than in the whole body.
+bool isSuppressedInWindow(const ReviewContext& context, const LiteralTextScreen& windowScreen,
                           const WritingReviewSuggestion& card, std::u16string_view body, const ParagraphWindow& window) {
   const Range16 inWindow{card.targetRange.location - window.location, card.targetRange.length};
   if (inWindow.location < 0 || inWindow.end() > review_text::textLength(window.text)) {
@@ -134,19 +135,17 @@ bool isSuppressedInWindow(const ReviewContext& context, const ReviewContext& win
   }
   WritingReviewSuggestion moved = card;
   moved.targetRange = inWindow;
-  return isSuppressedProofreadSuggestion(windowContext, moved, window.text);
+  return isSuppressedProofreadSuggestion(windowScreen, moved);
 }
 
 // The Flow notes of the target. A long body is only ever tested for protection in the paragraphs
 // around a range, and those around the target hold those around each of its sentences: the notes
 // are found in those paragraphs, whose protected ranges are then worked out once.
 std::vector<SentenceStructureNote> flowNotes(const ReviewContext& context, std::u16string_view body, Range16 target,
-                                             const ParagraphWindow& window) {
+                                             const ProofreadGuardRanges& guards) {
   if (review_text::textLength(body) < kWholeTextProtectionLimit) return sentenceStructureNotes(context, body, target);
-  ProtectedMarkdownCache windowCache;
-  ReviewContext windowContext = context;
-  windowContext.editorTextLength = review_text::textLength(window.text);
-  windowContext.protectedMarkdownCache = &windowCache;
+  const ParagraphWindow& window = guards.window;
+  const ReviewContext windowContext = guards.windowContext(context);
   std::vector<SentenceStructureNote> notes =
       sentenceStructureNotes(windowContext, window.text, {target.location - window.location, target.length});
   for (SentenceStructureNote& note : notes) note.targetRange.location += window.location;
@@ -188,6 +187,13 @@ ProofreadGuardRanges::ProofreadGuardRanges(std::u16string_view body, Range16 aro
   }
 }
 
+ReviewContext ProofreadGuardRanges::windowContext(const ReviewContext& context) const {
+  ReviewContext inWindow = context;
+  inWindow.editorTextLength = review_text::textLength(window.text);
+  inWindow.protectedMarkdownCache = &windowProtection;
+  return inWindow;
+}
+
 bool ProofreadGuardRanges::touches(Range16 range) const {
   return std::any_of(ranges.begin(), ranges.end(), [&](Range16 r) {
     const auto overlap = platform::intersection(r, range);
@@ -195,20 +201,27 @@ bool ProofreadGuardRanges::touches(Range16 range) const {
   });
 }
 
+bool targetTouchesProtectedMarkdown(const ReviewContext& context, std::u16string_view body, Range16 target,
+                                    const ProofreadGuardRanges& guards) {
+  const std::int64_t n = review_text::textLength(body);
+  if (n < kWholeTextProtectionLimit) return rangeTouchesProtectedMarkdown(context, target, body);
+  if (target.location < 0 || target.length < 0 || target.end() > n) return false;
+  return meetsAnyRange({target.location - guards.window.location, target.length},
+                       protectedMarkdownRanges(guards.windowContext(context), guards.window.text));
+}
+
 std::vector<WritingReviewSuggestion> consolidateProofreadSuggestions(const ReviewContext& context,
                                                                      std::vector<WritingReviewSuggestion> suggestions,
                                                                      std::u16string_view body,
                                                                      const ProofreadGuardRanges& guards) {
   const std::int64_t n = review_text::textLength(body);
-  // The window's protected ranges, computed once for all cards of this list.
-  ProtectedMarkdownCache windowCache;
-  ReviewContext windowContext = context;
-  windowContext.editorTextLength = review_text::textLength(guards.window.text);
-  windowContext.protectedMarkdownCache = &windowCache;
+  // The window's protected ranges, computed once for all cards of the build.
+  const ReviewContext windowContext = guards.windowContext(context);
   // A long body is only ever tested for protection in the paragraphs around a range; those around
   // the target hold those around each of its cards, and are scanned once.
   const ProtectedMarkdownTest bodyProtection(context, body);
   const ProtectedMarkdownTest windowProtection(windowContext, guards.window.text);
+  const LiteralTextScreen windowScreen(windowContext, guards.window.text);
   const auto touchesProtected = [&](Range16 range) {
     if (n < kWholeTextProtectionLimit) return bodyProtection.touches(range);
     return windowProtection.touches({range.location - guards.window.location, range.length});
@@ -219,7 +232,7 @@ std::vector<WritingReviewSuggestion> consolidateProofreadSuggestions(const Revie
     const Range16 range = card.targetRange;
     if (range.location < 0 || range.length < 0 || range.end() > n || slice(body, range) != card.originalText) continue;
     if (touchesProtected(range) || guards.touches(range)) continue;
-    if (isSuppressedInWindow(context, windowContext, card, body, guards.window)) continue;
+    if (isSuppressedInWindow(context, windowScreen, card, body, guards.window)) continue;
     std::vector<WritingReviewSuggestionOption> options;
     for (auto& option : card.options) {
       if (option.replacement == card.originalText) continue;
@@ -347,7 +360,8 @@ ClunkerReport buildClunkerReport(const ReviewContext& context, std::u16string_vi
   if (target.length > kReviewTargetLimit) return refusal(target, source, kProofreadTooLongGuidance);
   const Range16 inBody = platform::clampRange(target, n);
   const std::u16string_view text = inBody == target ? slice(body, target) : std::u16string_view{};
-  const bool isProtected = rangeTouchesProtectedMarkdown(context, target, body);
+  const ProofreadGuardRanges guards(body, target);
+  const bool isProtected = targetTouchesProtectedMarkdown(context, body, target, guards);
 
   std::vector<ProseBlock> blocks;
   std::vector<ProseSentence> sentences;
@@ -400,9 +414,8 @@ ClunkerReport buildClunkerReport(const ReviewContext& context, std::u16string_vi
     }
   }
 
-  const ProofreadGuardRanges guards(body, target);
   Suggestions flowCards;
-  for (SentenceStructureNote& note : flowNotes(context, body, target, guards.window)) {
+  for (SentenceStructureNote& note : flowNotes(context, body, target, guards)) {
     if (auto card = makePunctuationSuggestion(note, body)) flowCards.push_back(std::move(*card));
   }
   review_text::append(flowCards, std::move(punctuationHits));

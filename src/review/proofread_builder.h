@@ -36,10 +36,21 @@ ClunkerReport buildClunkerReport(const ReviewContext& context, std::u16string_vi
 struct ProofreadGuardRanges {
   ProofreadGuardRanges(std::u16string_view body, platform::Range16 around);
   bool touches(platform::Range16 range) const;
+  // The context under which the window's text is read: the window stands for the editor text, so
+  // its protected ranges fill (and are served from) `windowProtection`.
+  ReviewContext windowContext(const ReviewContext& context) const;
 
   ParagraphWindow window;
   std::vector<platform::Range16> ranges;
+  // The window's protected Markdown once worked out, for every list and note pass of one build.
+  mutable ProtectedMarkdownCache windowProtection;
 };
+
+// rangeTouchesProtectedMarkdown(context, target, body) for the target the guards were built
+// around. A long body is read in the paragraphs within 12,000 units of the target, which are the
+// guards' window: its protected ranges are then worked out once for the whole build.
+bool targetTouchesProtectedMarkdown(const ReviewContext& context, std::u16string_view body, platform::Range16 target,
+                                    const ProofreadGuardRanges& guards);
 
 // Screening, option filtering, merging and ordering of one list of cards. Equal cards (same
 // location, length and first replacement) merge; the input order decides which one survives.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "model/proofread_report.h"
+#include "review/quoted_text_guards.h"
 #include "review/review_context.h"
 
 // Proofread's false-alarm screening: whether a card would "repair" text the writer meant as it
@@ -14,10 +15,14 @@ namespace wrenloft {
 // True when the card must not reach the writer.
 bool isSuppressedProofreadSuggestion(const ReviewContext& context, const WritingReviewSuggestion& suggestion,
                                      std::u16string_view body);
+// The same for many cards of one body, whose screen keeps what it found between cards.
+bool isSuppressedProofreadSuggestion(const LiteralTextScreen& body, const WritingReviewSuggestion& suggestion);
 
 // A dialogue fix (one of nine titles, given in lower case) whose sentence touches quoted sign
 // text or a quoted title; a stray-quote fix also looks 180 units around the card.
 bool isDialogueFixInLiteralContext(const WritingReviewSuggestion& suggestion, std::u16string_view lowerCaseTitle,
                                    std::u16string_view body);
+bool isDialogueFixInLiteralContext(const WritingReviewSuggestion& suggestion, std::u16string_view lowerCaseTitle,
+                                   const LiteralTextScreen& body);
 
 }  // namespace wrenloft

@@ -358,6 +358,35 @@ bool touchesQuotedOrSignText(std::int64_t location, std::int64_t length, std::u1
          meetsAny(range, quotedTitleRanges(text));
 }
 
+LiteralTextScreen::LiteralTextScreen(const ReviewContext& context, std::u16string_view text)
+    : context_(context), text_(text), protection_(context, text) {}
+
+bool LiteralTextScreen::meets(Range16 range, Finder finder, std::size_t slot) const {
+  if (!ranges_[slot]) ranges_[slot] = finder(text_);
+  return meetsAny(range, *ranges_[slot]);
+}
+
+bool LiteralTextScreen::touchesSignOrCodeText(std::int64_t location, std::int64_t length) const {
+  if (!isValidRange(location, length, text_)) return false;
+  const Range16 range{location, length};
+  if (protection_.touches(range)) return true;
+  if (length == 0) return false;
+  return meets(range, quotedSignTextRanges, 0) || meets(range, signCapitalsRanges, 1) ||
+         meets(range, codeLikeRanges, 2);
+}
+
+bool LiteralTextScreen::touchesLiteralText(std::int64_t location, std::int64_t length) const {
+  if (!isValidRange(location, length, text_)) return false;
+  return touchesSignOrCodeText(location, length) || (length > 0 && meets({location, length}, quotedTitleRanges, 3));
+}
+
+bool LiteralTextScreen::touchesQuotedOrSignText(std::int64_t location, std::int64_t length) const {
+  if (!isValidRange(location, length, text_) || length == 0) return false;
+  const Range16 range{location, length};
+  return meets(range, quotedSignTextRanges, 0) || meets(range, signCapitalsRanges, 1) ||
+         meets(range, quotedTitleRanges, 3);
+}
+
 Range16 sentenceBoundsAround(std::int64_t location, std::int64_t length, std::u16string_view text) {
   const std::int64_t n = textLength(text);
   std::int64_t start = std::clamp<std::int64_t>(location, 0, n);

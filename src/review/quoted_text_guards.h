@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +43,31 @@ bool touchesLiteralText(const ReviewContext& context, std::int64_t location, std
                         std::u16string_view text);
 // Sign text, capitals in a sign sentence, or a quoted title.
 bool touchesQuotedOrSignText(std::int64_t location, std::int64_t length, std::u16string_view text);
+
+// The four finders' answers and the protected-Markdown test for one text, each worked out on its
+// first need and kept: for a caller that asks about many ranges of one text (a report screening
+// its cards). Answers exactly as the functions above. The context and the text must outlive it,
+// and the text must not change while it is in use.
+class LiteralTextScreen {
+ public:
+  LiteralTextScreen(const ReviewContext& context, std::u16string_view text);
+
+  const ReviewContext& context() const { return context_; }
+  std::u16string_view text() const { return text_; }
+
+  bool touchesSignOrCodeText(std::int64_t location, std::int64_t length) const;
+  bool touchesLiteralText(std::int64_t location, std::int64_t length) const;
+  bool touchesQuotedOrSignText(std::int64_t location, std::int64_t length) const;
+
+ private:
+  using Finder = std::vector<platform::Range16> (*)(std::u16string_view);
+  bool meets(platform::Range16 range, Finder finder, std::size_t slot) const;
+
+  const ReviewContext& context_;
+  std::u16string_view text_;
+  ProtectedMarkdownTest protection_;
+  mutable std::array<std::optional<std::vector<platform::Range16>>, 4> ranges_;
+};
 
 // The sentence around a stretch: from just after the previous '.', '!', '?', line feed or carriage
 // return to just after the next one (the end of the text when none).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,38 @@ TEST(FlowLinkedPairs, PairsNeighbouringSentencesThatContinueEachOther) {
       EXPECT_EQ(notes[i].targetRange.length, 1);
       EXPECT_EQ(text[notes[i].targetRange.location], c.notes[i].second) << platform::utf16ToUtf8(c.block);
       EXPECT_EQ(notes[i].explanation, u"Possible linked sentence pair; read it as rhythm, not a correction.");
+    }
+  }
+}
+
+// A sentence read as the second of one pair is read again as the first of the next: the notes of
+// a whole run of sentences are those of each pair asked about alone, over generated paragraphs
+// whose neighbours share names, open with "Then", carry labels or stand too far apart.
+TEST(FlowLinkedPairs, ARunGivesTheNotesOfEachPairAlone) {
+  static constexpr std::u16string_view kSentences[] = {
+      u"Maria opened the door.", u"Maria saw the garden.", u"Then Maria saw the garden.", u"Elena kept the plan!",
+      u"She put the crate down.", u"This crate she put away.", u"The wind howled all night.", u"But it stood firm.",
+      u"Maria used a semicolon.", u"Maria kept the \u201Cplan.\u201D", u"She watched the harbor lights.",
+      u"This harbor felt like home.", u"Elena made the call?"};
+  static constexpr std::u16string_view kGaps[] = {u" ", u" ", u"  ", u"        "};
+  std::mt19937 random(31);
+  for (int round = 0; round < 300; ++round) {
+    std::u16string block;
+    const int count = 2 + static_cast<int>(random() % 7);
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) block += kGaps[random() % std::size(kGaps)];
+      block += kSentences[random() % std::size(kSentences)];
+    }
+    const std::u16string text = u"Lead.\n" + block;
+    const auto sentences = proseSentences(block, 6);
+    for (M mode : {M::strict, M::naturalistic}) {
+      std::vector<SentenceStructureNote> alone;
+      for (std::size_t k = 0; k + 1 < sentences.size(); ++k) {
+        for (auto& note : linkedSentencePairNotes(mode, text, std::span(sentences).subspan(k, 2))) {
+          alone.push_back(std::move(note));
+        }
+      }
+      ASSERT_EQ(linkedSentencePairNotes(mode, text, sentences), alone) << platform::utf16ToUtf8(block);
     }
   }
 }

@@ -146,6 +146,43 @@ TEST(ProofreadReport, LongBodiesGiveTheCardsOfShortOnes) {
   EXPECT_EQ(cards(kWholeTextProtectionLimit + 1'000), shortBody);
 }
 
+// The guards' window answers for the target as the protected-Markdown test does, in long bodies
+// with code, fences (closed, open, far and near), comments and indented lines around targets of
+// every size, and in a short body.
+TEST(ProofreadReport, TheGuardsWindowTellsWhetherTheTargetIsProtected) {
+  static constexpr std::u16string_view kParagraphs[] = {
+      u"The wind moved over the quiet fields all evening long.", u"She said `ls -la` twice and left.",
+      u"```\ncode here\n```",                                  u"%% a note to self",
+      u"    indented like code",                                u"A *soft* word and a [link](x) here.",
+      u"```\nan open fence with no end",                         u"~~~\nother fence\n~~~"};
+  std::uint32_t seed = 7;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 6; ++round) {
+    std::u16string body;
+    const std::size_t limit = round == 5 ? 3'000 : static_cast<std::size_t>(kWholeTextProtectionLimit) + 5'000;
+    while (body.size() < limit) {
+      // Open fences are rare, so most of the body stays readable line by line.
+      std::size_t pick = next() % std::size(kParagraphs);
+      if (pick == 6 && next() % 40 != 0) pick = 0;
+      body += std::u16string(kParagraphs[pick]) + u"\n\n";
+    }
+    const auto n = static_cast<std::int64_t>(body.size());
+    ProtectedMarkdownCache cache;
+    ReviewContext context = strictContext();
+    context.editorTextLength = n;
+    context.protectedMarkdownCache = &cache;
+    for (int ask = 0; ask < 60; ++ask) {
+      const auto location = static_cast<std::int64_t>(next() % static_cast<std::uint32_t>(n));
+      const std::int64_t length = std::min<std::int64_t>(n - location, static_cast<std::int64_t>(next() % 9'000));
+      const Range16 target{location, length};
+      const ProofreadGuardRanges guards(body, target);
+      ASSERT_EQ(targetTouchesProtectedMarkdown(context, body, target, guards),
+                rangeTouchesProtectedMarkdown(context, target, body))
+          << "round " << round << " at " << location << "+" << length;
+    }
+  }
+}
+
 WritingReviewSuggestion card(std::u16string title, Category category, Range16 range, std::u16string_view body,
                              std::vector<std::pair<std::u16string, std::u16string>> options,
                              ReviewImportance importance = ReviewImportance::important) {

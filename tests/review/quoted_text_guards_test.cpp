@@ -11,6 +11,7 @@
 
 #include "platform/unicode/regex.h"
 #include "platform/unicode/utf.h"
+#include "review/rules/pass/random_prose.h"
 
 namespace wrenloft {
 namespace {
@@ -156,6 +157,40 @@ TEST(QuotedTextFinders, RangeTestsShareAUnitWithinTheText) {
     EXPECT_EQ(touchesSignOrCodeText(context, c.range.location, c.range.length, text), c.signOrCode) << c.behaviour;
     EXPECT_EQ(touchesLiteralText(context, c.range.location, c.range.length, text), c.literal) << c.behaviour;
     EXPECT_EQ(touchesQuotedOrSignText(c.range.location, c.range.length, text), c.quotedOrSign) << c.behaviour;
+  }
+}
+
+// A screen keeps its answers for one text: every range of texts full of signs, titles, code and
+// Markdown, short and past the whole-text protection limit, gets the answers of the functions.
+TEST(QuotedTextFinders, AScreenAnswersAsTheFunctions) {
+  static constexpr std::u16string_view kExtra[] = {
+      u"The screen said", u"the sign read", u"titled", u"was the title", u"notes.txt", u"`code`", u"~/drafts/a.md",
+      u"git status", u"STOP NOW", u"EXIT", u"\u201CRain Days\u201D", u"\u201COPEN\u201D", u"*soft*", u"[link](x)",
+      u"    indented", u"display", u"called"};
+  testing::RandomProse prose(4242);
+  std::vector<std::u16string> bodies;
+  for (int i = 0; i < 40; ++i) bodies.push_back(prose.text(60 + i * 5, kExtra));
+  std::u16string longBody;
+  while (longBody.size() < 210'000) longBody += prose.text(400, kExtra) + u"\n\n";
+  bodies.push_back(longBody);
+  for (const std::u16string& body : bodies) {
+    ProtectedMarkdownCache cache;
+    ReviewContext context;
+    context.editorTextLength = static_cast<std::int64_t>(body.size());
+    context.protectedMarkdownCache = &cache;
+    const LiteralTextScreen screen(context, body);
+    const auto n = static_cast<std::int64_t>(body.size());
+    const std::int64_t step = n > 10'000 ? 997 : 3;
+    for (std::int64_t location = -1; location <= n; location += step) {
+      for (std::int64_t length : {-1, 0, 1, 2, 5, 12, 40}) {
+        ASSERT_EQ(screen.touchesSignOrCodeText(location, length), touchesSignOrCodeText(context, location, length, body))
+            << location << "+" << length;
+        ASSERT_EQ(screen.touchesLiteralText(location, length), touchesLiteralText(context, location, length, body))
+            << location << "+" << length;
+        ASSERT_EQ(screen.touchesQuotedOrSignText(location, length), touchesQuotedOrSignText(location, length, body))
+            << location << "+" << length;
+      }
+    }
   }
 }
 

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -22,6 +24,24 @@ struct Regex::Compiled {
   size_t groupCount = 0;
   // Set once the first failure of a match has been logged; shared by every copy and thread.
   mutable std::atomic<bool> reported{false};
+  // Matchers a finished run left for the next one: making one costs more than many short
+  // searches do. A run takes one out while it works, so nested and concurrent runs never share.
+  mutable std::mutex idleLock;
+  mutable std::vector<std::unique_ptr<icu::RegexMatcher>> idle;
+  static constexpr size_t kIdleMatchers = 2;
+
+  std::unique_ptr<icu::RegexMatcher> takeIdle() const {
+    std::lock_guard lock(idleLock);
+    if (idle.empty()) return nullptr;
+    std::unique_ptr<icu::RegexMatcher> matcher = std::move(idle.back());
+    idle.pop_back();
+    return matcher;
+  }
+
+  void giveBack(std::unique_ptr<icu::RegexMatcher> matcher) const {
+    std::lock_guard lock(idleLock);
+    if (idle.size() < kIdleMatchers) idle.push_back(std::move(matcher));
+  }
 
   void reportOnce(std::string_view reason) const {
     if (reported.exchange(true)) return;
@@ -43,8 +63,8 @@ std::string describeMatchFailure(UErrorCode status) {
   }
 }
 
-// One matcher over a text, aliased without copying. Lives on the caller's stack, so every call
-// (on any thread) has its own.
+// One matcher over a text, aliased without copying. Every run has a matcher of its own (a new one,
+// or one a finished run left idle), so calls on any thread never share one.
 class MatchRun {
  public:
   MatchRun(const Regex::Compiled& compiled, std::u16string_view text, Range16 range)
@@ -55,7 +75,14 @@ class MatchRun {
     }
     input_.setTo(false, text.data(), static_cast<int32_t>(text.size()));
     UErrorCode status = U_ZERO_ERROR;
-    matcher_.reset(compiled_.pattern->matcher(input_, status));
+    // A matcher reset to new input searches as a new one does: the region spans the whole input
+    // again, and the time limit and region are set below on every run.
+    matcher_ = compiled_.takeIdle();
+    if (matcher_) {
+      matcher_->reset(input_);
+    } else {
+      matcher_.reset(compiled_.pattern->matcher(input_, status));
+    }
     if (!matcher_) {
       done_ = true;
       compiled_.reportOnce(describeMatchFailure(status));
@@ -66,6 +93,13 @@ class MatchRun {
     if (U_SUCCESS(status)) matcher_->region(clamped.location, clamped.end(), status);
     if (U_FAILURE(status)) fail(status);
   }
+
+  // Only a matcher whose run never failed is kept for another run.
+  ~MatchRun() {
+    if (matcher_ && !done_) compiled_.giveBack(std::move(matcher_));
+  }
+  MatchRun(const MatchRun&) = delete;
+  MatchRun& operator=(const MatchRun&) = delete;
 
   bool ok() const { return matcher_ != nullptr && !done_; }
   icu::RegexMatcher& matcher() { return *matcher_; }
@@ -118,6 +152,7 @@ class MatchRun {
   }
 
   // Ends the run; the matcher stays so that the text after the last match can still be copied.
+  // (A run that found every match ends with done_ unset.)
   void fail(UErrorCode status) {
     done_ = true;
     compiled_.reportOnce(describeMatchFailure(status));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +196,45 @@ TEST(Regex, OrdinaryPatternsFinishOverALongDocument) {
   const size_t sentences = text.size() / 52;
   EXPECT_EQ(compile(u"\\b\\w+ing\\b").matches(text).size(), 2 * sentences);
   EXPECT_TRUE(log.lines.empty());
+}
+
+// A pattern keeps finished matchers for its next runs: each run, whatever ran before it (other
+// texts, regions, a time-out) or runs inside it (the same pattern in a callback), finds what a
+// newly compiled pattern finds.
+TEST(Regex, EveryRunSearchesAsAFreshPattern) {
+  LogCapture log;
+  const std::vector<std::u16string> patterns = {u"(?<![A-Za-z])([A-Z]\\w+)\\s+(said|asked)\\b", u"^\\w+|\\w+$",
+                                                u"(?m)^\\s*(\\d+)?x", u"\\b\\w+ing\\b", u"x|(a+)+$"};
+  std::vector<std::u16string> texts = {u"Mara said no. Tobin asked, then Petra said.", u"sing x\n 12x ring",
+                                       u"xaa x", u"", u"\u00C9mile said \U0001F600 King asked"};
+  texts.push_back(u"x " + std::u16string(5000, u'a') + u"!");
+  const std::vector<Range16> ranges = {kEntireText, {2, 9}, {5, 0}, {1, 1000}};
+  for (const std::u16string& pattern : patterns) {
+    const Regex shared = compile(pattern);
+    const auto fresh = [&] { return compile(pattern); };
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const std::u16string& text : texts) {
+        for (const Range16 range : ranges) {
+          ASSERT_EQ(shared.matches(text, range), fresh().matches(text, range)) << pass;
+          ASSERT_EQ(shared.firstMatch(text, range), fresh().firstMatch(text, range));
+          ASSERT_EQ(shared.hasMatch(text, range), fresh().hasMatch(text, range));
+          ASSERT_EQ(shared.wholeMatch(text, range), fresh().wholeMatch(text, range));
+          ASSERT_EQ(shared.replacingMatches(text, u"<$0>", range), fresh().replacingMatches(text, u"<$0>", range));
+          std::vector<int64_t> everywhere(std::min<size_t>(text.size() + 1, 64));
+          for (size_t i = 0; i < everywhere.size(); ++i) everywhere[i] = static_cast<int64_t>(i);
+          ASSERT_EQ(shared.matchesStartingAt(text, everywhere), fresh().matchesStartingAt(text, everywhere));
+        }
+        // The same pattern, run again on another text while a run is still going.
+        std::vector<RegexMatch> outer;
+        shared.forEachMatch(text, kEntireText, [&](const RegexMatch& match) {
+          outer.push_back(match);
+          EXPECT_EQ(shared.matches(texts.front()), fresh().matches(texts.front()));
+          return true;
+        });
+        EXPECT_EQ(outer, fresh().matches(text));
+      }
+    }
+  }
 }
 
 TEST(Regex, OnePatternServesManyThreads) {

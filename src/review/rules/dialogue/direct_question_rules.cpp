@@ -1,6 +1,7 @@
 #include "review/rules/dialogue/direct_question_rules.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -97,16 +98,23 @@ bool isDirectWhQuestion(std::u16string_view question) {
   q = review_text::lowercased(q);
   if (q.starts_with(u"then ")) q.erase(0, 5);
   if (q.starts_with(u"whose ") || q.starts_with(u"what now")) return true;
-  for (std::u16string_view wh : kWhWords) {
-    for (std::u16string_view auxiliary : kAuxiliaries) {
-      std::u16string opening(wh);
-      opening += u' ';
-      opening += auxiliary;
-      opening += u' ';
-      if (q.starts_with(opening) || q.find(u" but " + opening) != std::u16string::npos) {
-        return true;
-      }
-    }
+  // A wh-word, one space, an auxiliary and one space, at the start or after " but ": the two
+  // words there are read once rather than every pair of the lists searched for.
+  const std::u16string_view text = q;
+  const auto opensWithWhAndAuxiliary = [&](std::size_t at) {
+    const std::size_t whEnd = text.find(u' ', at);
+    if (whEnd == std::u16string_view::npos) return false;
+    const std::size_t auxiliaryEnd = text.find(u' ', whEnd + 1);
+    if (auxiliaryEnd == std::u16string_view::npos) return false;
+    const std::u16string_view wh = text.substr(at, whEnd - at);
+    const std::u16string_view auxiliary = text.substr(whEnd + 1, auxiliaryEnd - whEnd - 1);
+    return std::find(std::begin(kWhWords), std::end(kWhWords), wh) != std::end(kWhWords) &&
+           std::find(std::begin(kAuxiliaries), std::end(kAuxiliaries), auxiliary) != std::end(kAuxiliaries);
+  };
+  if (opensWithWhAndAuxiliary(0)) return true;
+  constexpr std::u16string_view kBut = u" but ";
+  for (std::size_t but = text.find(kBut); but != std::u16string_view::npos; but = text.find(kBut, but + 1)) {
+    if (opensWithWhAndAuxiliary(but + kBut.size())) return true;
   }
   return false;
 }

@@ -73,9 +73,47 @@ bool isNameDriftCandidate(const NameCount& entry, std::u16string_view form, std:
   return nameCountDominates(count, formCount, true);
 }
 
+NameDriftSpellings::NameDriftSpellings(const NameFormCounts& counts) : counts_(counts) {
+  spellings_.reserve(counts.size());
+  for (const auto& entry : counts) {
+    spellings_.push_back({&entry, review_text::lowercased(entry.first), spellingLength(entry.first)});
+  }
+}
+
+std::vector<NameCount> NameDriftSpellings::candidates(std::u16string_view form, std::u16string_view lower,
+                                                      std::int64_t location, std::u16string_view text) const {
+  auto found = byForm_.find(std::u16string(form));
+  if (found == byForm_.end()) {
+    // Every test of isNameDriftCandidate but the quotation test depends on the form alone.
+    const auto own = counts_.find(std::u16string(form));
+    const std::int64_t formCount = own == counts_.end() ? 0 : own->second;
+    const std::int64_t formChars = spellingLength(form);
+    std::vector<Candidate> forForm;
+    for (std::size_t i = 0; i < spellings_.size(); ++i) {
+      const Spelling& spelling = spellings_[i];
+      const std::int64_t count = spelling.entry->second;
+      if (count < 4 || spelling.lower == lower || excludedNameKeys().contains(spelling.lower)) continue;
+      if (!isNearMissSpelling(lower, spelling.lower)) continue;
+      if (spelling.characters < formChars - 2 || !nameCountDominates(count, formCount, true)) continue;
+      forForm.push_back({i, spelling.characters < formChars});
+    }
+    found = byForm_.emplace(std::u16string(form), std::move(forForm)).first;
+  }
+  std::vector<NameCount> kept;
+  std::optional<bool> insideQuotation;
+  for (const Candidate& candidate : found->second) {
+    if (candidate.isShorter && location > 0) {
+      if (!insideQuotation) insideQuotation = doubleQuotesBefore(location, text) % 2 != 0;
+      if (*insideQuotation) continue;
+    }
+    kept.emplace_back(*spellings_[candidate.spelling].entry);
+  }
+  return kept;
+}
+
 std::optional<std::u16string> canonicalNameForDrift(Range16 range, const NameDriftText& text,
                                                     const NameDriftText& window, std::int64_t windowLocation,
-                                                    const NameFormCounts& counts) {
+                                                    const NameDriftSpellings& spellings) {
   const std::u16string_view word = slice(text.text(), range);
   std::u16string_view form = withoutPossessiveEnding(word);
   // "Roberts' room": an apostrophe after a final s makes a possessive, not another spelling.
@@ -89,18 +127,14 @@ std::optional<std::u16string> canonicalNameForDrift(Range16 range, const NameDri
   } else if (spellingLength(form) < 4 || hasUppercaseLetter(form, lower)) {
     return std::nullopt;
   }
-  if (isContraction(word)) return std::nullopt;
-  if (excludedNameKeys().contains(lower) || text.isAllCapsSignageWord(range) || text.opensQuotedImperative(range) ||
-      text.isInsideQuotedSignText(range)) {
+  if (isContraction(word) || excludedNameKeys().contains(lower)) return std::nullopt;
+  // Every test here only filters: the spellings to drift from are looked up before the costlier
+  // context tests, since most words have none.
+  std::vector<NameCount> candidates = spellings.candidates(form, lower, range.location, text.text());
+  if (candidates.empty()) return std::nullopt;
+  if (text.isAllCapsSignageWord(range) || text.opensQuotedImperative(range) || text.isInsideQuotedSignText(range)) {
     return std::nullopt;
   }
-  const auto own = counts.find(std::u16string(form));
-  const std::int64_t formCount = own == counts.end() ? 0 : own->second;
-  std::vector<NameCount> candidates;
-  for (const auto& entry : counts) {
-    if (isNameDriftCandidate(entry, form, lower, formCount, range.location, text.text())) candidates.push_back(entry);
-  }
-  if (candidates.empty()) return std::nullopt;
   sortNameCounts(candidates);
   const std::u16string& canonical = candidates.front().first;
   // A word written before the name is first introduced is no drift of it, unless it is a common
@@ -114,6 +148,12 @@ std::optional<std::u16string> canonicalNameForDrift(Range16 range, const NameDri
   return canonical;
 }
 
+std::optional<std::u16string> canonicalNameForDrift(Range16 range, const NameDriftText& text,
+                                                    const NameDriftText& window, std::int64_t windowLocation,
+                                                    const NameFormCounts& counts) {
+  return canonicalNameForDrift(range, text, window, windowLocation, NameDriftSpellings(counts));
+}
+
 std::vector<WritingReviewSuggestion> nameConsistencySuggestions(std::u16string_view text, std::u16string_view window,
                                                                 std::int64_t windowOffset, std::int64_t base,
                                                                 WritingReviewMode mode) {
@@ -123,6 +163,7 @@ std::vector<WritingReviewSuggestion> nameConsistencySuggestions(std::u16string_v
       {std::max<std::int64_t>(0, base - windowOffset), review_text::textLength(text)}, false, true);
   if (counts.empty()) return cards;
   const NameDriftText textReading(text);
+  const NameDriftSpellings spellings(counts);
   const std::u16string excerpt = reviewExcerpt(text);
   std::unordered_set<std::u16string> seen;
   std::int64_t consumedUpTo = 0;
@@ -133,7 +174,7 @@ std::vector<WritingReviewSuggestion> nameConsistencySuggestions(std::u16string_v
     // Every test here only filters, so the word's own spelling test runs first: most words have
     // no usual spelling to drift from and never reach the costlier context tests.
     const auto spelling =
-        canonicalNameForDrift(range, textReading, windowReading, range.location + base - windowOffset, counts);
+        canonicalNameForDrift(range, textReading, windowReading, range.location + base - windowOffset, spellings);
     if (!spelling) return true;
     if (isPartOfFixedPhrase(range, text) || textReading.isRepeatedMultiWordName(range) ||
         textReading.isBareNameListSentence(range) || textReading.isMetaTextLine(range)) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/proofread_report.h"
@@ -24,8 +25,43 @@ std::vector<WritingReviewSuggestion> nameConsistencySuggestions(std::u16string_v
                                                                 std::int64_t windowOffset, std::int64_t base,
                                                                 WritingReviewMode mode);
 
+// The counted spellings of a window as the word tests read them: each spelling's lower-cased form
+// and length are worked out once, and what a form may drift from once per form, so asking about
+// every word of a long text does not compare each word with every spelling afresh.
+//
+// Holds a reference to the counts: they must outlive it. Not safe to share between threads.
+class NameDriftSpellings {
+ public:
+  explicit NameDriftSpellings(const NameFormCounts& counts);
+
+  const NameFormCounts& counts() const { return counts_; }
+  // The entries for which isNameDriftCandidate holds, in the order of the counts.
+  std::vector<NameCount> candidates(std::u16string_view form, std::u16string_view lower, std::int64_t location,
+                                    std::u16string_view text) const;
+
+ private:
+  struct Spelling {
+    const NameFormCounts::value_type* entry;
+    std::u16string lower;
+    std::int64_t characters;
+  };
+  // A spelling a form may drift from wherever it stands, and whether it is shorter than the form
+  // (then not inside an open quotation).
+  struct Candidate {
+    std::size_t spelling;
+    bool isShorter;
+  };
+
+  const NameFormCounts& counts_;
+  std::vector<Spelling> spellings_;
+  mutable std::unordered_map<std::u16string, std::vector<Candidate>> byForm_;
+};
+
 // The spelling to offer for the word at `range` of the reviewed text (its window location
 // given), with the word's possessive ending put back; none when the word is no drift.
+std::optional<std::u16string> canonicalNameForDrift(platform::Range16 range, const NameDriftText& text,
+                                                    const NameDriftText& window, std::int64_t windowLocation,
+                                                    const NameDriftSpellings& spellings);
 std::optional<std::u16string> canonicalNameForDrift(platform::Range16 range, const NameDriftText& text,
                                                     const NameDriftText& window, std::int64_t windowLocation,
                                                     const NameFormCounts& counts);

@@ -94,6 +94,8 @@ std::u16string lowered(std::u16string_view text) { return review_text::lowercase
 
 bool startsWithUppercase(std::u16string_view text) {
   if (text.empty()) return false;
+  // An ASCII unit is upper case exactly when it is a capital letter; no other is cased.
+  if (text.front() < 0x80) return text.front() >= u'A' && text.front() <= u'Z';
   UChar32 scalar = 0;
   int32_t end = 0;
   U16_NEXT(text.data(), end, static_cast<int32_t>(text.size()), scalar);

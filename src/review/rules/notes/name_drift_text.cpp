@@ -96,6 +96,9 @@ struct NameDriftText::Index {
   // The text with ASCII letters lower-cased: the keys of the phrase indexes are views into it.
   std::u16string asciiLowered;
   bool spacesIndexed = false;
+  // Phrases counted by a direct scan before the spaces were indexed: a text asked about a few
+  // phrases is not worth indexing whole.
+  int phrasesScanned = 0;
   // Per single space: the ASCII letters directly before it, and directly after it.
   ViewMap<std::vector<std::int64_t>> spacesByWordBefore;
   ViewMap<std::vector<std::int64_t>> spacesByWordAfter;
@@ -167,6 +170,31 @@ struct NameDriftText::Index {
       std::int64_t end = p + 1;
       while (end < size() && isASCIILetter(text[end])) ++end;
       if (end > p + 1) spacesByWordAfter[lower.substr(p + 1, end - p - 1)].push_back(p);
+    }
+  }
+
+  // The single spaces indexSpaces keys by `lowerWord` (ASCII letters, lower case), in text order:
+  // the word directly before the space when `wordBefore`, else the word directly after it.
+  template <typename Visit>
+  void forEachSpaceBeside(std::u16string_view lowerWord, bool wordBefore, Visit visit) const {
+    const auto length = static_cast<std::int64_t>(lowerWord.size());
+    const auto matchesAt = [&](std::int64_t start) {
+      for (std::int64_t i = 0; i < length; ++i) {
+        const char16_t unit = text[start + i];
+        if (!isASCIILetter(unit) || (unit | 0x20) != lowerWord[i]) return false;
+      }
+      return true;
+    };
+    for (std::int64_t p = 1; p + 1 < size(); ++p) {
+      if (text[p] != u' ') continue;
+      if (wordBefore) {
+        const std::int64_t start = p - length;
+        if (start < 0 || (start > 0 && isASCIILetter(text[start - 1])) || !matchesAt(start)) continue;
+      } else {
+        const std::int64_t end = p + 1 + length;
+        if (end > size() || (end < size() && isASCIILetter(text[end])) || !matchesAt(p + 1)) continue;
+      }
+      visit(p);
     }
   }
 
@@ -303,11 +331,19 @@ std::int64_t NameDriftText::repeatedPhraseCount(std::u16string_view first, std::
     consumed = end;
   };
   if (isAllASCIILetters(first) || isAllASCIILetters(second)) {
-    ix.indexSpaces();
     const bool byFirst = isAllASCIILetters(first);
-    const auto& spaces = byFirst ? ix.spacesByWordBefore : ix.spacesByWordAfter;
-    if (const auto found = spaces.find(asciiLowercased(byFirst ? first : second)); found != spaces.end()) {
-      for (std::int64_t space : found->second) accept(space);
+    const std::u16string key = asciiLowercased(byFirst ? first : second);
+    // The first few phrases scan the spaces directly; a text asked about more gets its index.
+    constexpr int kPhrasesBeforeIndexing = 4;
+    if (!ix.spacesIndexed && ix.phrasesScanned < kPhrasesBeforeIndexing) {
+      ++ix.phrasesScanned;
+      ix.forEachSpaceBeside(key, byFirst, accept);
+    } else {
+      ix.indexSpaces();
+      const auto& spaces = byFirst ? ix.spacesByWordBefore : ix.spacesByWordAfter;
+      if (const auto found = spaces.find(key); found != spaces.end()) {
+        for (std::int64_t space : found->second) accept(space);
+      }
     }
   } else {
     // Neither word is plain ASCII: the indexes cannot key the phrase, so every space is a candidate.

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "review/rules/quotes/quote_rule_support.h"
 #include "review/rules/quotes/rule_card_tables.h"
+#include "review/rules/text/review_text_units.h"
 
 namespace wrenloft {
 namespace {
@@ -66,6 +70,43 @@ TEST(DirectQuestionRules, YesNoQuestionsThatEndWithAPeriod) {
                        u"\u201CHave you seen him.\u201D",
                        {periodOf(u"\u201CHave you seen him.\u201D", u"him.")}},
                   });
+}
+
+// The wh-question test reads the two words at the start and after each " but " once; it answers
+// as a search for every wh-word and auxiliary pair does, over questions assembled from both lists,
+// near misses, doubled blanks, curly apostrophes and several "but"s.
+TEST(DirectQuestionRules, WhQuestionTestAnswersAsTheSearchForEveryPair) {
+  static constexpr std::u16string_view kWh[] = {u"who", u"what", u"when", u"where", u"why", u"how"};
+  static constexpr std::u16string_view kAux[] = {u"are", u"can", u"could", u"did", u"do", u"does", u"doesnt", u"doesn't",
+                                                  u"is", u"should", u"was", u"were", u"will", u"wont", u"won't", u"would"};
+  const auto searchedForEveryPair = [&](std::u16string_view question) {
+    std::u16string q(QuoteRuleSupport::trimmedBlanksAndQuotes(question));
+    std::replace(q.begin(), q.end(), u'\u2019', u'\'');
+    q = review_text::lowercased(q);
+    if (q.starts_with(u"then ")) q.erase(0, 5);
+    if (q.starts_with(u"whose ") || q.starts_with(u"what now")) return true;
+    for (std::u16string_view wh : kWh) {
+      for (std::u16string_view auxiliary : kAux) {
+        const std::u16string opening = std::u16string(wh) + u" " + std::u16string(auxiliary) + u" ";
+        if (q.starts_with(opening) || q.find(u" but " + opening) != std::u16string::npos) return true;
+      }
+    }
+    return false;
+  };
+  static constexpr std::u16string_view kTokens[] = {
+      u"Who", u"what", u"WHERE", u"why", u"how", u"whose", u"whom", u"then", u"but", u"But", u"is", u"did", u"won\u2019t",
+      u"doesn't", u"does", u"isn't", u"you", u"go", u"now", u"\u201C", u"\"", u"x", u"butt"};
+  static constexpr std::u16string_view kGaps[] = {u" ", u" ", u" ", u"  ", u"\t", u",", u""};
+  std::mt19937 random(5150);
+  for (int round = 0; round < 4000; ++round) {
+    std::u16string question;
+    const int words = 1 + static_cast<int>(random() % 8);
+    for (int w = 0; w < words; ++w) {
+      question += kTokens[random() % std::size(kTokens)];
+      question += kGaps[random() % std::size(kGaps)];
+    }
+    ASSERT_EQ(isDirectWhQuestion(question), searchedForEveryPair(question)) << rule_tables::utf8(question);
+  }
 }
 
 TEST(DirectQuestionRules, WordTests) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "review/rules/text/review_text_units.h"
 
 namespace wrenloft::ProofreadEngine {
 namespace {
@@ -91,6 +94,37 @@ TEST(NameConsistency, CapsDependOnTheMode) {
   EXPECT_EQ(scan(lead, text, WritingReviewMode::strict).size(), 6u);
   EXPECT_EQ(scan(lead, text, WritingReviewMode::naturalistic).size(), 4u);
   EXPECT_EQ(scan(lead, text, WritingReviewMode::voicePreservation).size(), 4u);
+}
+
+// The spellings kept per form give, wherever the word stands, the entries the candidate test
+// accepts one by one: counts around the dominance limits, excluded keys, spellings longer and
+// shorter than the form (the shorter ones not inside an open quotation), forms asked again at
+// other places.
+TEST(NameConsistency, SpellingsKeptPerFormAreTheCandidatesOfTheTest) {
+  static constexpr std::u16string_view kSpellings[] = {
+      u"Marta", u"Mrata", u"Marat", u"Martha", u"Mara", u"Marte", u"Mart", u"Martas", u"MARTA", u"Zo\u00EB",
+      u"Zoe", u"Grandma", u"Grandpa", u"Tobin", u"Tobbin", u"Tobi", u"Ma\U0001F600rta"};
+  const std::u16string text = u"Marta said \u201CMrata, come\u201D and \u201CMartha\u201D went. \u201CZoe";
+  std::mt19937 random(811);
+  for (int round = 0; round < 300; ++round) {
+    NameFormCounts counts;
+    for (std::u16string_view spelling : kSpellings) {
+      if (random() % 3 != 0) counts[std::u16string(spelling)] = static_cast<std::int64_t>(random() % 12);
+    }
+    const NameDriftSpellings spellings(counts);
+    for (int ask = 0; ask < 40; ++ask) {
+      const std::u16string form(kSpellings[random() % std::size(kSpellings)]);
+      const std::u16string lower = review_text::lowercased(form);
+      const auto location = static_cast<std::int64_t>(random() % (text.size() + 1));
+      const auto own = counts.find(form);
+      const std::int64_t formCount = own == counts.end() ? 0 : own->second;
+      std::vector<NameCount> expected;
+      for (const auto& entry : counts) {
+        if (isNameDriftCandidate(entry, form, lower, formCount, location, text)) expected.emplace_back(entry);
+      }
+      ASSERT_EQ(spellings.candidates(form, lower, location, text), expected) << "round " << round << " ask " << ask;
+    }
+  }
 }
 
 }  // namespace

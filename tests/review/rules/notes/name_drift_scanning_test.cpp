@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 
@@ -30,6 +31,19 @@ TEST(NameDriftScanning, WordsAroundWhitespace) {
   EXPECT_EQ(wordAfterWhitespace({0, 5}, u"Tobin  Vale's"), u"Vale");
   EXPECT_EQ(wordAfterWhitespace({0, 5}, u"Tobin. Vale"), std::nullopt);
   EXPECT_EQ(wordAfterWhitespace({0, 5}, u"Tobin  "), std::nullopt);
+}
+
+// A first unit in ASCII is answered without the case tables: as the general test (an upper-case
+// scalar, or a cased one that is its own upper case) answers for it, whatever follows.
+TEST(NameDriftScanning, AnASCIIFirstUnitIsUpperCaseAsTheCaseTablesSay) {
+  for (char16_t unit = 0; unit < 0x80; ++unit) {
+    const bool general = u_isUUppercase(unit) || (u_hasBinaryProperty(unit, UCHAR_CASED) && u_toupper(unit) == unit);
+    for (std::u16string_view rest : {u"", u"x", u"\u00E9"}) {
+      EXPECT_EQ(startsWithUppercase(std::u16string(1, unit) + std::u16string(rest)), general) << int(unit);
+    }
+  }
+  EXPECT_TRUE(startsWithUppercase(u"\u00C9mile"));
+  EXPECT_FALSE(startsWithUppercase(u"\u00E9mile"));
 }
 
 TEST(NameDriftScanning, SentenceAndLineAroundARange) {

@@ -72,6 +72,23 @@ TEST(NameDriftText, PhraseCountsMatchThePhrasePattern) {
   }
 }
 
+// A text asked about a few phrases scans its spaces for each, one asked about more indexes them:
+// both answer as the pattern, whichever phrase comes first.
+TEST(NameDriftText, PhraseCountsMatchThePatternBeforeAndAfterIndexing) {
+  std::mt19937 random(906);
+  for (int round = 0; round < 120; ++round) {
+    const std::u16string text = randomText(random, 60);
+    const NameDriftText shared(text);
+    for (int ask = 0; ask < 12; ++ask) {
+      const std::u16string_view first = kWords[random() % kWords.size()];
+      const std::u16string_view second = kWords[random() % kWords.size()];
+      const std::int64_t expected = referencePhraseCount(text, first, second);
+      ASSERT_EQ(NameDriftText(text).repeatedPhraseCount(first, second), expected) << "round " << round;
+      ASSERT_EQ(shared.repeatedPhraseCount(first, second), expected) << "round " << round << " ask " << ask;
+    }
+  }
+}
+
 TEST(NameDriftText, NeighbourNamesMatchTheNeighbourPatterns) {
   std::mt19937 random(77);
   constexpr std::array<std::u16string_view, 6> kCompanions{u"Tobin", u"Vale", u"Ann", u"Ab", u"x", u"TOBIN"};
