@@ -308,6 +308,7 @@ void TextView::setNeedsDisplay(Range16 range) {
   Point origin = textContainerOrigin();
   // Only laid-out text on screen can need repainting; find its vertical extent cheaply.
   double top = layout_->paragraphTop(range.location) + origin.y;
+  if (top > visible.maxY()) return;  // below the screen: nothing to find out about its end
   Range16 lastParagraph = layout_->paragraphRangeForIndex(range.end());
   double bottom = layout_->paragraphTop(lastParagraph.end()) + origin.y;
   if (lastParagraph.end() >= storage_.length()) bottom = frame_.height;
