@@ -37,6 +37,11 @@ void LayoutManager::notifyHeight() {
   for (auto* l : listeners) l->layoutManagerDidChangeHeight();
 }
 
+void LayoutManager::notifyUnannouncedMove(double top) {
+  auto listeners = listeners_;
+  for (auto* l : listeners) l->layoutManagerDidMoveTextUnannounced(top);
+}
+
 // --- Estimates and paragraph bookkeeping ----------------------------------------------------
 
 void LayoutManager::setEstimationParameters(double lineHeight, double characterWidth, double paragraphSpacing) {
@@ -52,7 +57,10 @@ void LayoutManager::setEstimationParameters(double lineHeight, double characterW
       changed = true;
     }
   }
-  if (changed) notifyHeight();
+  if (changed) {
+    notifyUnannouncedMove(0);
+    notifyHeight();
+  }
 }
 
 double LayoutManager::estimateHeight(int64_t contentLength) const {
@@ -127,8 +135,17 @@ bool LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
   int64_t at = regionStart;
   ParagraphEntry& oldFirst = paragraphs_.entry(first);
   const bool firstUntouched = first.start + oldFirst.length <= edit.editedRange.location;
-  const double oldSingleHeight = oldCount == 1 ? oldFirst.height : -1;
-  const bool oldSingleMeasured = oldCount == 1 && oldFirst.measured;
+  // The one paragraph the edit stays inside, if so: the region's only one, or the second of two
+  // when the edit begins at its start (the region then reaches back to the untouched one before).
+  size_t inside = pieces.size();
+  if (oldCount == 1 && pieces.size() == 1) {
+    inside = 0;
+  } else if (oldCount == 2 && pieces.size() == 2 && firstUntouched && pieces[0] == oldFirst.length) {
+    inside = 1;
+  }
+  const ParagraphEntry* oldInside = inside == 0 ? &oldFirst : inside == 1 ? &paragraphs_.entry(last) : nullptr;
+  const double oldSingleHeight = oldInside ? oldInside->height : -1;
+  const bool oldSingleMeasured = oldInside && oldInside->measured;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (i == 0 && firstUntouched && pieces[0] == oldFirst.length) {
       entries.push_back(std::move(oldFirst));
@@ -140,8 +157,8 @@ bool LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
     auto s = static_cast<size_t>(at);
     int64_t content = e.length - trailingTerminatorLength(text, s, s + static_cast<size_t>(e.length));
     // A paragraph edited in place keeps its height until it is laid out again, so nothing below jumps.
-    e.height = (pieces.size() == 1 && oldSingleHeight >= 0) ? oldSingleHeight : estimateHeight(content);
-    e.heightKept = pieces.size() == 1 && oldSingleMeasured;
+    e.height = i == inside ? oldSingleHeight : estimateHeight(content);
+    e.heightKept = i == inside && oldSingleMeasured;
     entries.push_back(std::move(e));
     at += pieces[i];
   }
@@ -152,7 +169,7 @@ bool LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
   for (const auto& e : entries)
     if (e.layout) --dropped;
   liveLayouts_ -= std::min(liveLayouts_, dropped);
-  const bool inPlace = entries.size() == 1 && entries.front().heightKept;
+  const bool inPlace = inside < entries.size() && entries[inside].heightKept;
   paragraphs_.replace(first.index, oldCount, std::move(entries));
   return inPlace;
 }
@@ -280,6 +297,7 @@ const ParagraphLayout& LayoutManager::layoutAt(ParagraphIndex::Cursor& c) {
   entry.layout = layout;
   entry.measured = true;
   const bool moves = entry.heightKept && entry.height != layout->height;
+  const double oldHeight = entry.height;
   entry.heightKept = false;
   paragraphs_.setHeight(c, layout->height);
   // Whatever follows a paragraph that kept its old height until now moves with its new one, and
@@ -287,8 +305,13 @@ const ParagraphLayout& LayoutManager::layoutAt(ParagraphIndex::Cursor& c) {
   // (a caret or glyph rectangle asked for before the paint included), so its frame and scroller
   // are redrawn with this frame, not with the next key's.
   if (moves) {
-    notifyDisplay(rangeFromBounds(c.start, storage_.length()));
+    const ParagraphResize resize{{c.start, entry.length}, c.y, oldHeight, layout->height,
+                                 rangeFromBounds(c.start, storage_.length())};
+    auto listeners = listeners_;
+    for (auto* l : listeners) l->layoutManagerDidResizeParagraph(resize);
     notifyHeight();
+  } else if (oldHeight != layout->height) {
+    notifyUnannouncedMove(c.y);
   }
   return *layout;
 }

@@ -17,12 +17,30 @@
 
 namespace wrenloft::platform {
 
+// A paragraph that kept its old height after an edit, laid out again with another height:
+// everything after it moves by the difference.
+struct ParagraphResize {
+  Range16 paragraph;  // terminator included
+  double top = 0;     // in container coordinates
+  double oldHeight = 0;
+  double newHeight = 0;
+  Range16 throughEnd;  // from the paragraph to the end of the text
+};
+
 // Told what to redraw and when the laid-out height changed.
 class LayoutManagerListener {
  public:
   virtual ~LayoutManagerListener() = default;
   virtual void layoutManagerDidInvalidateDisplay(Range16 characterRange) = 0;
   virtual void layoutManagerDidChangeHeight() = 0;
+  // By default the paragraph and everything after it is redrawn; a view that can move what it
+  // already drew below the paragraph redraws less.
+  virtual void layoutManagerDidResizeParagraph(const ParagraphResize& resize) {
+    layoutManagerDidInvalidateDisplay(resize.throughEnd);
+  }
+  // Text from `top` (container coordinates) on moved with no repaint asked for: an estimated
+  // height was replaced by a laid-out one, or the estimates changed.
+  virtual void layoutManagerDidMoveTextUnannounced(double top) { (void)top; }
 };
 
 // One laid-out paragraph as drawing sees it.
@@ -152,6 +170,7 @@ class LayoutManager final : private TextStorageObserver {
   void evictIfNeeded();
   void notifyDisplay(Range16 range);
   void notifyHeight();
+  void notifyUnannouncedMove(double top);
 
   TextStorage& storage_;
   TextContainer& container_;

@@ -7,36 +7,6 @@ namespace wrenloft::platform {
 namespace {
 constexpr size_t kMaxPerBlock = 128;
 
-// The paragraph whose span along one measure (offsets or heights) holds `key`: `position` reads the
-// cursor's place along it and `extent` a block's or a paragraph's size. Past the end, the last
-// paragraph.
-template <class Blocks, class Key, class Position, class Extent>
-ParagraphIndex::Cursor seekAlong(const Blocks& blocks, Key key, Position position, Extent extent) {
-  ParagraphIndex::Cursor c;
-  for (size_t b = 0; b < blocks.size(); ++b) {
-    const auto& block = blocks[b];
-    bool lastBlock = b + 1 == blocks.size();
-    if (key < position(c) + extent(block) || lastBlock) {
-      for (size_t i = 0; i < block.items.size(); ++i) {
-        const ParagraphEntry& e = block.items[i];
-        bool last = lastBlock && i + 1 == block.items.size();
-        if (key < position(c) + extent(e) || last) {
-          c.block = b;
-          c.item = i;
-          c.valid = true;
-          return c;
-        }
-        c.start += e.length;
-        c.y += e.height;
-        ++c.index;
-      }
-    }
-    c.index += block.items.size();
-    c.start += block.length;
-    c.y += block.height;
-  }
-  return ParagraphIndex::Cursor{};
-}
 }  // namespace
 
 ParagraphIndex::ParagraphIndex() {
@@ -55,6 +25,8 @@ void ParagraphIndex::recomputeBlock(Block& b) {
 }
 
 void ParagraphIndex::recomputeTotals() {
+  lengthsFresh_ = false;
+  heightsFresh_ = false;
   count_ = 0;
   totalLength_ = 0;
   totalHeight_ = 0;
@@ -95,17 +67,67 @@ ParagraphIndex::Cursor ParagraphIndex::atIndex(size_t index) const {
   return Cursor{};
 }
 
+const ParagraphIndex::BlockEnds& ParagraphIndex::blockEnds() const {
+  if (!lengthsFresh_) {
+    ends_.offsets.resize(blocks_.size());
+    ends_.firstIndexes.resize(blocks_.size());
+    int64_t offset = 0;
+    size_t index = 0;
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      ends_.firstIndexes[b] = index;
+      index += blocks_[b].items.size();
+      ends_.offsets[b] = offset += blocks_[b].length;
+    }
+    lengthsFresh_ = true;
+  }
+  if (!heightsFresh_) {
+    ends_.heights.resize(blocks_.size());
+    double y = 0;
+    for (size_t b = 0; b < blocks_.size(); ++b) ends_.heights[b] = y += blocks_[b].height;
+    heightsFresh_ = true;
+  }
+  return ends_;
+}
+
+// The paragraph whose span along one measure (offsets or heights) holds `key`: the first block
+// that ends past it, then the first of its paragraphs that does; `position` reads the cursor's
+// place along the measure and `extent` a paragraph's size. Past the end, the last paragraph.
+template <class Key, class Ends, class Position, class Extent>
+ParagraphIndex::Cursor ParagraphIndex::seek(Key key, const Ends& ends, Position position, Extent extent) const {
+  const BlockEnds& all = blockEnds();
+  const auto found = std::upper_bound(ends.begin(), ends.end(), key);
+  const size_t b = found == ends.end() ? blocks_.size() - 1 : static_cast<size_t>(found - ends.begin());
+  const Block& block = blocks_[b];
+  Cursor c;
+  c.block = b;
+  c.index = all.firstIndexes[b];
+  c.start = all.offsets[b] - block.length;
+  c.y = all.heights[b] - block.height;
+  const bool lastBlock = b + 1 == blocks_.size();
+  for (size_t i = 0; i < block.items.size(); ++i) {
+    const ParagraphEntry& e = block.items[i];
+    if (key < position(c) + extent(e) || (lastBlock && i + 1 == block.items.size())) {
+      c.item = i;
+      c.valid = true;
+      return c;
+    }
+    c.start += e.length;
+    c.y += e.height;
+    ++c.index;
+  }
+  return Cursor{};
+}
+
 ParagraphIndex::Cursor ParagraphIndex::atOffset(int64_t offset) const {
   offset = std::clamp<int64_t>(offset, 0, totalLength_);
-  return seekAlong(
-      blocks_, offset, [](const Cursor& c) { return c.start; },
-      [](const auto& span) { return span.length; });
+  return seek(
+      offset, blockEnds().offsets, [](const Cursor& c) { return c.start; },
+      [](const ParagraphEntry& e) { return e.length; });
 }
 
 ParagraphIndex::Cursor ParagraphIndex::atY(double y) const {
-  return seekAlong(
-      blocks_, y, [](const Cursor& c) { return c.y; },
-      [](const auto& span) { return span.height; });
+  return seek(
+      y, blockEnds().heights, [](const Cursor& c) { return c.y; }, [](const ParagraphEntry& e) { return e.height; });
 }
 
 ParagraphIndex::Cursor ParagraphIndex::next(const Cursor& c) const {
@@ -131,6 +153,7 @@ void ParagraphIndex::setHeight(const Cursor& c, double height) {
   e.height = height;
   blocks_[c.block].height += delta;
   totalHeight_ += delta;
+  heightsFresh_ = false;
 }
 
 void ParagraphIndex::replace(size_t index, size_t removeCount, std::vector<ParagraphEntry> entries) {

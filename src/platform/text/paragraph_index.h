@@ -21,8 +21,8 @@ struct ParagraphEntry {
 };
 
 // The paragraphs of a text in order, in blocks that keep their total length and height, so that
-// finding the paragraph at an offset or a y position, and changing one, costs a pass over the
-// block sums plus one block, not a walk over every paragraph.
+// finding the paragraph at an offset or a y position costs a binary search over the blocks' ends
+// plus one block, and changing one a pass over the block sums, not a walk over every paragraph.
 class ParagraphIndex {
  public:
   struct Cursor {
@@ -71,8 +71,21 @@ class ParagraphIndex {
   };
   void recomputeBlock(Block& b);
   void recomputeTotals();
+  // Where each block ends along offsets and heights, and the number of its first paragraph,
+  // rebuilt when asked for after a change.
+  struct BlockEnds {
+    std::vector<int64_t> offsets;
+    std::vector<double> heights;
+    std::vector<size_t> firstIndexes;
+  };
+  const BlockEnds& blockEnds() const;
+  template <class Key, class Ends, class Position, class Extent>
+  Cursor seek(Key key, const Ends& ends, Position position, Extent extent) const;
 
   std::vector<Block> blocks_;
+  mutable BlockEnds ends_;
+  mutable bool lengthsFresh_ = false;
+  mutable bool heightsFresh_ = false;
   size_t count_ = 0;
   int64_t totalLength_ = 0;
   double totalHeight_ = 0;

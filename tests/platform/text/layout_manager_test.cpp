@@ -164,7 +164,12 @@ TEST(LayoutManagerTest, RepaintsReachPastAParagraphOnlyWhenItsHeightChanges) {
       {"a deletion inside a paragraph", [](TextStorage& s) { s.replaceCharacters({9, 2}, u""); }, 12, -1},
       {"letters that wrap the paragraph", [](TextStorage& s) { s.replaceCharacters({9, 0}, u"XXXXXXXXXX"); }, 24, 33},
       {"a line break", [](TextStorage& s) { s.replaceCharacters({9, 0}, u"\n"); }, 24, -1},
-      {"a letter at a paragraph's start", [](TextStorage& s) { s.replaceCharacters({8, 0}, u"#"); }, 24, -1},
+      {"a letter at a paragraph's start", [](TextStorage& s) { s.replaceCharacters({8, 0}, u"#"); }, 15, -1},
+      {"a deletion at a paragraph's start", [](TextStorage& s) { s.replaceCharacters({8, 1}, u""); }, 13, -1},
+      {"letters at a paragraph's start that wrap it",
+       [](TextStorage& s) { s.replaceCharacters({8, 0}, u"XXXXXXXXXX"); }, 24, 33},
+      {"a deleted line break joining two paragraphs", [](TextStorage& s) { s.replaceCharacters({7, 1}, u""); }, 22,
+       -1},
       {"a font of the same line height",
        [](TextStorage& s) {
          s.addAttribute({9, 2}, attr::kFont, FontDescriptor{"B", 20});

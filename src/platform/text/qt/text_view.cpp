@@ -29,7 +29,7 @@ TextView::TextView(UndoManager* undoManager, QWidget* parent)
   layout_->setExtraLineAttributes(typingAttributes_);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  updateOpaquePainting();
   setCursor(Qt::IBeamCursor);
   setMouseTracking(false);
   if (undo_) {
@@ -146,12 +146,18 @@ void TextView::setTextColor(const Color& color) {
 
 void TextView::setBackgroundColor(const Color& color) {
   background_ = color;
+  updateOpaquePainting();
   update();
 }
 
 void TextView::setDrawsBackground(bool on) {
   drawsBackground_ = on;
+  updateOpaquePainting();
   update();
+}
+
+void TextView::updateOpaquePainting() {
+  setAttribute(Qt::WA_OpaquePaintEvent, drawsBackground_ && toQColor(background_, dark_).alpha() == 255);
 }
 
 void TextView::setSelectionColors(const Color& background, std::optional<Color> foreground) {
@@ -163,6 +169,7 @@ void TextView::setSelectionColors(const Color& background, std::optional<Color> 
 void TextView::setDarkAppearance(bool dark) {
   if (dark == dark_) return;
   dark_ = dark;
+  updateOpaquePainting();
   backend_.setDarkAppearance(dark);
   // Colours are baked into the shaped paragraphs; shape again with the other values.
   layout_->invalidateLayout({0, storage_.length()});
@@ -241,12 +248,68 @@ void TextView::layoutManagerDidInvalidateDisplay(Range16 range) {
 
 void TextView::layoutManagerDidChangeHeight() { updateFrame(); }
 
+void TextView::layoutManagerDidMoveTextUnannounced(double top) {
+  double from = top + textContainerOrigin().y;
+  // A paint lays out what it draws before drawing it: what moved inside its rows is drawn where
+  // it now is, and only what lies below them keeps old pixels.
+  if (paintingRows_ && from >= paintingRows_->first && from < paintingRows_->second) from = paintingRows_->second;
+  if (from < visibleDocumentRect().maxY()) stalePixelsFrom_ = std::min(stalePixelsFrom_, from);
+}
+
+void TextView::layoutManagerDidResizeParagraph(const ParagraphResize& resize) {
+  if (!movePixelsBelow(resize)) layoutManagerDidInvalidateDisplay(resize.throughEnd);
+}
+
+bool TextView::movePixelsBelow(const ParagraphResize& resize) {
+  // Everything after the paragraph moves by the same whole number of pixels, and a paint of it
+  // there draws what was drawn before, moved: text, selection, caret and what is drawn after the
+  // text all hang on the text. Pixels that belong to no text (a child widget, a background that
+  // is not ours, an effect) would move wrongly, and a paint in progress cannot move pixels.
+  const double moved = resize.newHeight - resize.oldHeight;
+  const int dy = static_cast<int>(std::lround(moved));
+  if (dy == 0 || std::abs(moved - dy) > 1e-9) return false;
+  if (!isVisible() || !updatesEnabled() || !testAttribute(Qt::WA_OpaquePaintEvent) ||
+      testAttribute(Qt::WA_WState_InPaintEvent)) {
+    return false;
+  }
+  for (const QWidget* w = this; w; w = w->parentWidget()) {
+    if (w->graphicsEffect()) return false;
+    if (w->isWindow()) break;
+  }
+  const Rect visible = visibleDocumentRect();
+  const Point origin = textContainerOrigin();
+  if (stalePixelsFrom_ < visible.maxY()) return false;
+  const double oldBottom = resize.top + resize.oldHeight + origin.y - visible.y();
+  if (oldBottom >= height()) return false;  // nothing after the paragraph is on screen
+  // The column the text is drawn in; the margins beside it hold no text and keep their pixels.
+  const int left = std::max(0, static_cast<int>(std::floor(origin.x - kGlyphOverhang - visible.x())));
+  const int right = std::min(
+      width(), static_cast<int>(std::ceil(origin.x + container_.size().width + kGlyphOverhang - visible.x())));
+  // Qt moves pixels within the rectangle, so it starts where the moved pixels come from or go to,
+  // whichever is higher.
+  const int top = std::max(0, static_cast<int>(std::floor(oldBottom)) + std::min(0, dy));
+  const QRect area(left, top, right - left, height() - top);
+  if (area.isEmpty()) return false;
+  for (const QObject* child : children()) {
+    const auto* w = qobject_cast<const QWidget*>(child);
+    if (w && w->isVisible() && w->geometry().intersects(area)) return false;
+  }
+  scroll(0, dy, area);
+  // The paragraph itself, and a band below it where its glyphs may reach past its bottom.
+  const double paragraphTop = resize.top + origin.y;
+  const double bottom = paragraphTop + std::max(resize.oldHeight, resize.newHeight) + kGlyphOverhang;
+  setNeedsDisplayInDocumentRect({origin.x - kGlyphOverhang, paragraphTop,
+                                 container_.size().width + 2 * kGlyphOverhang, bottom - paragraphTop});
+  return true;
+}
+
 void TextView::setNeedsDisplay(Range16 range) {
   range = clampRange(range, storage_.length());
   Rect visible = visibleDocumentRect();
   Point origin = textContainerOrigin();
   // Only laid-out text on screen can need repainting; find its vertical extent cheaply.
   double top = layout_->paragraphTop(range.location) + origin.y;
+  if (top > visible.maxY()) return;  // below the screen: nothing to find out about its end
   Range16 lastParagraph = layout_->paragraphRangeForIndex(range.end());
   double bottom = layout_->paragraphTop(lastParagraph.end()) + origin.y;
   if (lastParagraph.end() >= storage_.length()) bottom = frame_.height;
@@ -349,11 +412,22 @@ void TextView::paintEvent(QPaintEvent* event) {
   const QRect textWidget = textDirtyRect(event->region());
   std::vector<LaidOutParagraph> paragraphs;
   if (!textWidget.isEmpty()) {
-    paragraphs = layout_->paragraphsInRect({textWidget.x() + visible.x() - origin.x,
-                                            textWidget.y() + visible.y() - origin.y,
+    const double top = textWidget.y() + visible.y();
+    const double bottom = top + textWidget.height();
+    // Rows drawn across the whole column from the stale ones to the bottom make them true again.
+    const double columnLeft = origin.x - visible.x() - kGlyphOverhang;
+    const double columnRight = columnLeft + container_.size().width + 2 * kGlyphOverhang;
+    if (textWidget.left() <= std::max(0.0, columnLeft) &&
+        textWidget.right() + 1 >= std::min(static_cast<double>(width()), columnRight) &&
+        top <= std::max(stalePixelsFrom_, visible.minY()) && bottom >= visible.maxY()) {
+      stalePixelsFrom_ = kGreatestFiniteMagnitude;
+    }
+    paintingRows_ = {top, bottom};
+    paragraphs = layout_->paragraphsInRect({textWidget.x() + visible.x() - origin.x, top - origin.y,
                                             static_cast<double>(textWidget.width()),
                                             static_cast<double>(textWidget.height())});
   }
+  paintingRows_.reset();
   const Range16 selection = selectedRange();
   const QColor selBg = toQColor(selectionBackground_, dark_);
 

@@ -148,6 +148,15 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   // LayoutManagerListener
   void layoutManagerDidInvalidateDisplay(Range16 range) override;
   void layoutManagerDidChangeHeight() override;
+  void layoutManagerDidResizeParagraph(const ParagraphResize& resize) override;
+  void layoutManagerDidMoveTextUnannounced(double top) override;
+
+  // Moves the pixels already drawn below a resized paragraph by its change in height and asks
+  // for the paragraph alone; false where moved pixels would not be what a paint draws there
+  // (the caller then repaints from the paragraph on).
+  bool movePixelsBelow(const ParagraphResize& resize);
+  // A view that fills its background with an opaque colour tells Qt so, which lets pixels move.
+  void updateOpaquePainting();
 
   void updateFrame();
   // `typed`: after the view's own edit of a range, whose paragraphs are then repainted whole
@@ -206,6 +215,12 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   std::shared_ptr<UndoRecord> typingRecord_;
   bool applyingOwnEdit_ = false;
   bool applyingUndo_ = false;
+
+  // From this document y down, the pixels on screen may show text where it was before a move
+  // nobody repainted (infinity: they match the layout); such pixels are never moved.
+  double stalePixelsFrom_ = kGreatestFiniteMagnitude;
+  // The document rows whose text the paint under way draws, after laying them out.
+  std::optional<std::pair<double, double>> paintingRows_;
 
   QBasicTimer blinkTimer_;
   bool caretVisible_ = true;

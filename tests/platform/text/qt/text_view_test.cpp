@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <QApplication>
 #include <QClipboard>
@@ -127,17 +128,34 @@ TEST(TextViewTest, TextLaidOutInOneAppearanceIsDrawnInTheOtherAfterASwitch) {
   EXPECT_EQ(pixelsNear(*e.view, Qt::red), 0) << "nothing keeps the light value";
 }
 
-// What a typed key repaints: only its paragraph while the paragraph keeps its height, the rest
-// of the screen below once it wraps to another line or a line break splits it; either way the
-// view then looks as the same text painted afresh does.
+// Pixels of the window over the view (left of `columns`), as the paints left them, that differ
+// from the view painted whole.
+int pixelsDifferingFromTheWholePaint(TextView& view, int columns) {
+  const QPoint at = view.mapTo(view.window(), QPoint(0, 0));
+  const QImage shown =
+      view.window()->screen()->grabWindow(view.window()->winId(), at.x(), at.y(), view.width(), view.height()).toImage();
+  const QImage whole = view.grab().toImage().convertToFormat(shown.format());
+  if (shown.size() != whole.size()) return -1;
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < std::min(columns, shown.width()); ++x) differing += shown.pixel(x, y) != whole.pixel(x, y);
+  }
+  return differing;
+}
+
+struct PaintRecorder : QObject {
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+// What a typed key repaints: only its paragraph while the paragraph keeps its height; once it
+// wraps to another line what follows is moved on screen rather than repainted, and a line break
+// that splits it repaints the rest of the screen below; either way the view then looks as the
+// same text painted afresh does.
 TEST(TextViewTest, TypedKeysRepaintTheirParagraphAndWhatTheyMove) {
-  struct PaintRecorder : QObject {
-    QRegion painted;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
-      return false;
-    }
-  };
   struct Case {
     const char* name;
     QString keys;  // "\r": Return
@@ -145,7 +163,7 @@ TEST(TextViewTest, TypedKeysRepaintTheirParagraphAndWhatTheyMove) {
   };
   const std::vector<Case> cases = {
       {"a letter", "x", false},
-      {"letters that wrap the paragraph", QString(60, QChar('w')), true},
+      {"letters that wrap the paragraph", QString(60, QChar('w')), false},
       {"a line break", "\r", true},
   };
   for (const Case& c : cases) {
@@ -172,16 +190,7 @@ TEST(TextViewTest, TypedKeysRepaintTheirParagraphAndWhatTheyMove) {
               c.reachesTheBottom)
         << c.name;
     // The window's pixels as the paints left them, against the view painted whole.
-    const QPoint at = e.view->mapTo(e.view->window(), QPoint(0, 0));
-    const QImage shown = e.view->window()->screen()->grabWindow(e.view->window()->winId(), at.x(), at.y(),
-                                                                e.view->width(), e.view->height()).toImage();
-    const QImage whole = e.view->grab().toImage().convertToFormat(shown.format());
-    ASSERT_EQ(shown.size(), whole.size()) << c.name;
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-      for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != whole.pixel(x, y);
-    }
-    EXPECT_EQ(differing, 0) << c.name;
+    EXPECT_EQ(pixelsDifferingFromTheWholePaint(*e.view, e.view->width()), 0) << c.name;
   }
 }
 
@@ -224,16 +233,130 @@ TEST(TextViewTest, RegionsBesideTheTextLookAsTheWholeViewPainted) {
   for (const Case& c : cases) {
     e.view->repaint();
     e.view->repaint(c.region);
-    const QPoint at = e.view->mapTo(e.view->window(), QPoint(0, 0));
-    const QImage shown =
-        e.view->window()->screen()->grabWindow(e.view->window()->winId(), at.x(), at.y(), w, h).toImage();
-    const QImage whole = e.view->grab().toImage().convertToFormat(shown.format());
-    ASSERT_EQ(shown.size(), whole.size()) << c.name;
-    int differing = 0;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < besideScroller; ++x) differing += shown.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(pixelsDifferingFromTheWholePaint(*e.view, besideScroller), 0) << c.name;
+  }
+}
+
+// A paragraph laid out with another height than it kept moves what follows it on screen by the
+// difference, and only the paragraph and the strip it uncovers are painted; where moved pixels
+// would not be what a paint draws there, the rest of the screen is repainted. Either way the
+// window looks as the view painted whole.
+TEST(TextViewTest, WhatFollowsAResizedParagraphMovesAndLooksAsTheWholeViewPainted) {
+  const FontDescriptor heading{"DejaVu Sans", 26, 700};
+  // "the second one" is the paragraph that changes; twenty more follow it, beyond the screen.
+  std::u16string text = u"first paragraph\nthe second one, where the keys go\n";
+  for (int i = 0; i < 20; ++i) text += u"A later paragraph with an italic word in it.\n";
+  const Range16 second{16, 34};
+  struct Case {
+    const char* name;
+    std::function<void(Editor&)> before;  // set up, painted before the change
+    std::function<void(Editor&)> change;  // each step its own turn, as typed keys are
+    bool moves;
+  };
+  const auto keys = [](QString keys) {
+    return [keys](Editor& e) {
+      for (QChar k : keys) {
+        if (k == '\b') {
+          e.key(Qt::Key_Backspace);
+        } else {
+          e.key(Qt::Key_A, Qt::NoModifier, QString(k));
+        }
+      }
+    };
+  };
+  // A style change as a style pass makes it after a key, and the key's layout of the screen.
+  const auto restyle = [second](FontDescriptor font) {
+    return [second, font](Editor& e) {
+      e.view->textStorage().addAttribute(second, attr::kFont, font);
+      const Point o = e.view->textContainerOrigin();
+      e.view->layoutManager().ensureLayout(e.view->visibleDocumentRect().translated(-o.x, -o.y));
+    };
+  };
+  const auto caretIn = [](int64_t at) { return [at](Editor& e) { e.view->setSelectedRange({at, 0}); }; };
+  const std::vector<Case> cases = {
+      {"letters that wrap the paragraph", caretIn(20), keys(QString(60, QChar('w'))), true},
+      {"deletions that take the wrapped line back",
+       [&](Editor& e) {
+         caretIn(20)(e);
+         keys(QString(60, QChar('w')))(e);
+       },
+       keys(QString(60, QChar('\b'))), true},
+      {"letters at the paragraph's start that wrap it", caretIn(second.location), keys(QString(60, QChar('w'))),
+       true},
+      {"a paragraph made a heading", caretIn(20), restyle(heading), true},
+      {"a heading made a paragraph again",
+       [&](Editor& e) {
+         caretIn(20)(e);
+         e.view->textStorage().addAttribute(second, attr::kFont, heading);
+       },
+       restyle(FontDescriptor{"DejaVu Sans", 14}), true},
+      {"a selection below the paragraph",
+       [](Editor& e) { e.view->setSelectedRange({100, 120}); }, restyle(heading), true},
+      {"a colour change below still to be painted", caretIn(20),
+       [&](Editor& e) {
+         e.view->textStorage().addAttribute({120, 60}, attr::kForegroundColor, Color::rgb(0.8, 0.1, 0.1));
+         restyle(heading)(e);
+       },
+       true},
+      {"the paragraph's top scrolled off the screen",
+       [](Editor& e) {
+         e.view->layoutManager().ensureLayoutForContainer();
+         e.scroll.clipView().scrollToPoint({0, 30});
+       },
+       restyle(heading), true},
+      {"a paragraph above the screen laid out since the last paint",
+       [](Editor& e) {
+         e.view->setSelectedRange({120, 0});
+         e.scroll.clipView().scrollToPoint({0, 30});
+       },
+       [&](Editor& e) {
+         (void)e.view->layoutManager().caretRectForIndex(0);
+         restyle(heading)(e);
+       },
+       false},
+      {"the text under an overlaid scroller", [](Editor& e) { e.view->setTextContainerInset({0, 0}); },
+       restyle(heading), false},
+      {"a child widget over the text",
+       [](Editor& e) {
+         auto* child = new QWidget(e.view);
+         child->setAutoFillBackground(true);
+         child->setGeometry(60, 150, 120, 40);
+         child->show();
+       },
+       restyle(heading), false},
+      {"line spacing of a fraction of a pixel",
+       [&](Editor& e) {
+         ParagraphStyle spaced;
+         spaced.lineSpacing = 0.5;
+         e.view->textStorage().addAttribute({0, e.view->textStorage().length()}, attr::kParagraphStyle, spaced);
+         caretIn(20)(e);
+       },
+       keys(QString(60, QChar('w'))), false},
+  };
+  for (const Case& c : cases) {
+    Editor e;
+    e.view->setString(text);
+    for (int64_t at = 50; at < e.view->textStorage().length(); at += 45) {
+      e.view->textStorage().addAttribute({at + 26, 6}, attr::kFont, FontDescriptor{"DejaVu Sans", 14, 400, true});
     }
-    EXPECT_EQ(differing, 0) << c.name;
+    e.view->setTextContainerInset({30, 10});
+    c.before(e);
+    e.view->repaint();
+    // A repaint asked for during a paint arrives as an event of its own: let it arrive.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const double heightBefore = e.view->documentFrameSize().height;
+    PaintRecorder recorder;
+    e.view->installEventFilter(&recorder);
+    c.change(e);
+    QApplication::processEvents();
+    e.view->removeEventFilter(&recorder);
+    EXPECT_NE(e.view->documentFrameSize().height, heightBefore) << c.name << ": the text's height changed";
+    // Halfway down the screen, far below the paragraph and above any uncovered strip.
+    const QPoint middle(static_cast<int>(e.view->textContainerOrigin().x) + 4, e.view->height() / 2);
+    EXPECT_EQ(recorder.painted.contains(middle), !c.moves) << c.name;
+    // The window shows the scroller over the view's right edge; the view's own grab does not.
+    const int besideScroller = e.view->width() - e.scroll.verticalScroller()->width();
+    EXPECT_EQ(pixelsDifferingFromTheWholePaint(*e.view, besideScroller), 0) << c.name;
   }
 }
 
