@@ -130,8 +130,6 @@ std::unique_ptr<ParagraphLayout> QtLayoutBackend::layoutParagraph(const Paragrap
                                                                 ? request.emptyParagraphAttributes
                                                                 : first))
                                         ->get<FontDescriptor>(attr::kFont);
-  tl.setFont(font(firstFont ? *firstFont : defaultFont_));
-
   QList<QTextLayout::FormatRange> ranges;
   storage.runs().enumerate({start, content}, [&](Range16 r, const AttributesPtr& a) {
     auto it = formats_.find(a.get());
@@ -139,6 +137,12 @@ std::unique_ptr<ParagraphLayout> QtLayoutBackend::layoutParagraph(const Paragrap
     ranges.append({static_cast<int>(r.location - start), static_cast<int>(r.length), it->second.second});
     return true;
   });
+  // The first run's format holds that same font with every property set. Given as the layout's
+  // own font, it lets the runs in that format share its font engine: Qt otherwise resolves each
+  // run's font against the layout's into a fresh copy and looks its engine up again, for every
+  // item at every layout and draw.
+  tl.setFont(ranges.isEmpty() || !sharesFirstRunFont_ ? font(firstFont ? *firstFont : defaultFont_)
+                                                          : ranges.first().format.font());
   tl.setFormats(ranges);
 
   QTextOption option;

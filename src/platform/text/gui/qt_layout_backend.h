@@ -47,6 +47,10 @@ class QtLayoutBackend final : public LayoutBackend {
   const QFont& font(const FontDescriptor& descriptor);
   QTextCharFormat charFormat(const Attributes& attributes);
 
+  // A paragraph's layout takes its first run's font as its own (on by default); off, it takes a
+  // font made from the first character's descriptor. Both lay out and draw the same.
+  void setSharesFirstRunFont(bool on) { sharesFirstRunFont_ = on; }
+
  private:
   struct FontKey {
     FontDescriptor d;
@@ -60,6 +64,7 @@ class QtLayoutBackend final : public LayoutBackend {
   std::unordered_map<const Attributes*, std::pair<AttributesPtr, QTextCharFormat>> formats_;
   FontDescriptor defaultFont_;
   bool dark_ = false;
+  bool sharesFirstRunFont_ = true;
   double estLineHeight_ = 16;
   double estCharWidth_ = 7;
 };

@@ -50,6 +50,21 @@ QTextCharFormat foregroundFormat(const QColor& colour) {
   return format;
 }
 
+// QTextLayout::draw leaves out a text-only overlay whose area meets text drawn before it; which
+// areas meet depends on the clip it is given, so only without such overlays may a pass's clip
+// be narrowed.
+bool narrowingKeepsOverlays(const QList<QTextLayout::FormatRange>& overlays) {
+  return std::none_of(overlays.begin(), overlays.end(), [](const QTextLayout::FormatRange& r) {
+    return r.format.foreground().style() != Qt::NoBrush && r.format.background().style() == Qt::NoBrush;
+  });
+}
+
+double tallestLine(const QTextLayout& layout) {
+  double tallest = 0;
+  for (int i = 0; i < layout.lineCount(); ++i) tallest = std::max(tallest, layout.lineAt(i).height());
+  return tallest;
+}
+
 }  // namespace
 
 std::vector<GlyphColourSpan> layGlyphColoursOver(const std::vector<GlyphColourSpan>& base,
@@ -84,7 +99,8 @@ std::vector<GlyphColourSpan> layGlyphColoursOver(const std::vector<GlyphColourSp
 
 void drawParagraphWithGlyphColours(QPainter& painter, const QTextLayout& layout, QPointF at,
                                    const std::vector<GlyphColourSpan>& spans,
-                                   const QList<QTextLayout::FormatRange>& overlays, const QRectF& clip) {
+                                   const QList<QTextLayout::FormatRange>& overlays, const QRectF& clip,
+                                   PassLines passLines) {
   if (spans.empty()) {
     layout.draw(&painter, at, overlays, clip);
     return;
@@ -139,10 +155,22 @@ void drawParagraphWithGlyphColours(QPainter& painter, const QTextLayout& layout,
     coloured += region;
   }
   const QRegion rest = visible - coloured;
+  // Each pass is seen only through its region, so the lines far from it (more than the tallest
+  // line away, which no glyph's ink reaches) are left out of the pass; QTextLayout culls lines by
+  // the clip's vertical extent. Most colours cover a few words of a long paragraph.
+  const bool narrow = passLines == PassLines::NearRegion && narrowingKeepsOverlays(overlays);
+  const double reach = narrow ? tallestLine(layout) : 0;
+  const auto passClip = [&](const QRegion& region) {
+    if (!narrow || !clip.isValid()) return clip;
+    const QRect r = region.boundingRect();
+    const double top = std::max(clip.top(), r.top() - reach);
+    const double bottom = std::min(clip.bottom(), r.bottom() + 1 + reach);
+    return bottom > top ? QRectF(clip.left(), top, clip.width(), bottom - top) : clip;
+  };
   if (!rest.isEmpty()) {
     painter.save();
     painter.setClipRegion(rest, Qt::IntersectClip);
-    layout.draw(&painter, at, overlays, clip);
+    layout.draw(&painter, at, overlays, passClip(rest));
     painter.restore();
   }
   for (const auto& [colour, region] : regions) {
@@ -155,7 +183,7 @@ void drawParagraphWithGlyphColours(QPainter& painter, const QTextLayout& layout,
     pass += overlays;
     painter.save();
     painter.setClipRegion(region, Qt::IntersectClip);
-    layout.draw(&painter, at, pass, clip);
+    layout.draw(&painter, at, pass, passClip(region));
     painter.restore();
   }
 }

@@ -25,6 +25,10 @@ struct GlyphColourSpan {
 std::vector<GlyphColourSpan> layGlyphColoursOver(const std::vector<GlyphColourSpan>& base,
                                                  const std::vector<GlyphColourSpan>& top);
 
+// Which lines of the paragraph a colour's pass draws: all the lines in the clip, or only those
+// whose glyphs can reach the part of the screen in that colour (the same pixels, fewer glyphs).
+enum class PassLines { InClip, NearRegion };
+
 // Draws a laid-out paragraph with its glyph colours replaced over `spans` (sorted, free of
 // overlaps) and the other `overlays` (backgrounds, underlines, outlines, the selection) as
 // QTextLayout draws them.
@@ -36,6 +40,7 @@ std::vector<GlyphColourSpan> layGlyphColoursOver(const std::vector<GlyphColourSp
 // pass, clipped to where that colour applies, plus one pass for the rest.
 void drawParagraphWithGlyphColours(QPainter& painter, const QTextLayout& layout, QPointF at,
                                    const std::vector<GlyphColourSpan>& spans,
-                                   const QList<QTextLayout::FormatRange>& overlays, const QRectF& clip);
+                                   const QList<QTextLayout::FormatRange>& overlays, const QRectF& clip,
+                                   PassLines passLines = PassLines::NearRegion);
 
 }  // namespace wrenloft::platform
