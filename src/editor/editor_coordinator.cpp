@@ -138,13 +138,22 @@ void Coordinator::publishPendingText(uint64_t generation) {
   if (!hasPendingTextValue || generation != textPublishGeneration_ || !surface_) return;
   hasPendingTextValue = false;
   textPublishWorkItem.reset();
-  std::u16string value = surface_->string();
+  // Shared with the view: the view's next edit copies its text once, and nothing is copied here.
+  platform::SharedText value = surface_->textStorage().sharedString();
   if (static_cast<int64_t>(value.size()) < editor::kLargeTextLength) {
-    text.write(std::move(value));
+    writeText(std::move(value));
   } else if (editorValue_.stageEditorBodyDraft) {
     editorValue_.stageEditorBodyDraft(std::move(value));
   }
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
+}
+
+void Coordinator::writeText(platform::SharedText value) {
+  if (editorValue_.publishSharedText) {
+    editorValue_.publishSharedText(std::move(value));
+  } else {
+    text.write(value.str());
+  }
 }
 
 void Coordinator::flushPendingText() {
@@ -153,11 +162,11 @@ void Coordinator::flushPendingText() {
   textPublishWorkItem.reset();
   if (surface_->length() >= editor::kLargeTextLength) {
     // Staged at once; the text stays waiting, so a later flush stages it again.
-    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(surface_->string());
+    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(surface_->textStorage().sharedString());
     return;
   }
   hasPendingTextValue = false;
-  text.write(surface_->string());
+  writeText(surface_->textStorage().sharedString());
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
 }
 
