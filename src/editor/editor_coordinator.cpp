@@ -5,6 +5,18 @@
 #include "editor/edit_style_ranges.h"
 
 namespace wrenloft {
+namespace {
+
+// From this many UTF-16 units on, the published text is a copy taken at the publish: sharing it
+// would move the copy into the next key, where a text this long would hold up the key's paint.
+constexpr int64_t kSharedPublishLimit = 4'000'000;
+
+platform::SharedText publishedText(platform::TextStorage& storage) {
+  if (storage.length() >= kSharedPublishLimit) return platform::SharedText(storage.string());
+  return storage.sharedString();
+}
+
+}  // namespace
 
 using Coordinator = WrenloftTextEditor::Coordinator;
 
@@ -139,7 +151,7 @@ void Coordinator::publishPendingText(uint64_t generation) {
   hasPendingTextValue = false;
   textPublishWorkItem.reset();
   // Shared with the view: the view's next edit copies its text once, and nothing is copied here.
-  platform::SharedText value = surface_->textStorage().sharedString();
+  platform::SharedText value = publishedText(surface_->textStorage());
   if (static_cast<int64_t>(value.size()) < editor::kLargeTextLength) {
     writeText(std::move(value));
   } else if (editorValue_.stageEditorBodyDraft) {
@@ -162,11 +174,11 @@ void Coordinator::flushPendingText() {
   textPublishWorkItem.reset();
   if (surface_->length() >= editor::kLargeTextLength) {
     // Staged at once; the text stays waiting, so a later flush stages it again.
-    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(surface_->textStorage().sharedString());
+    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(publishedText(surface_->textStorage()));
     return;
   }
   hasPendingTextValue = false;
-  writeText(surface_->textStorage().sharedString());
+  writeText(publishedText(surface_->textStorage()));
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
 }
 
