@@ -7,9 +7,10 @@
 namespace wrenloft {
 namespace {
 
-// From this many UTF-16 units on, the published text is a copy taken at the publish: sharing it
-// would move the copy into the next key, where a text this long would hold up the key's paint.
-constexpr int64_t kSharedPublishLimit = 4'000'000;
+// From this many UTF-16 units on, the published text is a copy taken at the publish. Sharing it
+// would move the copy into the next key, and a fresh buffer this long costs the key its page
+// faults (about 5 ms for 2 MB) before the paint.
+constexpr int64_t kSharedPublishLimit = 500'000;
 
 platform::SharedText publishedText(platform::TextStorage& storage) {
   if (storage.length() >= kSharedPublishLimit) return platform::SharedText(storage.string());
