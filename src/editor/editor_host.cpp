@@ -128,11 +128,7 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   timings.report(u"font/application setup", start, u"text container");
 
   start = timings.now();
-  if (value.sharedText) {
-    textView_->takeSharedString(value.sharedText());
-  } else {
-    textView_->takeString(value.text());
-  }
+  textView_->takeString(value.text());
   const int64_t n = textView_->length();
   timings.report(u"textStorage set/replace", start, u"chars=" + editor::decimalText(n));
   // Checked once the text is in, in the mode the coordinator is in: the spelling marks are found

@@ -17,10 +17,6 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
             // Below the large mark the store commits the text without an undo step of its own
             // (the text view's typing undo is the only one); from it on it stages the text.
             [s](std::u16string text) { s->handleEditorTextChange(std::move(text)); }};
-  v.sharedText = [s] {
-    (void)s->document.get();
-    return s->currentEditorText();
-  };
   v.publishSharedText = [s](platform::SharedText text) { s->handleEditorTextChange(std::move(text)); };
   v.borrowText = [s]() -> const std::u16string& {
     (void)s->document.get();

@@ -17,7 +17,10 @@ void TextStorage::replaceText(Range16 range, std::u16string_view text) {
   }
   const std::u16string& old = *text_;
   auto fresh = std::make_shared<std::u16string>();
-  fresh->reserve(old.size() - removed + text.size());
+  // Room for the keys that follow before the text is shared again, so they do not reallocate
+  // (and copy) it; untouched room is address space only.
+  const size_t size = old.size() - removed + text.size();
+  fresh->reserve(size + size / 8 + 4096);
   fresh->append(old, 0, at).append(text).append(old, at + removed);
   text_ = std::move(fresh);
   ownsText_ = true;

@@ -431,6 +431,7 @@ TEST(TextStorageSharingTest, OnlyTheFirstEditAfterSharingCopiesAndAttributeEdits
   storage.replaceCharacters({0, 0}, u"\u00BB");
   storage.replaceCharacters({storage.length(), 0}, u"!");
   EXPECT_EQ(storage.string(), u"\u00BBhello, world!");
+  EXPECT_EQ(storage.string().data(), detached) << "the copy has room for the keys that follow";
   EXPECT_EQ(shared, u"hello world");
 
   // Nobody shares the text now: it is edited where it is, unless it came from outside.
