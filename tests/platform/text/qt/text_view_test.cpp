@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <utility>
-#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
