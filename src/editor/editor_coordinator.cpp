@@ -5,6 +5,19 @@
 #include "editor/edit_style_ranges.h"
 
 namespace wrenloft {
+namespace {
+
+// From this many UTF-16 units on, the published text is a copy taken at the publish. Sharing it
+// would move the copy into the next key, and a fresh buffer this long costs the key its page
+// faults (about 5 ms for 2 MB) before the paint.
+constexpr int64_t kSharedPublishLimit = 500'000;
+
+platform::SharedText publishedText(platform::TextStorage& storage) {
+  if (storage.length() >= kSharedPublishLimit) return platform::SharedText(storage.string());
+  return storage.sharedString();
+}
+
+}  // namespace
 
 using Coordinator = WrenloftTextEditor::Coordinator;
 
@@ -138,13 +151,22 @@ void Coordinator::publishPendingText(uint64_t generation) {
   if (!hasPendingTextValue || generation != textPublishGeneration_ || !surface_) return;
   hasPendingTextValue = false;
   textPublishWorkItem.reset();
-  std::u16string value = surface_->string();
+  // Shared with the view: the view's next edit copies its text once, and nothing is copied here.
+  platform::SharedText value = publishedText(surface_->textStorage());
   if (static_cast<int64_t>(value.size()) < editor::kLargeTextLength) {
-    text.write(std::move(value));
+    writeText(std::move(value));
   } else if (editorValue_.stageEditorBodyDraft) {
     editorValue_.stageEditorBodyDraft(std::move(value));
   }
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
+}
+
+void Coordinator::writeText(platform::SharedText value) {
+  if (editorValue_.publishSharedText) {
+    editorValue_.publishSharedText(std::move(value));
+  } else {
+    text.write(value.str());
+  }
 }
 
 void Coordinator::flushPendingText() {
@@ -153,11 +175,11 @@ void Coordinator::flushPendingText() {
   textPublishWorkItem.reset();
   if (surface_->length() >= editor::kLargeTextLength) {
     // Staged at once; the text stays waiting, so a later flush stages it again.
-    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(surface_->string());
+    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(publishedText(surface_->textStorage()));
     return;
   }
   hasPendingTextValue = false;
-  text.write(surface_->string());
+  writeText(publishedText(surface_->textStorage()));
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
 }
 

@@ -116,6 +116,8 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   // The publish work item's body: does nothing unless the edit it was made for is still the
   // latest unpublished one (a newer edit or the end-of-editing flush took over).
   void publishPendingText(uint64_t generation);
+  // Writes the view's text to the model, through the shared path where the model has one.
+  void writeText(platform::SharedText value);
   void publishSelection(Range range, int64_t textLength, bool immediate, bool fromTextChange);
   void scheduleBottomTypingAnchorIfNeeded();
 

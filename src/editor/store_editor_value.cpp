@@ -18,6 +18,7 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
             // Below the large mark the store commits the text without an undo step of its own
             // (the text view's typing undo is the only one); from it on it stages the text.
             [s](std::u16string text) { s->handleEditorTextChange(std::move(text)); }};
+  v.publishSharedText = [s](platform::SharedText text) { s->handleEditorTextChange(std::move(text)); };
   v.borrowText = [s]() -> const std::u16string& {
     (void)s->document.get();
     return s->currentEditorBody();
@@ -70,7 +71,7 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
   v.isShowingWhitespace = store.isShowingWhitespace.get();
   v.hasEditorBackgroundImage = store.editorBackgroundImagePath.get().has_value();
 
-  v.stageEditorBodyDraft = [s](std::u16string text) { s->handleEditorTextChange(std::move(text)); };
+  v.stageEditorBodyDraft = [s](platform::SharedText text) { s->handleEditorTextChange(std::move(text)); };
   v.publishEditorSelectionFromTextChange = [s](Range r) { s->setSelectionFromTextChange(r); };
   v.refreshWritingReviewAfterImmediateEditorMutation = [s](std::u16string text, Range r) {
     s->editorTextAndSelectionDidChange(std::move(text), r);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/editor_commands.h"
+#include "platform/core/shared_text.h"
 #include "model/editor_font_choice.h"
 #include "model/latency_records.h"
 #include "model/writing_review_types.h"
@@ -44,6 +45,11 @@ struct WrenloftTextEditor {
   // The binding's text lent without a copy, where the model can (valid until the model next
   // changes); none: the update pass reads `text`, which copies it.
   std::function<const std::u16string&()> borrowText;
+  // The binding's text shared, where the model can; none: `text` is read, which copies it.
+  std::function<platform::SharedText()> sharedText;
+  // Writes the view's text to the model shared with the view, not copied; none: `text` is
+  // written with a copy.
+  std::function<void(platform::SharedText)> publishSharedText;
   Binding<Range> selection;
   Binding<std::optional<Range>> pendingSelection;
   Binding<bool> pendingSelectionShouldScroll;
@@ -99,7 +105,7 @@ struct WrenloftTextEditor {
   std::function<void()> beginLatencyCommand;
   std::function<void()> endLatencyCommand;
   std::function<void()> markLatencyTextDidChange;
-  std::function<void(std::u16string)> stageEditorBodyDraft;
+  std::function<void(platform::SharedText)> stageEditorBodyDraft;
   std::function<void(Range)> publishEditorSelectionFromTextChange;
   std::function<void(std::u16string, Range)> refreshWritingReviewAfterImmediateEditorMutation;
   std::function<void(std::u16string)> reportCopyChunkStatus;

@@ -59,24 +59,13 @@ void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store) {
     times.snapshotStartedAt = store.mediaTime();
     SessionRecoveryWriter& writer = writerFor(store);
     const std::uint64_t ticket = writer.takeTicket();
-    // The store's uncommitted text is lent to the write, not copied: the write finishes on this
-    // thread, and the text goes back however it ends.
-    std::u16string* lent = store.liveEditorBody     ? &*store.liveEditorBody
-                           : store.stagedEditorBody ? &*store.stagedEditorBody
-                                                    : nullptr;
-    SessionStateCapture capture = captureSessionState(store, true, lent == nullptr);
+    // The capture shares the store's text, so the write copies none of it.
+    SessionStateCapture capture = captureSessionState(store, true);
     const ClampedSelection selection = capture.selection;
     const double scrollFraction = capture.editorScrollFraction;
     AutosaveWriteTimes written;
-    SessionRecoveryWriter::Outcome outcome;
-    if (lent) capture.document.body = std::move(*lent);
-    try {
-      outcome = writer.writeNowKeeping(ticket, SessionFile::localState, path, capture, &written);
-    } catch (...) {
-      if (lent) *lent = std::move(capture.document.body);
-      throw;
-    }
-    if (lent) *lent = std::move(capture.document.body);
+    const SessionRecoveryWriter::Outcome outcome =
+        writer.writeNowKeeping(ticket, SessionFile::localState, path, capture, &written);
     if (outcome != SessionRecoveryWriter::Outcome::written) return;
     environment_.viewStates->update(store.documentURL.peek(), selection.location, selection.length, store.now(),
                                     scrollFraction);

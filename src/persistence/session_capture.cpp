@@ -6,7 +6,7 @@
 
 namespace wrenloft {
 
-SessionStateCapture captureSessionState(const WrenloftStore& store, bool full, bool copyBody) {
+SessionStateCapture captureSessionState(const WrenloftStore& store, bool full) {
   SessionStateCapture capture;
   // As documentWithLiveBody(), without first copying the committed body only to replace it:
   // the body is the one large value here, and this runs on the main thread.
@@ -16,8 +16,8 @@ SessionStateCapture captureSessionState(const WrenloftStore& store, bool full, b
   capture.document.notes = document.notes;
   capture.document.createdAt = document.createdAt;
   capture.document.updatedAt = document.updatedAt;
-  const std::u16string& body = store.currentEditorBody();
-  if (copyBody) capture.document.body = body;
+  capture.sharedBody = store.currentEditorText();
+  const std::u16string& body = capture.sharedBody->str();
   if (store.liveEditorBody || store.stagedEditorBody) capture.document.updatedAt = store.now();
   capture.documentURLPath = store.documentURL.peek();
   capture.editorScrollFraction = store.editorScrollFraction.peek();

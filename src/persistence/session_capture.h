@@ -13,9 +13,8 @@ class WrenloftStore;
 // The store's session as its recovery files hold it, taken on the main thread: the document
 // with the current body folded in (updatedAt now), its file, the scroll fraction and the
 // selection clamped to the current body; with `full`, also the outline reference and the
-// draft-syncing memory. Without `copyBody` the capture's body is left empty for the caller to
-// fill (everything else, the selection's clamp included, is as with it).
-SessionStateCapture captureSessionState(const WrenloftStore& store, bool full, bool copyBody = true);
+// draft-syncing memory. The body is shared with the store, not copied.
+SessionStateCapture captureSessionState(const WrenloftStore& store, bool full);
 
 // Records the store's scroll fraction and its selection clamped to the current body under
 // `documentPath`, or under the document's own file when none is given; nothing for a document

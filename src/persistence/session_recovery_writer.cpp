@@ -76,6 +76,29 @@ std::string encodeRecord(SessionFile file, SessionStateCapture capture) {
 // elsewhere is encoded the general way.
 constexpr std::u16string_view kBodyStandIn = u"\uE000\uE001\uE002body\uE002\uE001\uE000";
 
+// Takes the body out of a capture, without copying it, for as long as it lives, and puts it back
+// as it was however the scope ends.
+class BodySetAside {
+ public:
+  explicit BodySetAside(SessionStateCapture& capture)
+      : capture_(capture), owned_(std::move(capture.document.body)), shared_(std::move(capture.sharedBody)) {
+    capture.document.body.clear();
+    capture.sharedBody.reset();
+  }
+  BodySetAside(const BodySetAside&) = delete;
+  BodySetAside& operator=(const BodySetAside&) = delete;
+  ~BodySetAside() {
+    capture_.document.body = std::move(owned_);
+    capture_.sharedBody = std::move(shared_);
+  }
+  const std::u16string& body() const { return shared_ ? shared_->str() : owned_; }
+
+ private:
+  SessionStateCapture& capture_;
+  std::u16string owned_;
+  std::optional<platform::SharedText> shared_;
+};
+
 }  // namespace
 
 std::string SessionRecoveryWriter::encode(SessionFile file, SessionStateCapture capture) {
@@ -85,36 +108,34 @@ std::string SessionRecoveryWriter::encode(SessionFile file, SessionStateCapture 
 std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateCapture& capture) {
   // The record is encoded with a short stand-in for the body, whose place is then filled with
   // the body written straight from UTF-16: no UTF-8 copy of a long text, no JSON value holding it.
-  std::u16string body = std::move(capture.document.body);
-  capture.document.body = kBodyStandIn;
   std::string record;
-  try {
+  {
+    BodySetAside aside(capture);
+    capture.document.body = kBodyStandIn;
     record = encodeRecord(file, capture);
-  } catch (...) {
-    capture.document.body = std::move(body);
-    throw;
   }
-  capture.document.body = std::move(body);
   const platform::JsonWriter encoder = makeWrenloftJSONEncoder();
   std::string standIn;
   platform::appendJsonString(standIn, kBodyStandIn, encoder.options());
   const std::size_t at = record.find(standIn);
   if (at == std::string::npos || record.find(standIn, at + 1) != std::string::npos) return encodeRecord(file, capture);
   std::string bytes;
-  bytes.reserve(record.size() - standIn.size() + platform::jsonStringLength(capture.document.body, encoder.options()));
+  const std::u16string& body = capture.body();
+  bytes.reserve(record.size() - standIn.size() + platform::jsonStringLength(body, encoder.options()));
   bytes.append(record, 0, at);
-  platform::appendJsonString(bytes, capture.document.body, encoder.options());
+  platform::appendJsonString(bytes, body, encoder.options());
   bytes.append(record, at + standIn.size());
   return bytes;
 }
 
 SessionRecoveryWriter::LocalStateKey SessionRecoveryWriter::localStateKey(SessionStateCapture& capture) {
   LocalStateKey key;
-  std::u16string body = std::move(capture.document.body);
-  key.fields = capture;
-  capture.document.body = std::move(body);
+  {
+    BodySetAside aside(capture);
+    key.fields = capture;
+  }
   key.fields.document.updatedAt = {};
-  const std::u16string& text = capture.document.body;
+  const std::u16string& text = capture.body();
   key.body = platform::sha256(
       std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)));
   return key;

@@ -7,6 +7,7 @@
 
 #include "model/session_state_files.h"
 #include "model/wrenloft_document.h"
+#include "platform/core/shared_text.h"
 #include "platform/unicode/range16.h"
 
 // What the autosaves take from a window session on the main thread: plain values, so the
@@ -46,6 +47,8 @@ struct LocalStateExtras {
 struct SessionStateCapture {
   // The document with the current body folded in and updatedAt set to the capture time.
   WrenloftDocument document;
+  // The body shared with the session rather than copied; `document.body` is then left empty.
+  std::optional<platform::SharedText> sharedBody;
   std::optional<std::string> documentURLPath;
   double editorScrollFraction = 0;
   ClampedSelection selection;
@@ -53,6 +56,7 @@ struct SessionStateCapture {
   std::optional<LocalStateExtras> extras;
 
   bool operator==(const SessionStateCapture&) const = default;
+  const std::u16string& body() const { return sharedBody ? sharedBody->str() : document.body; }
 };
 
 // The outline reference's kind as the local state file writes it: "pdf" for a PDF, "markdown"

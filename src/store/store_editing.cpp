@@ -26,17 +26,17 @@ bool hasSearchQuery(const std::u16string& searchText) {
 }  // namespace
 
 // Takes the text the editor showed until now. The live body is about to be replaced, so it
-// is moved out rather than copied: a keystroke in a long text copies the text once, not twice.
-std::u16string WrenloftStore::takePreviousEditorBody() {
+// is moved out: a keystroke in a long text copies nothing here.
+platform::SharedText WrenloftStore::takePreviousEditorBody() {
   if (liveEditorBody) return std::move(*liveEditorBody);
   if (stagedEditorBody) return *stagedEditorBody;
   return document.peek().body;
 }
 
-void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, bool raiseRevision) {
+void WrenloftStore::commitEditorBody(platform::SharedText text, bool registerUndo, bool raiseRevision) {
   if (sameText(text, currentEditorBody()) && sameText(text, document.peek().body)) return;
 
-  std::u16string previous = takePreviousEditorBody();
+  platform::SharedText previous = takePreviousEditorBody();
   stagedEditorBody.reset();
   liveEditorBody = text;
   clearProtectedMarkdownCache();
@@ -53,7 +53,7 @@ void WrenloftStore::commitEditorBody(std::u16string text, bool registerUndo, boo
 
   const bool searchNow = hasSearchQuery(searchText.peek()) && length(text) < kLargeTextThreshold;
   if (!sameText(document.peek().body, text)) {
-    document.mutate([&](WrenloftDocument& value) { value.body = std::move(text); });
+    document.mutate([&](WrenloftDocument& value) { value.body = text.str(); });
   }
   const std::u16string& body = document.peek().body;
   updateAutomaticTitle(previous, body);
@@ -80,7 +80,7 @@ void WrenloftStore::replaceBodyText(Range range, std::u16string_view replacement
   pendingEditorSelectionShouldScroll.set(false);
 }
 
-void WrenloftStore::handleEditorTextChange(std::u16string text) {
+void WrenloftStore::handleEditorTextChange(platform::SharedText text) {
   if (length(text) < kLargeTextThreshold) {
     autoStartWritingTimerOnEdit(text);
     commitEditorBody(std::move(text), false, false);
@@ -89,11 +89,11 @@ void WrenloftStore::handleEditorTextChange(std::u16string text) {
 
   // A large text stays out of the document body: only the plain fields change, so nothing
   // that observes the document is woken on each publish.
-  const std::u16string previous = takePreviousEditorBody();
+  const platform::SharedText previous = takePreviousEditorBody();
   if (!sameText(text, previous)) autoStartWritingTimerOnEdit(text);
   liveEditorBody = text;
   stagedEditorBody = std::move(text);
-  const std::u16string& staged = *stagedEditorBody;
+  const std::u16string& staged = stagedEditorBody->str();
   if (hasSearchQuery(searchText.peek())) scheduleSearchRefresh(kStagedSearchRefreshDelay);
   clearProtectedMarkdownCache();
   updateAutomaticTitle(previous, staged);
@@ -105,7 +105,7 @@ void WrenloftStore::handleEditorTextChange(std::u16string text) {
   scheduleHandoffSidecarCheck(kSidecarCheckDelay);
 }
 
-void WrenloftStore::editorTextAndSelectionDidChange(std::u16string text, Range selection) {
+void WrenloftStore::editorTextAndSelectionDidChange(platform::SharedText text, Range selection) {
   handleEditorTextChange(std::move(text));
   editorSelection.set(clampSelectionToText(selection, length(currentEditorBody())));
   reviewWork_.lastClunkerReportSignature.reset();

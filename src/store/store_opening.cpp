@@ -203,7 +203,7 @@ void WrenloftStore::finishOpeningDocument() {
   isAutomaticTitleEnabled = false;
   editorTextRevision.set(editorTextRevision.peek() + 1);
   // The opened text counts as already snapshotted.
-  lastAutosnapshotBody.set(currentEditorBody());
+  lastAutosnapshotBody.set(currentEditorText());
   lastAutosnapshotNotes.set(document.peek().notes);
   lastAutosnapshotDate.set(now());
   statusMessage.set(std::u16string(kOpenedStatusPrefix) + displayTitle() + u".");

@@ -22,7 +22,7 @@ void storeStatistics(WrenloftStore& store, const WritingStatistics& statistics) 
 }  // namespace
 
 bool WrenloftStore::isOwnEditorText(const std::u16string& text) const {
-  return (liveEditorBody && &text == &*liveEditorBody) || (stagedEditorBody && &text == &*stagedEditorBody) ||
+  return (liveEditorBody && &text == &liveEditorBody->str()) || (stagedEditorBody && &text == &stagedEditorBody->str()) ||
          &text == &document.peek().body;
 }
 

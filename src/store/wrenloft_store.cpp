@@ -105,12 +105,18 @@ void WrenloftStore::construct(platform::Uuid id, std::optional<std::string> init
 
   scheduleStatisticsRefresh(currentEditorBody(), true);
   liveEditorBody = document.peek().body;
-  lastAutosnapshotBody.set(currentEditorBody());
+  lastAutosnapshotBody.set(*liveEditorBody);
   lastAutosnapshotNotes.set(document.peek().notes);
   isLoadingSettings.set(false);
 }
 
 const std::u16string& WrenloftStore::currentEditorBody() const {
+  if (liveEditorBody) return *liveEditorBody;
+  if (stagedEditorBody) return *stagedEditorBody;
+  return document.get().body;
+}
+
+platform::SharedText WrenloftStore::currentEditorText() const {
   if (liveEditorBody) return *liveEditorBody;
   if (stagedEditorBody) return *stagedEditorBody;
   return document.get().body;
@@ -135,6 +141,9 @@ platform::BackgroundExecutor& WrenloftStore::backgroundExecutor() const {
 }
 
 std::shared_ptr<const std::u16string> WrenloftStore::sharedCopy(const std::u16string& text) {
+  for (const std::optional<platform::SharedText>* held : {&liveEditorBody, &stagedEditorBody}) {
+    if (*held && &text == &(*held)->str() && (*held)->buffer()) return (*held)->buffer();
+  }
   std::shared_ptr<const std::u16string>& shared = operationsWork_.sharedEditorBody;
   // Comparing costs far less than a second copy of a long text and the memory it holds.
   if (!shared || shared->size() != text.size() ||

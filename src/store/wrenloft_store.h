@@ -26,6 +26,7 @@
 #include "model/wrenloft_document.h"
 #include "model/writing_review_panes.h"
 #include "platform/core/observation_registrar.h"
+#include "platform/core/shared_text.h"
 #include "platform/core/work_item.h"
 #include "platform/unicode/range16.h"
 #include "platform/window/window_handle.h"
@@ -109,15 +110,17 @@ class WrenloftStore {
 
   // The text as the writer sees it: live, else staged, else the committed body.
   const std::u16string& currentEditorBody() const;
+  // The same text, shared: the live or staged text itself, else a copy of the committed body.
+  platform::SharedText currentEditorText() const;
 
   // ---- Editing (store_editing.cpp) ----
-  void commitEditorBody(std::u16string text, bool registerUndo, bool raiseRevision);
+  void commitEditorBody(platform::SharedText text, bool registerUndo, bool raiseRevision);
   // Replaces `range` of the editor text (cut to the text) with `replacement`, commits the result as
   // one undoable edit the editor takes over, and selects `selection` (clamped to the new text)
   // without scrolling to it.
   void replaceBodyText(Range range, std::u16string_view replacement, Range selection);
-  void handleEditorTextChange(std::u16string text);
-  void editorTextAndSelectionDidChange(std::u16string text, Range selection);
+  void handleEditorTextChange(platform::SharedText text);
+  void editorTextAndSelectionDidChange(platform::SharedText text, Range selection);
   void setSelectionFromTextChange(Range selection);
   void selectSentenceStructureEntry(const SentenceStructureNote& note);
   // Selects (location, length), clamped to the editor text, and asks the editor to show it.
@@ -396,12 +399,13 @@ class WrenloftStore {
   void splitsToolTestingDidChange();
   void writingReviewModeDidChange();
   void clearProtectedMarkdownCache() { reviewWork_.writingToolsProtectedMarkdownCache.reset(); }
-  std::u16string takePreviousEditorBody();
+  platform::SharedText takePreviousEditorBody();
 
   // The store's own find, statistics and timer, run when the environment brings no operations.
   bool runsOwnOperations() const { return !environment_.operations; }
   platform::BackgroundExecutor& backgroundExecutor() const;
-  // One immutable copy of `text` for background work; find and the statistics share it.
+  // One immutable copy of `text` for background work; find and the statistics share it. The
+  // live and staged texts are shared as they are.
   std::shared_ptr<const std::u16string> sharedCopy(const std::u16string& text);
   void refreshSearchInBackground(Seconds delay);
   void searchQueryDidChange(const std::u16string& old);

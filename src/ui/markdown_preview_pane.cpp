@@ -232,8 +232,8 @@ void MarkdownPreviewPane::record(const std::string& line) const {
 
 MarkdownPreviewInputs previewInputsFromStore(const WrenloftStore& store) {
   MarkdownPreviewInputs inputs;
-  if (store.liveEditorBody) inputs.markdown = *store.liveEditorBody;
-  else if (store.stagedEditorBody) inputs.markdown = *store.stagedEditorBody;
+  if (store.liveEditorBody) inputs.markdown = store.liveEditorBody->str();
+  else if (store.stagedEditorBody) inputs.markdown = store.stagedEditorBody->str();
   else inputs.markdown = store.document.get().body;
   inputs.fontSize = store.editorFontSize.get();
   inputs.lineSpacing = store.editorLineHeight.get();

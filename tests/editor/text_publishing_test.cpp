@@ -143,3 +143,39 @@ TEST(TextPublishingTest, ASelectionChangeRightAfterTypingIsATypingSelection) {
 
 }  // namespace
 }  // namespace wrenloft::testing
+
+namespace wrenloft::testing {
+namespace {
+
+// The published text is the view's own, shared: the store holds no copy of it, and the view's
+// next key copies its text once, leaving what the store holds as it was published.
+TEST(TextPublishingTest, ThePublishedTextIsSharedWithTheViewAndStaysAsPublished) {
+  for (const int64_t length : {int64_t{1'000}, int64_t{300'000}}) {
+    SCOPED_TRACE(length);
+    const bool staged = length >= WrenloftStore::kLargeTextThreshold;
+    const std::u16string initial = proseOfLength(static_cast<size_t>(length));
+    EditorFixture e(initial);
+    e.view().setSelectedRange({length, 0});
+    e.type(u'b');
+    e.harness.advance(1);
+    ASSERT_TRUE(e.store->liveEditorBody);
+    const platform::SharedText published = *e.store->liveEditorBody;
+    EXPECT_EQ(published, initial + u"b");
+    EXPECT_EQ(published.data(), e.view().string().data()) << "the store holds the view's text";
+    EXPECT_EQ(e.store->currentEditorBody().data(), published.data());
+    EXPECT_EQ(e.store->stagedEditorBody && e.store->stagedEditorBody->sharesBufferWith(published), staged);
+    EXPECT_EQ(e.store->document.peek().body, staged ? initial : initial + u"b");
+
+    e.type(u'c');
+    EXPECT_EQ(e.view().string(), initial + u"bc");
+    EXPECT_NE(e.view().string().data(), published.data());
+    EXPECT_EQ(*e.store->liveEditorBody, initial + u"b") << "the store keeps the published text until the next publish";
+    e.harness.advance(1);
+    EXPECT_EQ(e.store->currentEditorBody(), initial + u"bc");
+    EXPECT_EQ(e.store->currentEditorBody().data(), e.view().string().data());
+    EXPECT_EQ(published, initial + u"b");
+  }
+}
+
+}  // namespace
+}  // namespace wrenloft::testing

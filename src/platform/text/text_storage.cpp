@@ -6,7 +6,40 @@
 namespace wrenloft::platform {
 
 TextStorage::TextStorage(std::u16string text, AttributesPtr attributes)
-    : text_(std::move(text)), runs_(static_cast<int64_t>(text_.size()), std::move(attributes)) {}
+    : text_(std::make_shared<std::u16string>(std::move(text))), runs_(length(), std::move(attributes)) {}
+
+void TextStorage::replaceText(Range16 range, std::u16string_view text) {
+  const auto at = static_cast<size_t>(range.location), removed = static_cast<size_t>(range.length);
+  if (ownsText_ && text_.use_count() == 1) {
+    // Made by this storage and held by nobody else, so never a const object.
+    const_cast<std::u16string&>(*text_).replace(at, removed, text);
+    return;
+  }
+  const std::u16string& old = *text_;
+  auto fresh = std::make_shared<std::u16string>();
+  // Room for the keys that follow before the text is shared again, so they do not reallocate
+  // (and copy) it; untouched room is address space only.
+  const size_t size = old.size() - removed + text.size();
+  fresh->reserve(size + size / 8 + 4096);
+  fresh->append(old, 0, at).append(text).append(old, at + removed);
+  text_ = std::move(fresh);
+  ownsText_ = true;
+}
+
+void TextStorage::takeText(std::u16string&& text) {
+  text_ = std::make_shared<std::u16string>(std::move(text));
+  ownsText_ = true;
+}
+
+void TextStorage::setSharedString(SharedText text, AttributesPtr attributes) {
+  const Range16 old{0, length()};
+  const auto n = static_cast<int64_t>(text.size());
+  if (old.empty() && n == 0) return;
+  text_ = text.buffer() ? text.buffer() : std::make_shared<std::u16string>();
+  ownsText_ = text.buffer() == nullptr;
+  runs_.replace(old, n, attributes ? std::move(attributes) : emptyAttributes());
+  edited(TextStorageEdit::kEditedCharacters | TextStorageEdit::kEditedAttributes, old, n - old.length);
+}
 
 AttributesPtr TextStorage::inheritedAttributes(Range16 range) const {
   if (length() == 0) return emptyAttributes();
@@ -23,7 +56,7 @@ void TextStorage::replaceCharacters(Range16 range, std::u16string_view text) {
 void TextStorage::replaceCharacters(Range16 range, std::u16string_view text, const AttributesPtr& attributes) {
   range = clampRange(range, length());
   if (range.empty() && text.empty()) return;
-  text_.replace(static_cast<size_t>(range.location), static_cast<size_t>(range.length), text);
+  replaceText(range, text);
   int64_t n = static_cast<int64_t>(text.size());
   runs_.replace(range, n, attributes ? attributes : emptyAttributes());
   edited(TextStorageEdit::kEditedCharacters | TextStorageEdit::kEditedAttributes, range, n - range.length);
@@ -46,9 +79,9 @@ void TextStorage::replaceWithRuns(Range16 range, std::u16string_view text, std::
   int64_t sum = 0;
   for (const AttributeRun& r : runs) sum += std::max<int64_t>(r.length, 0);
   if (owned && range.location == 0 && range.length == length()) {
-    text_ = std::move(*owned);
+    takeText(std::move(*owned));
   } else {
-    text_.replace(static_cast<size_t>(range.location), static_cast<size_t>(range.length), text);
+    replaceText(range, text);
   }
   if (sum == n) {
     runs_.replace(range, std::move(runs));
@@ -219,7 +252,7 @@ void TextStorage::enumerateAttribute(const AttributeKey& key, Range16 range,
 AttributedString TextStorage::attributedSubstring(Range16 range) const {
   range = clampRange(range, length());
   AttributedString out;
-  out.text = text_.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
+  out.text = text_->substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
   out.runs = runs_.runsIn(range);
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/shared_text.h"
 #include "platform/text/attribute_additions.h"
 #include "platform/text/attributes.h"
 #include "platform/text/change_stamp.h"
@@ -69,8 +70,13 @@ class TextStorage {
   TextStorage(const TextStorage&) = delete;
   TextStorage& operator=(const TextStorage&) = delete;
 
-  const std::u16string& string() const { return text_; }
-  int64_t length() const { return static_cast<int64_t>(text_.size()); }
+  // The text now. A reference taken before an edit keeps the text as it was when the text was
+  // handed out with sharedString() since; read it again after an edit.
+  const std::u16string& string() const { return *text_; }
+  int64_t length() const { return static_cast<int64_t>(text_->size()); }
+  // The text now, shared rather than copied: it stays as it is while this storage goes on
+  // editing, and the next character edit copies the text once instead.
+  SharedText sharedString() const { return SharedText(text_); }
 
   // The new characters take the attributes of the first replaced character, or of the character
   // before the range when nothing is replaced, or of the one after it at the start of the text.
@@ -81,6 +87,8 @@ class TextStorage {
   void replaceCharacters(Range16 range, AttributedString&& text);
   void setAttributedString(const AttributedString& text);
   void setAttributedString(AttributedString&& text);
+  // Replaces the whole text with plain characters, sharing `text` until the next edit.
+  void setSharedString(SharedText text, AttributesPtr attributes);
 
   void setAttributes(Range16 range, const AttributesPtr& attributes);
   void setAttributes(Range16 range, Attributes attributes) { setAttributes(range, makeAttributes(std::move(attributes))); }
@@ -131,7 +139,14 @@ class TextStorage {
   void replaceWithRuns(Range16 range, std::u16string_view text, std::u16string* owned,
                        std::vector<AttributeRun>&& runs);
 
-  std::u16string text_;
+  // Replaces `range` of the text, copying the text first when someone else holds it too.
+  void replaceText(Range16 range, std::u16string_view text);
+  // Takes `text` over as the whole text.
+  void takeText(std::u16string&& text);
+
+  // Never null. Edited in place only while this storage made it and nobody shares it.
+  std::shared_ptr<const std::u16string> text_ = std::make_shared<std::u16string>();
+  bool ownsText_ = true;
   RunList runs_;
   uint64_t changeStamp_ = nextChangeStamp();
   int editingLevel_ = 0;

@@ -138,7 +138,7 @@ TEST_F(LocalAutosaveTest, TheSynchronousWriteHoldsTheWholeLocalState) {
   EXPECT_EQ(platform::permissionBits(harness.sessionFolder()), 0700u);
 }
 
-// The synchronous write borrows the store's uncommitted text instead of copying it: wherever
+// The synchronous write shares the store's uncommitted text instead of copying it: wherever
 // the text is held, and whether the write succeeds or fails, the store keeps it afterwards.
 TEST_F(LocalAutosaveTest, TheSynchronousWriteGivesTheBorrowedTextBack) {
   struct Case {
@@ -166,11 +166,13 @@ TEST_F(LocalAutosaveTest, TheSynchronousWriteGivesTheBorrowedTextBack) {
     harness.persistence->writeLocalAutosave(*store);
     test.hold();
     const bool live = store->liveEditorBody.has_value(), staged = store->stagedEditorBody.has_value();
+    const char16_t* held = store->currentEditorBody().data();
     platform::LogCapture log;
     if (test.fails) harness.fileSystem.fail(FileOperation::writeAtomically, EIO);
     harness.persistence->writeLocalAutosave(*store);
     harness.fileSystem.clearAll();
     EXPECT_EQ(store->currentEditorBody(), text);
+    EXPECT_EQ(store->currentEditorBody().data(), held) << "the very same text, not a copy";
     EXPECT_EQ(store->liveEditorBody.has_value(), live);
     EXPECT_EQ(store->stagedEditorBody.has_value(), staged);
     EXPECT_EQ(readLocal(harness.localPath()).document.body, test.fails ? u"before" : text);

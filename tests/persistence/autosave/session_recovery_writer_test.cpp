@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -192,14 +193,21 @@ TEST(SessionRecoveryWriterEncodingTest, TheBodyWrittenInPlaceGivesTheRecordsOwnB
     capture.selection = {1, 0};
     capture.documentURLPath = "/books/body.md";
     capture.extras = makeLocalStateExtras(std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
-    EXPECT_EQ(SessionRecoveryWriter::encode(SessionFile::localState, capture),
-              encodeWrenloftJSON(localStateFile(capture)));
-    EXPECT_EQ(SessionRecoveryWriter::encode(SessionFile::draftState, capture),
-              encodeWrenloftJSON(draftStateFile(capture)));
-    SessionStateCapture kept = capture;
-    EXPECT_EQ(SessionRecoveryWriter::encodeKeeping(SessionFile::localState, kept),
-              encodeWrenloftJSON(localStateFile(capture)));
-    EXPECT_EQ(kept, capture) << "the capture is handed back whole";
+    const std::string local = encodeWrenloftJSON(localStateFile(capture));
+    const std::string draft = encodeWrenloftJSON(draftStateFile(capture));
+    // The same capture holding its body shared with the session writes the same bytes.
+    SessionStateCapture shared = capture;
+    shared.sharedBody = platform::SharedText(std::exchange(shared.document.body, u""));
+    for (const SessionStateCapture& form : {capture, shared}) {
+      SCOPED_TRACE(form.sharedBody ? "shared body" : "own body");
+      EXPECT_EQ(SessionRecoveryWriter::encode(SessionFile::localState, form), local);
+      EXPECT_EQ(SessionRecoveryWriter::encode(SessionFile::draftState, form), draft);
+      EXPECT_EQ(encodeWrenloftJSON(localStateFile(form)), local);
+      SessionStateCapture kept = form;
+      EXPECT_EQ(SessionRecoveryWriter::encodeKeeping(SessionFile::localState, kept), local);
+      EXPECT_EQ(kept, form) << "the capture is handed back whole";
+      EXPECT_EQ(kept.sharedBody && kept.sharedBody->sharesBufferWith(*form.sharedBody), form.sharedBody.has_value());
+    }
   }
 }
 

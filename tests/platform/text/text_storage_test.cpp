@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,102 @@ TEST(TextStorageTest, ManyRunsStayConsistentUnderRandomEdits) {
       ASSERT_EQ(*run.attributes->get<std::string>("tag"), std::string(1, static_cast<char>('A' + tags[i])));
     }
   }
+}
+
+}  // namespace
+}  // namespace wrenloft::platform
+
+namespace wrenloft::platform {
+namespace {
+
+// Each way of changing the storage's text, applied to "aaabbbccc" tagged A, B, C.
+struct SharingEdit {
+  const char* name;
+  std::function<void(TextStorage&)> apply;
+  std::u16string expected;
+};
+
+std::vector<SharingEdit> sharingEdits() {
+  return {
+      {"insertion", [](TextStorage& s) { s.replaceCharacters({3, 0}, u"xy"); }, u"aaaxybbbccc"},
+      {"deletion", [](TextStorage& s) { s.replaceCharacters({2, 5}, u""); }, u"aacc"},
+      {"replacement with a tag", [](TextStorage& s) { s.replaceCharacters({0, 9}, u"z", tag("Z")); }, u"z"},
+      {"attributed replacement",
+       [](TextStorage& s) { s.replaceCharacters({9, 0}, AttributedString::plain(u"dd", tag("D"))); }, u"aaabbbcccdd"},
+      {"whole text taken over", [](TextStorage& s) { s.setAttributedString(AttributedString::plain(u"new")); },
+       u"new"},
+      {"whole text copied",
+       [](TextStorage& s) {
+         const AttributedString text = AttributedString::plain(u"copied");
+         s.setAttributedString(text);
+       },
+       u"copied"},
+      {"shared text adopted", [](TextStorage& s) { s.setSharedString(SharedText(u"adopted"), tag("S")); },
+       u"adopted"},
+  };
+}
+
+TEST(TextStorageSharingTest, AHandedOutTextStaysAsItWasWhileTheStorageEditsOn) {
+  for (const SharingEdit& edit : sharingEdits()) {
+    TextStorage storage;
+    fillABC(storage);
+    const std::string runsBefore = describeRuns(storage);
+    const SharedText before = storage.sharedString();
+    EXPECT_EQ(before.data(), storage.string().data()) << edit.name << ": handed out without a copy";
+
+    edit.apply(storage);
+    EXPECT_EQ(before, u"aaabbbccc") << edit.name;
+    EXPECT_EQ(storage.string(), edit.expected) << edit.name;
+    EXPECT_EQ(storage.length(), static_cast<int64_t>(edit.expected.size())) << edit.name;
+
+    // The same edits on a storage that never shared its text end with the same text and runs.
+    TextStorage alone;
+    fillABC(alone);
+    edit.apply(alone);
+    EXPECT_EQ(describeRuns(storage), describeRuns(alone)) << edit.name;
+    EXPECT_EQ(runsBefore, "3:A 3:B 3:C");
+
+    // A second edit goes on from the edited text, and the first snapshot still holds.
+    const SharedText after = storage.sharedString();
+    storage.replaceCharacters({0, 0}, u">");
+    EXPECT_EQ(after, edit.expected) << edit.name;
+    EXPECT_EQ(storage.string(), u">" + edit.expected) << edit.name;
+    EXPECT_EQ(before, u"aaabbbccc") << edit.name;
+  }
+}
+
+TEST(TextStorageSharingTest, OnlyTheFirstEditAfterSharingCopiesAndAttributeEditsNever) {
+  TextStorage storage(u"hello world", tag("A"));
+  const SharedText shared = storage.sharedString();
+
+  storage.setAttributes({0, 5}, tag("B"));
+  storage.addAttribute({6, 5}, "tag", std::string("C"));
+  storage.removeAttribute({0, 2}, "tag");
+  EXPECT_TRUE(storage.sharedString().sharesBufferWith(shared)) << "attribute edits leave the characters shared";
+
+  storage.replaceCharacters({5, 0}, u",");
+  const char16_t* detached = storage.string().data();
+  EXPECT_NE(detached, shared.data());
+  EXPECT_EQ(shared.buffer().use_count(), 1) << "the storage lets go of the shared text";
+  storage.replaceCharacters({0, 0}, u"\u00BB");
+  storage.replaceCharacters({storage.length(), 0}, u"!");
+  EXPECT_EQ(storage.string(), u"\u00BBhello, world!");
+  EXPECT_EQ(storage.string().data(), detached) << "the copy has room for the keys that follow";
+  EXPECT_EQ(shared, u"hello world");
+
+  // Nobody shares the text now: it is edited where it is, unless it came from outside.
+  const std::u16string& text = storage.string();
+  storage.replaceCharacters({0, 1}, u"");
+  EXPECT_EQ(&storage.string(), &text);
+
+  SharedText outside(u"from outside");
+  const char16_t* outsideCharacters = outside.data();
+  storage.setSharedString(std::move(outside), tag("O"));
+  EXPECT_EQ(storage.string().data(), outsideCharacters);
+  EXPECT_EQ(describeRuns(storage), "12:O");
+  storage.replaceCharacters({0, 0}, u"x");
+  EXPECT_EQ(storage.string(), u"xfrom outside");
+  EXPECT_EQ(describeRuns(storage), "13:O");
 }
 
 }  // namespace

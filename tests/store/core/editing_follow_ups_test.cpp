@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/testing/change_recorder.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "store_test_support.h"
@@ -143,6 +147,45 @@ TEST_F(EditingTest, AnEqualPublishChangesAndSchedulesNothing) {
   EXPECT_TRUE(recorder.changes().empty());
   EXPECT_EQ(store->document.peek(), before);
   EXPECT_EQ(store->latency().undoDepthTracker, 0);
+}
+
+// However the text reaches the store, its live and staged texts, the capture's and the count's
+// text are one shared buffer holding exactly that text; the document holds it below the threshold.
+TEST_F(EditingTest, EveryPathLeavesTheStoresTextsSharingOneBufferOfTheSameText) {
+  const std::u16string small = textOfLength(kThreshold - 1, u's');
+  const std::u16string large = textOfLength(kThreshold + 10, u'l');
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::u16string text;
+    bool staged;
+  };
+  const platform::SharedText fromEditor(large + u"!");
+  const std::vector<Case> cases = {
+      {"a small text", [&] { store->handleEditorTextChange(small); }, small, false},
+      {"a large text", [&] { store->handleEditorTextChange(large); }, large, true},
+      {"a shared text from the editor", [&] { store->handleEditorTextChange(fromEditor); }, large + u"!", true},
+      {"a committed replacement", [&] { store->replaceBodyText({0, 5}, u"Begin", {0, 0}); },
+       u"Begin" + large.substr(5), false},
+      {"a large text committed", [&] { store->commitEditorBody(large, false, false); }, large, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->handleEditorTextChange(large);
+    c.change();
+    ASSERT_TRUE(store->liveEditorBody);
+    EXPECT_EQ(*store->liveEditorBody, c.text);
+    EXPECT_EQ(store->currentEditorBody(), c.text);
+    EXPECT_EQ(store->stagedEditorBody.has_value(), c.staged);
+    if (c.staged) {
+      EXPECT_TRUE(store->stagedEditorBody->sharesBufferWith(*store->liveEditorBody));
+    } else {
+      EXPECT_EQ(store->document.peek().body, c.text);
+    }
+    EXPECT_TRUE(store->currentEditorText().sharesBufferWith(*store->liveEditorBody));
+  }
+  store->handleEditorTextChange(fromEditor);
+  EXPECT_TRUE(store->liveEditorBody->sharesBufferWith(fromEditor)) << "the editor's text is kept, not copied";
 }
 
 TEST_F(EditingTest, CommittingAStagedTextWritesItIntoTheDocument) {

@@ -372,6 +372,27 @@ TEST(TextViewTest, TypedWordIsOneUndoStep) {
   EXPECT_EQ(e.text(), u"abc");
 }
 
+TEST(TextViewTest, UndoAndRedoLeaveTheTextHandedOutBeforeThemAsItWas) {
+  Editor e;
+  e.type("one two");
+  std::vector<std::pair<SharedText, std::u16string>> handedOut;
+  const auto handOut = [&] { handedOut.emplace_back(e.view->textStorage().sharedString(), e.text()); };
+  handOut();
+  e.view->undo();
+  EXPECT_EQ(e.text(), u"one ");
+  handOut();
+  e.view->undo();
+  handOut();
+  e.view->redo();
+  e.view->redo();
+  EXPECT_EQ(e.text(), u"one two");
+  handOut();
+  e.view->setSelectedRange({7, 0});
+  e.type("!");
+  EXPECT_EQ(e.text(), u"one two!");
+  for (const auto& [shared, text] : handedOut) EXPECT_EQ(shared, text);
+}
+
 TEST(TextViewTest, AltWithALetterIsLeftToTheMenusAndNeverTyped) {
   Editor e;
   e.type("ab");
