@@ -45,8 +45,6 @@ struct WrenloftTextEditor {
   // The binding's text lent without a copy, where the model can (valid until the model next
   // changes); none: the update pass reads `text`, which copies it.
   std::function<const std::u16string&()> borrowText;
-  // The binding's text shared, where the model can; none: `text` is read, which copies it.
-  std::function<platform::SharedText()> sharedText;
   // Writes the view's text to the model shared with the view, not copied; none: `text` is
   // written with a copy.
   std::function<void(platform::SharedText)> publishSharedText;

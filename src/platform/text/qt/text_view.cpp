@@ -62,15 +62,6 @@ void TextView::takeString(std::u16string text) {
   update();
 }
 
-void TextView::takeSharedString(SharedText text) {
-  breakUndoCoalescing();
-  applyingOwnEdit_ = true;
-  storage_.setSharedString(std::move(text), typingAttributes_);
-  applyingOwnEdit_ = false;
-  setSelection(0, 0, true);
-  update();
-}
-
 // --- Selection ---------------------------------------------------------------------------------
 
 Range16 TextView::selectedRange() const { return rangeFromBounds(std::min(anchor_, head_), std::max(anchor_, head_)); }

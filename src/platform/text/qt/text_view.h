@@ -44,8 +44,6 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   void setString(std::u16string_view text);
   // The same, taking the text over instead of copying it (a document just read or built).
   void takeString(std::u16string text);
-  // The same, sharing the text with its other holders until the first edit copies it.
-  void takeSharedString(SharedText text);
 
   // --- Selection -----------------------------------------------------------------------------
   Range16 selectedRange() const;
