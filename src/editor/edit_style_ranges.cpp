@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/range_ops.h"
+#include "platform/text/unit_search.h"
 #include "platform/unicode/char_class.h"
 #include "platform/unicode/lines.h"
 
@@ -149,8 +150,7 @@ std::optional<Range16> fencedCodeStyleRange(std::u16string_view text, int64_t lo
     const size_t stop = static_cast<size_t>(line.start);
     size_t at = static_cast<size_t>(scanStart);
     while (true) {
-      // A plain loop: find_first_of tests every unit against the set one by one.
-      while (at < stop && text[at] != u'`' && text[at] != u'~') ++at;
+      at = std::min(platform::nextOfEither(text.substr(0, stop), at, u'`', u'~'), stop);
       if (at >= stop) break;
       const platform::LineBounds l = lineAt(text, static_cast<int64_t>(at));
       const int64_t from = std::max(l.start, scanStart);

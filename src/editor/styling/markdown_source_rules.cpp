@@ -5,6 +5,7 @@
 #include "editor/editor_fonts.h"
 #include "platform/fonts/font_catalog.h"
 #include "platform/text/attributes.h"
+#include "platform/text/unit_search.h"
 #include "platform/unicode/char_class.h"
 #include "platform/unicode/lines.h"
 #include "platform/unicode/trim.h"
@@ -244,8 +245,8 @@ bool scanFenceState(int64_t location, std::u16string_view text) {
   // start of its line, instead of walking every line of the stretch.
   const std::u16string_view stretch = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   bool inside = false;
-  for (size_t q = stretch.find_first_of(u"`~"); q != std::u16string_view::npos;
-       q = stretch.find_first_of(u"`~", q + 1)) {
+  for (size_t q = platform::nextOfEither(stretch, 0, u'`', u'~'); q != std::u16string_view::npos;
+       q = platform::nextOfEither(stretch, q + 1, u'`', u'~')) {
     if (q + 2 >= stretch.size() || stretch[q + 1] != stretch[q] || stretch[q + 2] != stretch[q]) continue;
     size_t lineStart = q;
     while (lineStart > 0 && platform::isWhitespace(stretch[lineStart - 1])) --lineStart;

@@ -1,6 +1,7 @@
 #include "platform/text/text_storage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 namespace wrenloft::platform {
@@ -11,6 +12,9 @@ TextStorage::TextStorage(std::u16string text, AttributesPtr attributes)
 void TextStorage::replaceText(Range16 range, std::u16string_view text) {
   const auto at = static_cast<size_t>(range.location), removed = static_cast<size_t>(range.length);
   if (ownsText_ && text_.use_count() == 1) {
+    // A background writer that just let go read the text before its release of the count: take
+    // that release before writing over what it read.
+    std::atomic_thread_fence(std::memory_order_acquire);
     // Made by this storage and held by nobody else, so never a const object.
     const_cast<std::u16string&>(*text_).replace(at, removed, text);
     return;
