@@ -4,6 +4,8 @@
 #include <atomic>
 #include <unordered_set>
 
+#include "platform/text/editable_text.h"
+
 namespace wrenloft::platform {
 
 TextStorage::TextStorage(std::u16string text, AttributesPtr attributes)
@@ -23,8 +25,7 @@ void TextStorage::replaceText(Range16 range, std::u16string_view text) {
   auto fresh = std::make_shared<std::u16string>();
   // Room for the keys that follow before the text is shared again, so they do not reallocate
   // (and copy) it; untouched room is address space only.
-  const size_t size = old.size() - removed + text.size();
-  fresh->reserve(size + size / 8 + 4096);
+  fresh->reserve(editableCapacity(old.size() - removed + text.size()));
   fresh->append(old, 0, at).append(text).append(old, at + removed);
   text_ = std::move(fresh);
   ownsText_ = true;
