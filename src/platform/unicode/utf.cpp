@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/large_buffer.h"
+
 namespace wrenloft::platform {
 namespace {
 
@@ -23,6 +25,7 @@ size_t utf8ChunkLength(std::string_view rest) {
 bool appendUtf8(std::u16string& out, std::string_view utf8, bool lossy) {
   const size_t base = out.size();
   // A UTF-8 input never yields more UTF-16 units than it has bytes.
+  reserveLargeText(out, base + utf8.size());
   out.resize(base + utf8.size());
   int32_t written = 0;
   UErrorCode status = U_ZERO_ERROR;
