@@ -12,6 +12,7 @@
 #include "model/session_state_files.h"
 #include "model/session_state_reading.h"
 #include "platform/core/error.h"
+#include "platform/core/large_buffer.h"
 #include "platform/core/log.h"
 #include "platform/format/json_error.h"
 #include "platform/fs/file_dates.h"
@@ -152,7 +153,7 @@ std::u16string WrenloftStore::displayTitle() const {
 }
 
 void WrenloftStore::replaceDocumentFromFile(WrenloftDocument loaded) {
-  liveEditorBody = loaded.body;
+  liveEditorBody = platform::largeTextCopy(loaded.body);
   stagedEditorBody.reset();
   document.set(std::move(loaded));
 }
@@ -165,8 +166,9 @@ void WrenloftStore::replaceEditorDocument(WrenloftDocument replacement) {
 }
 
 void WrenloftStore::replaceDocumentFromRecovery(WrenloftDocument recovered) {
-  liveEditorBody = recovered.body;
-  stagedEditorBody = recovered.body;
+  // Live and staged share one copy.
+  liveEditorBody = platform::largeTextCopy(recovered.body);
+  stagedEditorBody = liveEditorBody;
   document.set(std::move(recovered));
 }
 

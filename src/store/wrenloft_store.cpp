@@ -104,7 +104,9 @@ void WrenloftStore::construct(platform::Uuid id, std::optional<std::string> init
   }
 
   scheduleStatisticsRefresh(currentEditorBody(), true);
-  liveEditorBody = document.peek().body;
+  // An opened or restored document's live text is its body already: a long manuscript is not
+  // copied again for it.
+  if (!liveEditorBody || *liveEditorBody != document.peek().body) liveEditorBody = document.peek().body;
   lastAutosnapshotBody.set(*liveEditorBody);
   lastAutosnapshotNotes.set(document.peek().notes);
   isLoadingSettings.set(false);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/large_buffer.h"
+
 namespace wrenloft::platform {
 namespace {
 
@@ -180,7 +182,9 @@ std::optional<std::u16string> decodeJsonStringToUtf16(std::string_view token) {
   const auto* p = reinterpret_cast<const unsigned char*>(token.data()) + 1;
   const auto* const end = reinterpret_cast<const unsigned char*>(token.data()) + token.size() - 1;
   // Every unit comes from at least one byte, so the text fits in as many units as bytes.
-  std::u16string out(static_cast<std::size_t>(end - p), u'\0');
+  std::u16string out;
+  reserveLargeText(out, static_cast<std::size_t>(end - p));
+  out.resize(static_cast<std::size_t>(end - p));
   char16_t* o = out.data();
   while (p < end) {
     const unsigned char byte = *p;

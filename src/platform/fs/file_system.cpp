@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/error.h"
+#include "platform/core/large_buffer.h"
 #include "platform/fs/file_descriptor.h"
 #include "platform/fs/file_path.h"
 #include "platform/fs/temporary_files.h"
@@ -238,7 +239,7 @@ std::string LocalFileSystem::read(const std::string& path, std::uint64_t maxByte
   if (::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) fail(errno, "read", path);
   if (static_cast<std::uint64_t>(status.st_size) > maxBytes) fail(EFBIG, "read", path);
   std::string contents;
-  contents.reserve(static_cast<std::size_t>(status.st_size));
+  reserveLargeText(contents, static_cast<std::size_t>(status.st_size));
   char buffer[64 * 1024];
   for (;;) {
     ssize_t count = ::read(file.get(), buffer, sizeof buffer);
@@ -268,7 +269,7 @@ RegularFileRead FileSystem::readRegularFile(const std::string& path, std::uint64
     return {RegularFileRead::Outcome::overLimit, {}};
   }
   std::string contents;
-  contents.reserve(static_cast<std::size_t>(status.st_size));
+  reserveLargeText(contents, static_cast<std::size_t>(status.st_size));
   // One byte past the limit is enough to tell that the file grew.
   const std::uint64_t wanted = limit == UINT64_MAX ? limit : limit + 1;
   char buffer[64 * 1024];

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/large_buffer.h"
+
 namespace wrenloft::platform {
 
 // The room an edited text of `size` units is given: the keys typed before it is copied again.
@@ -14,6 +16,7 @@ inline size_t editableCapacity(size_t size) { return size + size / 8 + 4096; }
 inline std::u16string editableTextCopy(std::u16string_view text) {
   std::u16string copy;
   copy.reserve(editableCapacity(text.size()));
+  adviseHugePages(copy.data(), text.size() * sizeof(char16_t));
   copy.append(text);
   return copy;
 }

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/core/large_buffer.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -23,6 +27,7 @@ size_t utf8ChunkLength(std::string_view rest) {
 bool appendUtf8(std::u16string& out, std::string_view utf8, bool lossy) {
   const size_t base = out.size();
   // A UTF-8 input never yields more UTF-16 units than it has bytes.
+  reserveLargeText(out, base + utf8.size());
   out.resize(base + utf8.size());
   int32_t written = 0;
   UErrorCode status = U_ZERO_ERROR;
@@ -39,6 +44,17 @@ bool appendUtf8(std::u16string& out, std::string_view utf8, bool lossy) {
   }
   out.resize(base + static_cast<size_t>(written));
   return true;
+}
+
+// Prose is mostly ASCII: the encoder takes eight units at a time while they all are.
+constexpr size_t kAsciiBlock = 8;
+
+bool isAsciiBlock(const char16_t* units) {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+  std::memcpy(&first, units, sizeof first);
+  std::memcpy(&second, units + 4, sizeof second);
+  return ((first | second) & 0xFF80'FF80'FF80'FF80ull) == 0;
 }
 
 bool convertUtf8(std::u16string& out, std::string_view utf8, bool lossy) {
@@ -83,6 +99,11 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
   const size_t n = utf16.size();
   size_t length = 0;
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAsciiBlock <= n && isAsciiBlock(utf16.data() + i)) {
+      length += kAsciiBlock;
+      i += kAsciiBlock - 1;
+      continue;
+    }
     const char16_t unit = utf16[i];
     if (unit < 0x80) {
       length += 1;
@@ -95,10 +116,18 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
       length += 3;
     }
   }
-  std::string out(length, '\0');
+  std::string out;
+  reserveLargeText(out, length);
+  out.resize(length);
   char* p = out.data();
   const auto byte = [](unsigned value) { return static_cast<char>(static_cast<unsigned char>(value)); };
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAsciiBlock <= n && isAsciiBlock(utf16.data() + i)) {
+      for (size_t k = 0; k < kAsciiBlock; ++k) p[k] = static_cast<char>(utf16[i + k]);
+      p += kAsciiBlock;
+      i += kAsciiBlock - 1;
+      continue;
+    }
     const char16_t unit = utf16[i];
     if (unit < 0x80) {
       *p++ = static_cast<char>(unit);

@@ -145,6 +145,13 @@ TEST(RecoveryOnOpenTest, TheDatesOfTheFilesDecideWhatComesBack) {
     EXPECT_DOUBLE_EQ(store->editorScrollFraction.peek(), c.scroll);
     EXPECT_DOUBLE_EQ(store->launchRestoreScrollFraction.peek(), c.scroll);
     EXPECT_EQ(store->documentURL.peek(), recovery.chapter);
+    // The text is held once: the live value is the body, and a restored text's staged value is
+    // that same buffer.
+    ASSERT_TRUE(store->liveEditorBody);
+    EXPECT_EQ(*store->liveEditorBody, store->document.peek().body);
+    if (store->stagedEditorBody) {
+      EXPECT_TRUE(store->stagedEditorBody->sharesBufferWith(*store->liveEditorBody));
+    }
   }
 }
 

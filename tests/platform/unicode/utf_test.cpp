@@ -79,8 +79,20 @@ TEST(Utf, LoneSurrogatesEncodeAsReplacementSoTheResultReadsBack) {
   }
 }
 
-// The encoder writes UTF-8 by hand; ICU's converter with U+FFFD as substitute is the reference,
-// over texts mixing every length class, pairs, lone and reversed surrogates at every position.
+// ICU's converter with U+FFFD as substitute.
+std::string icuUtf8(std::u16string_view text) {
+  std::string encoded(text.size() * 3, '\0');
+  int32_t written = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(encoded.data(), static_cast<int32_t>(encoded.size()), &written, text.data(),
+                     static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  encoded.resize(static_cast<std::size_t>(written));
+  return encoded;
+}
+
+// The encoder writes UTF-8 by hand; ICU's converter is the reference, over texts mixing every
+// length class, pairs, lone and reversed surrogates at every position.
 TEST(Utf, Utf16ToUtf8MatchesIcuOnGeneratedTexts) {
   const char16_t pool[] = {u'a', u'\n', 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0x2019, 0xFFFD, 0xFFFF,
                            0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xD83D, 0xDE00};
@@ -88,14 +100,16 @@ TEST(Utf, Utf16ToUtf8MatchesIcuOnGeneratedTexts) {
   for (int round = 0; round < 400; ++round) {
     std::u16string text(random() % 24, u' ');
     for (char16_t& unit : text) unit = pool[random() % std::size(pool)];
-    std::string expected(text.size() * 3, '\0');
-    int32_t written = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(expected.data(), static_cast<int32_t>(expected.size()), &written, text.data(),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    ASSERT_TRUE(U_SUCCESS(status));
-    expected.resize(static_cast<std::size_t>(written));
-    ASSERT_EQ(utf16ToUtf8(text), expected) << "round " << round;
+    ASSERT_EQ(utf16ToUtf8(text), icuUtf8(text)) << "round " << round;
+  }
+  // Mostly ASCII, as prose is, so runs of eight ASCII units meet every other unit at every place
+  // in and around a run.
+  for (int round = 0; round < 2000; ++round) {
+    std::u16string text(random() % 80, u' ');
+    for (char16_t& unit : text) {
+      unit = random() % 8 != 0 ? static_cast<char16_t>(0x20 + random() % 0x60) : pool[random() % std::size(pool)];
+    }
+    ASSERT_EQ(utf16ToUtf8(text), icuUtf8(text)) << "mostly ASCII, round " << round;
   }
 }
 
