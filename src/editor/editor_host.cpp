@@ -128,7 +128,7 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   timings.report(u"font/application setup", start, u"text container");
 
   start = timings.now();
-  textView_->takeString(value.text());
+  placeOpenedText(value);
   const int64_t n = textView_->length();
   timings.report(u"textStorage set/replace", start, u"chars=" + editor::decimalText(n));
   // Checked once the text is in, in the mode the coordinator is in: the spelling marks are found
@@ -168,6 +168,30 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   c.scroll().installHandlers(c, *textView_, value);
   finishMaking(value, timings);
   timings.report(u"makeNSView", t0, u"chars=" + editor::decimalText(n));
+}
+
+void EditorHost::placeOpenedText(const WrenloftTextEditor& value) {
+  std::optional<platform::SharedText> shared = value.shareText ? value.shareText() : std::nullopt;
+  if (!shared) {
+    textView_->takeString(value.text());
+    return;
+  }
+  if (static_cast<int64_t>(shared->size()) < editor::kLargeTextLength) {
+    textView_->setString(shared->str());
+    return;
+  }
+  // The first paint does not wait for the view's own copy of a long text (fresh memory this
+  // size costs its page faults too): it shows the model's text, and the copy typing edits in
+  // place is taken on the turn after that paint, or by an edit that comes first.
+  textView_->shareString(std::move(*shared));
+  std::weak_ptr<EditorHost> weak = weak_from_this();
+  platform::MainQueue* queue = services_.queue;
+  textView_->didFinishFirstPaint = [weak, queue] {
+    queue->post([weak] {
+      auto self = weak.lock();
+      if (self && self->textView_) self->textView_->textStorage().takeOwnershipOfText();
+    });
+  };
 }
 
 bool EditorHost::isFirstLayoutDeferred() const {

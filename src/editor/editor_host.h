@@ -104,6 +104,8 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
     void mark(std::u16string label, std::optional<std::u16string> detail) const;
     void report(std::u16string label, double start, std::optional<std::u16string> detail) const;
   };
+  // Puts the model's text in the new view: shared where the model lends it, else copied.
+  void placeOpenedText(const WrenloftTextEditor& value);
   // The first style pass, the document size and the first scroll position of a new editor.
   void finishMaking(const WrenloftTextEditor& value, const StartupTimings& timings);
   // The scroll service's height estimate of a text, for sizing the document.

@@ -475,6 +475,10 @@ void LatencyTextView::refreshSpellingOverlay() {
 void LatencyTextView::paintEvent(QPaintEvent* event) {
   refreshSpellingOverlay();
   TextView::paintEvent(event);
+  if (!hasPainted_) {
+    hasPainted_ = true;
+    if (didFinishFirstPaint) didFinishFirstPaint();
+  }
 }
 
 void LatencyTextView::drawAfterText(QPainter& painter, const Rect& dirty) {

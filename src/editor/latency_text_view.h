@@ -104,6 +104,8 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   std::function<void()> normalizeBlankCodeLineInsertion;
   std::function<void(WritingToolsFeedbackKind, platform::Range16, std::u16string)> captureWritingToolsFeedback;
   std::function<void()> openWritingToolsFeedbackLog;
+  // Called once, when the view's first paint is done.
+  std::function<void()> didFinishFirstPaint;
 
   bool showsWhitespaceMarkers() const { return showsWhitespaceMarkers_; }
   void setShowsWhitespaceMarkers(bool on);
@@ -180,6 +182,7 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   // How often a paint looks again for the dictionary while it loads.
   static constexpr int kSpellingRetryMs = 50;
   bool spellingRetryQueued_ = false;
+  bool hasPainted_ = false;
 };
 
 // The editor's scroll view: runs `prepareForScrollInput` before it scrolls for the wheel.

@@ -19,6 +19,12 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
             // (the text view's typing undo is the only one); from it on it stages the text.
             [s](std::u16string text) { s->handleEditorTextChange(std::move(text)); }};
   v.publishSharedText = [s](platform::SharedText text) { s->handleEditorTextChange(std::move(text)); };
+  v.shareText = [s]() -> std::optional<platform::SharedText> {
+    (void)s->document.get();
+    // The committed body alone would be copied to be shared: the view's own copy is as cheap.
+    if (!s->liveEditorBody && !s->stagedEditorBody) return std::nullopt;
+    return s->currentEditorText();
+  };
   v.borrowText = [s]() -> const std::u16string& {
     (void)s->document.get();
     return s->currentEditorBody();

@@ -45,6 +45,10 @@ struct WrenloftTextEditor {
   // The binding's text lent without a copy, where the model can (valid until the model next
   // changes); none: the update pass reads `text`, which copies it.
   std::function<const std::u16string&()> borrowText;
+  // The binding's text shared without a copy, where the model holds it shared (none otherwise,
+  // or when left empty): a new view shows it and copies it after its first paint, instead of
+  // waiting for a copy of `text`.
+  std::function<std::optional<platform::SharedText>()> shareText;
   // Writes the view's text to the model shared with the view, not copied; none: `text` is
   // written with a copy.
   std::function<void(platform::SharedText)> publishSharedText;

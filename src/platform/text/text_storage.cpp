@@ -46,6 +46,12 @@ void TextStorage::setSharedString(SharedText text, AttributesPtr attributes) {
   edited(TextStorageEdit::kEditedCharacters | TextStorageEdit::kEditedAttributes, old, n - old.length);
 }
 
+void TextStorage::takeOwnershipOfText() {
+  if (ownsText_) return;
+  text_ = std::make_shared<std::u16string>(editableTextCopy(*text_));
+  ownsText_ = true;
+}
+
 AttributesPtr TextStorage::inheritedAttributes(Range16 range) const {
   if (length() == 0) return emptyAttributes();
   if (range.length > 0) return runs_.at(range.location);

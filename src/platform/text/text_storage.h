@@ -89,6 +89,12 @@ class TextStorage {
   void setAttributedString(AttributedString&& text);
   // Replaces the whole text with plain characters, sharing `text` until the next edit.
   void setSharedString(SharedText text, AttributesPtr attributes);
+  // Whether the text is still the one setSharedString gave, unedited.
+  bool isSharingGivenText() const { return !ownsText_; }
+  // Copies a text still shared from setSharedString into a buffer of this storage's own, with
+  // room for typing, so the next edit changes it in place instead of copying it first. Nothing
+  // else changes (characters, runs, stamp); like an edit, it moves the text to another buffer.
+  void takeOwnershipOfText();
 
   void setAttributes(Range16 range, const AttributesPtr& attributes);
   void setAttributes(Range16 range, Attributes attributes) { setAttributes(range, makeAttributes(std::move(attributes))); }

@@ -467,5 +467,44 @@ TEST(TextStorageSharingTest, OnlyTheFirstEditAfterSharingCopiesAndAttributeEdits
   EXPECT_EQ(describeRuns(storage), "13:O");
 }
 
+// A text adopted from outside becomes the storage's own without a visible change: same
+// characters, runs and stamp, the outside holder's text untouched by the edits that follow, and
+// those edits made in place in the storage's copy. A text already its own is left where it is.
+TEST(TextStorageSharingTest, TakingOwnershipOfAnAdoptedTextChangesNothingButWhereItLives) {
+  SharedText outside(u"adopted text");
+  TextStorage storage;
+  storage.setSharedString(outside, tag("O"));
+  storage.addAttribute({0, 7}, "tag", std::string("P"));
+  EXPECT_TRUE(storage.isSharingGivenText());
+  const uint64_t stamp = storage.changeStamp();
+  const std::string runs = describeRuns(storage);
+
+  storage.takeOwnershipOfText();
+  EXPECT_FALSE(storage.isSharingGivenText());
+  EXPECT_NE(storage.string().data(), outside.data()) << "a copy of its own";
+  EXPECT_EQ(storage.string(), u"adopted text");
+  EXPECT_EQ(storage.changeStamp(), stamp);
+  EXPECT_EQ(describeRuns(storage), runs);
+
+  const char16_t* own = storage.string().data();
+  storage.takeOwnershipOfText();
+  EXPECT_EQ(storage.string().data(), own) << "already its own: not copied again";
+  for (int i = 0; i < 3; ++i) storage.replaceCharacters({storage.length(), 0}, u"!");
+  EXPECT_EQ(storage.string().data(), own) << "the copy has room for the keys that follow";
+  EXPECT_EQ(storage.string(), u"adopted text!!!");
+  EXPECT_EQ(outside, u"adopted text");
+
+  // Nothing to take over in a text the storage made itself, or once an edit has copied it.
+  TextStorage made(u"made here", tag("M"));
+  EXPECT_FALSE(made.isSharingGivenText());
+  made.setSharedString(SharedText(u"given"), tag("G"));
+  made.replaceCharacters({0, 0}, u"x");
+  EXPECT_FALSE(made.isSharingGivenText());
+  const char16_t* edited = made.string().data();
+  made.takeOwnershipOfText();
+  EXPECT_EQ(made.string().data(), edited);
+  EXPECT_EQ(made.string(), u"xgiven");
+}
+
 }  // namespace
 }  // namespace wrenloft::platform

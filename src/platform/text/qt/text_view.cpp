@@ -54,9 +54,17 @@ TextView::~TextView() {
 void TextView::setString(std::u16string_view text) { takeString(editableTextCopy(text)); }
 
 void TextView::takeString(std::u16string text) {
+  replaceWholeText([&] { storage_.setAttributedString(AttributedString::plain(std::move(text), typingAttributes_)); });
+}
+
+void TextView::shareString(SharedText text) {
+  replaceWholeText([&] { storage_.setSharedString(std::move(text), typingAttributes_); });
+}
+
+void TextView::replaceWholeText(const std::function<void()>& replace) {
   breakUndoCoalescing();
   applyingOwnEdit_ = true;
-  storage_.setAttributedString(AttributedString::plain(std::move(text), typingAttributes_));
+  replace();
   applyingOwnEdit_ = false;
   setSelection(0, 0, true);
   update();

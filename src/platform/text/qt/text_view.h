@@ -3,6 +3,7 @@
 #include <QBasicTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   void setString(std::u16string_view text);
   // The same, taking the text over instead of copying it (a document just read or built).
   void takeString(std::u16string text);
+  // The same, sharing `text` until the storage copies it (its first edit, or
+  // TextStorage::takeOwnershipOfText): a long document shows without a copy.
+  void shareString(SharedText text);
 
   // --- Selection -----------------------------------------------------------------------------
   Range16 selectedRange() const;
@@ -144,6 +148,10 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   enum class ChangeKind { discrete, typing, deleting };
   enum class Granularity { character, word, paragraph };
   struct UndoRecord;
+
+  // Runs `replace`, which puts a new whole text in the storage, as the view's own edit without
+  // undo, and puts the caret at its start.
+  void replaceWholeText(const std::function<void()>& replace);
 
   // LayoutManagerListener
   void layoutManagerDidInvalidateDisplay(Range16 range) override;
