@@ -38,6 +38,14 @@ std::u16string mixedProse(size_t units) {
   return text;
 }
 
+// The caret stays lit while it lives, so two pictures taken moments apart cannot differ by its
+// blink.
+struct SteadyCaret {
+  SteadyCaret() : flashTime(QApplication::cursorFlashTime()) { QApplication::setCursorFlashTime(0); }
+  ~SteadyCaret() { QApplication::setCursorFlashTime(flashTime); }
+  int flashTime;
+};
+
 // Shows the editor's window and lets it paint, then turns the queue.
 void showAndPaint(EditorFixture& e) {
   QApplication::processEvents();
@@ -46,6 +54,7 @@ void showAndPaint(EditorFixture& e) {
 }
 
 TEST(OpenedTextSharingTest, ALongTextOpensSharedAndShowsWhatTheCopiedTextShowed) {
+  const SteadyCaret steady;
   struct Case {
     const char* name;
     std::u16string text;
