@@ -7,7 +7,8 @@
 # then presses Page Down 40 times 100 ms apart and waits until idle again, as peer_apps.sh does.
 # It prints, per run, the process tree's CPU ms and the CPU ms of each thread name (so the work
 # of Qt's pooled threads or the X connection shows apart from the main thread's), and at the end
-# the minimum and the median per executable and their ratio to the last one given.
+# the minimum and the median per executable and their ratio to the last one given (give
+# `focuswriter` last for the goal's ratio against the peer).
 # With --perf DIR, each run of the first executable is also recorded with
 # `perf record --call-graph dwarf` over the presses, into DIR/<run>.data.
 #
@@ -41,30 +42,9 @@ if [ -z "${PAGE_DOWN_DISPLAY:-}" ]; then
     --cores "$cores" ${perf_dir:+--perf "$perf_dir"} "$@"
 fi
 
-work=$(mktemp -d /tmp/wrenloft-pagedown-XXXXXX)
-wm=
-cleanup() {
-  [ -n "$wm" ] && { kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; }
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if command -v openbox >/dev/null; then
-  cat > "$work/openbox.xml" <<'RC'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <applications>
-    <application class="*" type="normal"><maximized>yes</maximized><focus>yes</focus></application>
-  </applications>
-</openbox_config>
-RC
-  openbox --config-file "$work/openbox.xml" >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-fi
+# shellcheck source=bench/apps/window_manager.sh
+. "$here/window_manager.sh"
+open_display_work wrenloft-pagedown
 measure() { python3 "$here/measure.py" "$@"; }
 # CPU ms per thread name over the tree, "name ms" a line, from the scheduler's run time of each
 # thread (nanoseconds, where /proc's stat counts 10 ms ticks).
@@ -123,15 +103,16 @@ for run in $(seq 1 "$runs"); do
     figures[$exe]="${figures[$exe]:-} $figure"
     kill -TERM "$pid" 2>/dev/null
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    # shellcheck disable=SC2046
     kill -KILL $(measure tree "$pid") 2>/dev/null
     wait "$pid" 2>/dev/null
   done
 done
 echo "load after: $(uptime)"
 last="${*: -1}"
-lastMedian=$(echo ${figures[$last]} | tr ' ' '\n' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+lastMedian=$(tr ' ' '\n' <<< "${figures[$last]}" | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 for exe in "$@"; do
-  echo ${figures[$exe]} | tr ' ' '\n' | sort -n | awk -v name="$exe" -v base="$lastMedian" '
+  tr ' ' '\n' <<< "${figures[$exe]}" | grep . | sort -n | awk -v name="$exe" -v base="$lastMedian" '
     { v[NR] = $1 } END { m = v[int((NR + 1) / 2)];
       printf "%s: min %.1f, median %.1f ms; over the last given %.2f\n", name, v[1], m, base ? m / base : 0 }'
 done
