@@ -111,32 +111,9 @@ if [ -z "${PEER_APPS_DISPLAY:-}" ]; then
 fi
 
 # Under the display from here on.
-work=$(mktemp -d /tmp/wrenloft-peers-XXXXXX)
-wm=
-cleanup() {
-  [ -n "$wm" ] && { kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; }
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if command -v openbox >/dev/null; then
-  cat > "$work/openbox.xml" <<'RC'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <applications>
-    <application class="*" type="normal"><maximized>yes</maximized><focus>yes</focus></application>
-  </applications>
-</openbox_config>
-RC
-  openbox --config-file "$work/openbox.xml" >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-else
-  echo "openbox is not installed: windows keep the size they pick"
-fi
+# shellcheck source=bench/apps/window_manager.sh
+. "$here/window_manager.sh"
+open_display_work wrenloft-peers
 
 measure() { python3 "$here/measure.py" "$@"; }
 # 600 keys of prose: three paragraphs, each ended by two Returns (xdotool types a line feed in

@@ -43,8 +43,13 @@ WritingStatsControl::WritingStatsControl(WrenloftStore& store, platform::MainQue
 WritingStatsControl::~WritingStatsControl() { refresh_.reset(); }
 
 void WritingStatsControl::evaluate() {
-  words_ = store_.wordCount.get();
-  selected_ = store_.selectedTextWordCount();
+  const std::int64_t words = store_.wordCount.get();
+  const std::int64_t selected = store_.selectedTextWordCount();
+  // Every caret move wakes this control (Page Down, arrows), mostly with both counts as they
+  // were: the label's text, whose number formatter costs more than the rest of it, stays.
+  if (summariesShown_ > 0 && words == words_ && selected == selected_) return;
+  words_ = words;
+  selected_ = selected;
   showSummary();
 }
 
@@ -53,6 +58,7 @@ QString WritingStatsControl::summary() const {
 }
 
 void WritingStatsControl::showSummary() {
+  ++summariesShown_;
   const QString text = summary();
   if (button_->text() == text) return;
   button_->setText(text);

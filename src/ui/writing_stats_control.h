@@ -37,6 +37,8 @@ class WritingStatsControl final : public QWidget {
   QString summary() const;
   platform::Popover& popover() const { return *popover_; }
   int evaluations() const { return refresh_->evaluations(); }
+  // How often the label's text was worked out (for tests of what a caret move costs).
+  int summariesShown() const { return summariesShown_; }
   // Reads the store again now.
   void evaluateNow() { refresh_->evaluateNow(); }
 
@@ -52,6 +54,7 @@ class WritingStatsControl final : public QWidget {
   std::int64_t selected_ = 0;
   bool compact_ = false;
   bool dark_ = false;
+  int summariesShown_ = 0;
   std::unique_ptr<StoreViewRefresh> refresh_;
 };
 

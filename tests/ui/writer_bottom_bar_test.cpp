@@ -178,6 +178,41 @@ TEST(WriterBottomBarTest, ATickWakesTheTimerAndASelectionTheWordCountAlone) {
   EXPECT_EQ(counts().bar, before.bar) << "typing wakes none of the bar's own flags";
 }
 
+// A caret move wakes the word count without changing it: the label is not worked out again,
+// while a change of either count, or of the compact form, still shows at once.
+TEST(WriterBottomBarTest, ACaretMoveKeepsTheWordCountsLabel) {
+  BottomBarFixture f;
+  f.setText(u"Some words to select here");
+  f.advance(2);  // the recount after the edit
+  WritingStatsControl& statistics = f.bar->statistics();
+  const QString whole = statistics.summary();
+  const int shown = statistics.summariesShown();
+  const int evaluations = statistics.evaluations();
+  for (std::int64_t caret : {3, 12, 25, 0}) {
+    f.store->editorSelection.set({caret, 0});
+    f.settle();
+  }
+  EXPECT_GT(statistics.evaluations(), evaluations) << "each move wakes the control";
+  EXPECT_EQ(statistics.summariesShown(), shown);
+  EXPECT_EQ(statistics.summary(), whole);
+  EXPECT_EQ(statistics.button().text(), whole);
+
+  f.store->editorSelection.set({0, 10});
+  f.settle();
+  EXPECT_EQ(statistics.button().text(), "2 Selected");
+  f.store->editorSelection.set({5, 0});
+  f.settle();
+  EXPECT_EQ(statistics.button().text(), whole);
+  f.store->commitEditorBody(u"Some words to select here, and more", false, true);
+  f.advance(2);
+  EXPECT_NE(statistics.button().text(), whole) << "a new count shows";
+  const QString longer = statistics.button().text();
+  statistics.setCompact(!statistics.isCompact());
+  EXPECT_EQ(statistics.button().text(), statistics.summary());
+  statistics.setCompact(!statistics.isCompact());
+  EXPECT_EQ(statistics.button().text(), longer);
+}
+
 TEST(WriterBottomBarTest, TheStatusLineShowsEveryStatusTheStoreSets) {
   BottomBarFixture f;
   const int barEvaluations = f.bar->evaluations();

@@ -1,5 +1,7 @@
 #include "platform/text/qt/scroll_view.h"
 
+#include "platform/text/qt/scroller_style.h"
+
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -19,6 +21,8 @@ ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroller_ = new QScrollBar(Qt::Vertical, this);
   scroller_->setSingleStep(10);
+  // Made after the scroller, so the scroller is gone before its style when this view goes.
+  if (QStyle* banded = BandedScrollerStyle::createForApplicationStyle(this)) scroller_->setStyle(banded);
   connect(scroller_, &QScrollBar::valueChanged, this, [this](int value) {
     if (reflecting_) return;
     clip_.scrollToPoint({clip_.bounds().x(), static_cast<double>(value)});
