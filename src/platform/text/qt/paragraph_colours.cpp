@@ -131,7 +131,10 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
                                                                 const std::vector<GlyphColourSpan>& spans,
                                                                 const QList<QTextLayout::FormatRange>& overlays,
                                                                 const QRectF& clip, const QColor& penColour) {
-  if (!overlays.isEmpty() || !layout.preeditAreaText().isEmpty() || hasRightToLeftText(layout.text())) {
+  // Glyph runs do not place centred, right-aligned or justified lines where QTextLayout draws them.
+  const Qt::Alignment horizontal = layout.textOption().alignment() & Qt::AlignHorizontal_Mask;
+  if (!overlays.isEmpty() || !layout.preeditAreaText().isEmpty() || (horizontal & ~Qt::AlignLeft) != 0 ||
+      hasRightToLeftText(layout.text())) {
     return std::nullopt;
   }
   // Each character's colour: an index into `palette`, 0 being the pen's.

@@ -46,7 +46,8 @@ struct ColouredGlyphRun {
 // them, else the layout's own, else `penColour`. Positions are the layout's (draw them at `at`).
 // Nothing where glyph runs cannot draw what QTextLayout draws: overlays, formats with more than a
 // font and a plain colour (backgrounds, outlines, underlines, strike-outs), input-method text,
-// right-to-left text, or a span edge inside a glyph (a ligature, a mark on its base).
+// lines not aligned left, right-to-left text, or a span edge inside a glyph (a ligature, a mark on
+// its base).
 std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayout& layout, QPointF at,
                                                                 const std::vector<GlyphColourSpan>& spans,
                                                                 const QList<QTextLayout::FormatRange>& overlays,

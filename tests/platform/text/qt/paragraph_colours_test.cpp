@@ -63,9 +63,13 @@ struct Case {
   bool coloursShow = true;  // false where a selection covers them or the clip misses them
 };
 
-std::unique_ptr<QTextLayout> layOut(const Case& c) {
+std::unique_ptr<QTextLayout> layOut(const Case& c, Qt::Alignment alignment = Qt::AlignLeft,
+                                    const QList<QTextOption::Tab>& tabStops = {}) {
   auto layout = std::make_unique<QTextLayout>(c.text, QFont("DejaVu Sans"));
   layout->setFormats(c.formats);
+  QTextOption option(alignment);
+  option.setTabs(tabStops);
+  layout->setTextOption(option);
   layout->beginLayout();
   double y = 0;
   for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -205,16 +209,26 @@ TEST(ParagraphColoursTest, GlyphRunsDrawWhatClippedPassesDrawWhereNoInkCrossesAC
     Case c;
     bool glyphRuns;  // whether each glyph is drawn once (else the passes are kept)
     QPointF layoutPosition{};
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QList<QTextOption::Tab> tabStops{};
   };
   const GlyphCase cases[] = {
       {{"emphasis, code and links in a wrapped paragraph", kProse, prose, words, {}, window}, true},
-      {{"a layout placed off its origin", kProse, prose, words, {}, window}, true, {3, 5.5}},
+      {{"a layout placed off its origin", kProse, prose, words, {}, window}, true, {3.3, 5.5}},
+      {{"justified lines", kProse, prose, words, {}, window}, false, {}, Qt::AlignJustify},
+      {{"centred lines", kProse, prose, words, {}, window}, false, {}, Qt::AlignHCenter},
+      {{"right-aligned lines", kProse, prose, words, {}, window}, false, {}, Qt::AlignRight},
       {{"a wrapped heading", heading, headingFormats, {{2, 10, kCue}, {indexOf(heading, "wrap"), 4, kDim}}, {}, window},
        true},
       {{"a strip of the window", kProse, prose, words, {}, QRectF(0, 40.5, 260, 30), false}, true},
       {{"a thin strip between lines", kProse, prose, words, {}, QRectF(0, 67.3, 260, 3), false}, true},
       {{"a strip below the colours", kProse, prose, {{bold, 9, kDim}}, {}, QRectF(0, 100, 260, 60), false}, true},
       {{"tabs", tabs, body, {{6, 6, kCue}, {indexOf(tabs, "and"), 10, kDim}}, {}, window}, true},
+      {{"right and centre tab stops", tabs, body, {{6, 6, kCue}, {indexOf(tabs, "and"), 10, kDim}}, {}, window},
+       true,
+       {},
+       Qt::AlignLeft,
+       {QTextOption::Tab(120, QTextOption::RightTab), QTextOption::Tab(180, QTextOption::CenterTab)}},
       {{"combining marks", marks, body, {{0, 6, kCue}, {indexOf(marks, "re"), 9, kDim}}, {}, window}, true},
       {{"surrogate pairs", astral, body, {{8, 7, kCue}, {indexOf(astral, "\U0001F600"), 3, kDim}}, {}, window},
        true},
@@ -237,7 +251,7 @@ TEST(ParagraphColoursTest, GlyphRunsDrawWhatClippedPassesDrawWhereNoInkCrossesAC
   for (const GlyphCase& g : cases) {
     const Case& c = g.c;
     SCOPED_TRACE(c.name);
-    const std::unique_ptr<QTextLayout> layout = layOut(c);
+    const std::unique_ptr<QTextLayout> layout = layOut(c, g.alignment, g.tabStops);
     layout->setPosition(g.layoutPosition);
     EXPECT_EQ(glyphRunsInColours(*layout, {8, 6}, c.spans, c.overlays, c.clip, Qt::black).has_value(), g.glyphRuns);
     const QImage passes = paint(c, *layout, ColourDrawing::ClippedPasses);
