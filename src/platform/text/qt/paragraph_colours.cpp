@@ -137,6 +137,24 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
       hasRightToLeftText(layout.text())) {
     return std::nullopt;
   }
+  // The lines the clip reaches (QTextLayout::draw culls by the same test); only the formats and
+  // spans over them matter.
+  const QPointF position = at + layout.position();
+  double clipTop = INT_MIN / 256;
+  double clipBottom = INT_MAX / 256;
+  if (clip.isValid()) {
+    clipTop = toFixed(clip.y() - position.y());
+    clipBottom = clipTop + toFixed(clip.height());
+  }
+  int firstLine = 0;
+  while (firstLine < layout.lineCount() && !drawnInClip(layout.lineAt(firstLine), clipTop, clipBottom)) ++firstLine;
+  int endLine = firstLine;
+  while (endLine < layout.lineCount() && drawnInClip(layout.lineAt(endLine), clipTop, clipBottom)) ++endLine;
+  if (firstLine == endLine) return std::vector<ColouredGlyphRun>();
+  const int drawnFrom = layout.lineAt(firstLine).textStart();
+  const QTextLine lastLine = layout.lineAt(endLine - 1);
+  const int drawnTo = lastLine.textStart() + lastLine.textLength();
+
   // Each character's colour: an index into `palette`, 0 being the pen's.
   const int textLength = static_cast<int>(layout.text().size());
   std::vector<QColor> palette{penColour};
@@ -153,29 +171,24 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
     const int to = std::clamp(start + std::max(0, length), from, textLength);
     std::fill(colourAt.begin() + from, colourAt.begin() + to, colour);
   };
+  const auto overDrawnLines = [&](int start, int length) {
+    return length > 0 && start < drawnTo && start + length > drawnFrom;
+  };
   // Later formats are merged over earlier ones, as QTextLayout merges them.
   for (const QTextLayout::FormatRange& range : layout.formats()) {
+    if (!overDrawnLines(range.start, range.length)) continue;
     if (!onlyFontAndColour(range.format)) return std::nullopt;
-    if (range.format.foreground().style() == Qt::SolidPattern) {
-      fill(range.start, range.length, paletteIndex(range.format.foreground().color()));
-    }
+    const QBrush foreground = range.format.foreground();
+    if (foreground.style() == Qt::SolidPattern) fill(range.start, range.length, paletteIndex(foreground.color()));
   }
   for (const GlyphColourSpan& span : spans) {
     if (!span.colour.isValid()) return std::nullopt;
-    fill(span.start, span.length, paletteIndex(span.colour));
+    if (overDrawnLines(span.start, span.length)) fill(span.start, span.length, paletteIndex(span.colour));
   }
 
-  const QPointF position = at + layout.position();
-  double clipTop = INT_MIN / 256;
-  double clipBottom = INT_MAX / 256;
-  if (clip.isValid()) {
-    clipTop = toFixed(clip.y() - position.y());
-    clipBottom = clipTop + toFixed(clip.height());
-  }
   std::vector<ColouredGlyphRun> out;
-  for (int i = 0; i < layout.lineCount(); ++i) {
+  for (int i = firstLine; i < endLine; ++i) {
     const QTextLine line = layout.lineAt(i);
-    if (!drawnInClip(line, clipTop, clipBottom)) continue;
     const int lineEnd = line.textStart() + line.textLength();
     const std::size_t lineFirst = out.size();
     for (int from = line.textStart(); from < lineEnd;) {
