@@ -61,6 +61,7 @@ struct Case {
   QList<QTextLayout::FormatRange> overlays;
   QRectF clip;  // the part of the window being painted
   bool coloursShow = true;  // false where a selection covers them or the clip misses them
+  double scale = 1;         // device pixels per pixel
 };
 
 std::unique_ptr<QTextLayout> layOut(const Case& c, Qt::Alignment alignment = Qt::AlignLeft,
@@ -81,23 +82,19 @@ std::unique_ptr<QTextLayout> layOut(const Case& c, Qt::Alignment alignment = Qt:
   return layout;
 }
 
-QImage paint(const Case& c, const QTextLayout& layout, PassLines lines) {
+QImage paint(const Case& c, const QTextLayout& layout, PassLines lines,
+             ColourDrawing drawing = ColourDrawing::ClippedPasses) {
   QImage image(260, 420, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   QPainter painter(&image);
+  painter.scale(c.scale, c.scale);
   painter.setClipRect(c.clip);
-  drawParagraphWithGlyphColours(painter, layout, {8, 6}, c.spans, c.overlays, c.clip, lines,
-                                ColourDrawing::ClippedPasses);
+  drawParagraphWithGlyphColours(painter, layout, {8, 6}, c.spans, c.overlays, c.clip, lines, drawing);
   return image;
 }
 
 QImage paint(const Case& c, const QTextLayout& layout, ColourDrawing drawing) {
-  QImage image(260, 420, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setClipRect(c.clip);
-  drawParagraphWithGlyphColours(painter, layout, {8, 6}, c.spans, c.overlays, c.clip, PassLines::InClip, drawing);
-  return image;
+  return paint(c, layout, PassLines::InClip, drawing);
 }
 
 // A long paragraph: its Markdown marks are dimmed, a few words take a cue colour.
@@ -214,6 +211,7 @@ TEST(ParagraphColoursTest, GlyphRunsDrawWhatClippedPassesDrawWhereNoInkCrossesAC
   };
   const GlyphCase cases[] = {
       {{"emphasis, code and links in a wrapped paragraph", kProse, prose, words, {}, window}, true},
+      {{"a screen with twice the pixels", kProse, prose, words, {}, window, true, 2}, true},
       {{"a layout placed off its origin", kProse, prose, words, {}, window}, true, {3.3, 5.5}},
       {{"justified lines", kProse, prose, words, {}, window}, false, {}, Qt::AlignJustify},
       {{"centred lines", kProse, prose, words, {}, window}, false, {}, Qt::AlignHCenter},
