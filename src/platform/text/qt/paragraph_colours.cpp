@@ -133,12 +133,12 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
                                                                 const QRectF& clip, const QColor& penColour) {
   // Glyph runs do not place centred, right-aligned or justified lines where QTextLayout draws them.
   const Qt::Alignment horizontal = layout.textOption().alignment() & Qt::AlignHorizontal_Mask;
-  if (!overlays.isEmpty() || !layout.preeditAreaText().isEmpty() || (horizontal & ~Qt::AlignLeft) != 0 ||
+  if (!layout.preeditAreaText().isEmpty() || (horizontal & ~Qt::AlignLeft) != 0 ||
       hasRightToLeftText(layout.text())) {
     return std::nullopt;
   }
-  // The lines the clip reaches (QTextLayout::draw culls by the same test); only the formats and
-  // spans over them matter.
+  // The lines the clip reaches (QTextLayout::draw culls by the same test); only the overlays,
+  // formats and spans over them matter.
   const QPointF position = at + layout.position();
   double clipTop = INT_MIN / 256;
   double clipBottom = INT_MAX / 256;
@@ -174,6 +174,11 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
   const auto overDrawnLines = [&](int start, int length) {
     return length > 0 && start < drawnTo && start + length > drawnFrom;
   };
+  // An overlay that only touches the drawn lines' ends still counts: QTextLayout looks at a
+  // selection that ends where a line starts.
+  for (const QTextLayout::FormatRange& overlay : overlays) {
+    if (overlay.start <= drawnTo && overlay.start + overlay.length >= drawnFrom) return std::nullopt;
+  }
   // Later formats are merged over earlier ones, as QTextLayout merges them.
   for (const QTextLayout::FormatRange& range : layout.formats()) {
     if (!overDrawnLines(range.start, range.length)) continue;

@@ -44,10 +44,10 @@ struct ColouredGlyphRun {
 // The glyphs of the lines QTextLayout::draw would draw for `clip` (in the painter's coordinates,
 // the layout drawn at `at`), each glyph once, in the colour of its characters: the span's over
 // them, else the layout's own, else `penColour`. Positions are the layout's (draw them at `at`).
-// Nothing where glyph runs cannot draw what QTextLayout draws: overlays, formats with more than a
-// font and a plain colour (backgrounds, outlines, underlines, strike-outs), input-method text,
-// lines not aligned left, right-to-left text, or a span edge inside a glyph (a ligature, a mark on
-// its base).
+// Nothing where glyph runs cannot draw what QTextLayout draws: overlays, or formats with more than
+// a font and a plain colour (backgrounds, outlines, underlines, strike-outs), over the lines drawn;
+// input-method text, lines not aligned left, right-to-left text, or a span edge inside a glyph (a
+// ligature, a mark on its base).
 std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayout& layout, QPointF at,
                                                                 const std::vector<GlyphColourSpan>& spans,
                                                                 const QList<QTextLayout::FormatRange>& overlays,
