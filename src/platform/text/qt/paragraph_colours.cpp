@@ -4,6 +4,9 @@
 #include <QRegion>
 #include <QTextLine>
 
+#include <QGlyphRun>
+#include <QRawFont>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -59,6 +62,33 @@ bool narrowingKeepsOverlays(const QList<QTextLayout::FormatRange>& overlays) {
   });
 }
 
+// A format that glyph runs draw as QTextLayout does: a font and at most a plain colour.
+bool onlyFontAndColour(const QTextCharFormat& f) {
+  const Qt::BrushStyle foreground = f.foreground().style();
+  return (foreground == Qt::NoBrush || foreground == Qt::SolidPattern) && f.background().style() == Qt::NoBrush &&
+         f.textOutline().style() == Qt::NoPen && !f.fontUnderline() &&
+         f.underlineStyle() == QTextCharFormat::NoUnderline && !f.fontOverline() && !f.fontStrikeOut() &&
+         f.verticalAlignment() == QTextCharFormat::AlignNormal;
+}
+
+// QTextLayout::draw's test of which lines the clip reaches, in its fixed-point units.
+double toFixed(double v) { return std::round(v * 64) / 64; }
+
+bool drawnInClip(const QTextLine& line, double clipTop, double clipBottom) {
+  const double height =
+      line.ascent() + line.descent() + (line.leadingIncluded() ? std::max(0.0, line.leading()) : 0.0);
+  return !(line.y() > clipBottom || line.y() + height < clipTop);
+}
+
+bool sameGlyph(const QGlyphRun& before, const QGlyphRun& after) {
+  const QList<quint32> a = before.glyphIndexes();
+  const QList<quint32> b = after.glyphIndexes();
+  const QList<QPointF> pa = before.positions();
+  const QList<QPointF> pb = after.positions();
+  return !a.isEmpty() && !b.isEmpty() && !pa.isEmpty() && !pb.isEmpty() && a.back() == b.front() &&
+         pa.back() == pb.front() && before.rawFont() == after.rawFont();
+}
+
 double tallestLine(const QTextLayout& layout) {
   double tallest = 0;
   for (int i = 0; i < layout.lineCount(); ++i) tallest = std::max(tallest, layout.lineAt(i).height());
@@ -97,13 +127,116 @@ std::vector<GlyphColourSpan> layGlyphColoursOver(const std::vector<GlyphColourSp
   return out;
 }
 
+std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayout& layout, QPointF at,
+                                                                const std::vector<GlyphColourSpan>& spans,
+                                                                const QList<QTextLayout::FormatRange>& overlays,
+                                                                const QRectF& clip, const QColor& penColour) {
+  // Glyph runs do not place centred, right-aligned or justified lines where QTextLayout draws them.
+  const Qt::Alignment horizontal = layout.textOption().alignment() & Qt::AlignHorizontal_Mask;
+  if (!layout.preeditAreaText().isEmpty() || (horizontal & ~Qt::AlignLeft) != 0 ||
+      hasRightToLeftText(layout.text())) {
+    return std::nullopt;
+  }
+  // The lines the clip reaches (QTextLayout::draw culls by the same test); only the overlays,
+  // formats and spans over them matter.
+  const QPointF position = at + layout.position();
+  double clipTop = INT_MIN / 256;
+  double clipBottom = INT_MAX / 256;
+  if (clip.isValid()) {
+    clipTop = toFixed(clip.y() - position.y());
+    clipBottom = clipTop + toFixed(clip.height());
+  }
+  int firstLine = 0;
+  while (firstLine < layout.lineCount() && !drawnInClip(layout.lineAt(firstLine), clipTop, clipBottom)) ++firstLine;
+  int endLine = firstLine;
+  while (endLine < layout.lineCount() && drawnInClip(layout.lineAt(endLine), clipTop, clipBottom)) ++endLine;
+  if (firstLine == endLine) return std::vector<ColouredGlyphRun>();
+  const int drawnFrom = layout.lineAt(firstLine).textStart();
+  const QTextLine lastLine = layout.lineAt(endLine - 1);
+  const int drawnTo = lastLine.textStart() + lastLine.textLength();
+
+  // Each character's colour: an index into `palette`, 0 being the pen's.
+  const int textLength = static_cast<int>(layout.text().size());
+  std::vector<QColor> palette{penColour};
+  const auto paletteIndex = [&](const QColor& colour) {
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      if (palette[i] == colour) return static_cast<int>(i);
+    }
+    palette.push_back(colour);
+    return static_cast<int>(palette.size() - 1);
+  };
+  std::vector<int> colourAt(static_cast<std::size_t>(textLength), 0);
+  const auto fill = [&](int start, int length, int colour) {
+    const int from = std::clamp(start, 0, textLength);
+    const int to = std::clamp(start + std::max(0, length), from, textLength);
+    std::fill(colourAt.begin() + from, colourAt.begin() + to, colour);
+  };
+  const auto overDrawnLines = [&](int start, int length) {
+    return length > 0 && start < drawnTo && start + length > drawnFrom;
+  };
+  // An overlay that only touches the drawn lines' ends still counts: QTextLayout looks at a
+  // selection that ends where a line starts.
+  for (const QTextLayout::FormatRange& overlay : overlays) {
+    if (overlay.start <= drawnTo && overlay.start + overlay.length >= drawnFrom) return std::nullopt;
+  }
+  // Later formats are merged over earlier ones, as QTextLayout merges them.
+  for (const QTextLayout::FormatRange& range : layout.formats()) {
+    if (!overDrawnLines(range.start, range.length)) continue;
+    if (!onlyFontAndColour(range.format)) return std::nullopt;
+    const QBrush foreground = range.format.foreground();
+    if (foreground.style() == Qt::SolidPattern) fill(range.start, range.length, paletteIndex(foreground.color()));
+  }
+  for (const GlyphColourSpan& span : spans) {
+    if (!span.colour.isValid()) return std::nullopt;
+    if (overDrawnLines(span.start, span.length)) fill(span.start, span.length, paletteIndex(span.colour));
+  }
+
+  std::vector<ColouredGlyphRun> out;
+  for (int i = firstLine; i < endLine; ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const int lineEnd = line.textStart() + line.textLength();
+    const std::size_t lineFirst = out.size();
+    for (int from = line.textStart(); from < lineEnd;) {
+      int to = from + 1;
+      while (to < lineEnd && colourAt[static_cast<std::size_t>(to)] == colourAt[static_cast<std::size_t>(from)]) ++to;
+      const QColor& colour = palette[static_cast<std::size_t>(colourAt[static_cast<std::size_t>(from)])];
+      bool first = true;
+      for (QGlyphRun& run : line.glyphRuns(from, to - from)) {
+        if (run.underline() || run.overline() || run.strikeOut()) return std::nullopt;
+        if (run.glyphIndexes().isEmpty()) continue;
+        // A glyph at the end of one colour and the start of the next is shared by both stretches'
+        // characters (a ligature, a mark on its base): QTextLayout's passes split it, glyph runs
+        // would draw it twice.
+        if (first && out.size() > lineFirst && sameGlyph(out.back().run, run)) return std::nullopt;
+        first = false;
+        out.push_back({colour, std::move(run)});
+      }
+      from = to;
+    }
+  }
+  return out;
+}
+
 void drawParagraphWithGlyphColours(QPainter& painter, const QTextLayout& layout, QPointF at,
                                    const std::vector<GlyphColourSpan>& spans,
                                    const QList<QTextLayout::FormatRange>& overlays, const QRectF& clip,
-                                   PassLines passLines) {
+                                   PassLines passLines, ColourDrawing drawing) {
   if (spans.empty()) {
     layout.draw(&painter, at, overlays, clip);
     return;
+  }
+  if (drawing == ColourDrawing::GlyphRuns && painter.pen().style() != Qt::NoPen &&
+      painter.pen().brush().style() == Qt::SolidPattern) {
+    if (const auto runs = glyphRunsInColours(layout, at, spans, overlays, clip, painter.pen().color())) {
+      const QPen pen = painter.pen();
+      const QPointF position = at + layout.position();
+      for (const ColouredGlyphRun& r : *runs) {
+        if (painter.pen().color() != r.colour) painter.setPen(r.colour);
+        painter.drawGlyphRun(position, r.run);
+      }
+      painter.setPen(pen);
+      return;
+    }
   }
   const int textLength = static_cast<int>(layout.text().size());
   if (hasRightToLeftText(layout.text())) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QGlyphRun>
 #include <QList>
 #include <QRectF>
 #include <QTextLayout>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -29,18 +31,42 @@ std::vector<GlyphColourSpan> layGlyphColoursOver(const std::vector<GlyphColourSp
 // whose glyphs can reach the part of the screen in that colour (the same pixels, fewer glyphs).
 enum class PassLines { InClip, NearRegion };
 
+// How the colours are drawn: each glyph once, as a glyph run in its characters' colour, where that
+// draws what QTextLayout would (see `glyphRunsInColours`), or always as clipped passes.
+enum class ColourDrawing { GlyphRuns, ClippedPasses };
+
+// Glyphs drawn in one colour.
+struct ColouredGlyphRun {
+  QColor colour;
+  QGlyphRun run;
+};
+
+// The glyphs of the lines QTextLayout::draw would draw for `clip` (in the painter's coordinates,
+// the layout drawn at `at`), each glyph once, in the colour of its characters: the span's over
+// them, else the layout's own, else `penColour`. Positions are the layout's (draw them at `at`).
+// Nothing where glyph runs cannot draw what QTextLayout draws: overlays, or formats with more than
+// a font and a plain colour (backgrounds, outlines, underlines, strike-outs), over the lines drawn;
+// input-method text, lines not aligned left, right-to-left text, or a span edge inside a glyph (a
+// ligature, a mark on its base).
+std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayout& layout, QPointF at,
+                                                                const std::vector<GlyphColourSpan>& spans,
+                                                                const QList<QTextLayout::FormatRange>& overlays,
+                                                                const QRectF& clip, const QColor& penColour);
+
 // Draws a laid-out paragraph with its glyph colours replaced over `spans` (sorted, free of
 // overlaps) and the other `overlays` (backgrounds, underlines, outlines, the selection) as
 // QTextLayout draws them.
 //
+// Where it can, each glyph is drawn once, in its characters' colour (a glyph whose ink reaches past
+// its characters, an italic overhang, keeps its colour there). Elsewhere each distinct colour is
+// one pass of QTextLayout::draw, clipped to where that colour applies, plus one pass for the rest:
 // QTextLayout draws each overlay by drawing every line of the paragraph again, clipped to the
-// overlay, and skips a text-only overlay that meets one drawn before it; a paragraph with many
-// coloured stretches (every gap between search matches, every run after a colour-only edit)
-// would be drawn once per stretch, and later colours lost. Here each distinct colour is one
-// pass, clipped to where that colour applies, plus one pass for the rest.
+// overlay, and skips a text-only overlay that meets one drawn before it, so a paragraph with many
+// coloured stretches given as overlays would be drawn once per stretch, and later colours lost.
 void drawParagraphWithGlyphColours(QPainter& painter, const QTextLayout& layout, QPointF at,
                                    const std::vector<GlyphColourSpan>& spans,
                                    const QList<QTextLayout::FormatRange>& overlays, const QRectF& clip,
-                                   PassLines passLines = PassLines::NearRegion);
+                                   PassLines passLines = PassLines::NearRegion,
+                                   ColourDrawing drawing = ColourDrawing::GlyphRuns);
 
 }  // namespace wrenloft::platform
