@@ -5,6 +5,11 @@
 #include "platform/text/editable_text.h"
 
 namespace wrenloft::platform {
+namespace {
+
+std::atomic<std::uint64_t> gReusedBufferCopies{0};
+
+}  // namespace
 
 SharedText RecycledTextCopies::copyOf(std::u16string_view text) {
   for (std::shared_ptr<std::u16string>& buffer : buffers_) {
@@ -13,6 +18,7 @@ SharedText RecycledTextCopies::copyOf(std::u16string_view text) {
     // count: take that release before writing over them.
     std::atomic_thread_fence(std::memory_order_acquire);
     buffer->assign(text);
+    gReusedBufferCopies.fetch_add(1, std::memory_order_relaxed);
     return SharedText(std::shared_ptr<const std::u16string>(buffer));
   }
   auto fresh = std::make_shared<std::u16string>();
@@ -28,5 +34,7 @@ SharedText RecycledTextCopies::copyOf(std::u16string_view text) {
 void RecycledTextCopies::clear() {
   for (std::shared_ptr<std::u16string>& buffer : buffers_) buffer.reset();
 }
+
+std::uint64_t RecycledTextCopies::reusedBufferCopies() { return gReusedBufferCopies.load(std::memory_order_relaxed); }
 
 }  // namespace wrenloft::platform

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ class RecycledTextCopies {
 
   // Drops the kept buffers (their holders keep theirs).
   void clear();
+
+  // Copies written into a reused buffer so far, in the whole process. Measurements that count
+  // whole-text copies by their allocations add these, which allocate nothing.
+  static std::uint64_t reusedBufferCopies();
 
  private:
   std::array<std::shared_ptr<std::u16string>, 2> buffers_;
