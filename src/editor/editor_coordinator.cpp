@@ -8,10 +8,12 @@ namespace wrenloft {
 namespace {
 
 // From this many UTF-16 units on, the published text is a copy taken at the publish. Sharing it
-// would move the copy into the next key, and a fresh buffer this long costs the key its page
-// faults (about 5 ms for 2 MB) before the paint. The copy goes into a buffer an earlier publish
-// used, once the store has let it go, so the publish does not fault fresh pages either.
-constexpr int64_t kSharedPublishLimit = 500'000;
+// would move the copy into the next key (the view's first edit copies a text someone else
+// holds), and a fresh buffer this long costs the key its page faults (about 5 ms for 2 MB) before
+// the paint. The copy goes into a buffer an earlier publish used, once the store has let it go,
+// so the publish does not fault fresh pages either. Shorter texts are shared: their copy in the
+// key is a few microseconds.
+constexpr int64_t kSharedPublishLimit = 100'000;
 // Up to this many units the buffers of earlier copies are kept for reuse; longer texts are
 // copied into fresh buffers rather than keep two more of their size resident.
 constexpr int64_t kRecycledPublishLimit = 4'000'000;

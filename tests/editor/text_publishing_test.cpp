@@ -150,10 +150,11 @@ TEST(TextPublishingTest, ASelectionChangeRightAfterTypingIsATypingSelection) {
 namespace wrenloft::testing {
 namespace {
 
-// The published text is the view's own, shared: the store holds no copy of it, and the view's
-// next key copies its text once, leaving what the store holds as it was published.
+// A text that is not long is published as the view's own, shared: the store holds no copy of
+// it, and the view's next key copies its text once, leaving what the store holds as it was
+// published.
 TEST(TextPublishingTest, ThePublishedTextIsSharedWithTheViewAndStaysAsPublished) {
-  for (const int64_t length : {int64_t{1'000}, int64_t{300'000}}) {
+  for (const int64_t length : {int64_t{1'000}, int64_t{90'000}}) {
     SCOPED_TRACE(length);
     const bool staged = length >= WrenloftStore::kLargeTextThreshold;
     const std::u16string initial = proseOfLength(static_cast<size_t>(length));
@@ -182,7 +183,7 @@ TEST(TextPublishingTest, ThePublishedTextIsSharedWithTheViewAndStaysAsPublished)
 
 // A long text is published as a copy, written into the buffer of a copy published before once
 // the store has let that go: what the store holds is always the view's text of the publish, and
-// a copy someone still holds never changes.
+// a copy someone still holds never changes. Staged and live texts share that copy.
 TEST(TextPublishingTest, ALongTextIsCopiedIntoABufferTheStoreLetGo) {
   const std::u16string initial = proseOfLength(600'000);
   EditorFixture e(initial);
@@ -198,6 +199,7 @@ TEST(TextPublishingTest, ALongTextIsCopiedIntoABufferTheStoreLetGo) {
     const platform::SharedText published = *e.store->liveEditorBody;
     EXPECT_EQ(published, expected) << "key " << key;
     EXPECT_NE(published.data(), e.view().string().data()) << "a copy, not the view's own text";
+    EXPECT_TRUE(e.store->stagedEditorBody && e.store->stagedEditorBody->sharesBufferWith(published)) << "key " << key;
     if (key == 2) held = published;  // a reader that keeps one copy
   }
   ASSERT_TRUE(held);
