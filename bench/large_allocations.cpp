@@ -6,10 +6,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/text/recycled_text_copies.h"
+
 namespace {
 
 std::atomic<std::size_t> gThreshold{SIZE_MAX};
 std::atomic<int> gCounted{0};
+// Whole-text copies written into a buffer an earlier copy used allocate nothing; they are
+// counted from the recycler's own tally.
+std::uint64_t gReusedAtStart = 0;
 
 }  // namespace
 
@@ -25,12 +30,14 @@ namespace wrenloft::bench {
 
 void countAllocationsOfAtLeast(std::size_t bytes) {
   gCounted = 0;
+  gReusedAtStart = wrenloft::platform::RecycledTextCopies::reusedBufferCopies();
   gThreshold = bytes;
 }
 
 int stopCountingAllocations() {
   gThreshold = SIZE_MAX;
-  return gCounted.load();
+  const auto reused = wrenloft::platform::RecycledTextCopies::reusedBufferCopies() - gReusedAtStart;
+  return gCounted.load() + static_cast<int>(reused);
 }
 
 }  // namespace wrenloft::bench

@@ -17,6 +17,8 @@ int64_t size(std::u16string_view text) { return static_cast<int64_t>(text.size()
 
 bool isBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isLineBreakUnit(char16_t c) { return platform::isNewline(c); }
+// What ends a line for platform::lineBounds.
+bool isLineUnitBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
 std::u16string_view trimmed(std::u16string_view s, bool (*drop)(char16_t)) {
   while (!s.empty() && drop(s.front())) s.remove_prefix(1);
@@ -144,19 +146,18 @@ std::optional<Range16> fencedCodeStyleRange(std::u16string_view text, int64_t lo
   const platform::LineBounds line = lineAt(text, std::min(std::max<int64_t>(0, location), size(text) - 1));
   bool inside = isFenceLine(slice(text, line.contentsRange()));
   if (!inside) {
-    // Only a line holding a backtick or a tilde can be a fence line: jump from one to the next
-    // instead of reading every line of the 40,000 units (this runs on structural keys).
-    const int64_t scanStart = std::max<int64_t>(0, line.start - 40'000);
-    const size_t stop = static_cast<size_t>(line.start);
-    size_t at = static_cast<size_t>(scanStart);
-    while (true) {
-      at = std::min(platform::nextOfEither(text.substr(0, stop), at, u'`', u'~'), stop);
-      if (at >= stop) break;
-      const platform::LineBounds l = lineAt(text, static_cast<int64_t>(at));
-      const int64_t from = std::max(l.start, scanStart);
-      if (isFenceLine(slice(text, rangeFromBounds(from, l.contentsEnd)))) inside = !inside;
-      if (l.end <= static_cast<int64_t>(at)) break;
-      at = static_cast<size_t>(l.end);
+    // A line of the 40,000 units before (the first one cut at the window's start) is a fence
+    // line when its first unit after its blanks opens "```" or "~~~". So only the backticks and
+    // tildes are visited, and only one with nothing but blanks before it on its line counts:
+    // each line is then judged once, by its first such unit (this runs on every key).
+    const size_t scanStart = static_cast<size_t>(std::max<int64_t>(0, line.start - 40'000));
+    const std::u16string_view before = text.substr(0, static_cast<size_t>(line.start));
+    for (size_t at = platform::nextOfEither(before, scanStart, u'`', u'~'); at != std::u16string_view::npos;
+         at = platform::nextOfEither(before, at + 1, u'`', u'~')) {
+      size_t first = at;
+      while (first > scanStart && isBlankOrTab(before[first - 1])) --first;
+      if (first > scanStart && !isLineUnitBreak(before[first - 1])) continue;
+      if (startsWithFence(before.substr(at))) inside = !inside;
     }
   }
   if (!inside) return std::nullopt;

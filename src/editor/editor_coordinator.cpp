@@ -8,18 +8,28 @@ namespace wrenloft {
 namespace {
 
 // From this many UTF-16 units on, the published text is a copy taken at the publish. Sharing it
-// would move the copy into the next key, and a fresh buffer this long costs the key its page
-// faults (about 5 ms for 2 MB) before the paint.
-constexpr int64_t kSharedPublishLimit = 500'000;
-
-platform::SharedText publishedText(platform::TextStorage& storage) {
-  if (storage.length() >= kSharedPublishLimit) return platform::SharedText(storage.string());
-  return storage.sharedString();
-}
+// would move the copy into the next key (the view's first edit copies a text someone else
+// holds), and a fresh buffer this long costs the key its page faults (about 5 ms for 2 MB) before
+// the paint. The copy goes into a buffer an earlier publish used, once the store has let it go,
+// so the publish does not fault fresh pages either. Shorter texts are shared: their copy in the
+// key is a few microseconds.
+constexpr int64_t kSharedPublishLimit = 100'000;
+// Up to this many units the buffers of earlier copies are kept for reuse; longer texts are
+// copied into fresh buffers rather than keep two more of their size resident.
+constexpr int64_t kRecycledPublishLimit = 4'000'000;
 
 }  // namespace
 
 using Coordinator = WrenloftTextEditor::Coordinator;
+
+platform::SharedText Coordinator::publishedText() {
+  platform::TextStorage& storage = surface_->textStorage();
+  const int64_t length = storage.length();
+  if (length < kSharedPublishLimit) return storage.sharedString();
+  if (length < kRecycledPublishLimit) return publishedCopies_.copyOf(storage.string());
+  publishedCopies_.clear();
+  return platform::SharedText(storage.string());
+}
 
 std::shared_ptr<Coordinator> Coordinator::create(Binding<std::u16string> text, Binding<Range> selection,
                                                  platform::MainQueue& queue,
@@ -152,7 +162,7 @@ void Coordinator::publishPendingText(uint64_t generation) {
   hasPendingTextValue = false;
   textPublishWorkItem.reset();
   // Shared with the view: the view's next edit copies its text once, and nothing is copied here.
-  platform::SharedText value = publishedText(surface_->textStorage());
+  platform::SharedText value = publishedText();
   if (static_cast<int64_t>(value.size()) < editor::kLargeTextLength) {
     writeText(std::move(value));
   } else if (editorValue_.stageEditorBodyDraft) {
@@ -175,11 +185,11 @@ void Coordinator::flushPendingText() {
   textPublishWorkItem.reset();
   if (surface_->length() >= editor::kLargeTextLength) {
     // Staged at once; the text stays waiting, so a later flush stages it again.
-    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(publishedText(surface_->textStorage()));
+    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(publishedText());
     return;
   }
   hasPendingTextValue = false;
-  writeText(publishedText(surface_->textStorage()));
+  writeText(publishedText());
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
 }
 

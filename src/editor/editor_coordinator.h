@@ -15,6 +15,7 @@
 #include "platform/core/main_queue.h"
 #include "platform/core/work_item.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/recycled_text_copies.h"
 #include "platform/text/qt/text_view_delegate.h"
 
 namespace wrenloft {
@@ -363,9 +364,12 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   // Replaces `range` through the change protocol and selects `selectionAfter`; false when refused.
   bool replaceThroughChangeProtocol(Range range, const std::u16string& replacement, Range selectionAfter);
   void requestStructuralStylePass(Range range);
+  platform::SharedText publishedText();
 
   platform::MainQueue& queue_;
   uint64_t textPublishGeneration_ = 0;
+  // The buffers of the long texts published before, written again once the store lets them go.
+  platform::RecycledTextCopies publishedCopies_;
   std::shared_ptr<EditorStylingService> styling_;
   std::shared_ptr<EditorScrollService> scroll_;
   EditorTextSurface* surface_ = nullptr;

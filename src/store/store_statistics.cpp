@@ -32,7 +32,7 @@ void WrenloftStore::recountStatistics(const std::u16string& text, bool immediate
     work.statsWorkItem.cancel();
     // A count still under way is older than this one.
     work.statsGeneration.advance();
-    storeStatistics(*this, countWritingStatistics(text));
+    storeStatistics(*this, work.statisticsCounter->count(text));
     return;
   }
 
@@ -51,9 +51,10 @@ void WrenloftStore::recountStatistics(const std::u16string& text, bool immediate
     // (its own count follows), so the figures move while the writer types.
     const std::int64_t generation = store.operationsWork().statsGeneration.advance();
     std::shared_ptr<const std::u16string> counted = copy ? copy : store.sharedCopy(store.currentEditorBody());
+    std::shared_ptr<IncrementalWritingStatistics> counter = store.operationsWork().statisticsCounter;
     WeakStoreReference weak = store.weakReference();
     store.operationsWork().delivery.run(
-        executor, [counted] { return countWritingStatistics(*counted); },
+        executor, [counted, counter] { return counter->count(*counted); },
         [weak, generation](WritingStatistics statistics) {
           auto owner = weak.lock();
           if (!owner || !owner->operationsWork().statsGeneration.isCurrent(generation)) return;

@@ -9,6 +9,7 @@
 
 #include "platform/unicode/range16.h"
 #include "store/background_delivery.h"
+#include "store/incremental_statistics.h"
 #include "store/store_types.h"
 #include "store/work_slot.h"
 
@@ -25,6 +26,9 @@ struct StoreOperationsWork {
   WorkSlot writingTimer;
   WorkSlot statsWorkItem;
   WorkGeneration statsGeneration;
+  // Keeps the figures of the text counted last by its chunks, so a count after an edit reads
+  // again only what the edit changed. Shared with the count under way.
+  std::shared_ptr<IncrementalWritingStatistics> statisticsCounter = std::make_shared<IncrementalWritingStatistics>();
   // The last text handed to background work, kept so find and the count share one copy.
   std::shared_ptr<const std::u16string> sharedEditorBody;
   // Brings the results of find and the count back to the main queue; declared last, so it

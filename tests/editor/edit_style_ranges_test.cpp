@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/unicode/lines.h"
 
 namespace wrenloft::editor {
 namespace {
@@ -79,6 +83,55 @@ TEST(EditStyleRangesTest, FencedNeighbourhoodLooksBackFortyThousandUnits) {
   // An opening fence further back than 40,000 units is not seen.
   const std::u16string far = u"```\n" + repeated(u'a', 40'010) + u"\ninside";
   EXPECT_FALSE(fencedCodeStyleRange(far, static_cast<int64_t>(far.size()) - 2).has_value());
+}
+
+// The fenced neighbourhood as found by judging every line of the window whole (the window's
+// first line cut at its start), to check the search that visits only backticks and tildes.
+std::optional<Range16> fencedRangeLineByLine(std::u16string_view text, int64_t location) {
+  if (text.empty()) return std::nullopt;
+  const auto isFence = [](std::u16string_view line) {
+    while (!line.empty() && (line.front() == u' ' || line.front() == u'\t')) line.remove_prefix(1);
+    return line.starts_with(u"```") || line.starts_with(u"~~~");
+  };
+  const auto n = static_cast<int64_t>(text.size());
+  const platform::LineBounds line = platform::lineBounds(text, {std::clamp<int64_t>(location, 0, n - 1), 0});
+  bool inside = isFence(text.substr(size_t(line.start), size_t(line.contentsEnd - line.start)));
+  if (!inside) {
+    const int64_t scanStart = std::max<int64_t>(0, line.start - 40'000);
+    for (int64_t at = scanStart; at < line.start;) {
+      const platform::LineBounds l = platform::lineBounds(text, {at, 0});
+      const int64_t from = std::max(l.start, scanStart);
+      if (isFence(text.substr(size_t(from), size_t(l.contentsEnd - from)))) inside = !inside;
+      at = l.end;
+    }
+  }
+  if (!inside) return std::nullopt;
+  return paragraphRangeExpanded(text, line.range(), 2);
+}
+
+// Random texts of fences (opening, indented, tabbed, too short, mid-line), inline backticks and
+// tildes and every kind of line break, some long enough that the window starts inside a line.
+TEST(EditStyleRangesTest, TheFenceSearchJudgesEveryLineAsReadingItWholeWould) {
+  const std::vector<std::u16string> pieces = {
+      u"```", u"~~~", u"``", u"`", u"~", u"~~~~", u"```md", u"  ", u"\t", u" ", u"word", u"a`b", u"\n", u"\n",
+      u"\r\n", u"\r", u"\u2028", u"\u2029", u"\u0085", u"\u000B", u"\u000C", u"x~~y", u"#",
+  };
+  std::mt19937 random(20261217);
+  const auto below = [&](size_t limit) { return std::uniform_int_distribution<size_t>(0, limit - 1)(random); };
+  for (int round = 0; round < 600; ++round) {
+    std::u16string text;
+    const size_t count = 1 + below(60);
+    for (size_t i = 0; i < count; ++i) {
+      text += pieces[below(pieces.size())];
+      // Now and then a stretch long enough to push earlier lines out of the window.
+      if (round % 10 == 0 && below(20) == 0) text += std::u16string(10'000 + below(25'000), below(2) ? u'w' : u' ');
+    }
+    for (int probe = 0; probe < 8; ++probe) {
+      const auto location = static_cast<int64_t>(below(text.size() + 1));
+      ASSERT_EQ(fencedCodeStyleRange(text, location), fencedRangeLineByLine(text, location))
+          << "round " << round << ", location " << location;
+    }
+  }
 }
 
 TEST(EditStyleRangesTest, ParagraphCoverAndExpansion) {

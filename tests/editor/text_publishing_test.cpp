@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "editor_test_support.h"
+#include "platform/text/recycled_text_copies.h"
 
 namespace wrenloft::testing {
 namespace {
@@ -147,10 +150,11 @@ TEST(TextPublishingTest, ASelectionChangeRightAfterTypingIsATypingSelection) {
 namespace wrenloft::testing {
 namespace {
 
-// The published text is the view's own, shared: the store holds no copy of it, and the view's
-// next key copies its text once, leaving what the store holds as it was published.
+// A text that is not long is published as the view's own, shared: the store holds no copy of
+// it, and the view's next key copies its text once, leaving what the store holds as it was
+// published.
 TEST(TextPublishingTest, ThePublishedTextIsSharedWithTheViewAndStaysAsPublished) {
-  for (const int64_t length : {int64_t{1'000}, int64_t{300'000}}) {
+  for (const int64_t length : {int64_t{1'000}, int64_t{90'000}}) {
     SCOPED_TRACE(length);
     const bool staged = length >= WrenloftStore::kLargeTextThreshold;
     const std::u16string initial = proseOfLength(static_cast<size_t>(length));
@@ -175,6 +179,33 @@ TEST(TextPublishingTest, ThePublishedTextIsSharedWithTheViewAndStaysAsPublished)
     EXPECT_EQ(e.store->currentEditorBody().data(), e.view().string().data());
     EXPECT_EQ(published, initial + u"b");
   }
+}
+
+// A long text is published as a copy, written into the buffer of a copy published before once
+// the store has let that go: what the store holds is always the view's text of the publish, and
+// a copy someone still holds never changes. Staged and live texts share that copy.
+TEST(TextPublishingTest, ALongTextIsCopiedIntoABufferTheStoreLetGo) {
+  const std::u16string initial = proseOfLength(600'000);
+  EditorFixture e(initial);
+  e.view().setSelectedRange({static_cast<int64_t>(initial.size()), 0});
+  std::u16string expected = initial;
+  std::optional<platform::SharedText> held;
+  const std::uint64_t reusedBefore = platform::RecycledTextCopies::reusedBufferCopies();
+  for (int key = 0; key < 6; ++key) {
+    e.type(u'a');
+    expected += u'a';
+    e.harness.advance(2);
+    ASSERT_TRUE(e.store->liveEditorBody);
+    const platform::SharedText published = *e.store->liveEditorBody;
+    EXPECT_EQ(published, expected) << "key " << key;
+    EXPECT_NE(published.data(), e.view().string().data()) << "a copy, not the view's own text";
+    EXPECT_TRUE(e.store->stagedEditorBody && e.store->stagedEditorBody->sharesBufferWith(published)) << "key " << key;
+    if (key == 2) held = published;  // a reader that keeps one copy
+  }
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->str(), initial + u"aaa") << "a held copy is never written again";
+  EXPECT_GE(platform::RecycledTextCopies::reusedBufferCopies() - reusedBefore, 3u)
+      << "the store lets earlier copies go, so their buffers are written again";
 }
 
 }  // namespace

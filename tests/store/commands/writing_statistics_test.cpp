@@ -7,6 +7,7 @@
 #include "commands_test_support.h"
 #include "platform/unicode/char_class.h"
 #include "platform/unicode/graphemes.h"
+#include "store/incremental_statistics.h"
 #include "store/writing_statistics.h"
 
 namespace wrenloft {
@@ -95,6 +96,81 @@ TEST(WritingStatistics, TheShortcutAgreesWithTheCharacterByCharacterCountOnMixed
     std::u16string text;
     for (int i = length(random); i > 0; --i) text += pieces[piece(random)];
     ASSERT_EQ(countWritingStatistics(text), countedCharacterByCharacter(text)) << "round " << round;
+  }
+}
+
+// Edits of every kind, at random places and at chunk edges (just after a line feed), into texts
+// made of pieces that meet the cluster rules: each count after an edit must equal the count of
+// the whole text.
+TEST(IncrementalWritingStatistics, EveryCountAfterAnEditEqualsTheWholeCount) {
+  const std::vector<std::u16string> pieces = {
+      u"word", u" ", u"\t", u"\n", u"\r\n", u"\r", u"\n\n", u"\u0301", u"\u200D", u"\U0001F44D", u"\U0001F3FD",
+      u"\U0001F1EB", u"\U0001F1F7", u"\U0001F468\u200D\U0001F469", u"\u1100\u1161", u"\u0915\u094D\u0937",
+      u"\u00A0", u"\u2029", u"# ", u"*", u"`",
+  };
+  struct Case {
+    const char* behaviour;
+    std::size_t chunkLength;
+    int editLength;  // pieces in an insertion at most
+  };
+  const std::vector<Case> cases = {
+      {"chunks of a line or two, small edits", 6, 3},
+      {"longer chunks, larger edits", 40, 30},
+      {"chunks longer than the text", 100000, 5},
+  };
+  for (const Case& row : cases) {
+    std::mt19937 random(20261217);
+    const auto below = [&](std::size_t limit) { return std::uniform_int_distribution<std::size_t>(0, limit - 1)(random); };
+    const auto drawn = [&](int count) {
+      std::u16string text;
+      for (int i = 0; i < count; ++i) text += pieces[below(pieces.size())];
+      return text;
+    };
+    IncrementalWritingStatistics counter(row.chunkLength);
+    std::u16string text = drawn(120);
+    for (int step = 0; step < 1500; ++step) {
+      // Where: anywhere (inside a surrogate pair or a CR LF too), or just after a line feed.
+      std::size_t at = below(text.size() + 1);
+      if (below(3) == 0) {
+        const std::size_t lineFeed = text.find(u'\n', at);
+        if (lineFeed != std::u16string::npos) at = lineFeed + 1;
+      }
+      const std::size_t removed = below(4) == 0 ? std::min<std::size_t>(below(12), text.size() - at) : 0;
+      const std::u16string inserted = below(5) == 0 ? std::u16string() : drawn(1 + int(below(std::size_t(row.editLength))));
+      text.replace(at, removed, inserted);
+      // Now and then a whole new text, or none.
+      if (below(200) == 0) text = below(2) == 0 ? std::u16string() : drawn(150);
+      ASSERT_EQ(counter.count(text), countWritingStatistics(text)) << row.behaviour << ", step " << step;
+    }
+  }
+}
+
+TEST(IncrementalWritingStatistics, AnEditRecountsOnlyTheChunksAroundIt) {
+  std::u16string text;
+  for (int line = 0; line < 2000; ++line) text += u"Some words on a line of its own, and then a line feed.\n";
+  IncrementalWritingStatistics counter(256);
+  ASSERT_EQ(counter.count(text), countWritingStatistics(text));
+  EXPECT_EQ(counter.lastRecountedUnits(), text.size()) << "the first count reads everything";
+
+  struct Case {
+    const char* behaviour;
+    std::size_t at;
+    std::size_t removed;
+    std::u16string inserted;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", 0, 0, u""},
+      {"a letter in the middle", 50'000, 0, u"x"},
+      {"a line break in the middle", 60'000, 0, u"\n"},
+      {"a line joined to the next", 60'000, 1, u""},
+      {"a word at the start", 0, 0, u"First "},
+      {"a word at the end", std::u16string::npos, 0, u"Last"},
+      {"a mark after a line feed", 55 * 700, 0, u"\u0301"},
+  };
+  for (const Case& row : cases) {
+    text.replace(std::min(row.at, text.size()), row.removed, row.inserted);
+    ASSERT_EQ(counter.count(text), countWritingStatistics(text)) << row.behaviour;
+    EXPECT_LE(counter.lastRecountedUnits(), 3u * 256u) << row.behaviour;
   }
 }
 
