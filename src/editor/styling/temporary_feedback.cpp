@@ -63,6 +63,12 @@ bool fenceStateAfter(std::u16string_view text, Range16 lines, bool inside) {
   return inside;
 }
 
+// Whether a fence is open at line start `to`, given the state at line start `from` on either side
+// of it: each fence line between flips the state, whichever way they are counted.
+bool fenceStateAt(std::u16string_view text, int64_t to, int64_t from, bool openAtFrom) {
+  return fenceStateAfter(text, platform::rangeFromBounds(std::min(from, to), std::max(from, to)), openAtFrom);
+}
+
 // The persistent half: fonts of headings, emphasis and code in the storage itself, because the
 // view draws no temporary font. Colours stay temporary, except those of the code attributes.
 // `inside` tells whether a fence is open at the start of `range`.
@@ -246,7 +252,7 @@ void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requeste
     const Range16 covered = memo->lines;
     const int64_t meet = std::max(range.location, covered.location);
     const bool oursAtMeet = fenceStateAfter(text, platform::rangeFromBounds(range.location, meet), fenceOpen);
-    const bool theirsAtMeet = fenceStateAfter(text, platform::rangeFromBounds(covered.location, meet), memo->fenceOpenAtStart);
+    const bool theirsAtMeet = fenceStateAt(text, meet, memo->fenceAnchor, memo->fenceOpenAtAnchor);
     if (oursAtMeet == theirsAtMeet) {
       const auto [before, after] = linesOutside(range, covered);
       storage.beginEditing();  // one edit of the storage, as for a whole pass
@@ -255,19 +261,18 @@ void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requeste
         applyOver(after, fenceStateAfter(text, platform::rangeFromBounds(range.location, after.location), fenceOpen));
       }
       storage.endEditing();
-      if (range.location < covered.location) memo->fenceOpenAtStart = fenceOpen;
       memo->lines = platform::unionRange(range, covered);
       reused = true;
     }
   }
   if (!reused) {
     applyOver(range, fenceOpen);
-    if (memo) {
-      memo->lines = range;
-      memo->fenceOpenAtStart = fenceOpen;
-    }
+    if (memo) memo->lines = range;
   }
   if (memo) {
+    // This pass's start: its state there agrees with every line the memo covers.
+    memo->fenceAnchor = range.location;
+    memo->fenceOpenAtAnchor = fenceOpen;
     memo->storageStamp = storage.changeStamp();
     memo->temporaryStamp = layout.temporaryAttributesStamp();
     memo->style = style;

@@ -22,7 +22,10 @@ inline constexpr double kTemporaryHeadingStrokeWidth = -1.6;
 // write there.
 struct TemporaryFeedbackMemo {
   platform::Range16 lines{0, 0};  // empty: nothing covered
-  bool fenceOpenAtStart = false;
+  // A line start inside `lines` and whether a fence is open there, counted as the pass that
+  // covered it counted: every state in `lines` follows from it.
+  int64_t fenceAnchor = 0;
+  bool fenceOpenAtAnchor = false;
   uint64_t storageStamp = 0;
   uint64_t temporaryStamp = 0;
   MarkdownSourceStyle style;

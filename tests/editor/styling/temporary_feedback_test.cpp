@@ -308,5 +308,49 @@ TEST(TemporaryMarkdownFeedback, PassesThatSkipLinesAlreadyDoneLeaveWhatFullPasse
   }
 }
 
+TEST(TemporaryMarkdownFeedback, PagingThroughALongTextLeavesWhatFullPassesLeave) {
+  // Far more lines than a page, with fences the cache and the feedback read differently, so a
+  // page's fence state must come from the lines the memo already covers, however far they reach.
+  std::u16string text;
+  for (int block = 0; block < 40; ++block) {
+    text += u"## Part " + std::u16string(1, static_cast<char16_t>(u'a' + block % 26)) + u"\n";
+    text += u"Prose with **bold** and `code`, line one.\nAnd a second *line* of prose.\n";
+    text += block % 3 == 0 ? u"```\ninside the fence\n" : u"\u00A0```\nmaybe inside\n";
+    if (block % 5 == 1) text += u"```\n";
+    text += u"\tindented\n\n";
+  }
+  const auto n = static_cast<int64_t>(text.size());
+  struct Paging {
+    const char* name;
+    int64_t page;   // units a request spans
+    int64_t step;   // units between one request and the next
+    int presses;    // down, then as many up
+  };
+  const std::vector<Paging> table = {
+      {"pages that overlap", 300, 250, 40},
+      {"pages that meet", 200, 200, 40},
+      {"pages with a gap", 150, 220, 30},
+      {"small steps", 400, 37, 60},
+  };
+  for (const Paging& p : table) {
+    SCOPED_TRACE(p.name);
+    FeedbackFixture skipping(text), full(text);
+    TemporaryFeedbackMemo memo;
+    int64_t at = 0;
+    for (int press = 0; press < 2 * p.presses; ++press) {
+      SCOPED_TRACE(press);
+      at = std::clamp<int64_t>(at + (press < p.presses ? p.step : -p.step), 0, n);
+      const Range16 request = platform::clampRange({at, p.page}, n);
+      // The caret's own pass after the scroll's, as a page press asks.
+      for (const Range16 r : {request, platform::clampRange({at + p.page / 2, 1}, n)}) {
+        applyTemporaryMarkdownFeedback(skipping.surface, r, u"scroll", *skipping.coordinator, skipping.value, &memo);
+        full.apply(r, u"scroll");
+      }
+      ASSERT_EQ(joined(skipping.surface.textStorage().runs(), n), joined(full.surface.textStorage().runs(), n));
+      ASSERT_EQ(joinedTemporary(skipping.surface.layoutManager(), n), joinedTemporary(full.surface.layoutManager(), n));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wrenloft
