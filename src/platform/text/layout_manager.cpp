@@ -63,13 +63,19 @@ void LayoutManager::setEstimationParameters(double lineHeight, double characterW
   }
 }
 
-double LayoutManager::estimateHeight(int64_t contentLength) const {
-  double lineHeight = estLineHeight_ > 0 ? estLineHeight_ : backend_.estimatedLineHeight();
-  double charWidth = estCharWidth_ > 0 ? estCharWidth_ : backend_.estimatedCharacterWidth();
-  double perLine = std::max(1.0, std::floor(container_.lineWidth() / std::max(charWidth, 0.1)));
-  double lines = std::max(1.0, std::ceil(static_cast<double>(contentLength) / perLine));
-  return lines * lineHeight + estParagraphSpacing_;
+LayoutManager::HeightEstimate LayoutManager::heightEstimate() const {
+  const double charWidth = estCharWidth_ > 0 ? estCharWidth_ : backend_.estimatedCharacterWidth();
+  return HeightEstimate{estLineHeight_ > 0 ? estLineHeight_ : backend_.estimatedLineHeight(),
+                        std::max(1.0, std::floor(container_.lineWidth() / std::max(charWidth, 0.1))),
+                        estParagraphSpacing_};
 }
+
+double LayoutManager::HeightEstimate::operator()(int64_t contentLength) const {
+  double lines = std::max(1.0, std::ceil(static_cast<double>(contentLength) / perLine));
+  return lines * lineHeight + spacing;
+}
+
+double LayoutManager::estimateHeight(int64_t contentLength) const { return heightEstimate()(contentLength); }
 
 int64_t LayoutManager::contentLength(const ParagraphIndex::Cursor& c) const {
   const ParagraphEntry& e = paragraphs_.entry(c);
@@ -77,26 +83,26 @@ int64_t LayoutManager::contentLength(const ParagraphIndex::Cursor& c) const {
   return e.length - trailingTerminatorLength(storage_.string(), start, start + static_cast<size_t>(e.length));
 }
 
-void LayoutManager::rebuildParagraphs() {
-  std::u16string_view text = storage_.string();
-  std::vector<ParagraphEntry> entries;
+ParagraphIndex LayoutManager::indexWholeText() const {
+  const std::u16string_view text = storage_.string();
+  const HeightEstimate estimate = heightEstimate();
+  ParagraphIndex::Builder paragraphs;
   size_t pos = 0;
+  int terminator = 0;
   while (pos < text.size()) {
-    size_t end = paragraphEnd(text, pos);
-    ParagraphEntry e;
-    e.length = static_cast<int64_t>(end - pos);
-    e.height = estimateHeight(e.length - trailingTerminatorLength(text, pos, end));
-    entries.push_back(std::move(e));
-    pos = end;
+    const size_t at = nextParagraphTerminator(text, pos);
+    terminator = paragraphTerminatorLength(text, at);
+    paragraphs.add(static_cast<int64_t>(at + static_cast<size_t>(terminator) - pos),
+                   estimate(static_cast<int64_t>(at - pos)));
+    pos = at + static_cast<size_t>(terminator);
   }
-  if (entries.empty() || trailingTerminatorLength(text, text.size() - static_cast<size_t>(entries.back().length),
-                                                  text.size()) > 0) {
-    ParagraphEntry last;
-    last.height = estimateHeight(0);
-    entries.push_back(std::move(last));
-  }
-  paragraphs_ = ParagraphIndex();
-  paragraphs_.replace(0, 1, std::move(entries));
+  // After a last terminator (or in the empty text) comes an empty paragraph for the caret.
+  if (paragraphs.count() == 0 || terminator > 0) paragraphs.add(0, estimate(0));
+  return std::move(paragraphs).finish();
+}
+
+void LayoutManager::rebuildParagraphs() {
+  paragraphs_ = indexWholeText();
   liveLayouts_ = 0;
 }
 
@@ -114,6 +120,21 @@ bool LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
   const int64_t regionStart = first.start;
   const int64_t regionEndNew = last.start + paragraphs_.entry(last).length + delta;
   const size_t oldCount = last.index - first.index + 1;
+
+  // A new text from its start to its end (a document opened into the view) is indexed whole in
+  // one pass. The general path below keeps an old entry only for an edit inside one or two
+  // paragraphs or after an untouched first one, none of which applies to a new text of more
+  // than two paragraphs replacing every old one from offset 0.
+  if (edit.editedRange.location == 0 && oldCount == paragraphs_.count()) {
+    ParagraphIndex whole = indexWholeText();
+    if (whole.count() > 2) {
+      size_t dropped = 0;
+      paragraphs_.forEachEntry([&](const ParagraphEntry& e) { dropped += e.layout ? 1 : 0; });
+      liveLayouts_ -= std::min(liveLayouts_, dropped);
+      paragraphs_ = std::move(whole);
+      return false;
+    }
+  }
 
   std::vector<int64_t> pieces;
   size_t pos = static_cast<size_t>(regionStart);

@@ -153,6 +153,16 @@ class LayoutManager final : private TextStorageObserver {
   bool holdsAttributeRuns(const ParagraphLayout& layout, Range16 paragraph) const;
   void containerChanged();
   double estimateHeight(int64_t contentLength) const;
+  // The estimate above with the metrics read once, for a pass over many paragraphs.
+  struct HeightEstimate {
+    double lineHeight = 0;
+    double perLine = 1;
+    double spacing = 0;
+    double operator()(int64_t contentLength) const;
+  };
+  HeightEstimate heightEstimate() const;
+  // The paragraphs of the whole text with estimated heights, in one pass over it.
+  ParagraphIndex indexWholeText() const;
   int64_t contentLength(const ParagraphIndex::Cursor& c) const;
   const ParagraphLayout& layoutAt(ParagraphIndex::Cursor& c);
   size_t lineIndexFor(const ParagraphLayout& layout, int64_t offsetInParagraph) const;

@@ -9,6 +9,33 @@ constexpr size_t kMaxPerBlock = 128;
 
 }  // namespace
 
+void ParagraphIndex::Builder::add(int64_t length, double height) {
+  if (blocks_.empty() || blocks_.back().items.size() == kMaxPerBlock / 2) {
+    blocks_.emplace_back();
+    blocks_.back().items.reserve(kMaxPerBlock / 2);
+  }
+  ParagraphEntry& e = blocks_.back().items.emplace_back();
+  e.length = length;
+  e.height = height;
+  ++count_;
+}
+
+ParagraphIndex ParagraphIndex::Builder::finish() && {
+  ParagraphIndex index;
+  if (count_ == 0) return index;
+  // A replacement keeps up to a full block unsplit and splits a longer run into half blocks.
+  if (count_ <= kMaxPerBlock && blocks_.size() > 1) {
+    for (size_t b = 1; b < blocks_.size(); ++b)
+      blocks_[0].items.insert(blocks_[0].items.end(), std::make_move_iterator(blocks_[b].items.begin()),
+                              std::make_move_iterator(blocks_[b].items.end()));
+    blocks_.resize(1);
+  }
+  for (Block& b : blocks_) index.recomputeBlock(b);
+  index.blocks_ = std::move(blocks_);
+  index.recomputeTotals();
+  return index;
+}
+
 ParagraphIndex::ParagraphIndex() {
   // The empty text still has one (empty) paragraph for the caret.
   blocks_.push_back(Block{0, 0, {ParagraphEntry{}}});

@@ -24,6 +24,12 @@ struct ParagraphEntry {
 // finding the paragraph at an offset or a y position costs a binary search over the blocks' ends
 // plus one block, and changing one a pass over the block sums, not a walk over every paragraph.
 class ParagraphIndex {
+  struct Block {
+    int64_t length = 0;
+    double height = 0;
+    std::vector<ParagraphEntry> items;
+  };
+
  public:
   struct Cursor {
     size_t block = 0;
@@ -35,6 +41,20 @@ class ParagraphIndex {
   };
 
   ParagraphIndex();
+
+  // Files paragraphs in order straight into blocks, as a replacement of the whole index would
+  // leave them, without a list of entries in between: the way to index a whole text at once.
+  class Builder {
+   public:
+    void add(int64_t length, double height);
+    size_t count() const { return count_; }
+    // The index of every paragraph added; the index of the empty text when there were none.
+    ParagraphIndex finish() &&;
+
+   private:
+    std::vector<Block> blocks_;
+    size_t count_ = 0;
+  };
 
   size_t count() const { return count_; }
   int64_t totalLength() const { return totalLength_; }
@@ -64,11 +84,6 @@ class ParagraphIndex {
   void recomputeHeights();
 
  private:
-  struct Block {
-    int64_t length = 0;
-    double height = 0;
-    std::vector<ParagraphEntry> items;
-  };
   void recomputeBlock(Block& b);
   void recomputeTotals();
   // Where each block ends along offsets and heights, and the number of its first paragraph,

@@ -472,5 +472,90 @@ TEST(LayoutManagerTest, ContainerWidthChangeReestimatesAndRelaysOnDemand) {
   EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 2 * 16);
 }
 
+namespace wholetext {
+
+// What the index holds, read through the layout manager: each paragraph's range and top.
+struct Paragraphs {
+  std::vector<Range16> ranges;
+  std::vector<double> tops;
+  double totalHeight = 0;
+};
+
+Paragraphs paragraphsOf(const LayoutManager& layout) {
+  Paragraphs p;
+  p.totalHeight = layout.totalHeight();
+  int64_t at = 0;
+  for (size_t i = 0; i < layout.paragraphCount(); ++i) {
+    p.ranges.push_back(layout.paragraphRangeForIndex(at));
+    p.tops.push_back(layout.paragraphTop(at));
+    at = p.ranges.back().end();
+  }
+  return p;
+}
+
+// Texts of every paragraph terminator (LF, CR, CRLF, U+0085, U+2029) among units that are none
+// (U+2028, VT, FF, U+0084, a surrogate pair), with paragraphs long enough to wrap in the
+// fixture's 10-glyph lines, so a terminator counted into a paragraph's content shows in its height.
+std::vector<std::u16string> generatedTexts() {
+  uint32_t seed = 56;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const std::u16string_view breaks[] = {u"\n", u"\r", u"\r\n", u"\u0085", u"\u2029", u"\n\n", u"\r\r\n"};
+  const std::u16string_view others[] = {u"\u2028", u"\u000B", u"\u000C", u"\u0084", u"\U0001F600", u"x"};
+  std::vector<std::u16string> texts;
+  for (int round = 0; round < 300; ++round) {
+    std::u16string text;
+    const uint32_t paragraphs = round % 10 == 0 ? 300 + rnd(100) : rnd(40);  // several blocks too
+    for (uint32_t i = 0; i < paragraphs; ++i) {
+      const uint32_t length = rnd(4) == 0 ? 10 * rnd(4) : rnd(45);  // exact line multiples too
+      for (uint32_t k = 0; k < length; ++k) text += rnd(6) == 0 ? others[rnd(6)] : u"x";
+      if (i + 1 < paragraphs || rnd(2) == 0) text += breaks[rnd(7)];
+    }
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+}  // namespace wholetext
+
+// A whole text indexed in one pass (when the layout manager is made, and when a new text
+// replaces the old one from its start to its end, as when a document is opened into a view)
+// gives the paragraphs, estimated heights and total height that the edit-by-edit path gives for
+// the same text inserted after two paragraphs, for every kind of line break.
+TEST(LayoutManagerTest, AWholeTextIndexedAtOnceMatchesTheSameTextIndexedByAnEdit) {
+  using namespace wholetext;
+  const std::u16string lead = u"A\nB\n";
+  const std::vector<std::u16string> texts = generatedTexts();
+  for (size_t round = 0; round < texts.size(); ++round) {
+    const std::u16string whole = lead + u"\n" + texts[round];
+    // The general path: an insertion after the two leading paragraphs. It begins with an empty
+    // paragraph so that it never stays inside one (which keeps its old height on purpose).
+    Fixture edited(lead);
+    edited.storage.replaceCharacters(Range16{static_cast<int64_t>(lead.size()), 0}, u"\n" + texts[round]);
+    const Paragraphs expected = paragraphsOf(*edited.layout);
+
+    Fixture made(whole);  // indexed when the layout manager is made
+    Fixture opened(u"");  // a new text replacing the empty one
+    opened.storage.replaceCharacters(Range16{0, 0}, whole);
+    Fixture replaced(texts[(round + 1) % texts.size()] + u"old\nlaid out\n");  // and a laid-out one
+    replaced.layout->ensureLayout(Range16{0, replaced.storage.length()});
+    replaced.storage.replaceCharacters(Range16{0, replaced.storage.length()}, whole);
+    EXPECT_EQ(replaced.layout->laidOutParagraphCount(), 0u) << "round " << round;
+
+    for (Fixture* f : {&made, &opened, &replaced}) {
+      const Paragraphs got = paragraphsOf(*f->layout);
+      ASSERT_EQ(f->layout->paragraphCount(), edited.layout->paragraphCount()) << "round " << round;
+      ASSERT_EQ(got.ranges.size(), expected.ranges.size()) << "round " << round;
+      for (size_t i = 0; i < got.ranges.size(); ++i) {
+        EXPECT_EQ(got.ranges[i], expected.ranges[i]) << "round " << round << " paragraph " << i;
+        EXPECT_EQ(got.tops[i], expected.tops[i]) << "round " << round << " paragraph " << i;
+      }
+      EXPECT_EQ(got.totalHeight, expected.totalHeight) << "round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wrenloft::platform
