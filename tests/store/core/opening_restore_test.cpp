@@ -322,6 +322,9 @@ TEST_F(OpenTest, AMarkdownFileBecomesTheDocumentNamedAfterIt) {
   EXPECT_EQ(store->editorTextRevision.peek(), 1);
   EXPECT_EQ(store->lastAutosnapshotBody.peek(), document.body);
   EXPECT_EQ(store->lastAutosnapshotDate.peek(), platform::timestampFrom(harness.wallClock.now()));
+  // The decoded text is held once: the document, the live text and the snapshot's share it.
+  EXPECT_TRUE(store->currentEditorText().sharesBufferWith(document.body));
+  EXPECT_TRUE(store->lastAutosnapshotBody.peek().sharesBufferWith(document.body));
   // The whole local state is written off the main thread.
   for (const char* call : {"importLegacySyncData", "restoreRecoveryState", "localAutosave", "sidecarCheck"}) {
     EXPECT_EQ(harness.log.count(call), 1) << call;
