@@ -8,6 +8,7 @@
 
 #include "model/raw_value.h"
 #include "model/wrenloft_json.h"
+#include "platform/core/shared_text.h"
 #include "platform/format/timestamp.h"
 #include "platform/format/uuid.h"
 
@@ -17,7 +18,9 @@ namespace wrenloft {
 struct WrenloftDocument {
   platform::Uuid id;
   std::u16string title;
-  std::u16string body;
+  // Shared rather than copied: the store's live text, the text view's first text and each saved
+  // record may hold these very characters.
+  platform::SharedText body;
   std::u16string notes;
   platform::Timestamp createdAt;
   platform::Timestamp updatedAt;

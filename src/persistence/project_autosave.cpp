@@ -29,7 +29,7 @@ std::optional<FernwickProjectAutosaveConflict> detectProjectAutosaveConflict(
     const platform::FileSystem& fileSystem, const FernwickProjectAutosaveSnapshot& snapshot) {
   auto conflict =
       detectProjectFileConflict(fileSystem, snapshot.projectURL, snapshot.device.id, snapshot.memory,
-                                sha256Hex(snapshot.document.body), sha256Hex(snapshot.document.notes));
+                                sha256Hex(snapshot.document.body.str()), sha256Hex(snapshot.document.notes));
   if (!conflict) return std::nullopt;
   return FernwickProjectAutosaveConflict{std::move(*conflict)};
 }

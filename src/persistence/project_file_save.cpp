@@ -53,7 +53,7 @@ FernwickProjectSyncMetadata unrecordedRevision(const FernwickProjectFile& file) 
   FernwickProjectSyncMetadata sync;
   sync.updatedAt = file.document.updatedAt;
   sync.deviceName = std::u16string(kUnrecordedWriterName);
-  sync.bodyHash = sha256Hex(file.document.body);
+  sync.bodyHash = sha256Hex(file.document.body.str());
   sync.notesHash = sha256Hex(file.document.notes);
   const std::string digest = platform::sha256Hex(std::string_view(sync.bodyHash + sync.notesHash));
   platform::Uuid::Bytes bytes{};
@@ -209,7 +209,7 @@ FernwickProjectSyncMetadata makeProjectSyncMetadata(const WrenloftDocument& docu
   sync.deviceModelIdentifier = device.modelIdentifier;
   sync.deviceDisplayName = device.displayName;
   sync.revisionID = revisionID;
-  sync.bodyHash = sha256Hex(document.body);
+  sync.bodyHash = sha256Hex(document.body.str());
   sync.notesHash = sha256Hex(document.notes);
   return sync;
 }

@@ -64,7 +64,7 @@ void ProjectPersistence::applyFernwickProjectFile(WrenloftStore& store, const Fe
   } else if (!store.handoffLastSeenBodyHash.peek() && !store.handoffLastSeenNotesHash.peek()) {
     // Without a sync record, the text as read is the baseline: a file that differs from it at
     // the next save was changed on disk in between.
-    store.handoffLastSeenBodyHash.set(sha256Hex(projectFile.document.body));
+    store.handoffLastSeenBodyHash.set(sha256Hex(projectFile.document.body.str()));
     store.handoffLastSeenNotesHash.set(sha256Hex(projectFile.document.notes));
   }
   mergeWritingToolsFeedbackEntries(

@@ -32,7 +32,7 @@ std::int64_t scalarCount(std::u16string_view text) {
   return count;
 }
 
-std::u16string signalText(const WrenloftDocument& document) { return document.body + u'\n' + document.notes; }
+std::u16string signalText(const WrenloftDocument& document) { return document.body.str() + u'\n' + document.notes; }
 
 }  // namespace
 

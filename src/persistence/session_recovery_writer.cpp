@@ -82,7 +82,7 @@ class BodySetAside {
  public:
   explicit BodySetAside(SessionStateCapture& capture)
       : capture_(capture), owned_(std::move(capture.document.body)), shared_(std::move(capture.sharedBody)) {
-    capture.document.body.clear();
+    capture.document.body = {};
     capture.sharedBody.reset();
   }
   BodySetAside(const BodySetAside&) = delete;
@@ -91,11 +91,11 @@ class BodySetAside {
     capture_.document.body = std::move(owned_);
     capture_.sharedBody = std::move(shared_);
   }
-  const std::u16string& body() const { return shared_ ? shared_->str() : owned_; }
+  const std::u16string& body() const { return shared_ ? shared_->str() : owned_.str(); }
 
  private:
   SessionStateCapture& capture_;
-  std::u16string owned_;
+  platform::SharedText owned_;
   std::optional<platform::SharedText> shared_;
 };
 
@@ -111,7 +111,7 @@ std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateC
   std::string record;
   {
     BodySetAside aside(capture);
-    capture.document.body = kBodyStandIn;
+    capture.document.body = platform::SharedText(std::u16string(kBodyStandIn));
     record = encodeRecord(file, capture);
   }
   const platform::JsonWriter encoder = makeWrenloftJSONEncoder();

@@ -41,7 +41,7 @@ LocalStateExtras makeLocalStateExtras(const std::optional<OutlineReference>& out
 WrenloftLocalStateFile localStateFile(SessionStateCapture capture) {
   WrenloftLocalStateFile file;
   file.document = std::move(capture.document);
-  if (capture.sharedBody) file.document.body = capture.sharedBody->str();
+  if (capture.sharedBody) file.document.body = *capture.sharedBody;
   file.documentURLPath = std::move(capture.documentURLPath);
   file.editorScrollFraction = writableScrollFraction(capture.editorScrollFraction);
   file.editorSelectionLocation = capture.selection.location;
@@ -59,7 +59,7 @@ WrenloftLocalStateFile localStateFile(SessionStateCapture capture) {
 WrenloftDraftStateFile draftStateFile(SessionStateCapture capture) {
   WrenloftDraftStateFile file;
   file.document = std::move(capture.document);
-  if (capture.sharedBody) file.document.body = capture.sharedBody->str();
+  if (capture.sharedBody) file.document.body = *capture.sharedBody;
   file.documentURLPath = std::move(capture.documentURLPath);
   file.editorScrollFraction = writableScrollFraction(capture.editorScrollFraction);
   file.editorSelectionLocation = capture.selection.location;

@@ -56,7 +56,7 @@ struct SessionStateCapture {
   std::optional<LocalStateExtras> extras;
 
   bool operator==(const SessionStateCapture&) const = default;
-  const std::u16string& body() const { return sharedBody ? sharedBody->str() : document.body; }
+  const std::u16string& body() const { return sharedBody ? sharedBody->str() : document.body.str(); }
 };
 
 // The outline reference's kind as the local state file writes it: "pdf" for a PDF, "markdown"

@@ -83,14 +83,15 @@ void WrenloftWorkspace::openDocumentNow(const std::string& path) {
 
   // A file that cannot be opened (a folder, a pipe, a binary or unreadable file) leaves the
   // focused session as it is and says why, rather than trading it for an empty window.
-  if (!refuseUnreadableDocument(target)) return;
+  std::optional<WrenloftStore::CheckedDocument> checked;
+  if (!refuseUnreadableDocument(target, checked)) return;
   if (!confirmReplacingFocusedSession()) return;
   retireFocusedSession();
   const platform::Timestamp created = now();
   const WrenloftWindowSessionRecord record{platform::Uuid::random(), target, fileTitle(target), std::nullopt, created,
                                            created};
-  // The new store opens the file itself.
-  auto store = makeStore(record.id, target, std::nullopt);
+  // The new store opens the file itself, from the text the check read.
+  auto store = makeStore(record.id, target, std::nullopt, std::move(checked));
   for (const auto& [id, old] : std::map(stores_)) releaseStore(id);
   stores_[record.id] = std::move(store);
   focusedSessionID.set(record.id);
@@ -99,9 +100,10 @@ void WrenloftWorkspace::openDocumentNow(const std::string& path) {
   rememberRecentDocument(defaults(), target, fileSystem());
 }
 
-bool WrenloftWorkspace::refuseUnreadableDocument(const std::string& path) {
+bool WrenloftWorkspace::refuseUnreadableDocument(const std::string& path,
+                                                 std::optional<WrenloftStore::CheckedDocument>& checked) {
   try {
-    WrenloftStore::checkDocumentReadable(fileSystem(), path);
+    checked = WrenloftStore::checkDocumentReadable(fileSystem(), path);
     return true;
   } catch (const std::exception& error) {
     const std::u16string problem = couldNotOpenDocumentText(path, error);

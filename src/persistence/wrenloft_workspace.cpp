@@ -60,10 +60,11 @@ platform::Timestamp WrenloftWorkspace::now() const {
 
 std::shared_ptr<WrenloftStore> WrenloftWorkspace::makeStore(const platform::Uuid& id,
                                                             const std::optional<std::string>& path,
-                                                            std::optional<std::u16string> placeholder) {
+                                                            std::optional<std::u16string> placeholder,
+                                                            std::optional<WrenloftStore::CheckedDocument> checked) {
   StoreEnvironment environment = environment_.store;
   environment.supportDirectory = supportDirectoryURL();
-  return WrenloftStore::create(std::move(environment), id, path, std::move(placeholder));
+  return WrenloftStore::create(std::move(environment), id, path, std::move(placeholder), std::move(checked));
 }
 
 void WrenloftWorkspace::releaseStore(const platform::Uuid& sessionID) {

@@ -171,7 +171,8 @@ class WrenloftWorkspace {
   // Runs a request now, or after the request that is running (and may be prompting) ends.
   void request(std::function<void()> body);
   std::shared_ptr<WrenloftStore> makeStore(const platform::Uuid& id, const std::optional<std::string>& path,
-                                           std::optional<std::u16string> placeholder);
+                                           std::optional<std::u16string> placeholder,
+                                           std::optional<WrenloftStore::CheckedDocument> checked = std::nullopt);
   // The open record with the id, or null; read only (edits go through editOpenRecord()).
   const WrenloftWindowSessionRecord* openRecord(const platform::Uuid& id) const;
   void editOpenRecord(const platform::Uuid& id, const std::function<void(WrenloftWindowSessionRecord&)>& edit);
@@ -180,8 +181,9 @@ class WrenloftWorkspace {
                                           const std::optional<WrenloftWindowState>& saved, bool keepSavedFrame) const;
   void openDocumentNow(const std::string& path);
   // True when the document at `path` can be read; otherwise the focused session's status line
-  // and an alert say which file and why, and the caller opens nothing.
-  bool refuseUnreadableDocument(const std::string& path);
+  // and an alert say which file and why, and the caller opens nothing. A text file's text is
+  // kept in `checked` for the store that opens it.
+  bool refuseUnreadableDocument(const std::string& path, std::optional<WrenloftStore::CheckedDocument>& checked);
   void switchToSessionNow(const platform::Uuid& sessionID, bool confirmed);
   bool terminationReplyNow();
   void closeSessionNow(const platform::Uuid& sessionID);

@@ -53,7 +53,7 @@ void WrenloftStore::commitEditorBody(platform::SharedText text, bool registerUnd
 
   const bool searchNow = hasSearchQuery(searchText.peek()) && length(text) < kLargeTextThreshold;
   if (!sameText(document.peek().body, text)) {
-    document.mutate([&](WrenloftDocument& value) { value.body = text.str(); });
+    document.mutate([&](WrenloftDocument& value) { value.body = text; });
   }
   const std::u16string& body = document.peek().body;
   updateAutomaticTitle(previous, body);
@@ -225,7 +225,7 @@ bool WrenloftStore::isEditorBodyNonBlank() const {
 WrenloftDocument WrenloftStore::documentWithLiveBody() const {
   WrenloftDocument copy = document.peek();
   if (!liveEditorBody && !stagedEditorBody) return copy;
-  copy.body = currentEditorBody();
+  copy.body = currentEditorText();
   copy.updatedAt = now();
   return copy;
 }

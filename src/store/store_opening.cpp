@@ -47,6 +47,13 @@ std::string readWholeFile(const platform::FileSystem& fileSystem, const std::str
   return fileSystem.read(path, kSavedDocumentReadLimit);
 }
 
+// A text file's UTF-8 decoded; the bytes are gone before the caller keeps the text.
+platform::SharedText readTextFile(const platform::FileSystem& fileSystem, const std::string& path) {
+  auto text = platform::utf8ToUtf16(readWholeFile(fileSystem, path));
+  if (!text) throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
+  return std::move(*text);
+}
+
 // The record inside a package; a package without its document is a damaged one.
 WrenloftProjectFile readPackageDocument(const platform::FileSystem& fileSystem, const std::string& package) {
   const std::string documentPath = platform::appendingPathComponent(package, std::string(kPackageDocumentFileName));
@@ -125,22 +132,23 @@ std::u16string couldNotOpenDocumentText(const std::string& path, const std::exce
          platform::utf8ToUtf16Lossy(platform::lastPathComponent(path)) + u"”: " + openFailureReason(error) + u".";
 }
 
-// A package's document, or a project file: decoded, never applied.
-void WrenloftStore::checkDocumentReadable(const platform::FileSystem& fileSystem, const std::string& path) {
+// A package's document, or a project file: decoded, never applied. A text file's text is kept
+// for the store that opens it.
+std::optional<WrenloftStore::CheckedDocument> WrenloftStore::checkDocumentReadable(
+    const platform::FileSystem& fileSystem, const std::string& path) {
   switch (documentForm(path, fileSystem)) {
-    case DocumentForm::textFile:
-      // Validated in place: the text is converted once, when the store loads it.
-      if (!platform::isValidUtf8(readWholeFile(fileSystem, path))) {
-        throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
-      }
-      return;
+    case DocumentForm::textFile: {
+      const auto modified = platform::fileModificationDate(fileSystem, path);
+      return CheckedDocument{path, readTextFile(fileSystem, path), modified};
+    }
     case DocumentForm::package:
       readPackageDocument(fileSystem, path);
-      return;
+      return std::nullopt;
     case DocumentForm::projectFile:
       decodeWrenloftJSON<FernwickProjectFile>(readWholeFile(fileSystem, path));
-      return;
+      return std::nullopt;
   }
+  return std::nullopt;
 }
 
 bool WrenloftStore::holdsUnreadDocument() const {
@@ -175,11 +183,17 @@ void WrenloftStore::replaceDocumentFromRecovery(WrenloftDocument recovered) {
 void WrenloftStore::loadDocumentAt(const std::string& path) {
   switch (documentForm(path, fileSystem())) {
     case DocumentForm::textFile: {
-      auto body = platform::utf8ToUtf16(readWholeFile(fileSystem(), path));
-      if (!body) throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
+      platform::SharedText body;
+      if (checkedInitialDocument_ && checkedInitialDocument_->path == path && checkedInitialDocument_->modified &&
+          platform::fileModificationDate(fileSystem(), path) == checkedInitialDocument_->modified) {
+        body = std::move(checkedInitialDocument_->text);
+      } else {
+        body = readTextFile(fileSystem(), path);
+      }
+      checkedInitialDocument_.reset();
       const platform::Timestamp opened = now();
       replaceDocumentFromFile(
-          WrenloftDocument{platform::Uuid::random(), fileTitle(path), std::move(*body), u"", opened, opened});
+          WrenloftDocument{platform::Uuid::random(), fileTitle(path), std::move(body), u"", opened, opened});
       documentURL.set(path);
       projectSync().importLegacySyncData(*this, path);
       sessionAutosave().restoreRecoveryState(*this, path);

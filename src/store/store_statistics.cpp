@@ -23,7 +23,7 @@ void storeStatistics(WrenloftStore& store, const WritingStatistics& statistics) 
 
 bool WrenloftStore::isOwnEditorText(const std::u16string& text) const {
   return (liveEditorBody && &text == &liveEditorBody->str()) || (stagedEditorBody && &text == &stagedEditorBody->str()) ||
-         &text == &document.peek().body;
+         &text == &document.peek().body.str();
 }
 
 void WrenloftStore::recountStatistics(const std::u16string& text, bool immediately) {

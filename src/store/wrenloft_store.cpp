@@ -47,14 +47,15 @@ std::string standardizedFilePath(const std::string& path) {
 
 std::shared_ptr<WrenloftStore> WrenloftStore::create(StoreEnvironment environment, platform::Uuid sessionID,
                                                      std::optional<std::string> initialDocumentPath,
-                                                     std::optional<std::u16string> placeholderTitle) {
+                                                     std::optional<std::u16string> placeholderTitle,
+                                                     std::optional<CheckedDocument> checkedDocument) {
   assert(environment.mainQueue && environment.wallClock && environment.defaults);
   if (!environment.fileSystem) environment.fileSystem = &platform::localFileSystem();
   auto store = std::make_shared<WrenloftStore>(Passkey{}, std::move(environment));
   store->self_ = WeakStoreReference(store);
   // Construction schedules work that holds the store weakly, so it runs once the shared
   // owner exists.
-  store->construct(sessionID, std::move(initialDocumentPath), std::move(placeholderTitle));
+  store->construct(sessionID, std::move(initialDocumentPath), std::move(placeholderTitle), std::move(checkedDocument));
   return store;
 }
 
@@ -72,9 +73,13 @@ WrenloftStore::WrenloftStore(Passkey, StoreEnvironment environment) : environmen
 WrenloftStore::~WrenloftStore() { detachUndoManager(); }
 
 void WrenloftStore::construct(platform::Uuid id, std::optional<std::string> initialPath,
-                              std::optional<std::u16string> placeholder) {
+                              std::optional<std::u16string> placeholder, std::optional<CheckedDocument> checkedDocument) {
   sessionID_ = id;
   if (initialPath) initialDocumentURL_ = standardizedFilePath(*initialPath);
+  if (initialDocumentURL_ && checkedDocument && standardizedFilePath(checkedDocument->path) == *initialDocumentURL_) {
+    checkedDocument->path = *initialDocumentURL_;
+    checkedInitialDocument_ = std::move(checkedDocument);
+  }
   if (placeholder) {
     const std::u16string_view trimmed = platform::trimmedWhitespaceAndNewlines(*placeholder);
     if (!trimmed.empty()) untitledPlaceholderTitle_ = std::u16string(trimmed);

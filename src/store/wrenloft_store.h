@@ -28,6 +28,7 @@
 #include "platform/core/observation_registrar.h"
 #include "platform/core/shared_text.h"
 #include "platform/core/work_item.h"
+#include "platform/fs/file_system.h"
 #include "platform/unicode/range16.h"
 #include "platform/window/window_handle.h"
 #include "exports/export_commands.h"
@@ -95,9 +96,18 @@ class WrenloftStore {
   // Makes a store for one window session and runs its whole construction: reads every
   // setting, opens `initialDocumentPath` or restores the session, and schedules statistics.
   // Never fails. The environment's queue, clock and defaults are required.
+  // A text file's text as checkDocumentReadable read it: handed to the store made to open that
+  // file, so that opening does not read and decode it a second time while the file is unchanged.
+  struct CheckedDocument {
+    std::string path;
+    platform::SharedText text;
+    // The file's modification time before it was read.
+    std::optional<platform::FileTimeNs> modified;
+  };
   static std::shared_ptr<WrenloftStore> create(StoreEnvironment environment, platform::Uuid sessionID,
                                                std::optional<std::string> initialDocumentPath = std::nullopt,
-                                               std::optional<std::u16string> placeholderTitle = std::nullopt);
+                                               std::optional<std::u16string> placeholderTitle = std::nullopt,
+                                               std::optional<CheckedDocument> checkedDocument = std::nullopt);
 
   WrenloftStore(Passkey, StoreEnvironment environment);
   ~WrenloftStore();
@@ -153,7 +163,9 @@ class WrenloftStore {
   // ---- Opening and restoring (store_opening.cpp) ----
   // Reads and decodes the document at `path` as opening it would, without touching any store;
   // throws what opening would throw (couldNotOpenDocumentText words it for the writer).
-  static void checkDocumentReadable(const platform::FileSystem& fileSystem, const std::string& path);
+  // A text file's decoded text is returned for the store that opens it (nothing for the other forms).
+  static std::optional<CheckedDocument> checkDocumentReadable(const platform::FileSystem& fileSystem,
+                                                              const std::string& path);
   // True while the store shows the blank document of a failed open with nothing typed into it:
   // no session state file is written then, so what the window kept before is never replaced
   // by a store the writer never filled.
@@ -323,6 +335,8 @@ class WrenloftStore {
   std::vector<int> undoManagerObserverTokens_;
   platform::Uuid sessionID_;
   std::optional<std::string> initialDocumentURL_;
+  // The initial text file's text, already read; taken by its first load.
+  std::optional<CheckedDocument> checkedInitialDocument_;
   std::u16string untitledPlaceholderTitle_ = u"Untitled";
   bool isApplyingEditorTextChangeSelection_ = false;
   // Set by a failed initial open that restored nothing (holdsUnreadDocument).
@@ -363,7 +377,8 @@ class WrenloftStore {
   void postTask(std::function<void(WrenloftStore&)> body);
 
  private:
-  void construct(platform::Uuid id, std::optional<std::string> initialPath, std::optional<std::u16string> placeholder);
+  void construct(platform::Uuid id, std::optional<std::string> initialPath, std::optional<std::u16string> placeholder,
+                 std::optional<CheckedDocument> checkedDocument);
   void readSettings(bool& restoreWritingReview);
   // Reads the file at `path` into the store by its form (project file, package or text file);
   // throws what failed, having changed nothing of the document.

@@ -95,7 +95,7 @@ inline WrenloftLocalStateFile sampleLocalState() {
 inline WrenloftDraftStateFile sampleDraftState() {
   WrenloftDraftStateFile file;
   file.document = sampleDocument();
-  file.document.body += u"\n\nA new paragraph not yet committed.";
+  file.document.body = file.document.body.str() + u"\n\nA new paragraph not yet committed.";
   file.documentURLPath = std::nullopt;
   file.editorScrollFraction = 1;
   file.editorSelectionLocation = 120;

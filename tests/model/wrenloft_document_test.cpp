@@ -55,8 +55,9 @@ TEST(WrenloftDocument, ALoneSurrogateNeverMakesAnUnreadableFile) {
 
 TEST(WrenloftDocument, EveryTextSurvivesARoundTrip) {
   WrenloftDocument document = sampleDocument();
-  document.body = u"emoji \U0001F600, NBSP\u00A0, CRLF\r\n, LS\u2028, NUL\0!, \"quotes\" \\ / \t";
-  document.body.push_back(0);
+  std::u16string body = u"emoji \U0001F600, NBSP\u00A0, CRLF\r\n, LS\u2028, NUL\0!, \"quotes\" \\ / \t";
+  body.push_back(0);
+  document.body = std::move(body);
   document.notes = u"\u202Ebidi\u200D";
   EXPECT_EQ(decodeWrenloftJSON<WrenloftDocument>(encodeWrenloftJSON(document)), document);
 }

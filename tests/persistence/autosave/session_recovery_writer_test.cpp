@@ -231,12 +231,14 @@ TEST(SessionRecoveryWriterUnchangedTest, OnlyAnUnchangedLocalStateIsLeftAsWritte
       {"a draft written before the local state", none, true, false, true},
       {"one letter typed",
        [](SessionRecoveryWriter&, const std::string&, const std::string&, SessionStateCapture& next) {
-         next.document.body += u"x";
+         next.document.body = next.document.body.str() + u"x";
        },
        false},
       {"a letter replaced, same length",
        [](SessionRecoveryWriter&, const std::string&, const std::string&, SessionStateCapture& next) {
-         next.document.body[3] = u'Z';
+         std::u16string body = next.document.body;
+         body[3] = u'Z';
+         next.document.body = std::move(body);
        },
        false},
       {"the selection moved",
@@ -305,7 +307,7 @@ TEST(SessionRecoveryWriterUnchangedTest, OnlyAnUnchangedLocalStateIsLeftAsWritte
     }
 
     // The next real change is written again.
-    next.document.body += u" More.";
+    next.document.body = next.document.body.str() + u" More.";
     writer.writeNow(writer.takeTicket(), SessionFile::localState, local, next);
     EXPECT_EQ(platform::readWholeFile(local), SessionRecoveryWriter::encode(SessionFile::localState, next));
   }

@@ -53,7 +53,7 @@ TEST(ProjectFileSaveTest, SavingTakesTheWrittenRevisionIntoTheStore) {
   EXPECT_EQ(written.editorState->selectionLength, 0);
   ASSERT_TRUE(written.sync);
   EXPECT_EQ(written.sync->deviceID, mac.deviceID());
-  EXPECT_EQ(written.sync->bodyHash, sha256Hex(written.document.body));
+  EXPECT_EQ(written.sync->bodyHash, sha256Hex(written.document.body.str()));
   EXPECT_EQ(written.sync->deviceDisplayName, u"Studio · Mac14,2");
 
   EXPECT_EQ(store->documentURL.peek(), project);

@@ -139,7 +139,7 @@ inline FernwickProjectSyncMetadata syncBy(const WrenloftDocument& document, cons
   sync.deviceModelIdentifier = u"Mac14,2";
   sync.deviceDisplayName = sync.deviceName + u" · Mac14,2";
   sync.revisionID = revision;
-  sync.bodyHash = sha256Hex(document.body);
+  sync.bodyHash = sha256Hex(document.body.str());
   sync.notesHash = sha256Hex(document.notes);
   return sync;
 }

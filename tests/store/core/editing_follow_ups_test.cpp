@@ -181,11 +181,49 @@ TEST_F(EditingTest, EveryPathLeavesTheStoresTextsSharingOneBufferOfTheSameText) 
       EXPECT_TRUE(store->stagedEditorBody->sharesBufferWith(*store->liveEditorBody));
     } else {
       EXPECT_EQ(store->document.peek().body, c.text);
+      EXPECT_TRUE(store->document.peek().body.sharesBufferWith(*store->liveEditorBody));
     }
     EXPECT_TRUE(store->currentEditorText().sharesBufferWith(*store->liveEditorBody));
   }
   store->handleEditorTextChange(fromEditor);
   EXPECT_TRUE(store->liveEditorBody->sharesBufferWith(fromEditor)) << "the editor's text is kept, not copied";
+}
+
+// Documents taken out of the store (to save, snapshot, export or write recovery) share the
+// store's text rather than copying it, and keep the text they were taken with through every later
+// edit, undo and redo.
+TEST_F(EditingTest, ADocumentTakenOutSharesTheTextAndKeepsItThroughLaterEdits) {
+  testing::RecordingUndoManager undo;
+  store->attachUndoManager(&undo);
+  const std::u16string small = textOfLength(100, u's');
+  const std::u16string large = textOfLength(kThreshold + 10, u'l');
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"a small text typed", [&] { store->handleEditorTextChange(small + u"!"); }},
+      {"a large text staged", [&] { store->handleEditorTextChange(large); }},
+      {"the staged text committed", [&] { store->commitEditorBody(large + u"?", true, true); }},
+      {"a replacement", [&] { store->replaceBodyText({0, 7}, u"Closing", {0, 0}); }},
+      {"undo", [&] { undo.undo(); }},
+      {"redo", [&] { undo.undo(); }},
+      {"a small text committed", [&] { store->commitEditorBody(small, true, true); }},
+  };
+  store->commitEditorBody(small, false, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WrenloftDocument taken = store->documentWithLiveBody();
+    const WrenloftDocument committed = store->document.peek();
+    const std::u16string takenText = taken.body, committedText = committed.body;
+    EXPECT_TRUE(taken.body.sharesBufferWith(store->currentEditorText())) << "taken without a copy";
+    c.change();
+    EXPECT_EQ(taken.body, takenText);
+    EXPECT_EQ(committed.body, committedText);
+    const WrenloftDocument now = store->documentWithLiveBody();
+    EXPECT_EQ(now.body, store->currentEditorBody());
+    EXPECT_TRUE(now.body.sharesBufferWith(store->currentEditorText()));
+  }
 }
 
 TEST_F(EditingTest, CommittingAStagedTextWritesItIntoTheDocument) {

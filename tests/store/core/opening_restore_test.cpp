@@ -322,6 +322,9 @@ TEST_F(OpenTest, AMarkdownFileBecomesTheDocumentNamedAfterIt) {
   EXPECT_EQ(store->editorTextRevision.peek(), 1);
   EXPECT_EQ(store->lastAutosnapshotBody.peek(), document.body);
   EXPECT_EQ(store->lastAutosnapshotDate.peek(), platform::timestampFrom(harness.wallClock.now()));
+  // The decoded text is held once: the document, the live text and the snapshot's share it.
+  EXPECT_TRUE(store->currentEditorText().sharesBufferWith(document.body));
+  EXPECT_TRUE(store->lastAutosnapshotBody.peek().sharesBufferWith(document.body));
   // The whole local state is written off the main thread.
   for (const char* call : {"importLegacySyncData", "restoreRecoveryState", "localAutosave", "sidecarCheck"}) {
     EXPECT_EQ(harness.log.count(call), 1) << call;
@@ -416,6 +419,71 @@ TEST_F(OpenTest, OpeningIntoARunningSessionReplacesTheDocumentOrKeepsItWithAnAle
   }
   EXPECT_EQ(harness.log.count("writeLocalAutosave"), 0);
   EXPECT_TRUE(store->autosaveWork().takeFullLocalAutosaveRequest());
+}
+
+// The workspace checks a file before it trades the window's session for it; the text that check
+// decoded opens the new store, which then reads nothing again. It must give the store that
+// reading the file gives, and yield to the file when the file changed since.
+TEST_F(OpenTest, TheTextTheCheckReadOpensTheStoreAsReadingTheFileWould) {
+  const std::vector<std::pair<const char*, std::string>> contents = {
+      {"plain", "It was a dark night."},
+      {"line ends", "One\r\nTwo\rThree\n"},
+      {"beyond ASCII", "caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x80\xA8" "end"},
+      {"empty", ""},
+  };
+  const platform::FileSystem& files = platform::localFileSystem();
+  for (const auto& [name, bytes] : contents) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.child(std::string(name) + ".md");
+    writeWholeFile(path, bytes);
+    const auto read = harness.make(path);
+    auto checked = WrenloftStore::checkDocumentReadable(files, path);
+    ASSERT_TRUE(checked);
+    const platform::SharedText checkedText = checked->text;
+    const auto given = WrenloftStore::create(harness.environment(), platform::Uuid::random(), path, std::nullopt,
+                                             std::move(checked));
+    const WrenloftDocument& expected = read->document.peek();
+    const WrenloftDocument& document = given->document.peek();
+    EXPECT_EQ(document.body, expected.body);
+    EXPECT_EQ(document.title, expected.title);
+    EXPECT_EQ(given->currentEditorBody(), read->currentEditorBody());
+    EXPECT_EQ(given->lastAutosnapshotBody.peek(), read->lastAutosnapshotBody.peek());
+    EXPECT_EQ(given->statusMessage.peek(), read->statusMessage.peek());
+    EXPECT_TRUE(document.body.sharesBufferWith(checkedText)) << "opened from the checked text, not read again";
+  }
+
+  // A file written after the check, or a check of another file, is read as it is now.
+  const std::string path = folder.child("Changed.md");
+  struct Case {
+    const char* name;
+    std::string checkedPath;
+    bool rewrite;
+  };
+  for (const Case& c : std::vector<Case>{{"rewritten since", path, true}, {"another file", path + ".old", false}}) {
+    SCOPED_TRACE(c.name);
+    writeWholeFile(path, "Before");
+    auto checked = WrenloftStore::checkDocumentReadable(files, path);
+    ASSERT_TRUE(checked);
+    checked->path = c.checkedPath;
+    if (c.rewrite) {
+      writeWholeFile(path, "After");
+      const struct timespec later[2] = {{2'000'000'000, 0}, {2'000'000'000, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    }
+    const auto store = WrenloftStore::create(harness.environment(), platform::Uuid::random(), path, std::nullopt,
+                                             std::move(checked));
+    EXPECT_EQ(store->document.peek().body, c.rewrite ? u"After" : u"Before");
+  }
+
+  // What the check refuses is what opening refuses.
+  const std::string binary = folder.child("Binary.md");
+  writeWholeFile(binary, "\xFF\xFE");
+  try {
+    WrenloftStore::checkDocumentReadable(files, binary);
+    ADD_FAILURE() << "a file that is not UTF-8 passed the check";
+  } catch (const platform::Error& error) {
+    EXPECT_EQ(couldNotOpenDocumentText(binary, error), u"Could not open “Binary.md”: it is not UTF-8 text.");
+  }
 }
 
 TEST_F(OpenTest, TheInitialLocationIsStoredStandardized) {
