@@ -12,7 +12,6 @@
 #include "model/session_state_files.h"
 #include "model/session_state_reading.h"
 #include "platform/core/error.h"
-#include "platform/core/large_buffer.h"
 #include "platform/core/log.h"
 #include "platform/format/json_error.h"
 #include "platform/fs/file_dates.h"
@@ -161,7 +160,7 @@ std::u16string WrenloftStore::displayTitle() const {
 }
 
 void WrenloftStore::replaceDocumentFromFile(WrenloftDocument loaded) {
-  liveEditorBody = platform::largeTextCopy(loaded.body);
+  liveEditorBody = loaded.body;
   stagedEditorBody.reset();
   document.set(std::move(loaded));
 }
@@ -174,9 +173,9 @@ void WrenloftStore::replaceEditorDocument(WrenloftDocument replacement) {
 }
 
 void WrenloftStore::replaceDocumentFromRecovery(WrenloftDocument recovered) {
-  // Live and staged share one copy.
-  liveEditorBody = platform::largeTextCopy(recovered.body);
-  stagedEditorBody = liveEditorBody;
+  // The document, the live and the staged text share one buffer.
+  liveEditorBody = recovered.body;
+  stagedEditorBody = recovered.body;
   document.set(std::move(recovered));
 }
 
