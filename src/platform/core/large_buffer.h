@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace wrenloft::platform {
 
@@ -31,14 +30,6 @@ template <class Char>
 void reserveLargeText(std::basic_string<Char>& text, std::size_t count) {
   text.reserve(count);
   adviseHugePages(text.data(), count * sizeof(Char));
-}
-
-// A copy of `text` whose buffer is advised as above before it is filled.
-inline std::u16string largeTextCopy(std::u16string_view text) {
-  std::u16string copy;
-  reserveLargeText(copy, text.size());
-  copy.append(text);
-  return copy;
 }
 
 }  // namespace wrenloft::platform

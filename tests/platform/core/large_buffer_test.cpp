@@ -50,7 +50,9 @@ TEST(LargeBufferTest, AdvisedTextsKeepEveryUnit) {
     SCOPED_TRACE(units);
     std::u16string source(units, u'\0');
     for (std::size_t i = 0; i < units; ++i) source[i] = static_cast<char16_t>(0x20 + (i * 7919) % 0xD000);
-    const std::u16string copy = largeTextCopy(source);
+    std::u16string copy;
+    reserveLargeText(copy, units);
+    copy.append(source);
     EXPECT_TRUE(copy == source);
 
     std::string expected;
