@@ -149,8 +149,8 @@ void removeTemporaryMarkdownAttributes(EditorTextSurface& surface, Range16 range
   // Only text whose look changes is redrawn: most of a style pass's range goes on to be drawn in
   // the colours its feedback showed.
   layout.rewriteTemporaryAttributes(*inside, [&] {
-    layout.removeTemporaryAttributes({platform::attr::kForegroundColor, platform::attr::kFont, platform::attr::kStrokeWidth},
-                                     *inside);
+    layout.removeTemporaryAttributes(
+        {platform::attr::kForegroundColor, platform::attr::kFont, platform::attr::kStrokeWidth}, *inside);
   });
 }
 

@@ -437,7 +437,9 @@ TEST(LayoutManagerTest, RewrittenTemporaryAttributesRedrawOnlyWhatLooksDifferent
     for (int i = rnd(4); i > 0; --i) {
       f.storage.addAttribute({rnd(static_cast<uint32_t>(n)), rnd(15)}, attr::kForegroundColor, Color::white(rnd(2)));
     }
-    for (int i = rnd(8); i > 0; --i) f.layout->addTemporaryAttributes(pool[rnd(5)], {rnd(static_cast<uint32_t>(n)), rnd(15)});
+    for (int i = rnd(8); i > 0; --i) {
+      f.layout->addTemporaryAttributes(pool[rnd(5)], {rnd(static_cast<uint32_t>(n)), rnd(15)});
+    }
     const int64_t from = rnd(static_cast<uint32_t>(n));
     const Range16 range = clampRange({from, rnd(static_cast<uint32_t>(n))}, n);
     std::vector<std::pair<std::optional<Color>, std::optional<double>>> was;
