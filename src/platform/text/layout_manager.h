@@ -123,8 +123,9 @@ class LayoutManager final : private TextStorageObserver {
   // Every key at once, as removing them one by one would leave it, with one redraw.
   void removeTemporaryAttributes(const std::vector<AttributeKey>& keys, Range16 range);
   // Runs `rewrite`, which changes temporary attributes inside `range` and nothing else (it may
-  // take them all away and lay them again), and redraws only the parts of `range` whose temporary
-  // attributes it left different, plus what it asked to redraw outside `range`.
+  // take them all away and lay them again), and redraws only the parts of `range` it left looking
+  // different (their colour over the stored one, outline, background or underline; a temporary
+  // font draws nothing), plus what it asked to redraw outside `range`.
   void rewriteTemporaryAttributes(Range16 range, const std::function<void()>& rewrite);
   const Attributes& temporaryAttributesAt(int64_t index, Range16* effectiveRange = nullptr) const;
   void enumerateTemporaryAttributes(Range16 range,
