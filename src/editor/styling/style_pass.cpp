@@ -146,8 +146,12 @@ void removeTemporaryMarkdownAttributes(EditorTextSurface& surface, Range16 range
   const std::optional<Range16> inside = platform::intersection(range, {0, surface.length()});
   if (!inside || inside->empty()) return;
   platform::LayoutManager& layout = surface.layoutManager();
-  layout.removeTemporaryAttributes({platform::attr::kForegroundColor, platform::attr::kFont, platform::attr::kStrokeWidth},
-                                   *inside);
+  // Only text whose look changes is redrawn: most of a style pass's range goes on to be drawn in
+  // the colours its feedback showed.
+  layout.rewriteTemporaryAttributes(*inside, [&] {
+    layout.removeTemporaryAttributes(
+        {platform::attr::kForegroundColor, platform::attr::kFont, platform::attr::kStrokeWidth}, *inside);
+  });
 }
 
 }  // namespace wrenloft

@@ -230,8 +230,11 @@ void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requeste
   const MarkdownSourceStyle style = markdownSourceStyle(c);
   const bool fenceOpen = c.fenceStateCache.isInsideFence(range.location, text);
   if (reason == kTextDidChangeFeedbackReason) {
-    removeTemporaryMarkdownAttributes(surface, range);
-    layTemporaryFeedback(layout, storage.string(), range, style, fenceOpen);
+    // Most lines come out as they were: only those whose feedback changed are redrawn.
+    layout.rewriteTemporaryAttributes(range, [&] {
+      removeTemporaryMarkdownAttributes(surface, range);
+      layTemporaryFeedback(layout, storage.string(), range, style, fenceOpen);
+    });
     if (memo) memo->lines = {0, 0};
     return;
   }

@@ -28,6 +28,10 @@ void LayoutManager::removeListener(LayoutManagerListener* listener) {
 }
 
 void LayoutManager::notifyDisplay(Range16 range) {
+  if (heldDisplay_) {
+    heldDisplay_->push_back(range);
+    return;
+  }
   auto listeners = listeners_;
   for (auto* l : listeners) l->layoutManagerDidInvalidateDisplay(range);
 }
@@ -501,6 +505,73 @@ void LayoutManager::removeTemporaryAttributes(const std::vector<AttributeKey>& k
     return makeAttributes(std::move(next));
   });
   notifyDisplay(range);
+}
+
+namespace {
+
+// What temporary attributes draw over text with `stored` attributes: their colour, or the stored
+// one where they have none, and their outline, background and underline. A temporary font
+// changes nothing drawn (temporary attributes never relayout).
+Attributes drawnOver(const Attributes& temporary, const Attributes& stored) {
+  Attributes drawn = temporary;
+  drawn.remove(attr::kFont);
+  if (!drawn.contains(attr::kForegroundColor)) {
+    if (const Color* colour = stored.get<Color>(attr::kForegroundColor)) drawn.set(attr::kForegroundColor, *colour);
+  }
+  return drawn;
+}
+
+}  // namespace
+
+void LayoutManager::rewriteTemporaryAttributes(Range16 range, const std::function<void()>& rewrite) {
+  range = clampRange(range, storage_.length());
+  if (heldDisplay_) {  // inside another rewrite, which compares its whole range anyway
+    rewrite();
+    return;
+  }
+  const std::vector<AttributeRun> before = temporary_.runsIn(range);
+  heldDisplay_.emplace();
+  rewrite();
+  const std::vector<Range16> held = std::move(*heldDisplay_);
+  heldDisplay_.reset();
+  for (const Range16& r : held) {
+    if (r.location < range.location) notifyDisplay(rangeFromBounds(r.location, std::min(r.end(), range.location)));
+    if (r.end() > range.end()) notifyDisplay(rangeFromBounds(std::max(r.location, range.end()), r.end()));
+  }
+  // Both lists cover `range` run by run; walk them together and redraw where what is drawn
+  // differs, neighbouring differences as one range.
+  const std::vector<AttributeRun> after = temporary_.runsIn(range);
+  int64_t changedFrom = -1;
+  const auto mark = [&](Range16 r, bool changed) {
+    if (changed && changedFrom < 0) changedFrom = r.location;
+    if (!changed && changedFrom >= 0) {
+      notifyDisplay(rangeFromBounds(changedFrom, r.location));
+      changedFrom = -1;
+    }
+  };
+  size_t i = 0, j = 0;
+  int64_t at = range.location;
+  int64_t leftInBefore = before.empty() ? 0 : before[0].length;
+  int64_t leftInAfter = after.empty() ? 0 : after[0].length;
+  while (i < before.size() && j < after.size()) {
+    const Range16 piece{at, std::min(leftInBefore, leftInAfter)};
+    const AttributesPtr& a = before[i].attributes;
+    const AttributesPtr& b = after[j].attributes;
+    if (sameAttributes(a, b)) {
+      mark(piece, false);
+    } else {
+      storage_.runs().enumerate(piece, [&](Range16 r, const AttributesPtr& stored) {
+        mark(r, drawnOver(*a, *stored) != drawnOver(*b, *stored));
+        return true;
+      });
+    }
+    at = piece.end();
+    leftInBefore -= piece.length;
+    leftInAfter -= piece.length;
+    if (leftInBefore == 0 && ++i < before.size()) leftInBefore = before[i].length;
+    if (leftInAfter == 0 && ++j < after.size()) leftInAfter = after[j].length;
+  }
+  if (changedFrom >= 0) notifyDisplay(rangeFromBounds(changedFrom, at));
 }
 
 const Attributes& LayoutManager::temporaryAttributesAt(int64_t index, Range16* effectiveRange) const {

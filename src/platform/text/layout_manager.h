@@ -122,6 +122,11 @@ class LayoutManager final : private TextStorageObserver {
   void removeTemporaryAttribute(const AttributeKey& key, Range16 range);
   // Every key at once, as removing them one by one would leave it, with one redraw.
   void removeTemporaryAttributes(const std::vector<AttributeKey>& keys, Range16 range);
+  // Runs `rewrite`, which changes temporary attributes inside `range` and nothing else (it may
+  // take them all away and lay them again), and redraws only the parts of `range` it left looking
+  // different (their colour over the stored one, outline, background or underline; a temporary
+  // font draws nothing), plus what it asked to redraw outside `range`.
+  void rewriteTemporaryAttributes(Range16 range, const std::function<void()>& rewrite);
   const Attributes& temporaryAttributesAt(int64_t index, Range16* effectiveRange = nullptr) const;
   void enumerateTemporaryAttributes(Range16 range,
                                     const std::function<void(Range16, const Attributes&)>& visit) const;
@@ -199,6 +204,8 @@ class LayoutManager final : private TextStorageObserver {
   size_t liveLayouts_ = 0;
   size_t cacheLimit_ = 4000;
   std::vector<LayoutManagerListener*> listeners_;
+  // Redraws asked for while a rewrite of temporary attributes runs, sent when it ends.
+  std::optional<std::vector<Range16>> heldDisplay_;
 };
 
 }  // namespace wrenloft::platform

@@ -398,6 +398,78 @@ TEST(LayoutManagerTest, TemporaryAdditionsAndRemovalsInOneGoLeaveWhatOneByOneLea
   EXPECT_NE(f.layout->temporaryAttributesStamp(), stamp);
 }
 
+// A rewrite of temporary attributes redraws exactly the units whose look it changed (a temporary
+// colour, or the stored one where there is none, and the outline; a temporary font draws nothing),
+// and whatever it asked to redraw outside its range.
+TEST(LayoutManagerTest, RewrittenTemporaryAttributesRedrawOnlyWhatLooksDifferent) {
+  const std::vector<Attributes> pool = {
+      Attributes{{attr::kForegroundColor, Color::white(0)}},
+      Attributes{{attr::kForegroundColor, Color::white(1)}},
+      Attributes{{attr::kFont, FontDescriptor{"A", 12}}},
+      Attributes{{attr::kFont, FontDescriptor{"A", 12}}, {attr::kForegroundColor, Color::white(0)}},
+      Attributes{{attr::kStrokeWidth, -1.6}},
+  };
+  struct Redrawn final : LayoutManagerListener {
+    void layoutManagerDidInvalidateDisplay(Range16 range) override {
+      for (int64_t i = range.location; i < range.end(); ++i) units.at(static_cast<size_t>(i)) = true;
+    }
+    void layoutManagerDidChangeHeight() override {}
+    std::vector<bool> units;
+  };
+  // What a unit looks like: its colour and its outline.
+  const auto look = [](const Fixture& f, int64_t i) {
+    const Attributes& temporary = f.layout->temporaryAttributesAt(i);
+    const Color* colour = temporary.get<Color>(attr::kForegroundColor);
+    if (!colour) colour = f.storage.attributesAt(i).get<Color>(attr::kForegroundColor);
+    const double* stroke = temporary.get<double>(attr::kStrokeWidth);
+    return std::make_pair(colour ? std::optional<Color>(*colour) : std::nullopt,
+                          stroke ? std::optional<double>(*stroke) : std::nullopt);
+  };
+  uint32_t seed = 11;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return n == 0 ? 0u : (seed >> 8) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const std::u16string text(20 + rnd(60), u'x');
+    const auto n = static_cast<int64_t>(text.size());
+    Fixture f(text);
+    for (int i = rnd(4); i > 0; --i) {
+      f.storage.addAttribute({rnd(static_cast<uint32_t>(n)), rnd(15)}, attr::kForegroundColor, Color::white(rnd(2)));
+    }
+    for (int i = rnd(8); i > 0; --i) {
+      f.layout->addTemporaryAttributes(pool[rnd(5)], {rnd(static_cast<uint32_t>(n)), rnd(15)});
+    }
+    const int64_t from = rnd(static_cast<uint32_t>(n));
+    const Range16 range = clampRange({from, rnd(static_cast<uint32_t>(n))}, n);
+    std::vector<std::pair<std::optional<Color>, std::optional<double>>> was;
+    for (int64_t i = 0; i < n; ++i) was.push_back(look(f, i));
+    const Range16 askedOutside = clampRange({range.end() + 1, 2}, n);
+    Redrawn redrawn;
+    redrawn.units.assign(static_cast<size_t>(n), false);
+    f.layout->addListener(&redrawn);
+    f.layout->rewriteTemporaryAttributes(range, [&] {
+      // Often taken away and laid again as it was, as the feedback does on most lines.
+      if (rnd(2) == 0) {
+        f.layout->removeTemporaryAttributes({attr::kForegroundColor, attr::kFont, attr::kStrokeWidth}, range);
+      }
+      for (int i = rnd(5); i > 0; --i) {
+        const Range16 r{range.location + rnd(static_cast<uint32_t>(range.length + 1)), rnd(10)};
+        f.layout->addTemporaryAttributes(pool[rnd(5)], overlap(r, range));
+      }
+      f.layout->invalidateDisplay(range);
+      f.layout->invalidateDisplay(askedOutside);
+    });
+    f.layout->removeListener(&redrawn);
+    for (int64_t i = 0; i < n; ++i) {
+      const bool changed = look(f, i) != was[static_cast<size_t>(i)];
+      ASSERT_FALSE(changed && !range.contains(i)) << "round " << round << ": unit " << i;
+      const bool expected = changed || askedOutside.contains(i);
+      ASSERT_EQ(redrawn.units[static_cast<size_t>(i)], expected) << "round " << round << ": unit " << i;
+    }
+  }
+}
+
 TEST(LayoutManagerTest, ColourOnlyAndUnchangedAttributeEditsKeepTheLayouts) {
   struct Case {
     const char* name;

@@ -273,6 +273,26 @@ TEST(TextViewTest, WhatFollowsAResizedParagraphMovesAndLooksAsTheWholeViewPainte
     };
   };
   const auto caretIn = [](int64_t at) { return [at](Editor& e) { e.view->setSelectedRange({at, 0}); }; };
+  // Every italic word below the paragraph in `colour`, with a temporary font, all taken away first.
+  const auto relayFeedback = [](Editor& e, Color colour) {
+    LayoutManager& layout = e.view->layoutManager();
+    const Range16 all{0, e.view->textStorage().length()};
+    layout.rewriteTemporaryAttributes(all, [&] {
+      layout.removeTemporaryAttributes({attr::kForegroundColor, attr::kFont}, all);
+      for (int64_t at = 50; at < all.length; at += 45) {
+        layout.addTemporaryAttributes(Attributes{{attr::kForegroundColor, colour},
+                                                 {attr::kFont, FontDescriptor{"DejaVu Sans", 14, 700}}},
+                                      {at + 26, 6});
+      }
+      layout.invalidateDisplay(all);
+    });
+  };
+  const auto feedbackAndCaretIn = [&](int64_t at) {
+    return [&, at](Editor& e) {
+      relayFeedback(e, Color::rgb(0.1, 0.2, 0.8));
+      caretIn(at)(e);
+    };
+  };
   const std::vector<Case> cases = {
       {"letters that wrap the paragraph", caretIn(20), keys(QString(60, QChar('w'))), true},
       {"deletions that take the wrapped line back",
@@ -295,6 +315,36 @@ TEST(TextViewTest, WhatFollowsAResizedParagraphMovesAndLooksAsTheWholeViewPainte
       {"a colour change below still to be painted", caretIn(20),
        [&](Editor& e) {
          e.view->textStorage().addAttribute({120, 60}, attr::kForegroundColor, Color::rgb(0.8, 0.1, 0.1));
+         restyle(heading)(e);
+       },
+       true},
+      // The feedback over the screen laid again after a key, as it was, then the style pass's
+      // restyle; and once with a colour that changes on every line below.
+      {"feedback laid again over the screen as it was", feedbackAndCaretIn(20),
+       [&](Editor& e) {
+         relayFeedback(e, Color::rgb(0.1, 0.2, 0.8));
+         restyle(heading)(e);
+       },
+       true},
+      {"feedback laid again in another colour below", feedbackAndCaretIn(20),
+       [&](Editor& e) {
+         relayFeedback(e, Color::rgb(0.1, 0.6, 0.2));
+         restyle(heading)(e);
+       },
+       false},
+      // A style pass takes the feedback away where the stored colours now draw the same.
+      {"feedback taken away over stored colours that match",
+       [&](Editor& e) {
+         for (int64_t at = 50; at < e.view->textStorage().length(); at += 45) {
+           e.view->textStorage().addAttribute({at + 26, 6}, attr::kForegroundColor, Color::rgb(0.1, 0.2, 0.8));
+         }
+         feedbackAndCaretIn(20)(e);
+       },
+       [&](Editor& e) {
+         LayoutManager& layout = e.view->layoutManager();
+         const Range16 all{0, e.view->textStorage().length()};
+         layout.rewriteTemporaryAttributes(
+             all, [&] { layout.removeTemporaryAttributes({attr::kForegroundColor, attr::kFont}, all); });
          restyle(heading)(e);
        },
        true},
