@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <optional>
+#include <string_view>
 
 #include "model/document_types.h"
 #include "model/project_file.h"
@@ -46,9 +49,14 @@ std::string readWholeFile(const platform::FileSystem& fileSystem, const std::str
   return fileSystem.read(path, kSavedDocumentReadLimit);
 }
 
-// A text file's UTF-8 decoded; the bytes are gone before the caller keeps the text.
+// A text file's UTF-8 decoded as it is read: only a block of its bytes is held at a time.
 platform::SharedText readTextFile(const platform::FileSystem& fileSystem, const std::string& path) {
-  auto text = platform::utf8ToUtf16(readWholeFile(fileSystem, path));
+  std::optional<platform::Utf8PieceDecoder> decoder;
+  fileSystem.readInPieces(path, kSavedDocumentReadLimit, [&decoder](std::string_view piece, std::uint64_t size) {
+    if (!decoder) decoder.emplace(static_cast<size_t>(size));
+    decoder->append(piece);
+  });
+  auto text = decoder ? std::move(*decoder).finish() : std::optional<std::u16string>(std::u16string());
   if (!text) throw platform::Error(platform::ErrorDomain::text, 0, "The file is not UTF-8 text.");
   return std::move(*text);
 }

@@ -226,6 +226,20 @@ std::uint64_t LocalFileSystem::fileSize(const std::string& path) const {
 }
 
 std::string LocalFileSystem::read(const std::string& path, std::uint64_t maxBytes) const {
+  std::string contents;
+  readInPieces(path, maxBytes, [&contents](std::string_view piece, std::uint64_t size) {
+    if (contents.empty()) reserveLargeText(contents, static_cast<std::size_t>(size));
+    contents.append(piece);
+  });
+  return contents;
+}
+
+void FileSystem::readInPieces(const std::string& path, std::uint64_t maxBytes, const PieceTaker& take) const {
+  const std::string bytes = read(path, maxBytes);
+  take(bytes, bytes.size());
+}
+
+void LocalFileSystem::readInPieces(const std::string& path, std::uint64_t maxBytes, const PieceTaker& take) const {
   // Opening without blocking, so a FIFO (or a device) named like a file is refused here instead
   // of waiting forever for a writer.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -238,8 +252,8 @@ std::string LocalFileSystem::read(const std::string& path, std::uint64_t maxByte
   }
   if (::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) fail(errno, "read", path);
   if (static_cast<std::uint64_t>(status.st_size) > maxBytes) fail(EFBIG, "read", path);
-  std::string contents;
-  reserveLargeText(contents, static_cast<std::size_t>(status.st_size));
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  std::uint64_t total = 0;
   char buffer[64 * 1024];
   for (;;) {
     ssize_t count = ::read(file.get(), buffer, sizeof buffer);
@@ -249,10 +263,10 @@ std::string LocalFileSystem::read(const std::string& path, std::uint64_t maxByte
     }
     if (count == 0) break;
     // The file may grow while it is read; the cap holds regardless.
-    if (contents.size() + static_cast<std::size_t>(count) > maxBytes) fail(EFBIG, "read", path);
-    contents.append(buffer, static_cast<std::size_t>(count));
+    total += static_cast<std::uint64_t>(count);
+    if (total > maxBytes) fail(EFBIG, "read", path);
+    take(std::string_view(buffer, static_cast<std::size_t>(count)), size);
   }
-  return contents;
 }
 
 RegularFileRead FileSystem::readRegularFile(const std::string& path, std::uint64_t limit) const {

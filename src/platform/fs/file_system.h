@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,13 @@ class FileSystem {
   // without waiting, when it is not a regular file (a FIFO, a device).
   virtual std::string read(const std::string& path, std::uint64_t maxBytes) const = 0;
 
+  // What read() gives, handed to `take` a block at a time as it is read, so a long file's bytes
+  // are never all held at once; `size` is the file's size when the read began. Refused as read()
+  // refuses, possibly after some blocks were handed over. The default hands read()'s whole result
+  // over as one block.
+  using PieceTaker = std::function<void(std::string_view piece, std::uint64_t size)>;
+  virtual void readInPieces(const std::string& path, std::uint64_t maxBytes, const PieceTaker& take) const;
+
   // A regular file read without following a final link: the file is opened with O_NOFOLLOW and
   // judged by fstat on that very descriptor, so a link or a FIFO swapped in after a check is
   // never read, and at most `limit` + 1 bytes are read, so a file that grows is caught. A file
@@ -120,6 +128,7 @@ class LocalFileSystem final : public FileSystem {
   FileTimeNs creationTime(const std::string& path) const override;
   std::uint64_t fileSize(const std::string& path) const override;
   std::string read(const std::string& path, std::uint64_t maxBytes) const override;
+  void readInPieces(const std::string& path, std::uint64_t maxBytes, const PieceTaker& take) const override;
   void writeAtomically(const std::string& path, std::string_view bytes,
                        const AtomicWriteOptions& options = {}) override;
   void createExclusively(const std::string& path, std::string_view bytes, mode_t mode = 0600) override;

@@ -26,6 +26,7 @@ void TextStorage::replaceText(Range16 range, std::u16string_view text) {
   // Room for the keys that follow before the text is shared again, so they do not reallocate
   // (and copy) it; untouched room is address space only.
   fresh->reserve(editableCapacity(old.size() - removed + text.size()));
+  adviseHugePages(fresh->data(), (old.size() - removed + text.size()) * sizeof(char16_t));
   fresh->append(old, 0, at).append(text).append(old, at + removed);
   text_ = std::move(fresh);
   ownsText_ = true;

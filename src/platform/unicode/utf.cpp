@@ -80,6 +80,55 @@ std::u16string utf8ToUtf16Lossy(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Where `piece` may be cut with nothing after the cut able to belong to a sequence before it:
+// its end after an ASCII byte, otherwise before its last byte that is not a continuation byte
+// (at most three back; four continuation bytes in a row are invalid wherever they are cut).
+size_t safeCut(std::string_view piece) {
+  if (piece.empty() || static_cast<unsigned char>(piece.back()) < 0x80) return piece.size();
+  size_t cut = piece.size() - 1;
+  for (int i = 0; i < 3 && cut > 0 && isContinuationByte(piece[cut]); ++i) --cut;
+  return cut;
+}
+
+}  // namespace
+
+Utf8PieceDecoder::Utf8PieceDecoder(std::size_t expectedBytes) { reserveLargeText(text_, expectedBytes); }
+
+bool Utf8PieceDecoder::convert(std::string_view utf8) {
+  if (!failed_ && !convertUtf8(text_, utf8, false)) failed_ = true;
+  return !failed_;
+}
+
+bool Utf8PieceDecoder::append(std::string_view piece) {
+  if (failed_) return false;
+  if (!pending_.empty()) {
+    // The waiting bytes take the piece's leading continuation bytes; they are a whole unit once a
+    // byte that begins a character follows, or once they are too long to be one character.
+    size_t k = 0;
+    while (k < piece.size() && isContinuationByte(piece[k]) && pending_.size() + k < 8) ++k;
+    pending_.append(piece.substr(0, k));
+    piece.remove_prefix(k);
+    if (piece.empty() && pending_.size() < 8) return true;
+    const std::string unit = std::move(pending_);
+    pending_.clear();
+    if (!convert(unit)) return false;
+  }
+  const size_t cut = safeCut(piece);
+  if (!convert(piece.substr(0, cut))) return false;
+  pending_.assign(piece.substr(cut));
+  return true;
+}
+
+std::optional<std::u16string> Utf8PieceDecoder::finish() && {
+  if (!pending_.empty()) convert(pending_);
+  if (failed_) return std::nullopt;
+  return std::move(text_);
+}
+
 bool isValidUtf8(std::string_view utf8) {
   while (!utf8.empty()) {
     const size_t chunk = utf8ChunkLength(utf8);

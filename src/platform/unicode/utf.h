@@ -11,6 +11,27 @@ namespace wrenloft::platform {
 // surrogate, truncated sequence, stray continuation byte) makes the whole input unreadable.
 std::optional<std::u16string> utf8ToUtf16(std::string_view utf8);
 
+// utf8ToUtf16 over input that arrives in pieces (a file read a block at a time), so the whole
+// input is never held beside its conversion. Each piece is converted as it comes, up to the last
+// point where a character may begin; the few bytes after it wait for the next piece. The result
+// and the refusal are exactly utf8ToUtf16's of all the pieces joined.
+class Utf8PieceDecoder {
+ public:
+  // `expectedBytes`: the whole input's size when known, so the text is allocated once.
+  explicit Utf8PieceDecoder(std::size_t expectedBytes = 0);
+  // False once the input so far is known not to be UTF-8; later pieces are then ignored.
+  bool append(std::string_view piece);
+  // The text, or nullopt when the input was not UTF-8 (a sequence left unfinished included).
+  std::optional<std::u16string> finish() &&;
+
+ private:
+  bool convert(std::string_view utf8);
+
+  std::u16string text_;
+  std::string pending_;
+  bool failed_ = false;
+};
+
 // Lossy UTF-8 → UTF-16, only for formats that ask for it: each maximal invalid subsequence
 // becomes one U+FFFD.
 std::u16string utf8ToUtf16Lossy(std::string_view utf8);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/error.h"
@@ -106,6 +107,38 @@ TEST_F(FileSystemTest, BoundedReadRefusesLargerFiles) {
   EXPECT_EQ(errorCodeOf([&] { fs.read(folder.child("f"), 9); }), EFBIG);
   EXPECT_EQ(errorCodeOf([&] { fs.read(folder.path(), 100); }), EISDIR);
   EXPECT_EQ(fs.fileSize(folder.child("f")), 10u);
+}
+
+// Reading in pieces hands over exactly what read() returns, with the size the file had, and is
+// refused as read() is; a wrapped file system (the default form) hands read()'s result over whole.
+TEST_F(FileSystemTest, ReadingInPiecesHandsOverWhatReadReturns) {
+  std::string large;
+  for (int i = 0; large.size() < 200'000; ++i) large += "line " + std::to_string(i) + " caf\xC3\xA9\n";
+  FailingFileSystem failing;
+  const FileSystem* const systems[] = {&fs, &failing};
+  for (const std::string& contents : {std::string(), std::string("short"), large}) {
+    writeWholeFile(folder.child("f"), contents);
+    for (const FileSystem* system : systems) {
+      std::string joined;
+      int pieces = 0;
+      system->readInPieces(folder.child("f"), contents.size(), [&](std::string_view piece, std::uint64_t size) {
+        EXPECT_EQ(size, contents.size());
+        joined.append(piece);
+        ++pieces;
+      });
+      EXPECT_EQ(joined, system->read(folder.child("f"), contents.size()));
+      EXPECT_EQ(joined, contents);
+      if (system == &fs && contents.size() > 100'000) {
+        EXPECT_GT(pieces, 1) << "never all the bytes at once";
+      }
+    }
+  }
+  const auto ignore = [](std::string_view, std::uint64_t) {};
+  EXPECT_EQ(errorCodeOf([&] { fs.readInPieces(folder.child("f"), large.size() - 1, ignore); }), EFBIG);
+  EXPECT_EQ(errorCodeOf([&] { fs.readInPieces(folder.path(), 100, ignore); }), EISDIR);
+  EXPECT_EQ(errorCodeOf([&] { fs.readInPieces(folder.child("missing"), 100, ignore); }), ENOENT);
+  failing.failOnce(FileOperation::read, EIO);
+  EXPECT_EQ(errorCodeOf([&] { failing.readInPieces(folder.child("f"), large.size(), ignore); }), EIO);
 }
 
 TEST_F(FileSystemTest, ReadRefusesWhatIsNotARegularFileWithoutWaiting) {

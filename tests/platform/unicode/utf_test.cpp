@@ -4,8 +4,10 @@
 #include <unicode/ustring.h>
 
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace wrenloft::platform {
 namespace {
@@ -51,6 +53,47 @@ TEST(Utf, StrictDecodeKeepsValidTextExactly) {
     EXPECT_TRUE(isValidUtf8(c.utf8));
     EXPECT_EQ(utf8ToUtf16Lossy(c.utf8), c.utf16);
     EXPECT_EQ(utf16ToUtf8(c.utf16), c.utf8);
+  }
+}
+
+// The input fed in pieces of `pieceSize` bytes (the last shorter) to a piece decoder.
+std::optional<std::u16string> decodedInPieces(std::string_view utf8, size_t pieceSize) {
+  Utf8PieceDecoder decoder(utf8.size());
+  for (size_t at = 0; at < utf8.size(); at += pieceSize) decoder.append(utf8.substr(at, pieceSize));
+  return std::move(decoder).finish();
+}
+
+// Decoding in pieces gives exactly the whole input's decoding, or its refusal, wherever the
+// pieces cut: generated prose with characters of every length across the piece edges, a byte
+// order mark and both line ends, then each invalid form put at every position of a shorter text.
+TEST(Utf, DecodingInPiecesMatchesDecodingTheWhole) {
+  const std::string parts[] = {"The harbour ", "caf\xC3\xA9 ", "\xE2\x82\xAC" "5", "\xF0\x9F\x98\x80",
+                               "\r\n", "\n", "\xE4\xB8\xAD\xE6\x96\x87", "\xC3\xA9\xC3\xA9", "x"};
+  std::mt19937 random(56);
+  std::string prose = "\xEF\xBB\xBF";
+  while (prose.size() < 3000) prose += parts[random() % std::size(parts)];
+  const size_t pieceSizes[] = {1, 2, 3, 4, 5, 7, 64, 1000, 1 << 20};
+
+  for (const size_t piece : pieceSizes) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(decodedInPieces("", piece), std::u16string());
+    const std::optional<std::u16string> whole = utf8ToUtf16(prose);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(decodedInPieces(prose, piece), whole);
+    EXPECT_EQ(decodedInPieces(prose.substr(0, prose.size() - 1), piece), utf8ToUtf16(prose.substr(0, prose.size() - 1)));
+  }
+
+  const std::string invalid[] = {"\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xC0\xAF", "\xED\xA0\x80",
+                                 "\xF4\x90\x80\x80", "\xFF", "\x80\x80\x80\x80\x80", std::string("\x00\xFE", 2)};
+  const std::string text = prose.substr(0, 40) + "\xF0\x9F\x98\x80\xE2\x82\xAC" + "\xC3\xA9";
+  for (const std::string& bad : invalid) {
+    for (size_t at = 0; at <= text.size(); ++at) {
+      const std::string bytes = text.substr(0, at) + bad + text.substr(at);
+      const std::optional<std::u16string> whole = utf8ToUtf16(bytes);
+      for (const size_t piece : pieceSizes) {
+        EXPECT_EQ(decodedInPieces(bytes, piece), whole) << "at " << at << ", pieces of " << piece;
+      }
+    }
   }
 }
 
