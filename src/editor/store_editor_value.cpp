@@ -21,8 +21,6 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
   v.publishSharedText = [s](platform::SharedText text) { s->handleEditorTextChange(std::move(text)); };
   v.shareText = [s]() -> std::optional<platform::SharedText> {
     (void)s->document.get();
-    // The committed body alone would be copied to be shared: the view's own copy is as cheap.
-    if (!s->liveEditorBody && !s->stagedEditorBody) return std::nullopt;
     return s->currentEditorText();
   };
   v.borrowText = [s]() -> const std::u16string& {
