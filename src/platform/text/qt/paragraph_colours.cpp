@@ -32,6 +32,7 @@ void appendJoined(std::vector<GlyphColourSpan>& out, int start, int end, const Q
 bool hasRightToLeftText(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     char32_t c = text[i].unicode();
+    if (c < 0x0590) continue;  // no right-to-left character or mark comes before Hebrew
     if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
       c = QChar::surrogateToUcs4(text[i], text[i + 1]);
       ++i;
@@ -257,12 +258,19 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
   for (const QTextLayout::FormatRange& overlay : overlays) {
     if (overlay.start <= drawnTo && overlay.start + overlay.length >= drawnFrom) return std::nullopt;
   }
-  // Later formats are merged over earlier ones, as QTextLayout merges them.
+  // Later formats are merged over earlier ones, as QTextLayout merges them. A paragraph's ranges
+  // share a few formats, so each distinct one is looked into once: its palette index, or -1.
+  std::vector<std::pair<QTextCharFormat, int>> judged;
   for (const QTextLayout::FormatRange& range : layout.formats()) {
     if (!overDrawnLines(range.start, range.length)) continue;
-    if (!onlyFontAndColour(range.format)) return std::nullopt;
-    const QBrush foreground = range.format.foreground();
-    if (foreground.style() == Qt::SolidPattern) fill(range.start, range.length, paletteIndex(foreground.color()));
+    auto it = std::find_if(judged.begin(), judged.end(), [&](const auto& j) { return j.first == range.format; });
+    if (it == judged.end()) {
+      if (!onlyFontAndColour(range.format)) return std::nullopt;
+      const QBrush foreground = range.format.foreground();
+      judged.emplace_back(range.format, foreground.style() == Qt::SolidPattern ? paletteIndex(foreground.color()) : -1);
+      it = judged.end() - 1;
+    }
+    if (it->second >= 0) fill(range.start, range.length, it->second);
   }
   for (const GlyphColourSpan& span : spans) {
     if (!span.colour.isValid()) return std::nullopt;

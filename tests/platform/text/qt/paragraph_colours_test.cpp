@@ -468,5 +468,19 @@ TEST(ParagraphColoursTest, CuttingALinesGlyphsByColourGivesWhatAskingPerStretchG
   }
 }
 
+TEST(ParagraphColoursTest, RightToLeftTextAnywhereKeepsThePasses) {
+  testApplication();
+  // Hebrew, Arabic, a right-to-left mark, an override and an isolate, each in Latin text.
+  for (const char* rtl : {"\u05d0", "\u0627", "\u200f", "\u202e", "\u2067"}) {
+    const QString text = QString("plain words ") + QString::fromUtf8(rtl) + " then more";
+    SCOPED_TRACE(text.toStdString());
+    const Case c{"", text, {{0, 100, fontFormat("DejaVu Sans", 15)}}, {}, {}, QRectF()};
+    const std::unique_ptr<QTextLayout> layout = layOut(c);
+    EXPECT_FALSE(glyphRunsInColours(*layout, {0, 0}, stripes(static_cast<int>(text.size()), 0, 2), {}, QRectF(),
+                                    Qt::black)
+                     .has_value());
+  }
+}
+
 }  // namespace
 }  // namespace wrenloft::platform
