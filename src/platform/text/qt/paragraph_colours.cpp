@@ -6,9 +6,12 @@
 
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <iterator>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +32,7 @@ void appendJoined(std::vector<GlyphColourSpan>& out, int start, int end, const Q
 bool hasRightToLeftText(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     char32_t c = text[i].unicode();
+    if (c < 0x0590) continue;  // no right-to-left character or mark comes before Hebrew
     if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
       c = QChar::surrogateToUcs4(text[i], text[i + 1]);
       ++i;
@@ -89,6 +93,79 @@ bool sameGlyph(const QGlyphRun& before, const QGlyphRun& after) {
          pa.back() == pb.front() && before.rawFont() == after.rawFont();
 }
 
+// A character whose glyph, in any font, is its own: not half of a surrogate pair, not a mark
+// that joins its base's cluster, not a control or format character (tabs, soft hyphens, joiners)
+// that Qt lays out apart or leaves without a glyph.
+bool standsAlone(QChar c) {
+  if (c.isSurrogate()) return false;
+  switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The glyphs of `line` cut where `colourAt` changes, in the order and with the positions that
+// asking QTextLayout for each stretch's glyph runs gives, from one question for the whole line.
+// Nothing where a glyph may not be exactly one character's: then only QTextLayout's clusters tell
+// which glyphs a stretch holds. A run matches its characters one for one when its glyphs are what
+// its font maps those characters to, in order (no ligature, substitution, reordering or dropped
+// glyph); the runs must cover the line's characters exactly, but for the spaces at its end.
+std::optional<std::vector<ColouredGlyphRun>> cutLineByColour(const QTextLine& line, const QString& text,
+                                                             const std::vector<int>& colourAt,
+                                                             const std::vector<QColor>& palette) {
+  const int start = line.textStart();
+  const int end = start + line.textLength();
+  for (int i = start; i < end; ++i) {
+    if (!standsAlone(text[i])) return std::nullopt;
+  }
+  std::vector<ColouredGlyphRun> out;
+  int at = start;
+  for (const QGlyphRun& run : line.glyphRuns(start, end - start)) {
+    if (run.underline() || run.overline() || run.strikeOut()) return std::nullopt;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const int count = static_cast<int>(glyphs.size());
+    if (count == 0) continue;
+    if (count != positions.size() || count > end - at) return std::nullopt;
+    QVarLengthArray<quint32, 256> mapped(count);
+    int mappedCount = count;
+    if (!run.rawFont().glyphIndexesForChars(text.constData() + at, count, mapped.data(), &mappedCount) ||
+        mappedCount != count || !std::equal(glyphs.begin(), glyphs.end(), mapped.begin())) {
+      return std::nullopt;
+    }
+    for (int from = at; from < at + count;) {
+      int to = from + 1;
+      while (to < at + count && colourAt[static_cast<std::size_t>(to)] == colourAt[static_cast<std::size_t>(from)]) ++to;
+      ColouredGlyphRun piece{palette[static_cast<std::size_t>(colourAt[static_cast<std::size_t>(from)])], run, {}, {}};
+      if (to - from != count) {
+        piece.glyphArray = glyphs;
+        piece.positionArray = positions;
+        piece.run.setRawData(piece.glyphArray.constData() + (from - at), piece.positionArray.constData() + (from - at),
+                             to - from);
+      }
+      out.push_back(std::move(piece));
+      from = to;
+    }
+    at += count;
+  }
+  // The spaces that end a wrapped line are in it but have no glyphs.
+  if (!std::all_of(text.constData() + at, text.constData() + end, [](QChar c) { return c == u' '; })) {
+    return std::nullopt;
+  }
+  return out;
+}
+
 double tallestLine(const QTextLayout& layout) {
   double tallest = 0;
   for (int i = 0; i < layout.lineCount(); ++i) tallest = std::max(tallest, layout.lineAt(i).height());
@@ -130,7 +207,8 @@ std::vector<GlyphColourSpan> layGlyphColoursOver(const std::vector<GlyphColourSp
 std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayout& layout, QPointF at,
                                                                 const std::vector<GlyphColourSpan>& spans,
                                                                 const QList<QTextLayout::FormatRange>& overlays,
-                                                                const QRectF& clip, const QColor& penColour) {
+                                                                const QRectF& clip, const QColor& penColour,
+                                                                GlyphSplitting splitting) {
   // Glyph runs do not place centred, right-aligned or justified lines where QTextLayout draws them.
   const Qt::Alignment horizontal = layout.textOption().alignment() & Qt::AlignHorizontal_Mask;
   if (!layout.preeditAreaText().isEmpty() || (horizontal & ~Qt::AlignLeft) != 0 ||
@@ -156,7 +234,8 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
   const int drawnTo = lastLine.textStart() + lastLine.textLength();
 
   // Each character's colour: an index into `palette`, 0 being the pen's.
-  const int textLength = static_cast<int>(layout.text().size());
+  const QString text = layout.text();
+  const int textLength = static_cast<int>(text.size());
   std::vector<QColor> palette{penColour};
   const auto paletteIndex = [&](const QColor& colour) {
     for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -179,12 +258,19 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
   for (const QTextLayout::FormatRange& overlay : overlays) {
     if (overlay.start <= drawnTo && overlay.start + overlay.length >= drawnFrom) return std::nullopt;
   }
-  // Later formats are merged over earlier ones, as QTextLayout merges them.
+  // Later formats are merged over earlier ones, as QTextLayout merges them. A paragraph's ranges
+  // share a few formats, so each distinct one is looked into once: its palette index, or -1.
+  std::vector<std::pair<QTextCharFormat, int>> judged;
   for (const QTextLayout::FormatRange& range : layout.formats()) {
     if (!overDrawnLines(range.start, range.length)) continue;
-    if (!onlyFontAndColour(range.format)) return std::nullopt;
-    const QBrush foreground = range.format.foreground();
-    if (foreground.style() == Qt::SolidPattern) fill(range.start, range.length, paletteIndex(foreground.color()));
+    auto it = std::find_if(judged.begin(), judged.end(), [&](const auto& j) { return j.first == range.format; });
+    if (it == judged.end()) {
+      if (!onlyFontAndColour(range.format)) return std::nullopt;
+      const QBrush foreground = range.format.foreground();
+      judged.emplace_back(range.format, foreground.style() == Qt::SolidPattern ? paletteIndex(foreground.color()) : -1);
+      it = judged.end() - 1;
+    }
+    if (it->second >= 0) fill(range.start, range.length, it->second);
   }
   for (const GlyphColourSpan& span : spans) {
     if (!span.colour.isValid()) return std::nullopt;
@@ -192,10 +278,19 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
   }
 
   std::vector<ColouredGlyphRun> out;
+  out.reserve(spans.size() * 2 + static_cast<std::size_t>(endLine - firstLine) * 4);
   for (int i = firstLine; i < endLine; ++i) {
     const QTextLine line = layout.lineAt(i);
     const int lineEnd = line.textStart() + line.textLength();
     const std::size_t lineFirst = out.size();
+    if (splitting == GlyphSplitting::PerLine &&
+        std::adjacent_find(colourAt.begin() + line.textStart(), colourAt.begin() + lineEnd, std::not_equal_to<>()) !=
+            colourAt.begin() + lineEnd) {
+      if (auto pieces = cutLineByColour(line, text, colourAt, palette)) {
+        std::move(pieces->begin(), pieces->end(), std::back_inserter(out));
+        continue;
+      }
+    }
     for (int from = line.textStart(); from < lineEnd;) {
       int to = from + 1;
       while (to < lineEnd && colourAt[static_cast<std::size_t>(to)] == colourAt[static_cast<std::size_t>(from)]) ++to;
@@ -209,7 +304,7 @@ std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayou
         // would draw it twice.
         if (first && out.size() > lineFirst && sameGlyph(out.back().run, run)) return std::nullopt;
         first = false;
-        out.push_back({colour, std::move(run)});
+        out.push_back({colour, std::move(run), {}, {}});
       }
       from = to;
     }

@@ -35,10 +35,18 @@ enum class PassLines { InClip, NearRegion };
 // draws what QTextLayout would (see `glyphRunsInColours`), or always as clipped passes.
 enum class ColourDrawing { GlyphRuns, ClippedPasses };
 
-// Glyphs drawn in one colour.
+// How `glyphRunsInColours` finds each colour stretch's glyphs: by asking QTextLayout for each
+// stretch's runs, or by asking once per line and cutting its runs where every glyph is one
+// character's own (same glyphs, positions and order; far fewer of QTextLayout's line walks).
+enum class GlyphSplitting { PerLine, PerStretch };
+
+// Glyphs drawn in one colour. `run` may point into `glyphArray` and `positionArray`, which keep
+// the arrays it was cut from alive.
 struct ColouredGlyphRun {
   QColor colour;
   QGlyphRun run;
+  QList<quint32> glyphArray;
+  QList<QPointF> positionArray;
 };
 
 // The glyphs of the lines QTextLayout::draw would draw for `clip` (in the painter's coordinates,
@@ -51,7 +59,8 @@ struct ColouredGlyphRun {
 std::optional<std::vector<ColouredGlyphRun>> glyphRunsInColours(const QTextLayout& layout, QPointF at,
                                                                 const std::vector<GlyphColourSpan>& spans,
                                                                 const QList<QTextLayout::FormatRange>& overlays,
-                                                                const QRectF& clip, const QColor& penColour);
+                                                                const QRectF& clip, const QColor& penColour,
+                                                                GlyphSplitting splitting = GlyphSplitting::PerLine);
 
 // Draws a laid-out paragraph with its glyph colours replaced over `spans` (sorted, free of
 // overlaps) and the other `overlays` (backgrounds, underlines, outlines, the selection) as

@@ -6,10 +6,13 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLine>
 
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 
 #include "platform/text/qt/test_application.h"
@@ -359,6 +362,123 @@ TEST(ParagraphColoursTest, ColourEdgesAnywhereDrawEveryGlyphOnceOrKeepThePasses)
         EXPECT_EQ(placed(drawn), whole);
       }
     }
+  }
+}
+
+struct DrawnRun {
+  QColor colour;
+  QRawFont font;
+  QGlyphRun::GlyphRunFlags flags;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  bool operator==(const DrawnRun&) const = default;
+};
+
+// The runs drawn, and in `cutLines` the baselines of the lines whose runs were cut from longer ones.
+std::optional<std::vector<DrawnRun>> drawnRuns(const QTextLayout& layout, const std::vector<GlyphColourSpan>& spans,
+                                               GlyphSplitting splitting, std::set<double>* cutLines = nullptr) {
+  const auto runs = glyphRunsInColours(layout, {0, 0}, spans, {}, QRectF(), Qt::black, splitting);
+  if (!runs) return std::nullopt;
+  std::vector<DrawnRun> out;
+  for (const ColouredGlyphRun& r : *runs) {
+    out.push_back({r.colour, r.run.rawFont(), r.run.flags(), r.run.glyphIndexes(), r.run.positions()});
+    if (cutLines && !r.glyphArray.isEmpty()) cutLines->insert(r.run.positions().front().y());
+  }
+  return out;
+}
+
+void PrintTo(const DrawnRun& r, std::ostream* os) {
+  *os << r.colour.name().toStdString() << " " << r.font.familyName().toStdString() << " glyphs";
+  for (quint32 g : r.glyphs) *os << " " << g;
+  if (!r.positions.isEmpty()) *os << " from x " << r.positions.front().x() << " y " << r.positions.front().y();
+}
+
+QImage drawRuns(const QTextLayout& layout, const std::vector<GlyphColourSpan>& spans, GlyphSplitting splitting) {
+  QImage image(620, 420, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const auto runs = glyphRunsInColours(layout, {4, 4}, spans, {}, QRectF(), Qt::black, splitting);
+  for (const ColouredGlyphRun& r : *runs) {
+    painter.setPen(r.colour);
+    painter.drawGlyphRun(QPointF(4, 4) + layout.position(), r.run);
+  }
+  return image;
+}
+
+// Colour stretches of `width` characters from `offset` on, cycling through three colours.
+std::vector<GlyphColourSpan> stripes(int length, int offset, int width) {
+  const QColor colours[] = {kDim, kCue, kRed};
+  std::vector<GlyphColourSpan> out;
+  for (int start = offset, i = 0; start < length; start += width, ++i) {
+    out.push_back({start, std::min(width, length - start), colours[i % 3]});
+  }
+  return out;
+}
+
+TEST(ParagraphColoursTest, CuttingALinesGlyphsByColourGivesWhatAskingPerStretchGives) {
+  testApplication();
+  struct Paragraph {
+    std::string name;
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    bool cut;  // whether every line is cut from its own glyph runs (else every line asks per stretch)
+  };
+  const QString prose = "Some **bold** words, an *emphasised* one and a `code span` run on past the end of the line";
+  const auto at = [&](const char* what) { return static_cast<int>(prose.indexOf(what)); };
+  const QList<QTextLayout::FormatRange> emphasis{{0, 200, fontFormat("DejaVu Sans", 15)},
+                                                 {at("**bold"), 8, fontFormat("DejaVu Sans", 15, true)},
+                                                 {at("*emph"), 12, fontFormat("DejaVu Serif", 15, false, true)},
+                                                 {at("`code"), 11, fontFormat("DejaVu Sans Mono", 14)}};
+  const QList<QTextLayout::FormatRange> body{{0, 1000, fontFormat("DejaVu Sans", 15)}};
+  const QList<QTextLayout::FormatRange> headingFont{{0, 1000, fontFormat("DejaVu Sans", 28, true)}};
+  const Paragraph paragraphs[] = {
+      {"mixed emphasis and code", prose, emphasis, true},
+      {"a heading", "## A heading long enough to wrap onto a second line", headingFont, true},
+      {"kerned pairs", "AVATAR WAVE Type To LT Yo P. F, \"quoted\" V.A.", body, true},
+      {"punctuation and quotes", QString::fromUtf8("\u201cQuoted\u201d \u2014 dashes\u2013and\u2026 \u2018single\u2019 caf\u00e9 na\u00efve"), body, true},
+      {"greek and cyrillic", QString::fromUtf8("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \u043f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440"), body, true},
+      {"a very long word", QString("Pneumonoultramicroscopicsilicovolcanoconiosis").repeated(3), body, true},
+      {"no-break spaces", QString::fromUtf8("ten\u00a0pages and\u00a0more\u00a0words"), body, true},
+      {"ligatures", "office affluent fifty flows", {{0, 100, fontFormat("DejaVu Serif", 18)}}, false},
+      {"combining marks", QString::fromUtf8("Cafe\u0301 na\u00efve re\u0301sume\u0301 and cre\u0300me bru\u0302le\u0301e"), body, false},
+      {"emoji and astral letters", QString::fromUtf8("Letters \U0001D400\U0001D401 and \U0001F600 faces"), body, false},
+      {"tabs", "Name:\tvalue\tmore", body, false},
+      {"soft hyphens", QString::fromUtf8("Hyphen\u00adation of an extra\u00adordinarily long\u00adish word\u00adlist"), body, false},
+      {"devanagari", QString::fromUtf8("\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e"), body, false},
+      {"right-to-left", QString::fromUtf8("Words \u05e9\u05dc\u05d5\u05dd and \u0645\u0631\u062d\u0628\u0627 end"), body, false},
+  };
+  for (const Paragraph& p : paragraphs) {
+    SCOPED_TRACE(p.name);
+    const Case c{p.name, p.text, p.formats, {}, {}, QRectF()};
+    const std::unique_ptr<QTextLayout> layout = layOut(c);
+    const int n = static_cast<int>(p.text.size());
+    std::set<double> cutLines;
+    for (int width = 1; width <= 7; width += 2) {
+      for (int offset = 0; offset < width + 2; ++offset) {
+        SCOPED_TRACE(testing::Message() << "stretches of " << width << " from " << offset);
+        const std::vector<GlyphColourSpan> spans = stripes(n, offset, width);
+        const auto perStretch = drawnRuns(*layout, spans, GlyphSplitting::PerStretch);
+        ASSERT_EQ(drawnRuns(*layout, spans, GlyphSplitting::PerLine, &cutLines), perStretch);
+        if (perStretch) {
+          EXPECT_EQ(drawRuns(*layout, spans, GlyphSplitting::PerLine), drawRuns(*layout, spans, GlyphSplitting::PerStretch));
+        }
+      }
+    }
+    EXPECT_EQ(static_cast<int>(cutLines.size()), p.cut ? layout->lineCount() : 0);
+  }
+}
+
+TEST(ParagraphColoursTest, RightToLeftTextAnywhereKeepsThePasses) {
+  testApplication();
+  // Hebrew, Arabic, a right-to-left mark, an override and an isolate, each in Latin text.
+  for (const char* rtl : {"\u05d0", "\u0627", "\u200f", "\u202e", "\u2067"}) {
+    const QString text = QString("plain words ") + QString::fromUtf8(rtl) + " then more";
+    SCOPED_TRACE(text.toStdString());
+    const Case c{"", text, {{0, 100, fontFormat("DejaVu Sans", 15)}}, {}, {}, QRectF()};
+    const std::unique_ptr<QTextLayout> layout = layOut(c);
+    EXPECT_FALSE(glyphRunsInColours(*layout, {0, 0}, stripes(static_cast<int>(text.size()), 0, 2), {}, QRectF(),
+                                    Qt::black)
+                     .has_value());
   }
 }
 
