@@ -115,6 +115,24 @@ bool isHeadingLine(std::u16string_view line) {
 
 bool isFenceLine(std::u16string_view line) { return startsWithFence(trimmed(line, isBlankOrTab)); }
 
+bool fenceLineCountIsOdd(std::u16string_view text, Range16 lines) {
+  // A line is a fence line when its first unit after its blanks opens "```" or "~~~". So only
+  // the backticks and tildes are visited, and only one with nothing but blanks before it on its
+  // line counts: each line is then judged once, by its first such unit (this runs on every key).
+  lines = platform::clampRange(lines, size(text));
+  const auto scanStart = static_cast<size_t>(lines.location);
+  const std::u16string_view before = text.substr(0, static_cast<size_t>(lines.end()));
+  bool odd = false;
+  for (size_t at = platform::nextOfEither(before, scanStart, u'`', u'~'); at != std::u16string_view::npos;
+       at = platform::nextOfEither(before, at + 1, u'`', u'~')) {
+    size_t first = at;
+    while (first > scanStart && isBlankOrTab(before[first - 1])) --first;
+    if (first > scanStart && !isLineUnitBreak(before[first - 1])) continue;
+    if (startsWithFence(before.substr(at))) odd = !odd;
+  }
+  return odd;
+}
+
 Range16 paragraphRangeAt(std::u16string_view text, int64_t location) {
   if (text.empty()) return {0, 0};
   return platform::paragraphRange(text, {std::clamp<int64_t>(location, 0, size(text) - 1), 0});
@@ -145,21 +163,9 @@ std::optional<Range16> fencedCodeStyleRange(std::u16string_view text, int64_t lo
   if (text.empty()) return std::nullopt;
   const platform::LineBounds line = lineAt(text, std::min(std::max<int64_t>(0, location), size(text) - 1));
   bool inside = isFenceLine(slice(text, line.contentsRange()));
-  if (!inside) {
-    // A line of the 40,000 units before (the first one cut at the window's start) is a fence
-    // line when its first unit after its blanks opens "```" or "~~~". So only the backticks and
-    // tildes are visited, and only one with nothing but blanks before it on its line counts:
-    // each line is then judged once, by its first such unit (this runs on every key).
-    const size_t scanStart = static_cast<size_t>(std::max<int64_t>(0, line.start - 40'000));
-    const std::u16string_view before = text.substr(0, static_cast<size_t>(line.start));
-    for (size_t at = platform::nextOfEither(before, scanStart, u'`', u'~'); at != std::u16string_view::npos;
-         at = platform::nextOfEither(before, at + 1, u'`', u'~')) {
-      size_t first = at;
-      while (first > scanStart && isBlankOrTab(before[first - 1])) --first;
-      if (first > scanStart && !isLineUnitBreak(before[first - 1])) continue;
-      if (startsWithFence(before.substr(at))) inside = !inside;
-    }
-  }
+  // A fenced block that started within the 40,000 units before (the first line cut at the
+  // window's start).
+  if (!inside) inside = fenceLineCountIsOdd(text, rangeFromBounds(std::max<int64_t>(0, line.start - 40'000), line.start));
   if (!inside) return std::nullopt;
   return paragraphRangeExpanded(text, line.range(), 2);
 }

@@ -35,6 +35,9 @@ bool isStructuralLineNear(std::u16string_view text, int64_t location);
 bool isHeadingLine(std::u16string_view line);
 // After trimming blanks and tabs, the line starts with three backticks or "~~~".
 bool isFenceLine(std::u16string_view line);
+// Whether an odd number of the lines starting in `lines` are fence lines, its start taken as a
+// line's start and its end at a line's start or the text's end.
+bool fenceLineCountIsOdd(std::u16string_view text, Range16 lines);
 
 Range16 paragraphRangeAt(std::u16string_view text, int64_t location);
 Range16 paragraphRangeCoveringRange(std::u16string_view text, Range16 range);

@@ -54,24 +54,24 @@ bool WrenloftFenceStateCache::isInsideFence(int64_t location, std::u16string_vie
   bool state = from.isInsideFence;
   if (from.location >= t) return state;
 
-  int64_t boundary = (from.location / kCheckpointSpacing + 1) * kCheckpointSpacing;
-  // Lines meeting from.location ... t, each with its break; a checkpoint goes at the end of the
-  // first line that reaches each boundary.
-  int64_t lineStart = platform::lineBounds(text, {from.location, 0}).start;
-  while (lineStart < t) {
-    const platform::LineBounds line = platform::lineBounds(text, {lineStart, 0});
-    const std::u16string_view lineText =
-        text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.contentsEnd - line.start));
-    if (editor::isFenceLine(lineText)) state = !state;
-    const int64_t e = std::min(n, line.end);
-    while (boundary <= e) {
-      // Past the last checkpoint only: a scan from an earlier one may cross checkpoints already kept.
-      if (fenceStateCheckpoints_.back().location < e) fenceStateCheckpoints_.push_back({e, state});
-      boundary += kCheckpointSpacing;
-    }
-    if (line.end <= lineStart) break;
-    lineStart = line.end;
+  // The lines meeting from.location ... t (each with its break) are those up to the one holding
+  // the unit before t; a checkpoint goes at the end of the first line that reaches each boundary,
+  // the line holding the unit before it. Only the fence lines are visited between them.
+  int64_t scanned = platform::lineBounds(text, {from.location, 0}).start;
+  if (scanned >= t) return state;
+  const int64_t last = std::min(n, platform::lineBounds(text, {t - 1, 0}).end);
+  const auto scanTo = [&](int64_t end) {
+    if (editor::fenceLineCountIsOdd(text, platform::rangeFromBounds(scanned, end))) state = !state;
+    scanned = end;
+  };
+  for (int64_t boundary = (from.location / kCheckpointSpacing + 1) * kCheckpointSpacing; boundary <= last;
+       boundary += kCheckpointSpacing) {
+    const int64_t e = std::min(n, platform::lineBounds(text, {boundary - 1, 0}).end);
+    scanTo(e);
+    // Past the last checkpoint only: a scan from an earlier one may cross checkpoints already kept.
+    if (fenceStateCheckpoints_.back().location < e) fenceStateCheckpoints_.push_back({e, state});
   }
+  scanTo(last);
   return state;
 }
 

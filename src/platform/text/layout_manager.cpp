@@ -1,6 +1,7 @@
 #include "platform/text/layout_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/text/paragraph_breaks.h"
@@ -497,12 +498,20 @@ void LayoutManager::removeTemporaryAttribute(const AttributeKey& key, Range16 ra
 void LayoutManager::removeTemporaryAttributes(const std::vector<AttributeKey>& keys, Range16 range) {
   range = clampRange(range, storage_.length());
   if (range.empty()) return;
+  // Runs share a few sets: each is stripped once. The sets stripped are held meanwhile, so no
+  // address seen names another set.
+  std::vector<std::pair<AttributesPtr, AttributesPtr>> stripped;
   temporary_.transform(range, [&](const AttributesPtr& old) {
     if (std::none_of(keys.begin(), keys.end(), [&](const AttributeKey& key) { return old->contains(key); })) return old;
+    for (const auto& [from, to] : stripped) {
+      if (from == old) return to;
+    }
     temporaryStamp_ = nextChangeStamp();
     Attributes next = *old;
     for (const AttributeKey& key : keys) next.remove(key);
-    return makeAttributes(std::move(next));
+    AttributesPtr made = makeAttributes(std::move(next));
+    if (stripped.size() < 16) stripped.emplace_back(old, made);
+    return made;
   });
   notifyDisplay(range);
 }
@@ -520,6 +529,34 @@ Attributes drawnOver(const Attributes& temporary, const Attributes& stored) {
   }
   return drawn;
 }
+
+// A stretch whose temporary attributes a rewrite changed, with the sets before and after it.
+struct ChangedPiece {
+  Range16 range;
+  const AttributesPtr* before;
+  const AttributesPtr* after;
+};
+
+// Whether two temporary sets draw differently over a stored one, remembered by the three sets'
+// addresses: runs share a few sets, and none is made or freed while one rewrite compares them.
+class DrawnOverComparisons {
+ public:
+  bool drawDifferently(const AttributesPtr& before, const AttributesPtr& after, const AttributesPtr& stored) {
+    const Key key{before.get(), after.get(), stored.get()};
+    for (const auto& [k, differs] : known_) {
+      if (k == key) return differs;
+    }
+    const bool differs = drawnOver(*before, *stored) != drawnOver(*after, *stored);
+    if (known_.size() == kKept) known_.erase(known_.begin());
+    known_.push_back({key, differs});
+    return differs;
+  }
+
+ private:
+  using Key = std::array<const Attributes*, 3>;
+  static constexpr size_t kKept = 32;
+  std::vector<std::pair<Key, bool>> known_;
+};
 
 }  // namespace
 
@@ -549,6 +586,25 @@ void LayoutManager::rewriteTemporaryAttributes(Range16 range, const std::functio
       changedFrom = -1;
     }
   };
+  // Where the temporary attributes changed, the stored runs under each stretch of changed pieces
+  // are visited in one walk.
+  DrawnOverComparisons compared;
+  std::vector<ChangedPiece> changed;
+  const auto compareChanged = [&] {
+    if (changed.empty()) return;
+    size_t k = 0;
+    storage_.runs().enumerate(rangeFromBounds(changed.front().range.location, changed.back().range.end()),
+                              [&](Range16 r, const AttributesPtr& stored) {
+                                for (; k < changed.size() && changed[k].range.location < r.end(); ++k) {
+                                  const ChangedPiece& piece = changed[k];
+                                  const Range16 cut = overlap(piece.range, r);
+                                  mark(cut, compared.drawDifferently(*piece.before, *piece.after, stored));
+                                  if (piece.range.end() > r.end()) break;
+                                }
+                                return true;
+                              });
+    changed.clear();
+  };
   size_t i = 0, j = 0;
   int64_t at = range.location;
   int64_t leftInBefore = before.empty() ? 0 : before[0].length;
@@ -558,12 +614,10 @@ void LayoutManager::rewriteTemporaryAttributes(Range16 range, const std::functio
     const AttributesPtr& a = before[i].attributes;
     const AttributesPtr& b = after[j].attributes;
     if (sameAttributes(a, b)) {
+      compareChanged();
       mark(piece, false);
     } else {
-      storage_.runs().enumerate(piece, [&](Range16 r, const AttributesPtr& stored) {
-        mark(r, drawnOver(*a, *stored) != drawnOver(*b, *stored));
-        return true;
-      });
+      changed.push_back({piece, &a, &b});
     }
     at = piece.end();
     leftInBefore -= piece.length;
@@ -571,6 +625,7 @@ void LayoutManager::rewriteTemporaryAttributes(Range16 range, const std::functio
     if (leftInBefore == 0 && ++i < before.size()) leftInBefore = before[i].length;
     if (leftInAfter == 0 && ++j < after.size()) leftInAfter = after[j].length;
   }
+  compareChanged();
   if (changedFrom >= 0) notifyDisplay(rangeFromBounds(changedFrom, at));
 }
 
