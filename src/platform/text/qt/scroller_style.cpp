@@ -48,9 +48,8 @@ bool BandedScrollerStyle::drawsInBands(ComplexControl control, const QStyleOptio
 bool BandedScrollerStyle::BandKey::operator==(const BandKey& o) const {
   return widget == o.widget && rect == o.rect && state == o.state && direction == o.direction &&
          subControls == o.subControls && activeSubControls == o.activeSubControls && orientation == o.orientation &&
-         minimum == o.minimum && maximum == o.maximum && singleStep == o.singleStep && pageStep == o.pageStep &&
          tickPosition == o.tickPosition && tickInterval == o.tickInterval && upsideDown == o.upsideDown &&
-         atMinimum == o.atMinimum && atMaximum == o.atMaximum && renderHints == o.renderHints &&
+         atMinimum == o.atMinimum && atMaximum == o.atMaximum && noRange == o.noRange && renderHints == o.renderHints &&
          painterDirection == o.painterDirection && pen == o.pen && brush == o.brush && background == o.background &&
          font == o.font && palette == o.palette;
 }
@@ -66,15 +65,12 @@ BandedScrollerStyle::BandKey BandedScrollerStyle::keyOf(const QStyleOptionSlider
   key.subControls = static_cast<int>(option.subControls);
   key.activeSubControls = static_cast<int>(option.activeSubControls);
   key.orientation = option.orientation;
-  key.minimum = option.minimum;
-  key.maximum = option.maximum;
-  key.singleStep = option.singleStep;
-  key.pageStep = option.pageStep;
   key.tickPosition = static_cast<int>(option.tickPosition);
   key.tickInterval = option.tickInterval;
   key.upsideDown = option.upsideDown;
   key.atMinimum = option.sliderPosition <= option.minimum || option.sliderValue <= option.minimum;
   key.atMaximum = option.sliderPosition >= option.maximum || option.sliderValue >= option.maximum;
+  key.noRange = option.minimum >= option.maximum;
   key.renderHints = static_cast<int>(painter.renderHints());
   key.painterDirection = painter.layoutDirection();
   key.pen = painter.pen();

@@ -23,9 +23,10 @@ namespace wrenloft::platform {
 // a band drawn alone and laid over the widget equals the bar drawn in place. Any other style, a
 // painter with a transform and a high-density screen take the base style's own path.
 //
-// A page scroll moves only the handle, so the bands the handle does not reach are kept and laid
-// again while nothing else about the bar changed: its size, state, palette, range, whether it sits
-// at an end, the painter's state and the widget. Only the bands under the handle, before and after,
+// A page scroll moves only the handle (and, as paragraphs replace their estimated heights, resizes
+// it with the scroll range), so the bands the handle does not reach are kept and laid again while
+// nothing else about the bar changed: its size, state, palette, whether it sits at an end or has
+// no range, the painter's state and the widget. Only the bands under the handle, before and after,
 // are drawn again.
 class BandedScrollerStyle final : public QProxyStyle {
   Q_OBJECT
@@ -51,7 +52,7 @@ class BandedScrollerStyle final : public QProxyStyle {
   int reusedBands() const { return reusedBands_; }
 
  private:
-  // Everything a band away from the handle is drawn from, except the handle's position.
+  // Everything a band away from the handle is drawn from, except the handle's position and length.
   struct BandKey {
     const QWidget* widget = nullptr;
     QRect rect;
@@ -61,15 +62,12 @@ class BandedScrollerStyle final : public QProxyStyle {
     int subControls = 0;
     int activeSubControls = 0;
     Qt::Orientation orientation = Qt::Vertical;
-    int minimum = 0;
-    int maximum = 0;
-    int singleStep = 0;
-    int pageStep = 0;
     int tickPosition = 0;
     int tickInterval = 0;
     bool upsideDown = false;
     bool atMinimum = false;
     bool atMaximum = false;
+    bool noRange = false;
     int renderHints = 0;
     Qt::LayoutDirection painterDirection = Qt::LeftToRight;
     QPen pen;

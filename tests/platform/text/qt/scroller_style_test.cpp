@@ -26,6 +26,7 @@ struct ScrollerCase {
   QStyle::State state;
   QStyle::SubControl active;
   bool dark;
+  int maximum = 10000;
 };
 
 QPalette paletteFor(bool dark) {
@@ -45,7 +46,7 @@ QImage drawn(const QStyle& style, const ScrollerCase& c, QScrollBar* widget = nu
   option.orientation = Qt::Vertical;
   option.rect = QRect(QPoint(0, 0), c.size);
   option.minimum = 0;
-  option.maximum = 10000;
+  option.maximum = c.maximum;
   option.pageStep = 900;
   option.singleStep = 10;
   option.sliderPosition = c.value;
@@ -126,6 +127,14 @@ TEST(BandedScrollerStyle, KeptBandsStayTheBaseStylesPixels) {
   for (int value : jumps) add("light again", {14, 907}, value, on, QStyle::SC_None, false);
   for (int value : jumps) add("resized", {14, 1001}, value, on, QStyle::SC_None, false);
   for (int value : jumps) add("wider", {17, 1001}, value, on, QStyle::SC_None, false);
+  // Paging while laid-out paragraphs replace estimates: the range, and with it the handle, changes.
+  for (int step = 0; step < 40; ++step) {
+    add("range changing", {14, 907}, step * 250, on, QStyle::SC_None, false);
+    sequence.back().maximum = 10000 + ((step * 7919) % 23) * 400 - 4000;
+  }
+  add("no range", {14, 907}, 0, on, QStyle::SC_None, false);
+  sequence.back().maximum = 0;
+  add("range again", {14, 907}, 0, on, QStyle::SC_None, false);
   QScrollBar bar(Qt::Vertical);
   for (const ScrollerCase& c : sequence) {
     SCOPED_TRACE(c.name + ", value " + std::to_string(c.value));
