@@ -8,6 +8,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <utility>
 
 namespace wrenloft::platform {
 
@@ -44,6 +45,48 @@ bool BandedScrollerStyle::drawsInBands(ComplexControl control, const QStyleOptio
          painter->opacity() == 1.0;
 }
 
+bool BandedScrollerStyle::BandKey::operator==(const BandKey& o) const {
+  return widget == o.widget && rect == o.rect && state == o.state && direction == o.direction &&
+         subControls == o.subControls && activeSubControls == o.activeSubControls && orientation == o.orientation &&
+         tickPosition == o.tickPosition && tickInterval == o.tickInterval && upsideDown == o.upsideDown &&
+         atMinimum == o.atMinimum && atMaximum == o.atMaximum && noRange == o.noRange && renderHints == o.renderHints &&
+         painterDirection == o.painterDirection && pen == o.pen && brush == o.brush && background == o.background &&
+         font == o.font && palette == o.palette;
+}
+
+BandedScrollerStyle::BandKey BandedScrollerStyle::keyOf(const QStyleOptionSlider& option, const QPainter& painter,
+                                                        const QWidget* widget) {
+  BandKey key;
+  key.widget = widget;
+  key.rect = option.rect;
+  key.state = static_cast<int>(option.state);
+  key.direction = option.direction;
+  key.palette = option.palette;
+  key.subControls = static_cast<int>(option.subControls);
+  key.activeSubControls = static_cast<int>(option.activeSubControls);
+  key.orientation = option.orientation;
+  key.tickPosition = static_cast<int>(option.tickPosition);
+  key.tickInterval = option.tickInterval;
+  key.upsideDown = option.upsideDown;
+  key.atMinimum = option.sliderPosition <= option.minimum || option.sliderValue <= option.minimum;
+  key.atMaximum = option.sliderPosition >= option.maximum || option.sliderValue >= option.maximum;
+  key.noRange = option.minimum >= option.maximum;
+  key.renderHints = static_cast<int>(painter.renderHints());
+  key.painterDirection = painter.layoutDirection();
+  key.pen = painter.pen();
+  key.brush = painter.brush();
+  key.background = painter.background();
+  key.font = painter.font();
+  return key;
+}
+
+// Bands are kept only for a bar whose look does not change over time by itself (a transient bar
+// fades in and out).
+bool BandedScrollerStyle::keepsBands(const QStyleOptionComplex* option, const QWidget* widget) const {
+  return qstyleoption_cast<const QStyleOptionSlider*>(option) &&
+         !proxy()->styleHint(SH_ScrollBar_Transient, option, widget);
+}
+
 void BandedScrollerStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                              QPainter* painter, const QWidget* widget) const {
   if (!drawsInBands(control, option, painter, widget)) {
@@ -51,10 +94,31 @@ void BandedScrollerStyle::drawComplexControl(ComplexControl control, const QStyl
     return;
   }
   const QRect bar = option->rect;
-  QImage band;
-  for (int top = bar.top(); top <= bar.bottom(); top += kBandRows) {
+  const bool keeps = keepsBands(option, widget);
+  QRect handle;
+  if (keeps) {
+    const auto& slider = *qstyleoption_cast<const QStyleOptionSlider*>(option);
+    BandKey key = keyOf(slider, *painter, widget);
+    if (!(key == keptKey_)) {
+      keptKey_ = std::move(key);
+      keptBands_.clear();
+    }
+    handle = proxy()->subControlRect(control, option, SC_ScrollBarSlider, widget)
+                 .adjusted(-kHandleMargin, -kHandleMargin, kHandleMargin, kHandleMargin);
+    keptBands_.resize(static_cast<size_t>((bar.height() + kBandRows - 1) / kBandRows));
+  } else {
+    keptBands_.clear();
+  }
+  for (int top = bar.top(), index = 0; top <= bar.bottom(); top += kBandRows, ++index) {
     const int rows = std::min(kBandRows, bar.bottom() + 1 - top);
-    if (band.height() != rows) band = QImage(bar.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    const QRect area(bar.left(), top, bar.width(), rows);
+    const bool keep = keeps && !handle.intersects(area);
+    if (keep && !keptBands_[static_cast<size_t>(index)].isNull()) {
+      painter->drawImage(area.topLeft(), keptBands_[static_cast<size_t>(index)]);
+      ++reusedBands_;
+      continue;
+    }
+    QImage band(bar.width(), rows, QImage::Format_ARGB32_Premultiplied);
     band.fill(Qt::transparent);
     QPainter bandPainter(&band);
     bandPainter.setRenderHints(painter->renderHints());
@@ -66,7 +130,8 @@ void BandedScrollerStyle::drawComplexControl(ComplexControl control, const QStyl
     bandPainter.translate(-bar.left(), -top);
     QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
     bandPainter.end();
-    painter->drawImage(QPoint(bar.left(), top), band);
+    painter->drawImage(area.topLeft(), band);
+    if (keeps) keptBands_[static_cast<size_t>(index)] = keep ? std::move(band) : QImage();
   }
 }
 

@@ -1,6 +1,15 @@
 #pragma once
 
+#include <QFont>
+#include <QImage>
+#include <QPalette>
+#include <QPainter>
+#include <QPen>
 #include <QProxyStyle>
+
+#include <vector>
+
+class QStyleOptionSlider;
 
 namespace wrenloft::platform {
 
@@ -13,6 +22,12 @@ namespace wrenloft::platform {
 // Only the Fusion style is drawn this way: its scroll bar covers every pixel of its rectangle, so
 // a band drawn alone and laid over the widget equals the bar drawn in place. Any other style, a
 // painter with a transform and a high-density screen take the base style's own path.
+//
+// A page scroll moves only the handle (and, as paragraphs replace their estimated heights, resizes
+// it with the scroll range), so the bands the handle does not reach are kept and laid again while
+// nothing else about the bar changed: its size, state, palette, whether it sits at an end or has
+// no range, the painter's state and the widget. Only the bands under the handle, before and after,
+// are drawn again.
 class BandedScrollerStyle final : public QProxyStyle {
   Q_OBJECT
  public:
@@ -25,12 +40,50 @@ class BandedScrollerStyle final : public QProxyStyle {
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget = nullptr) const override;
 
+  // Rows around the handle's rectangle whose band is always drawn again: the base style's outline
+  // and shade of the handle stay inside its rectangle, this keeps a margin.
+  static constexpr int kHandleMargin = 3;
+
   // Whether drawComplexControl draws this scroll bar in bands (the test's view of the choice).
   bool drawsInBands(ComplexControl control, const QStyleOptionComplex* option, const QPainter* painter,
                     const QWidget* widget) const;
 
+  // How many bands the last draws took from the kept ones (the test's view of the reuse).
+  int reusedBands() const { return reusedBands_; }
+
  private:
+  // Everything a band away from the handle is drawn from, except the handle's position and length.
+  struct BandKey {
+    const QWidget* widget = nullptr;
+    QRect rect;
+    int state = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QPalette palette;
+    int subControls = 0;
+    int activeSubControls = 0;
+    Qt::Orientation orientation = Qt::Vertical;
+    int tickPosition = 0;
+    int tickInterval = 0;
+    bool upsideDown = false;
+    bool atMinimum = false;
+    bool atMaximum = false;
+    bool noRange = false;
+    int renderHints = 0;
+    Qt::LayoutDirection painterDirection = Qt::LeftToRight;
+    QPen pen;
+    QBrush brush;
+    QBrush background;
+    QFont font;
+    bool operator==(const BandKey& other) const;
+  };
+
   BandedScrollerStyle();
+  bool keepsBands(const QStyleOptionComplex* option, const QWidget* widget) const;
+  static BandKey keyOf(const QStyleOptionSlider& option, const QPainter& painter, const QWidget* widget);
+
+  mutable BandKey keptKey_;
+  mutable std::vector<QImage> keptBands_;  // a null image where no band is kept
+  mutable int reusedBands_ = 0;
 };
 
 }  // namespace wrenloft::platform

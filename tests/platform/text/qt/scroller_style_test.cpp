@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/test_application.h"
@@ -25,6 +26,7 @@ struct ScrollerCase {
   QStyle::State state;
   QStyle::SubControl active;
   bool dark;
+  int maximum = 10000;
 };
 
 QPalette paletteFor(bool dark) {
@@ -38,12 +40,13 @@ QPalette paletteFor(bool dark) {
   return palette;
 }
 
-QImage drawn(const QStyle& style, const ScrollerCase& c) {
+// Drawn for `widget` when given (the one bar a style draws again and again), else for a fresh one.
+QImage drawn(const QStyle& style, const ScrollerCase& c, QScrollBar* widget = nullptr) {
   QStyleOptionSlider option;
   option.orientation = Qt::Vertical;
   option.rect = QRect(QPoint(0, 0), c.size);
   option.minimum = 0;
-  option.maximum = 10000;
+  option.maximum = c.maximum;
   option.pageStep = 900;
   option.singleStep = 10;
   option.sliderPosition = c.value;
@@ -53,7 +56,8 @@ QImage drawn(const QStyle& style, const ScrollerCase& c) {
   option.activeSubControls = c.active;
   option.palette = paletteFor(c.dark);
   option.direction = Qt::LeftToRight;
-  QScrollBar bar(Qt::Vertical);
+  QScrollBar fresh(Qt::Vertical);
+  QScrollBar& bar = widget ? *widget : fresh;
   bar.resize(c.size);
   QImage image(c.size, QImage::Format_RGB32);
   image.fill(QColor(200, 40, 90));
@@ -89,6 +93,54 @@ TEST(BandedScrollerStyle, DrawsTheBaseStylesPixels) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(drawn(*fusion, c) == drawn(*banded, c));
   }
+}
+
+// A page scroll redraws only the bands the handle leaves and reaches; the kept ones must still be
+// the base style's pixels. One style draws a long sequence of states, as a writer's paging,
+// dragging and hovering would bring them, and each picture must equal the base style's own.
+TEST(BandedScrollerStyle, KeptBandsStayTheBaseStylesPixels) {
+  testApplication();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create("fusion"));
+  std::unique_ptr<BandedScrollerStyle> banded(BandedScrollerStyle::createForApplicationStyle(nullptr));
+  ASSERT_NE(banded, nullptr);
+  const QStyle::State on = QStyle::State_Enabled | QStyle::State_Active;
+  std::vector<ScrollerCase> sequence;
+  auto add = [&](const std::string& name, QSize size, int value, QStyle::State state, QStyle::SubControl active,
+                 bool dark) { sequence.push_back({name, size, value, state, active, dark}); };
+  // Paging down and up in steps that end at every band edge, then the ends themselves.
+  for (int value = 0; value <= 10000; value += 97) add("paging down", {14, 907}, value, on, QStyle::SC_None, false);
+  add("at the end", {14, 907}, 10000, on, QStyle::SC_None, false);
+  for (int value = 10000; value >= 0; value -= 131) add("paging up", {14, 907}, value, on, QStyle::SC_None, false);
+  add("at the top", {14, 907}, 0, on, QStyle::SC_None, false);
+  add("one step from the top", {14, 907}, 1, on, QStyle::SC_None, false);
+  add("one step from the end", {14, 907}, 9999, on, QStyle::SC_None, false);
+  add("at the end again", {14, 907}, 10000, on, QStyle::SC_None, false);
+  // Jumps far apart, then the same positions in every other state a writer can see.
+  const int jumps[] = {5000, 200, 9100, 4321, 0, 7777, 10000, 3000};
+  for (int value : jumps) add("jumps", {14, 907}, value, on, QStyle::SC_None, false);
+  for (int value : jumps) add("hover", {14, 907}, value, on | QStyle::State_MouseOver, QStyle::SC_ScrollBarSlider, false);
+  for (int value : jumps) add("handle pressed", {14, 907}, value, on | QStyle::State_Sunken, QStyle::SC_ScrollBarSlider, false);
+  for (int value : jumps) add("arrow pressed", {14, 907}, value, on | QStyle::State_Sunken, QStyle::SC_ScrollBarSubLine, false);
+  for (int value : jumps) add("inactive window", {14, 907}, value, QStyle::State_Enabled, QStyle::SC_None, false);
+  for (int value : jumps) add("disabled", {14, 907}, value, QStyle::State_Active, QStyle::SC_None, false);
+  for (int value : jumps) add("dark palette", {14, 907}, value, on, QStyle::SC_None, true);
+  for (int value : jumps) add("light again", {14, 907}, value, on, QStyle::SC_None, false);
+  for (int value : jumps) add("resized", {14, 1001}, value, on, QStyle::SC_None, false);
+  for (int value : jumps) add("wider", {17, 1001}, value, on, QStyle::SC_None, false);
+  // Paging while laid-out paragraphs replace estimates: the range, and with it the handle, changes.
+  for (int step = 0; step < 40; ++step) {
+    add("range changing", {14, 907}, step * 250, on, QStyle::SC_None, false);
+    sequence.back().maximum = 10000 + ((step * 7919) % 23) * 400 - 4000;
+  }
+  add("no range", {14, 907}, 0, on, QStyle::SC_None, false);
+  sequence.back().maximum = 0;
+  add("range again", {14, 907}, 0, on, QStyle::SC_None, false);
+  QScrollBar bar(Qt::Vertical);
+  for (const ScrollerCase& c : sequence) {
+    SCOPED_TRACE(c.name + ", value " + std::to_string(c.value));
+    ASSERT_TRUE(drawn(*fusion, c) == drawn(*banded, c, &bar));
+  }
+  EXPECT_GT(banded->reusedBands(), static_cast<int>(sequence.size()) * 5) << "most bands are kept on a page scroll";
 }
 
 // The choice itself: tall bars on a plain painter go in bands, anything else the base style's way.
