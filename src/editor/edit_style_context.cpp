@@ -170,18 +170,32 @@ void Coordinator::scheduleEditLocalStyle() {
     return;
   }
   styling_->invalidateStyledRanges(*this, range, u"textDidChange");
-  if (length >= editor::kLargeTextLength) styling_->scheduleTemporaryMarkdownFeedback(*this, *surface_, range, u"textDidChange");
-  if (!range.empty() && range.location < 2'000) {
-    isPinnedInitialRangeStyled = false;
-    shouldValidateFirstHeaderOnNextTopEntry = true;
-  }
   Seconds delay = 0;
   if (length < editor::kLargeTextLength) {
     delay = immediate || length < 20'000 ? 0 : 0.025;
   } else if (!immediate) {
     delay = length < 500'000 ? 0.05 : length < 1'000'000 ? 0.06 : 0.08;
   }
+  // A local pass without delay runs inside the scheduling call and takes the temporary feedback
+  // off its range again: the feedback waits for it and leaves what it cleared alone.
+  const bool feedback = length >= editor::kLargeTextLength;
+  const bool feedbackAfterPass =
+      feedback && scope == LatencyStylePassScope::local && delay <= 0 && !layKeyFeedbackBeforeItsStylePass;
+  if (feedback && !feedbackAfterPass) {
+    styling_->scheduleTemporaryMarkdownFeedback(*this, *surface_, range, u"textDidChange");
+  }
+  if (!range.empty() && range.location < 2'000) {
+    isPinnedInitialRangeStyled = false;
+    shouldValidateFirstHeaderOnNextTopEntry = true;
+  }
+  if (!feedbackAfterPass) {
+    styling_->schedulePersistentStylePass(*this, range, scope, baseReset, true, delay);
+    return;
+  }
+  keyStylePassClearings.emplace();
   styling_->schedulePersistentStylePass(*this, range, scope, baseReset, true, delay);
+  styling_->scheduleTemporaryMarkdownFeedback(*this, *surface_, range, u"textDidChange");
+  keyStylePassClearings.reset();
 }
 
 }  // namespace wrenloft

@@ -305,6 +305,12 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   std::optional<Range> lastAmbientActiveParagraphRange;
   std::optional<Range> lastViewportStyledRange;
   std::optional<Range> lastTemporaryMarkdownFeedbackRange;
+  // While a key's own feedback waits for the key's immediate style pass: the ranges that pass took
+  // the temporary Markdown feedback off (set only between the two).
+  std::optional<std::vector<Range>> keyStylePassClearings;
+  // Lays a key's feedback before its immediate style pass rather than after it: the general order,
+  // whose result the later one must equal.
+  bool layKeyFeedbackBeforeItsStylePass = false;
   std::optional<Range> pendingLocalStyleRange;
   std::optional<Range> pendingFullStyleRange;
   bool pendingLocalStyleRequiresBaseReset = false;

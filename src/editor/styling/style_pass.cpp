@@ -108,7 +108,10 @@ StylePassResult stylePass(WrenloftTextEditor::Coordinator& coordinator, EditorTe
   }
 
   // With ambient focus on, its dimming is the only temporary overlay and stays.
-  if (baseReset && !value.isAmbientFocusEnabled) removeTemporaryMarkdownAttributes(surface, r);
+  if (baseReset && !value.isAmbientFocusEnabled) {
+    removeTemporaryMarkdownAttributes(surface, r);
+    if (coordinator.keyStylePassClearings) coordinator.keyStylePassClearings->push_back(r);
+  }
 
   storage.beginEditing();
   if (highlights.clear) highlights.clear(storage, r);

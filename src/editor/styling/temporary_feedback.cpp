@@ -230,12 +230,21 @@ void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requeste
   const MarkdownSourceStyle style = markdownSourceStyle(c);
   const bool fenceOpen = c.fenceStateCache.isInsideFence(range.location, text);
   if (reason == kTextDidChangeFeedbackReason) {
+    if (memo) memo->lines = {0, 0};
+    // After the key's own style pass: what that pass took off stays off, as when the feedback came
+    // first and the pass took it away again. Lines it cleared whole need no feedback at all.
+    const std::vector<Range16> cleared = c.keyStylePassClearings.value_or(std::vector<Range16>{});
+    for (const Range16& r : cleared) {
+      if (platform::intersection(r, {0, n}).value_or(Range16{}).contains(range)) return;
+    }
     // Most lines come out as they were: only those whose feedback changed are redrawn.
     layout.rewriteTemporaryAttributes(range, [&] {
       removeTemporaryMarkdownAttributes(surface, range);
       layTemporaryFeedback(layout, storage.string(), range, style, fenceOpen);
     });
-    if (memo) memo->lines = {0, 0};
+    for (const Range16& r : cleared) {
+      if (const std::optional<Range16> both = platform::intersection(r, range)) removeTemporaryMarkdownAttributes(surface, *both);
+    }
     return;
   }
   const auto applyOver = [&](Range16 lines, bool open) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -111,6 +116,136 @@ TEST(TypingStyle, AFirstKeyAfterAPauseInALongTextLaysOnlyTheTextChangeFeedback) 
   EXPECT_EQ(styling->reasons, std::vector<std::u16string>{u"textDidChange"});
 }
 
+
+// The temporary runs over the whole text, neighbours with equal sets joined.
+std::vector<std::pair<Range16, platform::Attributes>> temporaryRuns(testing::EditorFixture& e) {
+  std::vector<std::pair<Range16, platform::Attributes>> runs;
+  e.view().layoutManager().enumerateTemporaryAttributes(
+      {0, e.view().textStorage().length()}, [&runs](Range16 range, const platform::Attributes& attributes) {
+        if (attributes.empty()) return;
+        if (!runs.empty() && runs.back().first.end() == range.location && runs.back().second == attributes) {
+          runs.back().first.length += range.length;
+        } else {
+          runs.emplace_back(range, attributes);
+        }
+      });
+  return runs;
+}
+
+// In a long text a key's immediate style pass takes the temporary Markdown feedback off its
+// range again, so the key's feedback now waits for that pass and lays only what it left. After
+// every key of the table the view holds the temporary attributes and shows the pixels of the
+// general order (feedback, then pass): both what it paints anew and what it leaves standing.
+TEST(TypingStyle, AKeysFeedbackLaidAfterItsStylePassLeavesWhatLayingItFirstLeaves) {
+  std::u16string text;
+  const std::u16string prose = u"Plain words of prose with **bold** and *slanted* and `code` along a line.\n\n";
+  while (text.size() < 120'000) text += prose;
+  text += u"# A heading\n\n- a list item with **bold**\n> quoted `code`\n\n```\n";
+  const auto fenceBody = static_cast<int64_t>(text.size());
+  while (text.size() < static_cast<size_t>(fenceBody) + 30'000) text += u"let code = inside * the fence;\n";
+  text += u"```\n\n";
+  const auto after = static_cast<int64_t>(text.size());
+  while (text.size() < static_cast<size_t>(after) + 1'000) text += prose;
+  // One block of lines longer than a key's style range may grow.
+  const auto list = static_cast<int64_t>(text.size());
+  while (text.size() < static_cast<size_t>(list) + 11'000) text += u"- an item with **bold** and `code`\n";
+  text += u"\n";
+  // Lines of prose with marks and no blank line between them.
+  const auto lines = static_cast<int64_t>(text.size());
+  for (int i = 0; i < 60; ++i) text += u"Words with **bold** in a line of prose\n";
+  while (text.size() < 260'000) text += prose;
+
+  struct Step {
+    const char* what;
+    std::function<int64_t(const std::u16string&)> caret;  // where the caret goes first, if anywhere
+    int key;
+    QString typed;
+    bool paste = false;
+  };
+  const auto lineStartAfter = [](int64_t from) {
+    return [from](const std::u16string& t) { return static_cast<int64_t>(t.find(u'\n', static_cast<size_t>(from))) + 1; };
+  };
+  const auto at = [](int64_t where) { return [where](const std::u16string&) { return where; }; };
+  const std::function<int64_t(const std::u16string&)> stay;
+  const int64_t prosePlace = 800 * static_cast<int64_t>(prose.size()) + 20;
+  const Step steps[] = {
+      {"a letter in a paragraph with marks", at(after + 40), Qt::Key_A, QStringLiteral("a")},
+      {"another letter", stay, Qt::Key_B, QStringLiteral("b")},
+      {"a star", stay, Qt::Key_Asterisk, QStringLiteral("*")},
+      {"Backspace over the star", stay, Qt::Key_Backspace, QString()},
+      {"a hash at a line start", lineStartAfter(after + 400), Qt::Key_NumberSign, QStringLiteral("#")},
+      {"a space after it", stay, Qt::Key_Space, QStringLiteral(" ")},
+      {"Backspace over the space", stay, Qt::Key_Backspace, QString()},
+      {"Backspace over the hash", stay, Qt::Key_Backspace, QString()},
+      {"a backtick", at(after + 600), Qt::Key_QuoteLeft, QStringLiteral("`")},
+      {"Enter", stay, Qt::Key_Return, QStringLiteral("\r")},
+      {"a backtick at the fence's opening", at(fenceBody - 1), Qt::Key_QuoteLeft, QStringLiteral("`")},
+      {"Backspace over it", stay, Qt::Key_Backspace, QString()},
+      {"Backspace into the fence marker", stay, Qt::Key_Backspace, QString()},
+      {"the marker typed back", stay, Qt::Key_QuoteLeft, QStringLiteral("`")},
+      {"a letter inside the fence", at(fenceBody + 200), Qt::Key_C, QStringLiteral("c")},
+      {"a star inside the fence", stay, Qt::Key_Asterisk, QStringLiteral("*")},
+      {"a pasted fence", lineStartAfter(after + 900), 0, QString(), true},
+      {"a letter after the paste", stay, Qt::Key_D, QStringLiteral("d")},
+      {"a letter far before the fence", at(prosePlace), Qt::Key_E, QStringLiteral("e")},
+      {"a letter amid a long block", at(list + 5'020), Qt::Key_F, QStringLiteral("f")},
+      {"a star amid a long block", stay, Qt::Key_Asterisk, QStringLiteral("*")},
+      {"Enter amid a long block", stay, Qt::Key_Return, QStringLiteral("\r")},
+      {"a letter amid lines of prose", at(lines + 30 * 39 + 25), Qt::Key_G, QStringLiteral("g")},
+      {"a second letter there", stay, Qt::Key_H, QStringLiteral("h")},
+  };
+
+  testing::EditorFixture general(text, nullptr, std::make_shared<MarkdownStylingService>());
+  testing::EditorFixture afterPass(text, nullptr, std::make_shared<MarkdownStylingService>());
+  general.coordinator().layKeyFeedbackBeforeItsStylePass = true;
+  testing::EditorFixture* both[] = {&general, &afterPass};
+  const auto settle = [&] {
+    for (testing::EditorFixture* e : both) {
+      e->harness.advance(1);
+      e->harness.queue.runUntilIdle();
+    }
+    QApplication::processEvents();
+  };
+  // What the window's backing store holds (what was painted and is still standing), and the
+  // view drawn afresh.
+  const auto shown = [](testing::EditorFixture& e) {
+    QWidget& window = *e.host->scrollView();
+    return std::pair(window.screen()->grabWindow(window.winId()).toImage(), e.view().grab().toImage());
+  };
+  settle();
+  QGuiApplication::clipboard()->setText(QStringLiteral("```\nfenced * code\n```\n"));
+
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (testing::EditorFixture* e : both) {
+      if (step.caret) {
+        e->view().setSelectedRange({step.caret(e->view().textStorage().string()), 0});
+        e->harness.advance(1);
+        e->harness.queue.runUntilIdle();
+      }
+    }
+    QApplication::processEvents();
+    for (testing::EditorFixture* e : both) {
+      if (step.paste) {
+        e->view().paste();
+      } else {
+        press(e->view(), step.key, step.typed);
+      }
+    }
+    ASSERT_EQ(afterPass.view().textStorage().string(), general.view().textStorage().string());
+    EXPECT_EQ(temporaryRuns(afterPass), temporaryRuns(general)) << "as the key leaves them";
+    // Neither view draws a caret: only one window can hold the focus.
+    for (testing::EditorFixture* e : both) e->view().clearFocus();
+    QApplication::processEvents();
+    const auto [paintedGeneral, drawnGeneral] = shown(general);
+    const auto [painted, drawn] = shown(afterPass);
+    EXPECT_TRUE(painted == paintedGeneral) << "the pixels painted after the key";
+    EXPECT_TRUE(drawn == drawnGeneral);
+    settle();
+    EXPECT_EQ(temporaryRuns(afterPass), temporaryRuns(general)) << "once the queue is idle";
+    EXPECT_TRUE(shown(afterPass).first == shown(general).first);
+  }
+}
 
 // A long text opened into the editor: its first screen gets the Markdown feedback once, whether
 // the window showed the view before the first try or only after it (as at launch, where the view
