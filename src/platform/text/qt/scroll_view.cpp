@@ -1,5 +1,7 @@
 #include "platform/text/qt/scroll_view.h"
 
+#include <utility>
+
 #include "platform/text/qt/scroller_style.h"
 
 #include <QResizeEvent>
@@ -89,7 +91,13 @@ void ScrollView::reflectScrolledClipView() {
 
 void ScrollView::boundsChanged() {
   reflectScrolledClipView();
-  if (document_) document_->documentWidget()->update();
+  const Rect from = std::exchange(lastBounds_, clip_.bounds());
+  if (!document_) return;
+  if (from.size == lastBounds_.size) {
+    document_->clipOriginDidMove(from.origin);
+  } else {
+    document_->documentWidget()->update();
+  }
 }
 
 void ScrollView::setDocumentMargins(int left, int right) {
