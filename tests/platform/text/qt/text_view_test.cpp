@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QScrollBar>
 
 #include "platform/core/testing/manual_queue.h"
 #include "platform/text/gui/qt_text.h"
@@ -731,6 +732,60 @@ TEST(TextViewTest, AShortScrollPaintsOnlyWhatComesIntoView) {
     EXPECT_EQ(recorder.painted.contains(middle), c.paintsTheMiddle) << c.name;
     const int besideScroller = e.view->width() - e.scroll.verticalScroller()->width();
     EXPECT_EQ(pixelsDifferingFromTheWholePaint(*e.view, besideScroller), 0) << c.name;
+  }
+}
+
+// The scroller is painted again when its handle moves or reaches an end, never for a scroll
+// that leaves it where it was; its pixels are then always those of a fresh paint.
+TEST(TextViewTest, TheScrollerIsPaintedAgainOnlyWhenWhatItShowsChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(Editor&)> change;
+    bool paints;
+  };
+  const auto by = [](double dy) {
+    return [dy](Editor& e) {
+      ClipView& clip = e.scroll.clipView();
+      clip.scrollToPoint({clip.bounds().x(), clip.bounds().y() + dy});
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a line down", by(17), false},
+      {"a line up", by(-17), false},
+      {"a line more at the end of the text",
+       [](Editor& e) {
+         const int64_t end = e.view->textStorage().length();
+         e.view->textStorage().replaceCharacters({end, 0}, u"One more line.\n");
+       },
+       false},
+      {"a screen down", by(300), true},
+      {"to the top", by(-1e9), true},
+      {"to the end", by(1e9), true},
+  };
+  std::u16string text;
+  for (int i = 0; i < 3000; ++i) text += u"A line of prose.\n";
+  for (const Case& c : cases) {
+    Editor e;
+    e.view->setString(text);
+    // The text column ends left of the scroller, as in the window: a paint of the text beneath it
+    // would paint it too.
+    e.view->setTextContainerInset({30, 10});
+    by(e.scroll.clipView().documentSize().height / 2)(e);  // away from both ends
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    QScrollBar* scroller = e.scroll.verticalScroller();
+    ASSERT_TRUE(scroller->isVisible());
+    PaintRecorder recorder;
+    scroller->installEventFilter(&recorder);
+    c.change(e);
+    QApplication::processEvents();
+    scroller->removeEventFilter(&recorder);
+    EXPECT_EQ(!recorder.painted.isEmpty(), c.paints) << c.name;
+    const QPoint at = scroller->mapTo(scroller->window(), QPoint(0, 0));
+    const QImage shown = scroller->window()
+                             ->screen()
+                             ->grabWindow(scroller->window()->winId(), at.x(), at.y(), scroller->width(), scroller->height())
+                             .toImage();
+    EXPECT_EQ(shown, scroller->grab().toImage().convertToFormat(shown.format())) << c.name;
   }
 }
 
