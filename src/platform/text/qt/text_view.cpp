@@ -334,6 +334,8 @@ bool TextView::movePixelsWithScroll(Point from) {
   const double moved = from.y - visible.y();
   const int dy = static_cast<int>(std::lround(moved));
   if (from.x != visible.x() || dy == 0 || std::abs(moved - dy) > 1e-9 || std::abs(dy) >= height()) return false;
+  const QRect column = textColumn();
+  if (column.isEmpty() || !canMovePixels()) return false;
   // The rows coming into view are laid out first: where that replaces estimated heights, what
   // follows moves, and the rows showing it are stale and painted below with the rest.
   const int band = static_cast<int>(std::ceil(kGlyphOverhang));
@@ -342,8 +344,6 @@ bool TextView::movePixelsWithScroll(Point from) {
   layout_->ensureLayout(Rect{visible.x() - origin.x, exposedTop - origin.y, visible.width(),
                              static_cast<double>(std::abs(dy) + band)});
   if (visibleDocumentRect() != visible) return false;
-  const QRect column = textColumn();
-  if (column.isEmpty() || !canMovePixels()) return false;
   scroll(0, dy, column);
   // A paint draws the paragraphs that meet its rows, so glyphs reaching over the old edge from a
   // paragraph beyond it were never drawn there: the rows beside the seam are painted too.
