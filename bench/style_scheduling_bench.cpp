@@ -54,11 +54,14 @@ constexpr int kKeys = 400;
 constexpr double kBetweenKeys = 0.7;
 
 // The editor as the window places it, with the Markdown styling service and spell checking on,
-// on a manual queue.
+// on a manual queue. `windowTurn`: the window's update pass (which sizes the document to the
+// window and so replaces every estimated height) runs before the first paint, as in the
+// application; without it that pass runs only when the queue is next advanced, after a caret
+// placed by then has been scrolled to under the old heights.
 struct StyledEditor : BenchStoreEditor {
-  explicit StyledEditor(const std::u16string& text) : BenchStoreEditor(text, 17) {
+  explicit StyledEditor(const std::u16string& text, bool windowTurn = false) : BenchStoreEditor(text, 17) {
     store->isSpellCheckingEnabled.set(true);
-    open(std::make_shared<MarkdownStylingService>());
+    open(std::make_shared<MarkdownStylingService>(), true, nullptr, windowTurn);
   }
   EditorTextSurface& surface() { return *host->textView(); }
   WrenloftTextEditor::Coordinator& coordinator() { return *host->coordinator(); }
@@ -148,7 +151,9 @@ void BM_Keys(benchmark::State& state) {
   for (auto _ : state) {
     if (ours) {
       (void)SpellChecker::shared().isAvailable();  // the dictionary loaded before the first key
-      StyledEditor editor(text);
+      // The caret is placed in a window that has sized its document, so the first key finds it
+      // on screen as a writer does.
+      StyledEditor editor(text, true);
       editor.placeCaret(at);
       const auto between = [&] {
         editor.queue.advance(kBetweenKeys);

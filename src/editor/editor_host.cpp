@@ -129,6 +129,7 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
 
   start = timings.now();
   placeOpenedText(value);
+  prepareForTypingAfterFirstPaint();
   const int64_t n = textView_->length();
   timings.report(u"textStorage set/replace", start, u"chars=" + editor::decimalText(n));
   // Checked once the text is in, in the mode the coordinator is in: the spelling marks are found
@@ -190,6 +191,21 @@ void EditorHost::placeOpenedText(const WrenloftTextEditor& value) {
     queue->post([weak] {
       auto self = weak.lock();
       if (self && self->textView_) self->textView_->textStorage().takeOwnershipOfText();
+    });
+  };
+}
+
+void EditorHost::prepareForTypingAfterFirstPaint() {
+  // Work the writer's first key would otherwise pay once is done on the queue's turn after the
+  // first paint, never before it.
+  std::function<void()> afterFirstPaint = std::move(textView_->didFinishFirstPaint);
+  std::weak_ptr<EditorHost> weak = weak_from_this();
+  platform::MainQueue* queue = services_.queue;
+  textView_->didFinishFirstPaint = [weak, queue, afterFirstPaint = std::move(afterFirstPaint)] {
+    if (afterFirstPaint) afterFirstPaint();
+    queue->post([weak] {
+      auto self = weak.lock();
+      if (self && !self->dismantled_ && self->services_.styling) self->services_.styling->prepareForTyping();
     });
   };
 }

@@ -106,6 +106,8 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   };
   // Puts the model's text in the new view: shared where the model lends it, else copied.
   void placeOpenedText(const WrenloftTextEditor& value);
+  // Has the styling service ready the first key's one-off work once the view has first painted.
+  void prepareForTypingAfterFirstPaint();
   // The first style pass, the document size and the first scroll position of a new editor.
   void finishMaking(const WrenloftTextEditor& value, const StartupTimings& timings);
   // The scroll service's height estimate of a text, for sizing the document.

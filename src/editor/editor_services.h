@@ -55,6 +55,9 @@ class EditorStylingService {
   // A throttled refresh of the ambient-focus overlay over the visible paragraphs, for the scroll
   // events the editor publishes.
   virtual void scheduleAmbientScrollOverlayRefresh(WrenloftTextEditor::Coordinator&) {}
+  // One-off work the first edit would otherwise pay, run on the queue's turn after an editor's
+  // first paint.
+  virtual void prepareForTyping() {}
   // What to restyle at once when only the search highlights changed; none when nothing is worth it.
   virtual std::optional<platform::Range16> immediateRestyleRange(
       WrenloftTextEditor::Coordinator&, EditorTextSurface&, const std::vector<platform::Range16>& /*previousSearch*/,

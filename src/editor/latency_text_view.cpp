@@ -448,8 +448,11 @@ void LatencyTextView::refreshSpellingOverlay() {
   const Range16 whole{0, textStorage().length()};
   if (!switches_.continuousSpellChecking || !SpellChecker::shared().isAvailable()) {
     if (hasSpellingOverlay_) {
-      layout.removeTemporaryAttribute(platform::attr::kUnderlineStyle, whole);
-      layout.removeTemporaryAttribute(platform::attr::kUnderlineColor, whole);
+      // The first key after a pause lands here: only the marked words are drawn again, not the
+      // screen.
+      layout.rewriteTemporaryAttributes(whole, [&] {
+        layout.removeTemporaryAttributes({platform::attr::kUnderlineStyle, platform::attr::kUnderlineColor}, whole);
+      });
       hasSpellingOverlay_ = false;
     }
     spellCheckedRange_.reset();

@@ -62,6 +62,8 @@ class RecordingStyling final : public EditorStylingService {
     return platform::Range16{0, surface.length()};
   }
   int initialPasses = 0;
+  void prepareForTyping() override { ++preparations; }
+  int preparations = 0;
 
   std::vector<StyleRequest> requests;
   std::vector<platform::Range16> invalidated;

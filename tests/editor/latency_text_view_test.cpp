@@ -6,6 +6,10 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QWindow>
+#include <QImage>
+#include <QScreen>
+#include <QPaintEvent>
 
 #include "editor/editor_fonts.h"
 #include "editor/latency_key_class.h"
@@ -149,6 +153,50 @@ TEST(LatencyTextViewTest, AMisspellingIsUnderlinedWithoutTouchingTheStorage) {
   e.view().setSelectedRange({28, 0});
   e.type(u'x');
   EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
+}
+
+// Typing after a pause takes the spelling marks away: only the marked words are drawn again,
+// and the window then looks as the view painted whole.
+TEST(LatencyTextViewTest, TheFirstKeyAfterAPauseRedrawsOnlyTheMarkedWords) {
+  if (!SpellChecker::shared().isAvailable()) GTEST_SKIP() << "no dictionary installed";
+  std::u16string text = u"A sentense with one mistake.\n";
+  for (int i = 0; i < 4; ++i) text += u"A plain line of prose.\n";
+  text += u"The last line";
+  EditorFixture e(text);
+  e.harness.advance(2);
+  e.view().repaint();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_TRUE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
+  const double scrolledTo = e.view().visibleDocumentRect().y();
+  struct PaintRecorder : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } recorder;
+  e.view().installEventFilter(&recorder);
+  e.view().setSelectedRange({static_cast<int64_t>(text.size()), 0});
+  e.type(u'x');
+  QApplication::processEvents();
+  e.view().removeEventFilter(&recorder);
+  EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
+  ASSERT_EQ(e.view().visibleDocumentRect().y(), scrolledTo) << "the whole text stays in view";
+  const platform::Point o = e.view().textContainerOrigin();
+  const auto widgetY = [&](int64_t at) {
+    return static_cast<int>(e.view().layoutManager().caretRectForIndex(at).midY() + o.y -
+                            e.view().visibleDocumentRect().y());
+  };
+  const int x = static_cast<int>(o.x) + 6;
+  EXPECT_TRUE(recorder.painted.contains(QPoint(x, widgetY(4)))) << "the marked word";
+  EXPECT_FALSE(recorder.painted.contains(QPoint(x, widgetY(static_cast<int64_t>(text.size()) / 2))))
+      << "a line between it and the caret";
+  const QPoint at = e.view().mapTo(e.view().window(), QPoint(0, 0));
+  const QImage shown = e.view().window()->screen()->grabWindow(e.view().window()->winId(), at.x(), at.y(),
+                                                               e.view().width(), e.view().height()).toImage();
+  // Left of the scroller the window shows over the view's right edge.
+  const QRect left{0, 0, e.view().width() / 2, e.view().height()};
+  EXPECT_EQ(shown.copy(left), e.view().grab().toImage().convertToFormat(shown.format()).copy(left));
 }
 
 TEST(LatencyTextViewTest, TheContextMenuOffersCorrectionsFirstAndAppliesOneAsOneUndoStep) {

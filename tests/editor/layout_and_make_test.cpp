@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include "editor/document_sizing.h"
+#include "editor/edit_style_ranges.h"
 #include "editor/editor_fonts.h"
 #include "editor_test_support.h"
 
@@ -244,6 +246,28 @@ struct Line {
 };
 void PrintTo(const Line& line, std::ostream* os) {
   *os << QString::fromStdU16String(line.label + u" | " + line.detail).toStdString();
+}
+
+// What the first key would pay once is readied on the queue's turn after the first paint, not
+// before it and once only; a long text's own copy is still taken on that turn.
+TEST(MakeEditorTest, TheFirstKeysOneOffWorkIsReadiedOnTheTurnAfterTheFirstPaint) {
+  for (const size_t length : {size_t{40}, static_cast<size_t>(editor::kLargeTextLength) + 10}) {
+    std::u16string text;
+    while (text.size() < length) text += u"A line of prose to open.\n";
+    EditorFixture e(text);
+    e.harness.queue.runUntilIdle();
+    EXPECT_EQ(e.styling->preparations, 0) << length << ": not before the first paint";
+    QApplication::processEvents();  // the window shows and paints
+    EXPECT_EQ(e.styling->preparations, 0) << length << ": not inside the paint";
+    e.harness.queue.runUntilIdle();
+    EXPECT_EQ(e.styling->preparations, 1) << length;
+    EXPECT_FALSE(e.view().textStorage().sharedString().sharesBufferWith(e.store->currentEditorText()))
+        << length << ": the view took its own copy";
+    e.view().update();
+    QApplication::processEvents();
+    e.harness.queue.runUntilIdle();
+    EXPECT_EQ(e.styling->preparations, 1) << length << ": once";
+  }
 }
 
 TEST(MakeEditorTest, ReportsEachStepOfMakingInOrder) {

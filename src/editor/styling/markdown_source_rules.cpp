@@ -21,6 +21,13 @@ const platform::BuiltinRegex kLinkPattern{uR"(\[[^\]\n]+\]\([^\)\n]+\))"};
 const platform::BuiltinRegex kTaskMarkerPattern{uR"((?m)^[ \t]*-[ \t]+\[[ xX]\][ \t]+(?=\S))"};
 const platform::BuiltinRegex kFootnotePattern{uR"(\[\^\d+\])"};
 
+void compileInlinePatterns() {
+  for (const platform::BuiltinRegex* pattern : {&kBoldPattern, &kItalicPattern, &kStrikethroughPattern, &kInlineCodePattern,
+                                                &kLinkPattern, &kTaskMarkerPattern, &kFootnotePattern}) {
+    (void)pattern->get();
+  }
+}
+
 namespace {
 
 using platform::Range16;

@@ -62,6 +62,8 @@ extern const platform::BuiltinRegex kInlineCodePattern;
 extern const platform::BuiltinRegex kLinkPattern;
 extern const platform::BuiltinRegex kTaskMarkerPattern;
 extern const platform::BuiltinRegex kFootnotePattern;
+// Compiles every inline pattern above now rather than at its first use.
+void compileInlinePatterns();
 
 // The inline spans of bold, italic, strikethrough and inline code.
 enum class InlineSpan { bold, italic, strikethrough, inlineCode };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/styling/ambient_focus.h"
+#include "editor/styling/markdown_source_rules.h"
 #include "editor/styling/markdown_styling_report.h"
 #include "editor/styling/style_handler.h"
 #include "editor/styling/style_scheduling.h"
@@ -24,6 +25,8 @@ std::optional<platform::Range16> MarkdownStylingService::runInitialStylePass(Coo
   markStyledRangeCurrent(coordinator, result.styledRange);
   return result.styledRange;
 }
+
+void MarkdownStylingService::prepareForTyping() { compileInlinePatterns(); }
 
 void MarkdownStylingService::installHandlers(Coordinator& coordinator, EditorTextSurface&,
                                              const WrenloftTextEditor& value) {

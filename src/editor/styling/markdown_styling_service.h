@@ -18,6 +18,8 @@ class MarkdownStylingService final : public EditorStylingService {
 
   void installHandlers(WrenloftTextEditor::Coordinator& coordinator, EditorTextSurface& surface,
                        const WrenloftTextEditor& value) override;
+  // Compiles the patterns an edit's local style pass matches (a first key would pay it otherwise).
+  void prepareForTyping() override;
   void schedulePersistentStylePass(WrenloftTextEditor::Coordinator& coordinator, std::optional<platform::Range16> range,
                                    LatencyStylePassScope scope, bool requiresBaseReset, bool isEditLocalTextChange,
                                    platform::Seconds delay) override;

@@ -3,23 +3,60 @@
 #include "platform/text/qt/scroller_style.h"
 
 #include <QResizeEvent>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace wrenloft::platform {
 
 namespace {
 // Wheel notches scroll three lines of ten pixels each.
 constexpr double kPixelsPerNotch = 3 * 10;
+
+// A scroll bar that is painted again only when what it draws changes: in a long text a line's
+// scroll or a line more moves its handle by less than a pixel, and the bar is tall.
+class ScrollerPaintedOnChange : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change != SliderOrientationChange && painted_ && *painted_ == drawn()) return;
+    QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    painted_ = drawn();
+    QScrollBar::paintEvent(event);
+  }
+
+ private:
+  // What the value and range show: the handle, and whether it rests at either end (the ends'
+  // arrows are drawn disabled there).
+  struct Drawn {
+    QRect handle;
+    bool atMinimum = false;
+    bool atMaximum = false;
+    bool operator==(const Drawn&) const = default;
+  };
+  Drawn drawn() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+            value() == minimum(), value() == maximum()};
+  }
+  std::optional<Drawn> painted_;
+};
 }  // namespace
 
 ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroller_ = new QScrollBar(Qt::Vertical, this);
+  scroller_ = new ScrollerPaintedOnChange(Qt::Vertical, this);
   scroller_->setSingleStep(10);
   // Made after the scroller, so the scroller is gone before its style when this view goes.
   if (QStyle* banded = BandedScrollerStyle::createForApplicationStyle(this)) scroller_->setStyle(banded);
@@ -89,7 +126,13 @@ void ScrollView::reflectScrolledClipView() {
 
 void ScrollView::boundsChanged() {
   reflectScrolledClipView();
-  if (document_) document_->documentWidget()->update();
+  const Rect from = std::exchange(lastBounds_, clip_.bounds());
+  if (!document_) return;
+  if (from.size == lastBounds_.size) {
+    document_->clipOriginDidMove(from.origin);
+  } else {
+    document_->documentWidget()->update();
+  }
 }
 
 void ScrollView::setDocumentMargins(int left, int right) {

@@ -21,6 +21,12 @@ class DocumentView {
   virtual Size documentFrameSize() const = 0;
   // Called with the viewport size whenever it changes, so the document can track its width.
   virtual void viewportSizeChanged(Size size) = 0;
+  // The clip view's origin moved from `from`, its size unchanged. A document that can move the
+  // pixels it drew repaints only what comes into view; by default it is painted anew.
+  virtual void clipOriginDidMove(Point from) {
+    (void)from;
+    documentWidget()->update();
+  }
 };
 
 struct EdgeInsets {
@@ -84,6 +90,7 @@ class ScrollView : public QAbstractScrollArea {
   std::pair<int, int> documentMargins_{0, 0};
   int observerId_ = 0;
   bool reflecting_ = false;
+  Rect lastBounds_;
 };
 
 }  // namespace wrenloft::platform

@@ -268,14 +268,7 @@ void TextView::layoutManagerDidResizeParagraph(const ParagraphResize& resize) {
   if (!movePixelsBelow(resize)) layoutManagerDidInvalidateDisplay(resize.throughEnd);
 }
 
-bool TextView::movePixelsBelow(const ParagraphResize& resize) {
-  // Everything after the paragraph moves by the same whole number of pixels, and a paint of it
-  // there draws what was drawn before, moved: text, selection, caret and what is drawn after the
-  // text all hang on the text. Pixels that belong to no text (a child widget, a background that
-  // is not ours, an effect) would move wrongly, and a paint in progress cannot move pixels.
-  const double moved = resize.newHeight - resize.oldHeight;
-  const int dy = static_cast<int>(std::lround(moved));
-  if (dy == 0 || std::abs(moved - dy) > 1e-9) return false;
+bool TextView::canMovePixels() const {
   if (!isVisible() || !updatesEnabled() || !testAttribute(Qt::WA_OpaquePaintEvent) ||
       testAttribute(Qt::WA_WState_InPaintEvent)) {
     return false;
@@ -284,30 +277,84 @@ bool TextView::movePixelsBelow(const ParagraphResize& resize) {
     if (w->graphicsEffect()) return false;
     if (w->isWindow()) break;
   }
+  const QRect column = textColumn();
+  for (const QObject* child : children()) {
+    const auto* w = qobject_cast<const QWidget*>(child);
+    if (w && w->isVisible() && w->geometry().intersects(column)) return false;
+  }
+  return true;
+}
+
+QRect TextView::textColumn() const {
+  // The margins beside the column hold no text and keep their pixels.
   const Rect visible = visibleDocumentRect();
   const Point origin = textContainerOrigin();
-  if (stalePixelsFrom_ < visible.maxY()) return false;
-  const double oldBottom = resize.top + resize.oldHeight + origin.y - visible.y();
-  if (oldBottom >= height()) return false;  // nothing after the paragraph is on screen
-  // The column the text is drawn in; the margins beside it hold no text and keep their pixels.
   const int left = std::max(0, static_cast<int>(std::floor(origin.x - kGlyphOverhang - visible.x())));
   const int right = std::min(
       width(), static_cast<int>(std::ceil(origin.x + container_.size().width + kGlyphOverhang - visible.x())));
+  return {left, 0, std::max(0, right - left), height()};
+}
+
+bool TextView::movePixelsBelow(const ParagraphResize& resize) {
+  // Everything after the paragraph moves by the same whole number of pixels, and a paint of it
+  // there draws what was drawn before, moved: text, selection, caret and what is drawn after the
+  // text all hang on the text. Pixels that belong to no text (a child widget, a background that
+  // is not ours, an effect) would move wrongly, and a paint in progress cannot move pixels.
+  const double moved = resize.newHeight - resize.oldHeight;
+  const int dy = static_cast<int>(std::lround(moved));
+  if (dy == 0 || std::abs(moved - dy) > 1e-9) return false;
+  const Rect visible = visibleDocumentRect();
+  if (stalePixelsFrom_ < visible.maxY() || !canMovePixels()) return false;
+  const Point origin = textContainerOrigin();
+  const double oldBottom = resize.top + resize.oldHeight + origin.y - visible.y();
+  if (oldBottom >= height()) return false;  // nothing after the paragraph is on screen
   // Qt moves pixels within the rectangle, so it starts where the moved pixels come from or go to,
   // whichever is higher.
   const int top = std::max(0, static_cast<int>(std::floor(oldBottom)) + std::min(0, dy));
-  const QRect area(left, top, right - left, height() - top);
+  const QRect column = textColumn();
+  const QRect area(column.left(), top, column.width(), height() - top);
   if (area.isEmpty()) return false;
-  for (const QObject* child : children()) {
-    const auto* w = qobject_cast<const QWidget*>(child);
-    if (w && w->isVisible() && w->geometry().intersects(area)) return false;
-  }
   scroll(0, dy, area);
   // The paragraph itself, and a band below it where its glyphs may reach past its bottom.
   const double paragraphTop = resize.top + origin.y;
   const double bottom = paragraphTop + std::max(resize.oldHeight, resize.newHeight) + kGlyphOverhang;
   setNeedsDisplayInDocumentRect({origin.x - kGlyphOverhang, paragraphTop,
                                  container_.size().width + 2 * kGlyphOverhang, bottom - paragraphTop});
+  return true;
+}
+
+void TextView::clipOriginDidMove(Point from) {
+  if (!movePixelsWithScroll(from)) update();
+}
+
+bool TextView::movePixelsWithScroll(Point from) {
+  // What was drawn moves with the text by the scroll, in whole pixels (a fractional move would
+  // not land where a paint draws); Qt paints the rows it uncovers.
+  const Rect visible = visibleDocumentRect();
+  const double moved = from.y - visible.y();
+  const int dy = static_cast<int>(std::lround(moved));
+  if (from.x != visible.x() || dy == 0 || std::abs(moved - dy) > 1e-9 || std::abs(dy) >= height()) return false;
+  const QRect column = textColumn();
+  if (column.isEmpty() || !canMovePixels()) return false;
+  // The rows coming into view are laid out first: where that replaces estimated heights, what
+  // follows moves, and the rows showing it are stale and painted below with the rest.
+  const int band = static_cast<int>(std::ceil(kGlyphOverhang));
+  const Point origin = textContainerOrigin();
+  const double exposedTop = dy > 0 ? visible.minY() : visible.maxY() + dy - band;
+  layout_->ensureLayout(Rect{visible.x() - origin.x, exposedTop - origin.y, visible.width(),
+                             static_cast<double>(std::abs(dy) + band)});
+  if (visibleDocumentRect() != visible) return false;
+  scroll(0, dy, column);
+  // A paint draws the paragraphs that meet its rows, so glyphs reaching over the old edge from a
+  // paragraph beyond it were never drawn there: the rows beside the seam are painted too.
+  const int seam = dy > 0 ? dy : height() + dy;
+  update(QRect(column.left(), seam - band, column.width(), 2 * band));
+  // Rows that were stale moved too: they are painted again.
+  if (stalePixelsFrom_ < visible.maxY()) {
+    const double staleTop = std::max(stalePixelsFrom_, visible.minY());
+    setNeedsDisplayInDocumentRect({visible.x() + column.left(), staleTop, static_cast<double>(column.width()),
+                                   visible.maxY() - staleTop});
+  }
   return true;
 }
 

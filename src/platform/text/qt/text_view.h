@@ -121,6 +121,7 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   // DocumentView
   QWidget* documentWidget() override { return this; }
   void viewportSizeChanged(Size size) override;
+  void clipOriginDidMove(Point from) override;
 
  signals:
   void selectionChanged();
@@ -163,6 +164,14 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   // for the paragraph alone; false where moved pixels would not be what a paint draws there
   // (the caller then repaints from the paragraph on).
   bool movePixelsBelow(const ParagraphResize& resize);
+  // Moves the pixels drawn in the text column with a vertical scroll of less than a screen, so
+  // only the rows it brings into view are painted; false where it cannot (see canMovePixels).
+  bool movePixelsWithScroll(Point from);
+  // True when the pixels of the text column can be moved: an opaque background, no child widget
+  // or effect over it and no paint in progress (stale rows are the caller's to judge).
+  bool canMovePixels() const;
+  // The text column of the widget (the container and the glyph overhang beside it).
+  QRect textColumn() const;
   // A view that fills its background with an opaque colour tells Qt so, which lets pixels move.
   void updateOpaquePainting();
 

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QScrollBar>
 
 #include "platform/core/testing/manual_queue.h"
 #include "platform/text/gui/qt_text.h"
@@ -666,6 +667,126 @@ TEST(TextViewTest, ScrollViewFollowsTheCaretAndKeepsItsScrollerInStep) {
   EXPECT_EQ(clip.constrainBoundsRect(Rect{0, -50, 10, 10}).y(), 0);
   EXPECT_EQ(clip.constrainBoundsRect(Rect(0, 1e12, clip.bounds().width(), clip.bounds().height())).y(), maxY);
   clip.removeBoundsObserver(id);
+}
+
+// A scroll of less than a screen by whole pixels moves what was drawn and paints only the rows
+// it brings into view; any other scroll paints the screen. Either way the window then looks as
+// the view painted whole.
+TEST(TextViewTest, AShortScrollPaintsOnlyWhatComesIntoView) {
+  struct Case {
+    const char* name;
+    std::function<void(Editor&)> scroll;  // from the caret's line at the bottom edge
+    bool paintsTheMiddle;
+    bool laidOutAbove = true;  // else what comes into view above still has estimated heights
+    double startBetweenPixels = 0;  // the fraction of a pixel the view is scrolled by first
+  };
+  const auto by = [](double dy) {
+    return [dy](Editor& e) {
+      ClipView& clip = e.scroll.clipView();
+      clip.scrollToPoint({clip.bounds().x(), clip.bounds().y() + dy});
+    };
+  };
+  const std::vector<Case> cases = {
+      {"letters that wrap the caret's line below the edge", [](Editor& e) { e.type(QString(70, QChar('w'))); },
+       false},
+      {"a line break on the bottom line", [](Editor& e) { e.key(Qt::Key_Return, Qt::NoModifier, "\r"); }, false},
+      {"a wheel notch down", by(48), false},
+      {"a wheel notch up", by(-48), false},
+      {"a notch up from between two pixels", by(-48), false, true, 0.375},
+      {"up into paragraphs with estimated heights", by(-48), true, false},
+      {"up by a fraction of a pixel", by(-40.5), true},
+      {"down by more than a screen", by(400), true},
+      {"up with the text's colours changed first",
+       [&](Editor& e) {
+         e.view->textStorage().addAttribute({0, e.view->textStorage().length()}, attr::kForegroundColor,
+                                            Color::rgb(0.7, 0.1, 0.1));
+         by(-48)(e);
+       },
+       true},
+  };
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"Paragraph " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u" of prose.\n";
+  for (const Case& c : cases) {
+    Editor e;
+    e.view->setString(text);
+    // Margins beside the column, as the window leaves them: Qt moves no pixels under the scroller.
+    e.view->setTextContainerInset({30, 10});
+    // Estimates a little off the real heights, as they are.
+    e.view->layoutManager().setEstimationParameters(16, 0, 0);
+    if (c.laidOutAbove) e.view->layoutManager().ensureLayoutForContainer();
+    // The caret at the end of a paragraph far below, scrolled to the bottom edge.
+    const auto caret = static_cast<int64_t>(text.find(u'\n', text.size() / 2));
+    e.view->setSelectedRange({caret, 0});
+    e.view->scrollRangeToVisible({caret, 0});
+    by(c.startBetweenPixels)(e);
+    e.view->repaint();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const double top = e.scroll.clipView().bounds().y();
+    PaintRecorder recorder;
+    e.view->installEventFilter(&recorder);
+    c.scroll(e);
+    QApplication::processEvents();
+    e.view->removeEventFilter(&recorder);
+    ASSERT_NE(e.scroll.clipView().bounds().y(), top) << c.name << ": it scrolled";
+    const QPoint middle(static_cast<int>(e.view->textContainerOrigin().x) + 4, e.view->height() / 2);
+    EXPECT_EQ(recorder.painted.contains(middle), c.paintsTheMiddle) << c.name;
+    const int besideScroller = e.view->width() - e.scroll.verticalScroller()->width();
+    EXPECT_EQ(pixelsDifferingFromTheWholePaint(*e.view, besideScroller), 0) << c.name;
+  }
+}
+
+// The scroller is painted again when its handle moves or reaches an end, never for a scroll
+// that leaves it where it was; its pixels are then always those of a fresh paint.
+TEST(TextViewTest, TheScrollerIsPaintedAgainOnlyWhenWhatItShowsChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(Editor&)> change;
+    bool paints;
+  };
+  const auto by = [](double dy) {
+    return [dy](Editor& e) {
+      ClipView& clip = e.scroll.clipView();
+      clip.scrollToPoint({clip.bounds().x(), clip.bounds().y() + dy});
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a line down", by(17), false},
+      {"a line up", by(-17), false},
+      {"a line more at the end of the text",
+       [](Editor& e) {
+         const int64_t end = e.view->textStorage().length();
+         e.view->textStorage().replaceCharacters({end, 0}, u"One more line.\n");
+       },
+       false},
+      {"a screen down", by(300), true},
+      {"to the top", by(-1e9), true},
+      {"to the end", by(1e9), true},
+  };
+  std::u16string text;
+  for (int i = 0; i < 3000; ++i) text += u"A line of prose.\n";
+  for (const Case& c : cases) {
+    Editor e;
+    e.view->setString(text);
+    // The text column ends left of the scroller, as in the window: a paint of the text beneath it
+    // would paint it too.
+    e.view->setTextContainerInset({30, 10});
+    by(e.scroll.clipView().documentSize().height / 2)(e);  // away from both ends
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    QScrollBar* scroller = e.scroll.verticalScroller();
+    ASSERT_TRUE(scroller->isVisible());
+    PaintRecorder recorder;
+    scroller->installEventFilter(&recorder);
+    c.change(e);
+    QApplication::processEvents();
+    scroller->removeEventFilter(&recorder);
+    EXPECT_EQ(!recorder.painted.isEmpty(), c.paints) << c.name;
+    const QPoint at = scroller->mapTo(scroller->window(), QPoint(0, 0));
+    const QImage shown = scroller->window()
+                             ->screen()
+                             ->grabWindow(scroller->window()->winId(), at.x(), at.y(), scroller->width(), scroller->height())
+                             .toImage();
+    EXPECT_EQ(shown, scroller->grab().toImage().convertToFormat(shown.format())) << c.name;
+  }
 }
 
 TEST(TextViewTest, ScrollingToARangeKeepsItVisibleOnceEstimatedHeightsAreReplaced) {
