@@ -188,14 +188,12 @@ void Coordinator::scheduleEditLocalStyle() {
     isPinnedInitialRangeStyled = false;
     shouldValidateFirstHeaderOnNextTopEntry = true;
   }
-  if (!feedbackAfterPass) {
-    styling_->schedulePersistentStylePass(*this, range, scope, baseReset, true, delay);
-    return;
-  }
-  keyStylePassClearings.emplace();
+  if (feedbackAfterPass) keyStylePassClearings.emplace();
   styling_->schedulePersistentStylePass(*this, range, scope, baseReset, true, delay);
-  styling_->scheduleTemporaryMarkdownFeedback(*this, *surface_, range, u"textDidChange");
-  keyStylePassClearings.reset();
+  if (feedbackAfterPass) {
+    styling_->scheduleTemporaryMarkdownFeedback(*this, *surface_, range, u"textDidChange");
+    keyStylePassClearings.reset();
+  }
 }
 
 }  // namespace wrenloft

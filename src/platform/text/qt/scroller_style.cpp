@@ -45,15 +45,6 @@ bool BandedScrollerStyle::drawsInBands(ComplexControl control, const QStyleOptio
          painter->opacity() == 1.0;
 }
 
-bool BandedScrollerStyle::BandKey::operator==(const BandKey& o) const {
-  return widget == o.widget && rect == o.rect && state == o.state && direction == o.direction &&
-         subControls == o.subControls && activeSubControls == o.activeSubControls && orientation == o.orientation &&
-         tickPosition == o.tickPosition && tickInterval == o.tickInterval && upsideDown == o.upsideDown &&
-         atMinimum == o.atMinimum && atMaximum == o.atMaximum && noRange == o.noRange && renderHints == o.renderHints &&
-         painterDirection == o.painterDirection && pen == o.pen && brush == o.brush && background == o.background &&
-         font == o.font && palette == o.palette;
-}
-
 BandedScrollerStyle::BandKey BandedScrollerStyle::keyOf(const QStyleOptionSlider& option, const QPainter& painter,
                                                         const QWidget* widget) {
   BandKey key;

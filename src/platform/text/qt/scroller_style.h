@@ -74,7 +74,7 @@ class BandedScrollerStyle final : public QProxyStyle {
     QBrush brush;
     QBrush background;
     QFont font;
-    bool operator==(const BandKey& other) const;
+    bool operator==(const BandKey&) const = default;
   };
 
   BandedScrollerStyle();
