@@ -13,10 +13,7 @@
 
 #include <memory>
 
-#include "platform/text/layout_manager.h"
-#include "platform/text/text_container.h"
-#include "platform/text/text_storage.h"
-#include "platform/text/testing/fixed_metrics_backend.h"
+#include "platform/text/testing/fixed_metrics_layout.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -37,14 +34,8 @@ std::u16string manuscriptText(size_t units) {
   return text;
 }
 
-struct Setup {
-  explicit Setup(std::u16string lead) : storage(std::move(lead)), container(Size{700, kGreatestFiniteMagnitude}) {
-    layout = std::make_unique<LayoutManager>(storage, container, backend);
-  }
-  TextStorage storage;
-  TextContainer container;
-  FixedMetricsBackend backend;
-  std::unique_ptr<LayoutManager> layout;
+struct Setup : FixedMetricsLayout {
+  explicit Setup(std::u16string lead) : FixedMetricsLayout(std::move(lead), 700) {}
 };
 
 std::map<std::pair<int64_t, bool>, double>& bestMs() {

@@ -9,20 +9,15 @@
 
 #include "platform/text/attribute_additions.h"
 #include "platform/text/testing/fixed_metrics_backend.h"
+#include "platform/text/testing/fixed_metrics_layout.h"
 
 namespace wrenloft::platform {
 namespace {
 
 // Fixed metrics: every glyph 8 wide, every line 16 high; lines 80 wide (10 glyphs) after the
 // container's padding of 5 on each side.
-struct Fixture {
-  explicit Fixture(std::u16string text) : storage(std::move(text)), container(Size{90, kGreatestFiniteMagnitude}) {
-    layout = std::make_unique<LayoutManager>(storage, container, backend);
-  }
-  TextStorage storage;
-  TextContainer container;
-  FixedMetricsBackend backend;
-  std::unique_ptr<LayoutManager> layout;
+struct Fixture : FixedMetricsLayout {
+  explicit Fixture(std::u16string text) : FixedMetricsLayout(std::move(text), 90) {}
 };
 
 std::u16string manyParagraphs(int count) {
