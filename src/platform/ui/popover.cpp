@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -116,10 +117,42 @@ class PopoverPanel final : public QWidget {
   int tipX_ = 0;
 };
 
+// A menu bar, or a widget on one: it holds the keyboard only while the writer steps through
+// the menus, and keeps it (swallowing the keys) when a menu closes with Escape.
+bool inMenuBar(const QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    if (qobject_cast<const QMenuBar*>(widget) != nullptr) return true;
+    if (widget->isWindow()) break;
+  }
+  return false;
+}
+
+bool canTakeKeys(const QWidget* widget, const QWidget* window) {
+  return widget != nullptr && widget->window() == window && widget->isVisible() && widget->isEnabled() &&
+         !inMenuBar(widget);
+}
+
+// Where the window puts the keys by default: the first widget of its focus chain that takes both
+// clicks and Tab (the text), else the first that takes Tab.
+QWidget* defaultFocus(QWidget* window) {
+  QWidget* tabbable = nullptr;
+  for (QWidget* widget = window->nextInFocusChain(); widget != nullptr && widget != window;
+       widget = widget->nextInFocusChain()) {
+    if (!canTakeKeys(widget, window)) continue;
+    if ((widget->focusPolicy() & Qt::StrongFocus) == Qt::StrongFocus) return widget;
+    if (tabbable == nullptr && (widget->focusPolicy() & Qt::TabFocus)) tabbable = widget;
+  }
+  return tabbable;
+}
+
 }  // namespace
 
 Popover::Popover(QWidget* anchor, ContentFactory content, int width)
-    : QObject(anchor), anchor_(anchor), factory_(std::move(content)), width_(width) {}
+    : QObject(anchor), anchor_(anchor), factory_(std::move(content)), width_(width) {
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && now->window() == anchor_->window() && !inMenuBar(now)) workFocus_ = now;
+  });
+}
 
 Popover::~Popover() { dismiss(); }
 
@@ -146,8 +179,15 @@ QRect Popover::placement(const QRect& anchor, QSize panel, const QRect& availabl
   return {QPoint(x, y), panel};
 }
 
+QWidget* Popover::focusToRestore() const {
+  QWidget* window = anchor_->window();
+  QWidget* focus = window->focusWidget();
+  if (!inMenuBar(focus)) return focus;
+  return canTakeKeys(workFocus_, window) ? workFocus_.data() : defaultFocus(window);
+}
+
 void Popover::present() {
-  focusBefore_ = anchor_->window()->focusWidget();
+  focusBefore_ = focusToRestore();
   auto* panel = new PopoverPanel(anchor_->window(), [this](QWidget* closed) { panelClosed(closed); });
   panel->dark = dark_;
   auto* layout = new QVBoxLayout(panel);

@@ -59,6 +59,10 @@ class Popover final : public QObject {
   void panelClosed(QWidget* panel);
   // On the next turn, once the window system has given its window back the activation.
   void restoreFocus();
+  // Where the keyboard goes back when the panel closes: the widget that has it in the anchor's
+  // window, unless that is a menu bar left in its keyboard mode; then where the writer was
+  // working before the menu took it, else where the window puts the keys by default.
+  QWidget* focusToRestore() const;
 
   QWidget* anchor_;
   ContentFactory factory_;
@@ -67,6 +71,8 @@ class Popover final : public QObject {
   QPointer<QWidget> panel_;
   QPointer<QWidget> content_;
   QPointer<QWidget> focusBefore_;
+  // The last widget of the anchor's window outside its menu bar that had the keyboard.
+  QPointer<QWidget> workFocus_;
 };
 
 // Ties a popover two-way to a model flag: it is shown while the flag reads true and taken down

@@ -1,14 +1,21 @@
 // Popovers: placed centred above their anchor and kept on the screen, with an arrow that points
 // at the anchor; closing by itself reports the dismissal and writes a bound flag back, taking it
-// down from the model reports nothing; however it closes, the keyboard goes back where it was.
+// down from the model reports nothing; however it closes, the keyboard goes back where it was,
+// or to the text when a menu bar held it.
 
 #include "platform/ui/popover.h"
+
+#include <memory>
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -175,6 +182,115 @@ TEST(PopoverTest, TheKeyboardGoesBackToWhereItWasWhenThePanelCloses) {
     }
     QApplication::processEvents();
     EXPECT_TRUE(text->hasFocus()) << "focus is on " << (QApplication::focusWidget() ? "another widget" : "nothing");
+  }
+}
+
+// A window as a writer has it: a menu bar, a button that only Tab reaches, the text, a notes
+// field, and the button the panel belongs to.
+struct MenuWindow {
+  QWidget window;
+  QMenuBar* bar = new QMenuBar(&window);
+  QPushButton* side = new QPushButton("Side", &window);
+  QPlainTextEdit* text = new QPlainTextEdit(&window);
+  QLineEdit* notes = new QLineEdit(&window);
+  QPushButton* anchor = new QPushButton("Find", &window);
+
+  MenuWindow() {
+    bar->addMenu("&View")->addAction("Zoom In");
+    auto* column = new QVBoxLayout(&window);
+    column->setMenuBar(bar);
+    side->setFocusPolicy(Qt::TabFocus);
+    anchor->setFocusPolicy(Qt::TabFocus);
+    for (QWidget* widget : {static_cast<QWidget*>(side), static_cast<QWidget*>(text), static_cast<QWidget*>(notes),
+                            static_cast<QWidget*>(anchor)}) {
+      column->addWidget(widget);
+    }
+    window.resize(500, 400);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+  }
+
+  QString typed(const QWidget* widget) const {
+    return widget == text ? text->toPlainText() : widget == notes ? notes->text() : QString();
+  }
+
+  // Alt+V opens the menu; one Escape closes it and leaves the bar in its keyboard mode, holding
+  // the keyboard.
+  void openAndLeaveMenu() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr) << "Alt+V opened no menu";
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+    // The window system hands the window its activation back.
+    window.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(bar->hasFocus()) << "the menu bar keeps the keyboard once its menu closed";
+  }
+};
+
+// The writer leaves a menu with one Escape, then opens a panel and closes it: the keys go back to
+// where the writer was working before the menu, not to the menu bar that held the keyboard when
+// the panel opened. A panel made once the menu had the keyboard knows no history: the keys go
+// where the window puts them by default, its first text (past the button only Tab reaches).
+TEST(PopoverTest, AMenuBarHoldingTheKeyboardHandsItBackToTheWorkWhenThePanelCloses) {
+  testing::ensureApplication();
+  enum class Field { Text, Notes };
+  const struct {
+    Field workingIn;
+    bool byItself;
+    bool madeAfterTheMenu;
+    Field expected;
+    const char* why;
+  } cases[] = {
+      {Field::Text, true, false, Field::Text, "the text, closed by itself"},
+      {Field::Notes, true, false, Field::Notes, "the notes, closed by itself"},
+      {Field::Text, false, false, Field::Text, "the text, closed from the model"},
+      {Field::Notes, true, true, Field::Text, "made once the menu had the keyboard: the window's text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    MenuWindow w;
+    const auto widget = [&w](Field field) -> QWidget* {
+      return field == Field::Text ? static_cast<QWidget*>(w.text) : static_cast<QWidget*>(w.notes);
+    };
+    std::unique_ptr<Popover> popover;
+    QLineEdit* field = nullptr;
+    const auto makePopover = [&] {
+      popover = std::make_unique<Popover>(
+          w.anchor,
+          [&field](QWidget* parent) {
+            field = new QLineEdit(parent);
+            return field;
+          },
+          250);
+    };
+    if (!c.madeAfterTheMenu) makePopover();
+    widget(c.workingIn)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(widget(c.workingIn)->hasFocus());
+    w.openAndLeaveMenu();
+    if (c.madeAfterTheMenu) makePopover();
+
+    popover->setPresented(true);
+    field->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(field, "lamp");
+    if (c.byItself) {
+      QTest::keyClick(field, Qt::Key_Escape);
+    } else {
+      popover->setPresented(false);
+    }
+    QApplication::processEvents();
+    ASSERT_FALSE(popover->isPresented());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, widget(c.expected)) << "focus is on "
+                                         << (focus == w.bar ? "the menu bar" : focus ? "another widget" : "nothing");
+    // The next keys land there, as the window system would deliver them.
+    if (focus != nullptr) QTest::keyClicks(focus, "ok");
+    EXPECT_EQ(w.typed(widget(c.expected)), "ok");
   }
 }
 
