@@ -37,7 +37,8 @@ class Popover final : public QObject {
   void setDark(bool dark);
 
   // Runs after the panel closed by itself (a click outside it, Escape, the window going away).
-  // However it closes, the keyboard goes back to the widget that had it when the panel opened.
+  // However it closes, the keyboard goes back to the widget that had it when the panel opened,
+  // or to the writer's work when that was a menu bar.
   std::function<void()> dismissed;
 
   // Where the panel goes for an anchor rectangle (global coordinates) within a screen's
