@@ -55,19 +55,25 @@ bool isThematicBreakText(std::u16string_view content) {
 }
 
 // What both halves of one application read off the same whole lines: the lines themselves and the
-// bold, italic and inline-code spans in them, in text order. Writing fonts into the storage leaves
-// its text as it was, so the drawing half reads what the font half read, found once.
+// inline spans in them, in text order. Writing fonts into the storage leaves its text as it was,
+// so the drawing half reads what the font half read, found once; the spans of all kinds are tried
+// only where a marker stands, found in one walk.
 struct LineScan {
   std::vector<platform::LineBounds> lines;
-  std::vector<Range16> bold, italic, inlineCode;
+  std::vector<Range16> bold, italic, strikethrough, inlineCode;
 };
 
 LineScan scanLines(std::u16string_view text, Range16 range) {
   LineScan scan;
   forEachLineOf(text, range, [&](const platform::LineBounds& line) { scan.lines.push_back(line); });
-  forEachInlineSpanMatch(InlineSpan::bold, text, range, [&](Range16 m) { scan.bold.push_back(m); });
-  forEachInlineSpanMatch(InlineSpan::italic, text, range, [&](Range16 m) { scan.italic.push_back(m); });
-  forEachInlineSpanMatch(InlineSpan::inlineCode, text, range, [&](Range16 m) { scan.inlineCode.push_back(m); });
+  const std::vector<int64_t> markers = inlineSpanMarkers(text, range);
+  const auto collect = [&](InlineSpan span, std::vector<Range16>& into) {
+    forEachInlineSpanMatch(span, text, range, markers, [&](Range16 m) { into.push_back(m); });
+  };
+  collect(InlineSpan::bold, scan.bold);
+  collect(InlineSpan::italic, scan.italic);
+  collect(InlineSpan::strikethrough, scan.strikethrough);
+  collect(InlineSpan::inlineCode, scan.inlineCode);
   return scan;
 }
 
@@ -192,7 +198,7 @@ void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view t
   };
   for (const Range16 m : scan.bold) delimited(m, 2, &bold);
   for (const Range16 m : scan.italic) delimited(m, 1, &italic);
-  forEachInlineSpanMatch(InlineSpan::strikethrough, text, range, [&](Range16 m) { delimited(m, 2, nullptr); });
+  for (const Range16 m : scan.strikethrough) delimited(m, 2, nullptr);
   for (const Range16 m : scan.inlineCode) {
     if (m.length < 2) continue;
     additions.add(m, code);
