@@ -312,40 +312,80 @@ std::optional<int64_t> spanEnd(std::u16string_view text, int64_t stop, int64_t p
   return end;
 }
 
+// The span's shapes: the marker it opens with, and the other one bold and italic also take.
+std::pair<SpanShape, std::optional<SpanShape>> spanShapes(InlineSpan span) {
+  switch (span) {
+    case InlineSpan::bold: return {SpanShape{u'*', 2, false}, SpanShape{u'_', 2, false}};
+    case InlineSpan::italic: return {SpanShape{u'*', 1, true}, SpanShape{u'_', 1, true}};
+    case InlineSpan::strikethrough: return {SpanShape{u'~', 2, false}, std::nullopt};
+    case InlineSpan::inlineCode: break;
+  }
+  return {SpanShape{u'`', 1, false}, std::nullopt};
+}
+
+bool opensAnyInlineSpan(char16_t c) { return c == u'*' || c == u'_' || c == u'~' || c == u'`'; }
+
+// Tries a span of `span` at every position `next` gives in order (each at least the one before),
+// skipping those a match already took, as a walk over every unit of `r` would.
+template <class Next>
+void matchSpansAt(InlineSpan span, std::u16string_view text, Range16 r, Next&& next,
+                  const std::function<void(Range16)>& visit) {
+  const auto [first, second] = spanShapes(span);
+  int64_t from = r.location;  // the first unit no match took
+  for (std::optional<int64_t> p = next(from); p && *p < r.end(); p = next(from)) {
+    const char16_t c = text[static_cast<size_t>(*p)];
+    std::optional<int64_t> end;
+    if (c == first.marker) {
+      end = spanEnd(text, r.end(), *p, first);
+    } else if (second && c == second->marker) {
+      end = spanEnd(text, r.end(), *p, *second);
+    }
+    if (end) visit({*p, *end - *p});
+    from = end ? *end : *p + 1;
+  }
+}
+
 }  // namespace
 
 void forEachInlineSpanMatch(InlineSpan span, std::u16string_view text, Range16 range,
                             const std::function<void(Range16)>& visit) {
   const Range16 r = platform::clampRange(range, static_cast<int64_t>(text.size()));
-  std::optional<SpanShape> first, second;
-  switch (span) {
-    case InlineSpan::bold:
-      first = SpanShape{u'*', 2, false};
-      second = SpanShape{u'_', 2, false};
-      break;
-    case InlineSpan::italic:
-      first = SpanShape{u'*', 1, true};
-      second = SpanShape{u'_', 1, true};
-      break;
-    case InlineSpan::strikethrough: first = SpanShape{u'~', 2, false}; break;
-    case InlineSpan::inlineCode: first = SpanShape{u'`', 1, false}; break;
+  const auto [first, second] = spanShapes(span);
+  const char16_t a = first.marker;
+  const char16_t b = second ? second->marker : first.marker;
+  matchSpansAt(
+      span, text, r,
+      [&](int64_t from) -> std::optional<int64_t> {
+        for (int64_t p = from; p < r.end(); ++p) {
+          const char16_t c = text[static_cast<size_t>(p)];
+          if (c == a || c == b) return p;
+        }
+        return std::nullopt;
+      },
+      visit);
+}
+
+std::vector<int64_t> inlineSpanMarkers(std::u16string_view text, Range16 range) {
+  const Range16 r = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  std::vector<int64_t> markers;
+  for (int64_t p = r.location; p < r.end(); ++p) {
+    if (opensAnyInlineSpan(text[static_cast<size_t>(p)])) markers.push_back(p);
   }
-  int64_t p = r.location;
-  while (p < r.end()) {
-    const char16_t c = text[static_cast<size_t>(p)];
-    std::optional<int64_t> end;
-    if (c == first->marker) {
-      end = spanEnd(text, r.end(), p, *first);
-    } else if (second && c == second->marker) {
-      end = spanEnd(text, r.end(), p, *second);
-    }
-    if (end) {
-      visit({p, *end - p});
-      p = *end;
-    } else {
-      ++p;
-    }
-  }
+  return markers;
+}
+
+void forEachInlineSpanMatch(InlineSpan span, std::u16string_view text, Range16 range,
+                            const std::vector<int64_t>& markers, const std::function<void(Range16)>& visit) {
+  const Range16 r = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  auto at = markers.begin();
+  matchSpansAt(
+      span, text, r,
+      [&](int64_t from) -> std::optional<int64_t> {
+        while (at != markers.end() && *at < from) ++at;
+        if (at == markers.end()) return std::nullopt;
+        return *at;
+      },
+      visit);
 }
 
 void forEachLinkPart(std::u16string_view text, Range16 match,

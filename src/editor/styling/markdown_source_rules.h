@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/color.h"
 #include "platform/text/font_descriptor.h"
@@ -74,6 +75,13 @@ enum class InlineSpan { bold, italic, strikethrough, inlineCode };
 // the units finds what the search finds without an attempt at every unit.
 void forEachInlineSpanMatch(InlineSpan span, std::u16string_view text, platform::Range16 range,
                             const std::function<void(platform::Range16)>& visit);
+// Where in `range` a span of any kind can open ("*", "_", "~" or "`"), in order: found in one
+// walk, so that several kinds' matches over one range need no walk each.
+std::vector<int64_t> inlineSpanMarkers(std::u16string_view text, platform::Range16 range);
+// forEachInlineSpanMatch over `range`, trying only `markers`, which inlineSpanMarkers found over
+// that same range of that same text.
+void forEachInlineSpanMatch(InlineSpan span, std::u16string_view text, platform::Range16 range,
+                            const std::vector<int64_t>& markers, const std::function<void(platform::Range16)>& visit);
 
 // Every link-pattern match inside `range`. A match never crosses a line feed and always holds
 // "](", so only the stretches between line feeds that hold one are searched: a long line of

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/styling/markdown_source_rules.h"
 #include "editor/styling/style_pass.h"
@@ -53,6 +54,29 @@ bool isThematicBreakText(std::u16string_view content) {
   return t == u"---" || t == u"***" || t == u"___";
 }
 
+// What both halves of one application read off the same whole lines: the lines themselves and the
+// inline spans in them, in text order. Writing fonts into the storage leaves its text as it was,
+// so the drawing half reads what the font half read, found once; the spans of all kinds are tried
+// only where a marker stands, found in one walk.
+struct LineScan {
+  std::vector<platform::LineBounds> lines;
+  std::vector<Range16> bold, italic, strikethrough, inlineCode;
+};
+
+LineScan scanLines(std::u16string_view text, Range16 range) {
+  LineScan scan;
+  forEachLineOf(text, range, [&](const platform::LineBounds& line) { scan.lines.push_back(line); });
+  const std::vector<int64_t> markers = inlineSpanMarkers(text, range);
+  const auto collect = [&](InlineSpan span, std::vector<Range16>& into) {
+    forEachInlineSpanMatch(span, text, range, markers, [&](Range16 m) { into.push_back(m); });
+  };
+  collect(InlineSpan::bold, scan.bold);
+  collect(InlineSpan::italic, scan.italic);
+  collect(InlineSpan::strikethrough, scan.strikethrough);
+  collect(InlineSpan::inlineCode, scan.inlineCode);
+  return scan;
+}
+
 // Whether a fence is open after `lines` (whole lines) when one was open before them, counting
 // fence lines as the feedback does.
 bool fenceStateAfter(std::u16string_view text, Range16 lines, bool inside) {
@@ -71,8 +95,8 @@ bool fenceStateAt(std::u16string_view text, int64_t to, int64_t from, bool openA
 
 // The persistent half: fonts of headings, emphasis and code in the storage itself, because the
 // view draws no temporary font. Colours stay temporary, except those of the code attributes.
-// `inside` tells whether a fence is open at the start of `range`.
-void writeFontFeedback(platform::TextStorage& storage, Range16 range, const MarkdownSourceStyle& style, bool inside) {
+// `inside` tells whether a fence is open at the start of the scanned lines.
+void writeFontFeedback(platform::TextStorage& storage, const LineScan& scan, const MarkdownSourceStyle& style, bool inside) {
   const std::u16string_view text = storage.string();
   const platform::Color syntax = markdownSyntaxColor();
   const platform::AttributesPtr code = platform::makeAttributes(
@@ -86,36 +110,37 @@ void writeFontFeedback(platform::TextStorage& storage, Range16 range, const Mark
   // Gathered in order and written in one go: the storage ends as one write after another would
   // leave it.
   platform::AttributeAdditions additions;
-  forEachLineOf(text, range, [&](const platform::LineBounds& line) {
+  for (const platform::LineBounds& line : scan.lines) {
     const std::u16string_view content = contentOf(text, line);
     const std::optional<int64_t> markerEnd = markdownHeadingMarkerEnd(content);
-    if (!markerEnd) return;
+    if (!markerEnd) continue;
     const int64_t textStart = markdownHeadingTextLocation(content, line.start);
     additions.add({textStart, line.contentsEnd - textStart}, headingText);
     additions.add({line.start, *markerEnd}, headingMarker);
-  });
-  forEachInlineSpanMatch(InlineSpan::bold, text, range, [&](Range16 m) {
+  }
+  for (const Range16 m : scan.bold) {
     if (m.length > 4) additions.add({m.location + 2, m.length - 4}, bold);
-  });
-  forEachInlineSpanMatch(InlineSpan::italic, text, range, [&](Range16 m) {
+  }
+  for (const Range16 m : scan.italic) {
     if (m.length > 2) additions.add({m.location + 1, m.length - 2}, italic);
-  });
-  forEachInlineSpanMatch(InlineSpan::inlineCode, text, range, [&](Range16 m) { additions.add(m, codeSpan); });
-  forEachLineOf(text, range, [&](const platform::LineBounds& line) {
+  }
+  for (const Range16 m : scan.inlineCode) additions.add(m, codeSpan);
+  for (const platform::LineBounds& line : scan.lines) {
     const bool isFence = markdownFenceMarker(contentOf(text, line)).has_value();
     if (inside || isFence) additions.add(line.contentsRange(), code);
     if (isFence) inside = !inside;
-  });
-  forEachLineOf(text, range, [&](const platform::LineBounds& line) {
+  }
+  for (const platform::LineBounds& line : scan.lines) {
     if (isTabIndentedLine(line.start, line.contentsEnd - line.start, text)) additions.add(line.contentsRange(), code);
-  });
+  }
   storage.addAttributes(additions);
 }
 
 // The drawing-only half: colours, the code and emphasis fonts and the heavier heading stroke,
-// gathered in order and laid in one go; `inside` as for the fonts.
+// gathered in order and laid in one go over `range`, the lines `scan` holds; `inside` as for the
+// fonts.
 void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view text, Range16 range,
-                          const MarkdownSourceStyle& style, bool inside) {
+                          const LineScan& scan, const MarkdownSourceStyle& style, bool inside) {
   const platform::Color syntax = markdownSyntaxColor();
   const platform::AttributesPtr syntaxColour = platform::makeAttributes({{attr::kForegroundColor, syntax}});
   const platform::AttributesPtr delimiterColour =
@@ -134,9 +159,9 @@ void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view t
     return isTabIndentedLine(line.start, line.contentsEnd - line.start, text);
   };
 
-  forEachLineOf(text, range, [&](const platform::LineBounds& line) {
+  for (const platform::LineBounds& line : scan.lines) {
     const std::u16string_view content = contentOf(text, line);
-    if (content.empty()) return;
+    if (content.empty()) continue;
     if (const std::optional<int64_t> markerEnd = markdownHeadingMarkerEnd(content)) {
       const int64_t textStart = markdownHeadingTextLocation(content, line.start);
       additions.add({textStart, line.contentsEnd - textStart}, heading);
@@ -157,7 +182,7 @@ void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view t
       additions.add(line.contentsRange(), syntaxColour);
     }
     if (tabIndented(line)) additions.add(line.contentsRange(), code);
-  });
+  }
 
   // Both hold a "[": lines without one have neither.
   if (text.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length)).find(u'[') !=
@@ -171,15 +196,15 @@ void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view t
     additions.add({m.end() - marker, marker}, syntaxColour);
     if (innerFont) additions.add({m.location + marker, m.length - 2 * marker}, *innerFont);
   };
-  forEachInlineSpanMatch(InlineSpan::bold, text, range, [&](Range16 m) { delimited(m, 2, &bold); });
-  forEachInlineSpanMatch(InlineSpan::italic, text, range, [&](Range16 m) { delimited(m, 1, &italic); });
-  forEachInlineSpanMatch(InlineSpan::strikethrough, text, range, [&](Range16 m) { delimited(m, 2, nullptr); });
-  forEachInlineSpanMatch(InlineSpan::inlineCode, text, range, [&](Range16 m) {
-    if (m.length < 2) return;
+  for (const Range16 m : scan.bold) delimited(m, 2, &bold);
+  for (const Range16 m : scan.italic) delimited(m, 1, &italic);
+  for (const Range16 m : scan.strikethrough) delimited(m, 2, nullptr);
+  for (const Range16 m : scan.inlineCode) {
+    if (m.length < 2) continue;
     additions.add(m, code);
     additions.add({m.location, 1}, delimiterColour);
     additions.add({m.end() - 1, 1}, delimiterColour);
-  });
+  }
   forEachLinkMatch(text, range, [&](Range16 m) {
     forEachLinkPart(text, m, [&](Range16 part, const platform::Color& colour) {
       if (colour == syntax) {
@@ -190,18 +215,18 @@ void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view t
     });
   });
 
-  forEachLineOf(text, range, [&](const platform::LineBounds& line) {
+  for (const platform::LineBounds& line : scan.lines) {
     const std::u16string_view content = contentOf(text, line);
     const bool isFence = markdownFenceMarker(content).has_value();
     if (inside || isFence) additions.add(line.contentsRange(), code);
-    if (!isFence) return;
+    if (!isFence) continue;
     const Range16 marker = platform::clampRange({line.start + fenceMarkerStart(content), 3}, line.contentsEnd);
     additions.add(marker, delimiterColour);
     inside = !inside;
-  });
-  forEachLineOf(text, range, [&](const platform::LineBounds& line) {
+  }
+  for (const platform::LineBounds& line : scan.lines) {
     if (tabIndented(line)) additions.add(line.contentsRange(), code);
-  });
+  }
   layout.addTemporaryAttributes(additions);
   layout.invalidateDisplay(range);
 }
@@ -240,7 +265,7 @@ void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requeste
     // Most lines come out as they were: only those whose feedback changed are redrawn.
     layout.rewriteTemporaryAttributes(range, [&] {
       removeTemporaryMarkdownAttributes(surface, range);
-      layTemporaryFeedback(layout, storage.string(), range, style, fenceOpen);
+      layTemporaryFeedback(layout, storage.string(), range, scanLines(storage.string(), range), style, fenceOpen);
     });
     for (const Range16& r : cleared) {
       if (const std::optional<Range16> both = platform::intersection(r, range)) removeTemporaryMarkdownAttributes(surface, *both);
@@ -249,8 +274,9 @@ void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requeste
   }
   const auto applyOver = [&](Range16 lines, bool open) {
     if (lines.empty()) return;
-    writeFontFeedback(storage, lines, style, open);
-    layTemporaryFeedback(layout, storage.string(), lines, style, open);
+    const LineScan scan = scanLines(text, lines);
+    writeFontFeedback(storage, scan, style, open);
+    layTemporaryFeedback(layout, storage.string(), lines, scan, style, open);
   };
 
   // Lines an earlier pass covered, with nothing changed since, already hold what this pass would
@@ -293,12 +319,13 @@ void applyTemporaryMarkdownFeedback(EditorTextSurface& surface, Range16 requeste
 
 void writeTemporaryFontFeedback(EditorTextSurface& surface, Range16 lines, Coordinator& c) {
   const std::u16string_view text = surface.textStorage().string();
-  writeFontFeedback(surface.textStorage(), lines, markdownSourceStyle(c), c.fenceStateCache.isInsideFence(lines.location, text));
+  writeFontFeedback(surface.textStorage(), scanLines(text, lines), markdownSourceStyle(c),
+                    c.fenceStateCache.isInsideFence(lines.location, text));
 }
 
 void layTemporaryColourFeedback(EditorTextSurface& surface, Range16 lines, Coordinator& c) {
   const std::u16string_view text = surface.textStorage().string();
-  layTemporaryFeedback(surface.layoutManager(), text, lines, markdownSourceStyle(c),
+  layTemporaryFeedback(surface.layoutManager(), text, lines, scanLines(text, lines), markdownSourceStyle(c),
                        c.fenceStateCache.isInsideFence(lines.location, text));
 }
 

@@ -196,8 +196,9 @@ TEST(MarkdownSourceRules, FenceScanLooksBackAtMostItsDistance) {
 namespace wrenloft {
 namespace {
 
-// The direct scan must find exactly what a search with each span's pattern finds, over every
-// sub-range of texts built to catch escapes, doubled markers, line feeds and range edges.
+// The direct scan, walking every unit or trying only the markers found beforehand, must find
+// exactly what a search with each span's pattern finds, over every sub-range of texts built to
+// catch escapes, doubled markers, line feeds and range edges.
 TEST(MarkdownSourceRulesTest, InlineSpanScanFindsWhatThePatternSearchFinds) {
   const std::vector<std::pair<InlineSpan, const platform::BuiltinRegex*>> spans = {
       {InlineSpan::bold, &kBoldPattern},
@@ -233,6 +234,12 @@ TEST(MarkdownSourceRulesTest, InlineSpanScanFindsWhatThePatternSearchFinds) {
           forEachInlineSpanMatch(span, text, {start, stop - start}, [&](Range16 m) { scanned.push_back(m); });
           ASSERT_EQ(scanned, searched) << "span " << static_cast<int>(span) << " range " << start << "-" << stop
                                        << " of text " << (&text - texts.data());
+          // Trying only the markers one walk found over the range finds the same.
+          std::vector<Range16> fromMarkers;
+          forEachInlineSpanMatch(span, text, {start, stop - start}, inlineSpanMarkers(text, {start, stop - start}),
+                                 [&](Range16 m) { fromMarkers.push_back(m); });
+          ASSERT_EQ(fromMarkers, searched) << "from markers: span " << static_cast<int>(span) << " range " << start
+                                           << "-" << stop << " of text " << (&text - texts.data());
         }
       }
     }

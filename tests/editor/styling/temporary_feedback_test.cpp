@@ -110,6 +110,19 @@ TEST(TemporaryMarkdownFeedback, LaysTheCuesOfEachConstructOverTheRequestedLines)
        u"  > quote\n",
        {0, 0},
        {{0, attr::kForegroundColor, syntax}, {2, attr::kForegroundColor, delimiter}, {5, attr::kForegroundColor, syntax}}},
+      {"emphasis takes its font inside its markers, the markers the syntax colour",
+       u"*it* and **bo** and _un_ and __du__ and ~~st~~\n",
+       {0, 0},
+       {{1, attr::kFont, platform::AttributeValue(style.italicFont)},
+        {0, attr::kForegroundColor, syntax},
+        {3, attr::kForegroundColor, syntax},
+        {11, attr::kFont, platform::AttributeValue(style.boldFont)},
+        {9, attr::kForegroundColor, syntax},
+        {13, attr::kForegroundColor, syntax},
+        {21, attr::kFont, platform::AttributeValue(style.italicFont)},
+        {31, attr::kFont, platform::AttributeValue(style.boldFont)},
+        {5, attr::kFont, std::nullopt},
+        {44, attr::kFont, std::nullopt}}},
       {"inline code takes the code font on its backticks too",
        u"a `code` b\n",
        {0, 0},
@@ -174,7 +187,7 @@ TEST(TemporaryMarkdownFeedback, ChangesNothingInPlainModeUnderAmbientFocusOrItsO
 }
 
 TEST(TemporaryMarkdownFeedback, OtherReasonsWriteTheFontsIntoTheStorageAndKeepColoursTemporary) {
-  FeedbackFixture f(u"# Head\n**bold** x\n\tcode\n");
+  FeedbackFixture f(u"# Head\n**bold** x\n\tcode\n*it* `co`\n");
   const MarkdownSourceStyle style = markdownSourceStyle(*f.coordinator);
   const platform::TextStorage& storage = f.surface.textStorage();
 
@@ -189,6 +202,8 @@ TEST(TemporaryMarkdownFeedback, OtherReasonsWriteTheFontsIntoTheStorageAndKeepCo
   EXPECT_EQ(f.surface.willProcessCount, edits + 1) << "one editing batch";
   EXPECT_EQ(*storage.attributesAt(2).get<platform::FontDescriptor>(attr::kFont), style.headingFont);
   EXPECT_EQ(*storage.attributesAt(9).get<platform::FontDescriptor>(attr::kFont), style.boldFont);
+  EXPECT_EQ(*storage.attributesAt(25).get<platform::FontDescriptor>(attr::kFont), style.italicFont);
+  EXPECT_EQ(*storage.attributesAt(30).get<platform::FontDescriptor>(attr::kFont), style.codeFont);
   EXPECT_EQ(*storage.attributesAt(18).get<platform::FontDescriptor>(attr::kFont), style.codeFont);
   EXPECT_NE(storage.attributesAt(18).find(attr::kParagraphStyle), nullptr) << "code keeps its indent";
   EXPECT_EQ(storage.attributesAt(2).find(attr::kForegroundColor), nullptr) << "the heading's colour stays temporary";
