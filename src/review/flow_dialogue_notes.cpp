@@ -195,6 +195,17 @@ bool holdsAnyOf(std::u16string_view block, std::span<const std::u16string_view> 
 
 }  // namespace
 
+bool narratesWhichAfterTag(std::u16string_view sentence, bool screened) {
+  // Every match spells "which" in any case: no other character folds to one of its letters.
+  constexpr std::u16string_view kWhich = u"which";
+  if (screened && std::ranges::search(sentence, kWhich, [](char16_t unit, char16_t letter) {
+                    return (unit < 0x80 ? static_cast<char16_t>(unit | 0x20) : unit) == letter;
+                  }).empty()) {
+    return false;
+  }
+  return kNarrationWhichPattern->hasMatch(sentence);
+}
+
 DialogueTagMatches dialogueTagMatches(std::u16string_view block, bool screened) {
   DialogueTagMatches found;
   // Every match closes a quotation with ” or " and ends with one of its pattern's verbs.
@@ -256,7 +267,7 @@ std::vector<SentenceStructureNote> dialogueQuestionNotes(std::u16string_view tex
   // in neither shape and never reach the dozen patterns.
   const bool endsWithQuestion = t.ends_with(u'?');
   if (!endsWithQuestion && !t.ends_with(u'.')) return {};
-  if (kNarrationWhichPattern->hasMatch(t)) {
+  if (narratesWhichAfterTag(t)) {
     if (!endsWithQuestion || isGuardedQuestionSentence(t)) return {};
     const std::int64_t q = static_cast<std::int64_t>(s.rfind(u'?'));
     return {note(text, SentenceStructureCategory::questionPunctuation, SentenceStructureConfidence::high,

@@ -24,6 +24,10 @@ struct DialogueTagMatches {
   std::vector<platform::RegexMatch> tagWithoutComma;
 };
 DialogueTagMatches dialogueTagMatches(std::u16string_view block, bool screened = true);
+// Whether a sentence runs from a quotation ending in a comma through a speech tag into ", which"
+// (narration asking nothing). Screened, the search runs only when "which" occurs in the sentence in
+// any case; unscreened, always.
+bool narratesWhichAfterTag(std::u16string_view sentence, bool screened = true);
 // A question mark on the narration after a quote, or a direct question ending in a period.
 std::vector<SentenceStructureNote> dialogueQuestionNotes(std::u16string_view text, std::u16string_view sentence,
                                                          std::int64_t sentenceLocation);

@@ -106,6 +106,31 @@ TEST(FlowDialogueNotes, ScreenedTagSearchFindsEveryMatch) {
   EXPECT_GT(withBareTag, blocks / 50);
 }
 
+// The ", which" narration search runs only in sentences that spell "which" in some case:
+// generated tagged quotations with "which" in several cases and look-alike spellings give the same
+// answer either way.
+TEST(FlowDialogueNotes, ScreenedWhichNarrationSearchAnswersAsTheSearch) {
+  const std::u16string_view quotes[] = {u"“Come here,” ", u"\"Why not,\" ", u"“Go” ", u"“Wait,” "};
+  const std::u16string_view tags[] = {u"she said", u"Mara whispered", u"THEY called", u"he asked", u"We replied"};
+  const std::u16string_view whiches[] = {u"which", u"Which", u"WHICH", u"wHiCh", u"witch", u"whİch", u"whicẖ",
+                                         u"\u1E98hich", u"whichever", u"wh ich"};
+  const std::u16string_view ends[] = {u" was odd?", u" nobody heard.", u"?", u" K\u212Aſ."};
+  std::mt19937 random(3u);
+  int narrated = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string sentence(quotes[random() % std::size(quotes)]);
+    sentence += tags[random() % std::size(tags)];
+    sentence += random() % 4 ? u", " : u" ,  ";
+    sentence += whiches[random() % std::size(whiches)];
+    sentence += ends[random() % std::size(ends)];
+    const bool searched = narratesWhichAfterTag(sentence, false);
+    EXPECT_EQ(narratesWhichAfterTag(sentence), searched) << platform::utf16ToUtf8(sentence);
+    narrated += searched ? 1 : 0;
+  }
+  EXPECT_GT(narrated, 300);
+  EXPECT_LT(narrated, 2700);
+}
+
 TEST(FlowDialogueNotes, QuestionMarks) {
   const std::vector<Case> cases = {
       {u"Why did she leave.", {{C::questionPunctuation, F::high, A::question, 17, 1, kQuestion}}},
