@@ -1,6 +1,7 @@
 #include "review/flow_dialogue_notes.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/case_map.h"
@@ -29,6 +30,11 @@ const platform::BuiltinRegex kPeriodBeforeTagPattern{
 const platform::BuiltinRegex kTagWithoutCommaPattern{
     u"[“\"][^”\"\\n,.\\?!…]+[”\"]\\s+([a-z][a-z'’]*|[A-Z][a-z]+)\\s+(said|asked|whispered|replied|called|murmured|"
     u"shouted)\\b"};
+// The verbs that end each tag pattern's matches, spelled exactly as the pattern spells them.
+constexpr std::u16string_view kPeriodBeforeTagVerbs[] = {u"said",     u"whispered", u"replied", u"called",
+                                                         u"murmured", u"shouted",   u"answered"};
+constexpr std::u16string_view kTagWithoutCommaVerbs[] = {u"said",   u"asked",    u"whispered", u"replied",
+                                                         u"called", u"murmured", u"shouted"};
 const platform::BuiltinRegex kQuoteSpanPattern{u"[“\"][^”\"\\n]{1,180}[”\"]"};
 const platform::BuiltinRegex kEllipsisPattern{u"\\.\\.\\.|…"};
 
@@ -181,10 +187,39 @@ bool readsLikeDirectQuestion(std::u16string_view text) {
   return false;
 }
 
+namespace {
+
+bool holdsAnyOf(std::u16string_view block, std::span<const std::u16string_view> words) {
+  return std::ranges::any_of(words, [&](std::u16string_view word) { return block.find(word) != std::u16string_view::npos; });
+}
+
+}  // namespace
+
+bool narratesWhichAfterTag(std::u16string_view sentence, bool screened) {
+  // Every match spells "which" in any case: no other character folds to one of its letters.
+  constexpr std::u16string_view kWhich = u"which";
+  if (screened && std::ranges::search(sentence, kWhich, [](char16_t unit, char16_t letter) {
+                    return (unit < 0x80 ? static_cast<char16_t>(unit | 0x20) : unit) == letter;
+                  }).empty()) {
+    return false;
+  }
+  return kNarrationWhichPattern->hasMatch(sentence);
+}
+
+DialogueTagMatches dialogueTagMatches(std::u16string_view block, bool screened) {
+  DialogueTagMatches found;
+  // Every match closes a quotation with ” or " and ends with one of its pattern's verbs.
+  if (screened && block.find_first_of(u"\u201D\"") == std::u16string_view::npos) return found;
+  if (!screened || holdsAnyOf(block, kPeriodBeforeTagVerbs)) found.periodBeforeTag = kPeriodBeforeTagPattern->matches(block);
+  if (!screened || holdsAnyOf(block, kTagWithoutCommaVerbs)) found.tagWithoutComma = kTagWithoutCommaPattern->matches(block);
+  return found;
+}
+
 std::vector<SentenceStructureNote> dialogueTagAfterQuoteNotes(std::u16string_view text, std::u16string_view block,
                                                               std::int64_t p) {
   std::vector<SentenceStructureNote> notes;
-  for (const auto& m : kPeriodBeforeTagPattern->matches(block)) {
+  const DialogueTagMatches matches = dialogueTagMatches(block);
+  for (const auto& m : matches.periodBeforeTag) {
     const std::int64_t e = m.group(1).value_or(platform::Range16{}).location;
     if (isPeriodAt(block, e - 1) || isPeriodAt(block, e + 1)) continue;
     if (isInsideAllCapsQuote({e, 1}, block)) continue;
@@ -195,7 +230,7 @@ std::vector<SentenceStructureNote> dialogueTagAfterQuoteNotes(std::u16string_vie
     notes.push_back(note(text, SentenceStructureCategory::dialoguePunctuation, SentenceStructureConfidence::high,
                          SentenceStructureAction::comma, p + e, 1, kTagCleanup));
   }
-  for (const auto& m : kTagWithoutCommaPattern->matches(block)) {
+  for (const auto& m : matches.tagWithoutComma) {
     if (platform::lowercased(slice(block, m.group(2).value_or(platform::Range16{}))) == u"asked") continue;
     const platform::Range16 whole = m.range();
     std::int64_t j = -1;
@@ -232,7 +267,7 @@ std::vector<SentenceStructureNote> dialogueQuestionNotes(std::u16string_view tex
   // in neither shape and never reach the dozen patterns.
   const bool endsWithQuestion = t.ends_with(u'?');
   if (!endsWithQuestion && !t.ends_with(u'.')) return {};
-  if (kNarrationWhichPattern->hasMatch(t)) {
+  if (narratesWhichAfterTag(t)) {
     if (!endsWithQuestion || isGuardedQuestionSentence(t)) return {};
     const std::int64_t q = static_cast<std::int64_t>(s.rfind(u'?'));
     return {note(text, SentenceStructureCategory::questionPunctuation, SentenceStructureConfidence::high,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,71 @@ TEST(FlowDialogueNotes, TagsAfterTheQuote) {
   runTable(cases, [](std::u16string_view text, std::u16string_view block, std::int64_t base) {
     return dialogueTagAfterQuoteNotes(text, block, base);
   });
+}
+
+// The tag patterns are searched only in blocks that hold a closing quote and one of their verbs:
+// generated blocks of quotations, tags and near-miss words find the same matches either way.
+TEST(FlowDialogueNotes, ScreenedTagSearchFindsEveryMatch) {
+  const std::u16string_view pieces[] = {
+      u"“", u"”", u"\"", u"Come here", u"Go", u"NO", u".", u",", u"?", u"…", u" ", u"  ", u"\n", u"she", u"They",
+      u"Maria", u"everyone", u"o’neil", u"said", u"asked", u"whispered", u"replied", u"called", u"murmured", u"shouted",
+      u"answered", u"Said", u"says", u"shouting", u"calledx", u"ask", u"saying"};
+  std::mt19937 random(7u);
+  std::size_t blocks = 0;
+  std::size_t withPeriodTag = 0;
+  std::size_t withBareTag = 0;
+  for (int round = 0; round < 6000; ++round) {
+    std::u16string block;
+    // Mostly quotation-then-tag shapes, with random pieces between them.
+    const int parts = 1 + static_cast<int>(random() % 3);
+    for (int part = 0; part < parts; ++part) {
+      block += u"“";
+      for (int i = static_cast<int>(random() % 4); i > 0; --i) block += pieces[random() % std::size(pieces)];
+      block += pieces[5 + random() % 5];
+      block += pieces[1 + random() % 2];
+      block += pieces[10 + random() % 3];
+      block += pieces[13 + random() % 5];
+      block += pieces[10 + random() % 2];
+      block += pieces[18 + random() % (std::size(pieces) - 18)];
+      block += pieces[random() % std::size(pieces)];
+    }
+    if (round % 5 == 0) block.erase(block.find_first_of(u"”\"") == std::u16string::npos ? 0 : block.find_first_of(u"”\""), 1);
+    const DialogueTagMatches screened = dialogueTagMatches(block);
+    const DialogueTagMatches searched = dialogueTagMatches(block, false);
+    EXPECT_EQ(screened.periodBeforeTag, searched.periodBeforeTag) << platform::utf16ToUtf8(block);
+    EXPECT_EQ(screened.tagWithoutComma, searched.tagWithoutComma) << platform::utf16ToUtf8(block);
+    ++blocks;
+    withPeriodTag += searched.periodBeforeTag.empty() ? 0 : 1;
+    withBareTag += searched.tagWithoutComma.empty() ? 0 : 1;
+  }
+  // The generated blocks hold matches of each pattern.
+  EXPECT_GT(withPeriodTag, blocks / 50);
+  EXPECT_GT(withBareTag, blocks / 50);
+}
+
+// The ", which" narration search runs only in sentences that spell "which" in some case:
+// generated tagged quotations with "which" in several cases and look-alike spellings give the same
+// answer either way.
+TEST(FlowDialogueNotes, ScreenedWhichNarrationSearchAnswersAsTheSearch) {
+  const std::u16string_view quotes[] = {u"“Come here,” ", u"\"Why not,\" ", u"“Go” ", u"“Wait,” "};
+  const std::u16string_view tags[] = {u"she said", u"Mara whispered", u"THEY called", u"he asked", u"We replied"};
+  const std::u16string_view whiches[] = {u"which", u"Which", u"WHICH", u"wHiCh", u"witch", u"whİch", u"whicẖ",
+                                         u"\u1E98hich", u"whichever", u"wh ich"};
+  const std::u16string_view ends[] = {u" was odd?", u" nobody heard.", u"?", u" K\u212Aſ."};
+  std::mt19937 random(3u);
+  int narrated = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string sentence(quotes[random() % std::size(quotes)]);
+    sentence += tags[random() % std::size(tags)];
+    sentence += random() % 4 ? u", " : u" ,  ";
+    sentence += whiches[random() % std::size(whiches)];
+    sentence += ends[random() % std::size(ends)];
+    const bool searched = narratesWhichAfterTag(sentence, false);
+    EXPECT_EQ(narratesWhichAfterTag(sentence), searched) << platform::utf16ToUtf8(sentence);
+    narrated += searched ? 1 : 0;
+  }
+  EXPECT_GT(narrated, 300);
+  EXPECT_LT(narrated, 2700);
 }
 
 TEST(FlowDialogueNotes, QuestionMarks) {

@@ -111,14 +111,15 @@ Windows objectWordLineWindows(const PrefilterText& text, const Occurrences& obje
 }  // namespace
 
 Windows merged(Windows windows) {
-  // Joining two stretches also searches the units between them, which finds nothing new: every
-  // match still lies in a stretch. Close stretches are joined to save a search each.
-  constexpr std::int64_t kJoinGap = 64;
+  // Only stretches that overlap or touch are joined. Joining two apart would also search the units
+  // between them, which finds nothing new (every match lies in a stretch) and can cost far more
+  // than the search it saves: a pattern that opens with a letter and a bounded run is tried from
+  // every letter there, each try running to the next quote and back.
   std::sort(windows.begin(), windows.end(),
             [](Range16 a, Range16 b) { return a.location < b.location; });
   Windows joined;
   for (const Range16 w : windows) {
-    if (!joined.empty() && w.location <= joined.back().end() + kJoinGap) {
+    if (!joined.empty() && w.location <= joined.back().end()) {
       const std::int64_t end = std::max(joined.back().end(), w.end());
       joined.back().length = end - joined.back().location;
     } else {

@@ -91,7 +91,7 @@ Windows quotedNameBeforeQuestionStop(const PrefilterText& text);
 Windows quotedNameBeforePeriod(const PrefilterText& text);
 Windows quotedNameBeforeBlank(const PrefilterText& text);
 
-// The stretches sorted, with overlapping, touching or close ones joined.
+// The stretches sorted, with overlapping or touching ones joined.
 Windows merged(Windows windows);
 
 }  // namespace wrenloft::PatternWindows

@@ -1,5 +1,6 @@
 #include "review/rules/quotes/punctuation_post_filter.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
@@ -20,6 +21,11 @@ using platform::Range16;
 
 const BuiltinRegex kLabelObjectWord{
     uR"re(\b(?:display|screen|sign|status|label|menu|folder|file|button|error|header|tooltip|terminal|log|sticker|plaque|box|message|warning)\b)re"};
+// The words of kLabelObjectWord: a text holding none of them has no match.
+constexpr std::u16string_view kLabelObjectWords[] = {
+    u"display", u"screen", u"sign",     u"status",  u"label",   u"menu",   u"folder",
+    u"file",    u"button", u"error",    u"header",  u"tooltip", u"terminal", u"log",
+    u"sticker", u"plaque", u"box",      u"message", u"warning"};
 const BuiltinRegex kCapitalRun{uR"re(\b[A-Z][A-Z0-9]*(?:[ -]+[A-Z0-9]+)*\b)re"};
 
 using review_text::decimal;
@@ -32,10 +38,19 @@ std::int64_t letterCount(std::u16string_view text) {
 
 }  // namespace
 
+bool namesLabelObject(std::u16string_view lowered, bool screened) {
+  if (screened && std::ranges::none_of(kLabelObjectWords, [&](std::u16string_view word) {
+        return lowered.find(word) != std::u16string_view::npos;
+      })) {
+    return false;
+  }
+  return kLabelObjectWord->hasMatch(lowered);
+}
+
 bool isAllCapsLabelContext(std::int64_t location, std::int64_t length, std::u16string_view text) {
   const Range16 span = sentenceSpanAround(location, length, text);
   const std::u16string_view sentence = QuoteRuleSupport::rangeText(span, text);
-  if (!kLabelObjectWord->hasMatch(review_text::lowercased(sentence))) return false;
+  if (!namesLabelObject(review_text::lowercased(sentence))) return false;
   const std::int64_t offset = location - span.location;
   if (offset < 0) return false;
   const std::int64_t windowStart = offset == 0 ? 0 : offset - 1;

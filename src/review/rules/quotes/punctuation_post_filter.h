@@ -13,6 +13,9 @@ namespace wrenloft {
 // three or more letters, from one unit before it to one unit after it, in a sentence that talks
 // about a screen, sign, file, error or similar object ("The screen said ERROR 404, try again.").
 bool isAllCapsLabelContext(std::int64_t location, std::int64_t length, std::u16string_view text);
+// Whether a lower-cased text names such an object as a whole word. Screened, the word search runs
+// only when one of the words occurs in the text at all; unscreened, always.
+bool namesLabelObject(std::u16string_view lowered, bool screened = true);
 
 }  // namespace wrenloft
 

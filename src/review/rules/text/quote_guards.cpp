@@ -27,7 +27,30 @@ const platform::BuiltinRegex kCalledTitleAfterQuote{
 
 const platform::BuiltinRegex kCalledSomeone{u"^\\s+(?:him|her|them|me|us)\\b"};
 
+bool isAsciiBlank(char16_t unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\v' || unit == u'\f' || unit == u'\r';
+}
+
+// Where a match of the lead-in patterns can start. Each runs to the end of the lead-in over no full
+// stop, question or exclamation mark, and over a line break only in its closing blanks: nothing
+// before the last such mark, or the last line break followed by something other than a blank, can
+// take part. Every unit outside ASCII counts as a possible blank.
+std::size_t leadInSearchStart(std::u16string_view leadIn) {
+  bool printedAfter = false;
+  for (std::size_t i = leadIn.size(); i-- > 0;) {
+    const char16_t unit = leadIn[i];
+    if (unit == u'.' || unit == u'?' || unit == u'!' || (unit == u'\n' && printedAfter)) return i + 1;
+    if (unit < 0x80 && !isAsciiBlank(unit)) printedAfter = true;
+  }
+  return 0;
+}
+
 }  // namespace
+
+bool introducesQuotedArtifact(std::u16string_view leadIn, bool screened) {
+  if (screened) leadIn.remove_prefix(leadInSearchStart(leadIn));
+  return kArtifactLeadIn->hasMatch(leadIn) || kDocumentNameLeadIn->hasMatch(leadIn);
+}
 
 bool isNarrationVerbAfterFullStop(std::u16string_view verb, std::u16string_view after) {
   const std::u16string lowered = review_text::lowercased(verb);
@@ -61,7 +84,7 @@ bool isArtifactLabelContext(std::int64_t location, std::int64_t length, std::u16
   location = std::clamp<std::int64_t>(location, 0, textLength);
   const std::int64_t leadStart = std::max<std::int64_t>(0, location - 180);
   const std::u16string_view leadIn = text.substr(leadStart, location - leadStart);
-  if (kArtifactLeadIn->hasMatch(leadIn) || kDocumentNameLeadIn->hasMatch(leadIn)) return true;
+  if (introducesQuotedArtifact(leadIn)) return true;
 
   std::int64_t closing = -1;
   for (std::int64_t i = std::clamp<std::int64_t>(location + std::max<std::int64_t>(length, 0), 0,

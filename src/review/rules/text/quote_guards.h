@@ -17,6 +17,10 @@ std::optional<platform::Range16> enclosingQuoteRange(std::int64_t location, std:
 // spoken: the 180 units before it introduce such a text, or the words after its closing quote
 // call it a title or say it is quoted exactly.
 bool isArtifactLabelContext(std::int64_t location, std::int64_t length, std::u16string_view text);
+// Whether the text before a hit ends by introducing such a text ("The sign read", "a chapter
+// titled"). Screened, the search skips the part before the last sentence stop or line break, where
+// no match can start; unscreened, it reads the whole lead-in.
+bool introducesQuotedArtifact(std::u16string_view leadIn, bool screened = true);
 
 // True when an odd number of '"', '“' and '”' stand before the location; false at 0 or less.
 bool isInsideDoubleQuotes(std::int64_t location, std::u16string_view text);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/unicode/utf.h"
 #include "review/rules/quotes/rule_card_tables.h"
 #include "review/rules/quotes/stray_quote_rules.h"
 #include "review/rules/text/rule_frame.h"
@@ -49,6 +52,28 @@ TEST(AllCapsLabelContext, ACapitalRunBesideTheHitInASentenceAboutAnObject) {
   // A hit at the start of its sentence reads its window from the sentence start.
   const std::u16string text = u"MENU ERROR, and the file.";
   EXPECT_TRUE(isAllCapsLabelContext(0, 1, text));
+}
+
+// The word search behind the test above runs only where one of its words occurs: generated
+// lower-cased sentences of object words, longer words holding them and other letters give the same
+// answer either way.
+TEST(AllCapsLabelContext, ScreenedObjectWordTestAnswersAsTheSearch) {
+  const std::u16string_view pieces[] = {
+      u"display", u"screen", u"sign", u"status", u"label", u"menu", u"folder", u"file", u"button", u"error",
+      u"header", u"tooltip", u"terminal", u"log", u"sticker", u"plaque", u"box", u"message", u"warning",
+      u"signs", u"logbook", u"xbox", u"profile", u"catalog", u"the", u"said", u"é", u"ß", u"_", u"1", u" ", u" ",
+      u", ", u".", u"-", u"’"};
+  std::mt19937 random(11u);
+  int named = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::u16string text;
+    for (int i = 1 + static_cast<int>(random() % 6); i > 0; --i) text += pieces[random() % std::size(pieces)];
+    const bool searched = namesLabelObject(text, false);
+    EXPECT_EQ(namesLabelObject(text), searched) << platform::utf16ToUtf8(text);
+    named += searched ? 1 : 0;
+  }
+  EXPECT_GT(named, 400);
+  EXPECT_LT(named, 3600);
 }
 
 TEST(DedupeAndSort, FirstCardOfAKeyWinsThenLocationImportanceTitle) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/unicode/utf.h"
 
 namespace wrenloft {
 namespace {
@@ -58,6 +62,30 @@ TEST(QuoteGuards, ArtifactLabelContext) {
               c.expected)
         << c.behaviour;
   }
+}
+
+// The lead-in search skips what comes before the last sentence stop or line break: generated
+// lead-ins of the patterns' words, stops, line breaks, colons and blanks (ASCII and not) give the
+// same answer either way.
+TEST(QuoteGuards, ScreenedLeadInTestAnswersAsTheWholeSearch) {
+  const std::u16string_view pieces[] = {
+      u"The sign", u"screen", u"label", u"book", u"chapter", u"read", u"said", u"changed to", u"titled", u"called",
+      u"named", u"is", u"quoted", u"aloud:", u"essay", u"poem", u"Marta", u"the door", u"slowly", u" ", u" ", u"  ",
+      u".", u"?", u"!", u"\n", u"\n\n", u":", u"\t", u"\u2003", u"\u2028", u"\u0301", u"\u00E9", u"\u201C", u"x"};
+  std::mt19937 random(5u);
+  int introduced = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::u16string leadIn;
+    for (int i = 1 + static_cast<int>(random() % 9); i > 0; --i) {
+      leadIn += pieces[random() % std::size(pieces)];
+      if (random() % 2) leadIn += u' ';
+    }
+    const bool whole = introducesQuotedArtifact(leadIn, false);
+    EXPECT_EQ(introducesQuotedArtifact(leadIn), whole) << platform::utf16ToUtf8(leadIn);
+    introduced += whole ? 1 : 0;
+  }
+  EXPECT_GT(introduced, 250);
+  EXPECT_LT(introduced, 4750);
 }
 
 TEST(QuoteGuards, InsideDoubleQuotesCountsAllThreeKinds) {
