@@ -75,9 +75,12 @@ Range16 window(std::int64_t start, std::int64_t end) {
 
 // Opening quotes with a lead-in literal between the previous quote and this one, and a
 // follow-up literal before the next closing quote: the quote-delimited windows of the two
-// label and artifact rows.
+// label and artifact rows. A lead-in in `beforeOnLine` counts only on the quote's own line and
+// within `lineReach` units of it (its row runs from it to the quote over no line feed); one in
+// `before` counts anywhere after the previous quote.
 Windows quoteWindows(const PrefilterText& text, const Occurrences& before,
-                     const Occurrences& after) {
+                     const Occurrences& after, const Occurrences& beforeOnLine = {},
+                     std::int64_t lineReach = 0) {
   const std::u16string_view units = text.text();
   const std::int64_t n = size(text);
   Windows windows;
@@ -87,10 +90,36 @@ Windows quoteWindows(const PrefilterText& text, const Occurrences& before,
     const std::int64_t close =
         skipForward(units, a + 1, [](char16_t u) { return !isClosingDoubleQuote(u); });
     const std::int64_t end = std::min(n, close + 1);
-    if (anyWithin(before, start, a) && anyWithin(after, a + 1, end))
-      windows.push_back(window(start, end));
+    const auto leadsIn = [&] {
+      if (anyWithin(before, start, a)) return true;
+      if (beforeOnLine.empty()) return false;
+      const std::int64_t line =
+          walkBack(units, a, [](char16_t u) { return !isDoubleQuote(u) && u != u'\n'; });
+      // A lead-in ends at most `lineReach` units before the quote; it may begin earlier.
+      auto it = std::lower_bound(beforeOnLine.begin(), beforeOnLine.end(),
+                                 std::pair<std::int64_t, std::int64_t>{line, LLONG_MIN});
+      for (; it != beforeOnLine.end() && it->first < a; ++it) {
+        if (it->second <= a && a - it->second <= lineReach) return true;
+      }
+      return false;
+    };
+    if (anyWithin(after, a + 1, end) && leadsIn()) windows.push_back(window(start, end));
   }
   return windows;
+}
+
+// The occurrences that stand after a sentence mark, blanks, a word of three or more letters and
+// blanks, as a beat after a quoted sentence does.
+Occurrences afterMarkAndName(std::u16string_view units, Occurrences occurrences) {
+  std::erase_if(occurrences, [&](const std::pair<std::int64_t, std::int64_t>& occurrence) {
+    const std::int64_t name = walkBack(units, occurrence.first, isBlank);
+    if (name + 1 >= occurrence.first) return true;
+    const std::int64_t blanks = walkBack(units, name + 1, isCaselessLetter);
+    if (blanks + 4 > name + 1) return true;
+    const std::int64_t mark = walkBack(units, blanks + 1, isBlank);
+    return mark + 1 >= blanks + 1 || !isSentenceMark(units[mark]);
+  });
+  return occurrences;
 }
 
 Windows objectWordLineWindows(const PrefilterText& text, const Occurrences& objects) {
@@ -158,13 +187,14 @@ Windows paragraphEndCloseQuote(const PrefilterText& text) {
 }
 
 Windows artifactQuoteBeforeBeat(const PrefilterText& text) {
+  // Every lead-in ends on a verb, then runs to the quote over at most 80 characters and no line
+  // feed; only "changed" may reach the quote's line through the blanks before its "to". The beat
+  // verb follows a quoted sentence's mark and a name.
   return quoteWindows(text, text.occurrences([]() -> const LiteralScanner& {
-    static const LiteralScanner scanner{u"read",     u"said",    u"displayed", u"printed",
-                                        u"changed",  u"flashed", u"showed",    u"labeled",
-                                        u"labelled", u"titled",  u"marked",    u"called"};
+    static const LiteralScanner scanner{u"changed"};
     return scanner;
   }()),
-                      text.occurrences([]() -> const LiteralScanner& {
+                      afterMarkAndName(text.text(), text.occurrences([]() -> const LiteralScanner& {
                         static const LiteralScanner scanner{
                             u"raised", u"looked",  u"checked", u"opened",  u"closed",  u"folded",
                             u"took",   u"turned",  u"stepped", u"walked",  u"waited",  u"pointed",
@@ -172,7 +202,15 @@ Windows artifactQuoteBeforeBeat(const PrefilterText& text) {
                             u"sat",    u"stood",   u"moved",   u"stopped", u"started", u"leaned",
                             u"backed", u"touched"};
                         return scanner;
-                      }()));
+                      }())),
+                      text.occurrences([]() -> const LiteralScanner& {
+                        static const LiteralScanner scanner{
+                            u"read",    u"said",    u"displayed", u"printed", u"flashed",
+                            u"showed",  u"labeled", u"labelled",  u"titled",  u"marked",
+                            u"called"};
+                        return scanner;
+                      }()),
+                      160);
 }
 
 Windows labelQuoteBeforeNarration(const PrefilterText& text) {
