@@ -44,11 +44,13 @@ bool anyWithin(const Occurrences& occurrences, std::int64_t start, std::int64_t 
 }
 
 // Back from just before `from` over units the test accepts; the unit that stops the walk is
-// where the window begins (a match never begins on it), or 0.
+// where the window begins (a match never begins on it), or 0. A window never begins inside a
+// surrogate pair: a word boundary or look-behind at its start reads the whole character before.
 template <typename Accepts>
 std::int64_t walkBack(std::u16string_view text, std::int64_t from, Accepts accepts) {
   std::int64_t i = from - 1;
   while (i >= 0 && accepts(text[i])) --i;
+  if (i > 0 && U16_IS_TRAIL(text[i]) && U16_IS_LEAD(text[i - 1])) --i;
   return std::max<std::int64_t>(i, 0);
 }
 
@@ -108,31 +110,66 @@ Windows quoteWindows(const PrefilterText& text, const Occurrences& before,
   return windows;
 }
 
-// The occurrences that stand after a sentence mark, blanks, a word of three or more letters and
-// blanks, as a beat after a quoted sentence does.
-Occurrences afterMarkAndName(std::u16string_view units, Occurrences occurrences) {
+constexpr bool isASCIILetter(char16_t unit) {
+  return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
+}
+
+// The occurrences that stand after a sentence mark and blanks, then one word of `letters` or more
+// letters the test accepts (up to `words` such words) each followed by blanks, as a beat after a
+// quoted sentence does.
+template <typename Letter = decltype(&isCaselessLetter)>
+Occurrences afterMarkAndWords(std::u16string_view units, Occurrences occurrences, int words = 1,
+                              std::int64_t letters = 3, Letter isLetter = isCaselessLetter) {
   std::erase_if(occurrences, [&](const std::pair<std::int64_t, std::int64_t>& occurrence) {
-    const std::int64_t name = walkBack(units, occurrence.first, isBlank);
-    if (name + 1 >= occurrence.first) return true;
-    const std::int64_t blanks = walkBack(units, name + 1, isCaselessLetter);
-    if (blanks + 4 > name + 1) return true;
-    const std::int64_t mark = walkBack(units, blanks + 1, isBlank);
-    return mark + 1 >= blanks + 1 || !isSentenceMark(units[mark]);
+    std::int64_t at = occurrence.first;
+    for (int word = 0; word < words; ++word) {
+      const std::int64_t last = walkBack(units, at, isBlank);
+      if (last + 1 >= at) return true;
+      const std::int64_t before = walkBack(units, last + 1, isLetter);
+      if (before + letters + 1 > last + 1) return true;
+      const std::int64_t mark = walkBack(units, before + 1, isBlank);
+      if (mark + 1 >= before + 1) return true;
+      if (isSentenceMark(units[mark])) return false;
+      at = before + 1;
+    }
+    return true;
   });
   return occurrences;
 }
 
-Windows objectWordLineWindows(const PrefilterText& text, const Occurrences& objects) {
+constexpr bool isStopOrLineFeed(char16_t unit) { return isSentenceMark(unit) || unit == u'\n'; }
+
+// Past an object word ending at `from`, the row's clause runs over no stop or line feed to the
+// stop and closing quote it ends on, through a whole quotation when `quoted`.
+bool reachesStopQuote(std::u16string_view units, std::int64_t from, bool quoted) {
+  const auto n = static_cast<std::int64_t>(units.size());
+  const auto stopQuoteAt = [&](std::int64_t at) {
+    return at + 1 < n && isSentenceMark(units[at]) && isClosingDoubleQuote(units[at + 1]);
+  };
+  const std::int64_t clauseEnd = skipForward(units, from, [](char16_t u) { return !isStopOrLineFeed(u); });
+  if (!quoted) return stopQuoteAt(clauseEnd);
+  // Any opening quote in the clause, its quotation to a closing quote, then no stop, line feed or
+  // quote before the stop and closing quote.
+  for (std::int64_t q = from; q < clauseEnd; ++q) {
+    if (!isOpeningDoubleQuote(units[q])) continue;
+    const std::int64_t close =
+        skipForward(units, q + 1, [](char16_t u) { return !isClosingDoubleQuote(u) && u != u'\n'; });
+    if (close >= n || !isClosingDoubleQuote(units[close])) continue;
+    const std::int64_t stop = skipForward(units, close + 1, [](char16_t u) {
+      return !isStopOrLineFeed(u) && !isDoubleQuote(u);
+    });
+    if (stopQuoteAt(stop)) return true;
+  }
+  return false;
+}
+
+Windows objectWordLineWindows(const PrefilterText& text, const Occurrences& objects, bool quoted) {
   const std::u16string_view units = text.text();
-  const Occurrences stopQuotes = text.occurrences([]() -> const LiteralScanner& {
-    static const LiteralScanner scanner{u".\u201D", u"!\u201D", u"?\u201D", u".\"", u"!\"", u"?\""};
-    return scanner;
-  }());
   Windows windows;
   for (const auto& [s, e] : objects) {
+    if (!reachesStopQuote(units, e, quoted)) continue;
     const std::int64_t start = walkBack(units, s, isCaselessLetter);
-    const std::int64_t end = lineEndWithFollowingBlanks(units, e);
-    if (anyWithin(stopQuotes, e, end)) windows.push_back(window(start, end));
+    windows.push_back(window(start, lineEndWithFollowingBlanks(units, e)));
   }
   return windows;
 }
@@ -194,7 +231,7 @@ Windows artifactQuoteBeforeBeat(const PrefilterText& text) {
     static const LiteralScanner scanner{u"changed"};
     return scanner;
   }()),
-                      afterMarkAndName(text.text(), text.occurrences([]() -> const LiteralScanner& {
+                      afterMarkAndWords(text.text(), text.occurrences([]() -> const LiteralScanner& {
                         static const LiteralScanner scanner{
                             u"raised", u"looked",  u"checked", u"opened",  u"closed",  u"folded",
                             u"took",   u"turned",  u"stepped", u"walked",  u"waited",  u"pointed",
@@ -221,7 +258,8 @@ Windows labelQuoteBeforeNarration(const PrefilterText& text) {
                                         u"warning", u"status"};
     return scanner;
   }()),
-                      text.occurrences([]() -> const LiteralScanner& {
+                      // A name and its verb, or "The", an object word and its verb.
+                      afterMarkAndWords(text.text(), text.occurrences([]() -> const LiteralScanner& {
                         static const LiteralScanner scanner{
                             u"raised", u"looked",  u"checked", u"opened",    u"closed",  u"folded",
                             u"took",   u"turned",  u"stepped", u"walked",    u"waited",  u"pointed",
@@ -230,7 +268,7 @@ Windows labelQuoteBeforeNarration(const PrefilterText& text) {
                             u"backed", u"touched", u"clicked", u"copied",    u"read",    u"found",
                             u"said",   u"flashed", u"showed",  u"displayed", u"printed"};
                         return scanner;
-                      }()));
+                      }()), 2));
 }
 
 Windows saidUnquotedLine(const PrefilterText& text) {
@@ -260,7 +298,7 @@ Windows artifactExtraCloseQuote(const PrefilterText& text) {
                                         u"button",  u"note",     u"plaque",  u"file",   u"folder",
                                         u"binder",  u"terminal", u"sticker", u"box",    u"clock"};
     return scanner;
-  }()));
+  }()), true);
 }
 
 Windows capsArtifactExtraCloseQuote(const PrefilterText& text) {
@@ -269,7 +307,7 @@ Windows capsArtifactExtraCloseQuote(const PrefilterText& text) {
                                         u"note",     u"plaque",  u"file",   u"folder", u"binder",
                                         u"terminal", u"sticker", u"box"};
     return scanner;
-  }()));
+  }()), false);
 }
 
 Windows reportedQuestionMark(const PrefilterText& text) {
@@ -450,6 +488,8 @@ Windows whQuestionPeriod(const PrefilterText& text) {
     });
     const std::int64_t stop =
         skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
+    // The clause ends on a full stop.
+    if (stop >= n || units[stop] != u'.') continue;
     windows.push_back(window(start, std::min(n, std::min(stop, e + 82) + 1)));
   }
   return windows;
@@ -474,6 +514,8 @@ Windows yesNoQuestionPeriod(const PrefilterText& text) {
     if (!(i < 0 || lineBreak || isOpeningDoubleQuote(units[i]))) continue;
     const std::int64_t stop =
         skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
+    // The clause ends on a full stop.
+    if (stop >= n || units[stop] != u'.') continue;
     windows.push_back(
         window(std::max<std::int64_t>(i, 0), std::min(n, std::min(stop, e + 82) + 1)));
   }
@@ -519,12 +561,16 @@ Windows titleQuote(const PrefilterText& text, const LiteralScanner& leads) {
 Windows beatInsideQuote(const PrefilterText& text) {
   const std::u16string_view units = text.text();
   const std::int64_t n = size(text);
-  const Occurrences verbs = text.occurrences(
-      {u"backed",  u"braced",  u"closed",  u"covered",  u"crossed", u"crouched", u"folded",
-       u"grabbed", u"held",    u"knelt",   u"laughed",  u"leaned",  u"looked",   u"nodded",
-       u"opened",  u"pointed", u"pressed", u"pulled",   u"pushed",  u"reached",  u"rested",
-       u"rubbed",  u"sat",     u"shoved",  u"shrugged", u"sighed",  u"slumped",  u"smiled",
-       u"stared",  u"stepped", u"stood",   u"touched",  u"turned"});
+  // The verb follows the quoted sentence's mark and its subject: a name, "He" or "We".
+  const Occurrences verbs = afterMarkAndWords(
+      units,
+      text.occurrences(
+          {u"backed",  u"braced",  u"closed",  u"covered",  u"crossed", u"crouched", u"folded",
+           u"grabbed", u"held",    u"knelt",   u"laughed",  u"leaned",  u"looked",   u"nodded",
+           u"opened",  u"pointed", u"pressed", u"pulled",   u"pushed",  u"reached",  u"rested",
+           u"rubbed",  u"sat",     u"shoved",  u"shrugged", u"sighed",  u"slumped",  u"smiled",
+           u"stared",  u"stepped", u"stood",   u"touched",  u"turned"}),
+      1, 2, isASCIILetter);
   Windows windows;
   for (std::int64_t a = 0; a < n; ++a) {
     if (!isOpeningDoubleQuote(units[a])) continue;
@@ -777,12 +823,31 @@ Windows tagPeriodBeforeQuote(const PrefilterText& text) {
 }
 
 Windows commaQuoteBeforeBeat(const PrefilterText& text) {
+  static constexpr std::u16string_view kBeats[] = {
+      u"backed",  u"blinked", u"braced",   u"closed", u"covered", u"crouched", u"folded",
+      u"grabbed", u"held",    u"knelt",    u"laughed", u"leaned", u"looked",   u"moved",
+      u"nodded",  u"opened",  u"pointed",  u"pressed", u"pulled", u"pushed",   u"ran",
+      u"reached", u"rested",  u"rubbed",   u"sat",    u"shut",    u"shrugged", u"sighed",
+      u"slumped", u"smiled",  u"stared",   u"stepped", u"stood",  u"touched",  u"turned",
+      u"walked"};
   const std::u16string_view units = text.text();
   Windows windows;
   for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
          static const LiteralScanner scanner{u",\u201D", u",\""};
          return scanner;
        }())) {
+    // Blanks, a subject of two or more ASCII letters, blanks, and a beat verb spelt exactly (the
+    // row is case-sensitive and ends the verb on a word boundary).
+    const std::int64_t subject = skipForward(units, e, isBlank);
+    const std::int64_t subjectEnd = skipForward(units, subject, isASCIILetter);
+    const std::int64_t verb = skipForward(units, subjectEnd, isBlank);
+    const std::int64_t verbEnd = skipForward(units, verb, isASCIILetter);
+    const std::u16string_view word = units.substr(static_cast<std::size_t>(verb),
+                                                  static_cast<std::size_t>(verbEnd - verb));
+    if (subject == e || subjectEnd - subject < 2 || verb == subjectEnd ||
+        std::find(std::begin(kBeats), std::end(kBeats), word) == std::end(kBeats)) {
+      continue;
+    }
     windows.push_back(window(s, afterTwoWords(units, e)));
   }
   return windows;

@@ -270,6 +270,13 @@ constexpr std::u16string_view kWindowEdges[] = {
     u"\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400"
     u"\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400"
     u"\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400\U0001D400 \u201CSTOP NOW. Mara looked up.\u201D",
+    // Beats inside a quotation after "He" and, past a line feed, "We".
+    u"\u201CWe should go now, I think. He\u00A0nodded slowly.\u201D \u201CIt is late, far too late!\nWe turned back.\n",
+    // Beats after a comma and closing quote: odd blanks, a short verb, a longer word holding one.
+    u"\u201CFine,\u201D He\u2003ran. \u201CNo,\" Ann\nsat down. \u201CYes,\u201D Mara sated it.",
+    // Object-word lines ending on a stop and closing quote, after a quotation that holds a stop.
+    u"The sign read \u201CNO. ENTRY\u201D twice.\u201D Mara left. The screen changed to ERROR-42 again.\u201D Mara left.",
+    u"The sign read \u201CPULL. The screen flashed twice.\u201D The label said \u201CPUSH!\u2003Ann found it.\u201D",
     u"The label said \u201CKEEP OUT!\u00A0\u017Fam\u2003turned back.\u201D The sign read \u201CSHUT. \u212Aim held on.\u201D",
 };
 
