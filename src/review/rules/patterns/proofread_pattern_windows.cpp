@@ -61,6 +61,16 @@ std::int64_t skipForward(std::u16string_view text, std::int64_t from, Accepts ac
   return from;
 }
 
+// `count` characters on from `from` (a surrogate pair is one character), or the text's end.
+std::int64_t afterCharacters(std::u16string_view text, std::int64_t from, int count) {
+  const auto n = static_cast<std::int64_t>(text.size());
+  std::int64_t i = from;
+  for (; count > 0 && i < n; --count) {
+    i += i + 1 < n && U16_IS_LEAD(text[i]) && U16_IS_TRAIL(text[i + 1]) ? 2 : 1;
+  }
+  return i;
+}
+
 // The end of the line holding `from`, then past the blank run after it and one unit more, so
 // that a look-ahead over white space sees what it would see in the whole text.
 std::int64_t lineEndWithFollowingBlanks(std::u16string_view text, std::int64_t from) {
@@ -273,7 +283,6 @@ Windows labelQuoteBeforeNarration(const PrefilterText& text) {
 
 Windows saidUnquotedLine(const PrefilterText& text) {
   const std::u16string_view units = text.text();
-  const std::int64_t n = size(text);
   Windows windows;
   for (const auto& [s, e] : text.occurrences([]() -> const LiteralScanner& {
          static const LiteralScanner scanner{u"said"};
@@ -281,9 +290,9 @@ Windows saidUnquotedLine(const PrefilterText& text) {
        }())) {
     const std::int64_t start =
         walkBack(units, s, [](char16_t u) { return isCaselessLetter(u) || isBlank(u); });
-    // The spoken words run at most 68 units past the blanks after "said", to a stop mark.
+    // The spoken words run at most 68 characters past the blanks after "said", to a stop mark.
     const std::int64_t words = skipForward(units, e, isBlank);
-    const std::int64_t limit = std::min(n, words + 80);
+    const std::int64_t limit = afterCharacters(units, words, 80);
     const std::int64_t stop = skipForward(units, words, [](char16_t u) {
       return u != u'.' && u != u'?' && u != u'!' && u != u'\n' && u != u'\r';
     });
@@ -490,7 +499,7 @@ Windows whQuestionPeriod(const PrefilterText& text) {
         skipForward(units, e, [](char16_t u) { return !isSentenceMark(u) && u != u'\n'; });
     // The clause ends on a full stop.
     if (stop >= n || units[stop] != u'.') continue;
-    windows.push_back(window(start, std::min(n, std::min(stop, e + 82) + 1)));
+    windows.push_back(window(start, std::min(n, std::min(stop, afterCharacters(units, e, 82)) + 1)));
   }
   return windows;
 }
@@ -517,7 +526,8 @@ Windows yesNoQuestionPeriod(const PrefilterText& text) {
     // The clause ends on a full stop.
     if (stop >= n || units[stop] != u'.') continue;
     windows.push_back(
-        window(std::max<std::int64_t>(i, 0), std::min(n, std::min(stop, e + 82) + 1)));
+        window(std::max<std::int64_t>(i, 0),
+               std::min(n, std::min(stop, afterCharacters(units, e, 82)) + 1)));
   }
   return windows;
 }
