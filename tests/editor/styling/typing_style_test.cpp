@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QKeyEvent>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "../editor_test_support.h"
 #include "editor/styling/markdown_styling_service.h"
 #include "platform/text/attributes.h"
+#include "platform/text/qt/window_pixels.h"
 
 namespace wrenloft {
 namespace {
@@ -248,22 +248,6 @@ TEST(TypingStyle, AKeysFeedbackLaidAfterItsStylePassLeavesWhatLayingItFirstLeave
   }
 }
 
-// Pixels of the window over the view left of `columns`, as the paints left them, that differ
-// from the view painted whole.
-int pixelsDifferingFromAFreshPaint(QWidget& view, int columns) {
-  QWidget& window = *view.window();
-  const QPoint at = view.mapTo(&window, QPoint(0, 0));
-  const QImage shown =
-      window.screen()->grabWindow(window.winId(), at.x(), at.y(), view.width(), view.height()).toImage();
-  const QImage whole = view.grab().toImage().convertToFormat(shown.format());
-  if (shown.size() != whole.size()) return -1;
-  int differing = 0;
-  for (int y = 0; y < shown.height(); ++y) {
-    for (int x = 0; x < std::min(columns, shown.width()); ++x) differing += shown.pixel(x, y) != whole.pixel(x, y);
-  }
-  return differing;
-}
-
 // The Markdown feedback of a long text is laid again on every page scroll, settled scroll and
 // key, mostly as it already was, and only what it changes is redrawn: after every step the
 // window's pixels are those of the view painted afresh.
@@ -372,7 +356,7 @@ TEST(TypingStyle, FeedbackLaidAgainLeavesTheWindowAsAFreshPaint) {
       step(e);
       QApplication::processEvents();
       // The scroller overlaid on the view's edge is a widget of its own.
-      EXPECT_EQ(pixelsDifferingFromAFreshPaint(e.view(),
+      EXPECT_EQ(platform::pixelsDifferingFromTheWholePaint(e.view(),
                                                e.view().width() - e.host->scrollView()->verticalScroller()->width()),
                 0);
     }
