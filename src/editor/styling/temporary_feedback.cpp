@@ -227,8 +227,8 @@ void layTemporaryFeedback(platform::LayoutManager& layout, std::u16string_view t
   for (const platform::LineBounds& line : scan.lines) {
     if (tabIndented(line)) additions.add(line.contentsRange(), code);
   }
-  layout.addTemporaryAttributes(additions);
-  layout.invalidateDisplay(range);
+  // Lines laid as they were drawn stay on screen: only what now looks different is redrawn.
+  layout.rewriteTemporaryAttributes(range, [&] { layout.addTemporaryAttributes(additions); });
 }
 
 // The lines of `range` outside `covered`, before and after it (either may be empty).

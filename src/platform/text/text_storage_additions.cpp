@@ -25,22 +25,37 @@ struct StepHash {
 // Sorts edges that mostly come in ascending stretches (each styling rule adds its ranges in text
 // order) by merging those stretches, which costs far less than sorting them from scratch.
 void sortStretches(std::vector<std::pair<int64_t, size_t>>& edges) {
-  std::vector<size_t> bounds{0};
+  size_t stretches = 1;
+  for (size_t i = 1; i < edges.size(); ++i) stretches += edges[i] < edges[i - 1] ? 1 : 0;
+  if (stretches == 1) return;
+  // Where each stretch starts, then where each merged pair starts, round after round, in two
+  // buffers sized once.
+  std::vector<size_t> bounds;
+  bounds.reserve(stretches + 1);
+  bounds.push_back(0);
   for (size_t i = 1; i < edges.size(); ++i) {
     if (edges[i] < edges[i - 1]) bounds.push_back(i);
   }
   bounds.push_back(edges.size());
+  std::vector<size_t> merged;
+  merged.reserve(stretches / 2 + 2);
+  // Each round merges neighbouring pairs of stretches from one buffer into the other.
+  std::vector<std::pair<int64_t, size_t>> into(edges.size());
   while (bounds.size() > 2) {
-    std::vector<size_t> merged{0};
+    merged.assign(1, 0);
     size_t k = 0;
     for (; k + 2 < bounds.size(); k += 2) {
-      std::inplace_merge(edges.begin() + static_cast<ptrdiff_t>(bounds[k]),
-                         edges.begin() + static_cast<ptrdiff_t>(bounds[k + 1]),
-                         edges.begin() + static_cast<ptrdiff_t>(bounds[k + 2]));
+      const auto at = [&](size_t bound) { return edges.begin() + static_cast<ptrdiff_t>(bounds[bound]); };
+      std::merge(at(k), at(k + 1), at(k + 1), at(k + 2), into.begin() + static_cast<ptrdiff_t>(bounds[k]));
       merged.push_back(bounds[k + 2]);
     }
-    if (k + 1 < bounds.size() && merged.back() != bounds.back()) merged.push_back(bounds.back());
-    bounds = std::move(merged);
+    if (k + 1 < bounds.size()) {
+      std::copy(edges.begin() + static_cast<ptrdiff_t>(bounds[k]), edges.end(),
+                into.begin() + static_cast<ptrdiff_t>(bounds[k]));
+      if (merged.back() != bounds.back()) merged.push_back(bounds.back());
+    }
+    edges.swap(into);
+    bounds.swap(merged);
   }
 }
 

@@ -151,10 +151,18 @@ TEST(TemporaryMarkdownFeedback, LaysTheCuesOfEachConstructOverTheRequestedLines)
     }
   }
 
-  // The one redraw covers the whole line with its terminator.
-  FeedbackFixture f(u"**one**\n**two**\n**three**\n");
-  f.apply({11, 0}, u"selectionJump");
-  EXPECT_EQ(f.display.ranges.back(), (Range16{8, 8}));
+  // The redraws stay inside the line and cover the cues it now draws (a colour and nothing
+  // stored, so nothing else redraws them); the same feedback laid again redraws nothing.
+  FeedbackFixture f(u"one\nleft | right\nthree\n");
+  f.apply({6, 0}, u"selectionJump");
+  ASSERT_FALSE(f.display.ranges.empty());
+  for (const Range16& r : f.display.ranges) EXPECT_TRUE((Range16{4, 13}).contains(r)) << r.location << "+" << r.length;
+  EXPECT_TRUE(std::any_of(f.display.ranges.begin(), f.display.ranges.end(), [](Range16 r) {
+    return r.contains({9, 1});
+  })) << "the bar's colour";
+  f.display.ranges.clear();
+  f.apply({6, 0}, u"selectionJump");
+  EXPECT_TRUE(f.display.ranges.empty());
 }
 
 TEST(TemporaryMarkdownFeedback, OnlyATextChangeClearsWhatEarlierFeedbackLaid) {

@@ -16,6 +16,7 @@
 #include "../editor_test_support.h"
 #include "editor/styling/markdown_styling_service.h"
 #include "platform/text/attributes.h"
+#include "platform/text/qt/window_pixels.h"
 
 namespace wrenloft {
 namespace {
@@ -244,6 +245,121 @@ TEST(TypingStyle, AKeysFeedbackLaidAfterItsStylePassLeavesWhatLayingItFirstLeave
     settle();
     EXPECT_EQ(temporaryRuns(afterPass), temporaryRuns(general)) << "once the queue is idle";
     EXPECT_TRUE(shown(afterPass).first == shown(general).first);
+  }
+}
+
+// The Markdown feedback of a long text is laid again on every page scroll, settled scroll and
+// key, mostly as it already was, and only what it changes is redrawn: after every step the
+// window's pixels are those of the view painted afresh.
+TEST(TypingStyle, FeedbackLaidAgainLeavesTheWindowAsAFreshPaint) {
+  std::u16string text;
+  const std::u16string prose =
+      u"Plain words of prose with **bold** and *slanted* and `code` along a line.\n\n"
+      u"# A heading with ~~struck~~ words\n\n- a list item with **bold**\n> quoted `code` and [a link](x)\n\n"
+      u"left | right | bars\n\n";
+  while (text.size() < 240'000) text += prose;
+  const auto place = static_cast<int64_t>(text.find(u"\n\n", 100'000)) + 2;  // a blank line's start
+
+  using Step = std::function<void(testing::EditorFixture&)>;
+  const auto key = [](int k, QString typed = {}) {
+    return [k, typed](testing::EditorFixture& e) { press(e.view(), k, typed); };
+  };
+  const auto typed = [](QString keys) {
+    return [keys](testing::EditorFixture& e) {
+      for (QChar c : keys) {
+        if (c == '\b') {
+          press(e.view(), Qt::Key_Backspace, QString());
+        } else if (c == '\r') {
+          press(e.view(), Qt::Key_Return, QStringLiteral("\r"));
+        } else {
+          press(e.view(), Qt::Key_A, QString(c));
+        }
+      }
+    };
+  };
+  // The scroll-settled refresh and the other queued work.
+  const Step settle = [](testing::EditorFixture& e) {
+    e.harness.advance(1);
+    e.harness.queue.runUntilIdle();
+  };
+  // The cues taken off the screen by another pass, which redraws what it took.
+  const Step strip = [](testing::EditorFixture& e) {
+    e.view().layoutManager().removeTemporaryAttributes(
+        {platform::attr::kForegroundColor, platform::attr::kFont, platform::attr::kStrokeWidth},
+        {0, e.view().textStorage().length()});
+  };
+  // The feedback a settled scroll lays over the screen, as it reaches the handler.
+  const Step relay = [](testing::EditorFixture& e) {
+    const platform::Point o = e.view().textContainerOrigin();
+    const Range16 screen =
+        e.view().layoutManager().glyphRangeForBoundingRect(e.view().visibleDocumentRect().translated(-o.x, -o.y));
+    e.coordinator().temporaryMarkdownFeedbackHandler(screen, u"scrollSettled");
+  };
+  const Step dark = [](testing::EditorFixture& e) { e.view().setDarkAppearance(true); };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, Step>> steps;
+  };
+  const Case cases[] = {
+      {"page scrolls",
+       {{"Page Down", key(Qt::Key_PageDown)},
+        {"another", key(Qt::Key_PageDown)},
+        {"the cues taken off", strip},
+        {"laid back", relay},
+        {"laid again as they are", relay},
+        {"the settled refresh", settle},
+        {"Page Up", key(Qt::Key_PageUp)},
+        {"the settled refresh", settle}}},
+      {"emphasis markers typed in and out",
+       {{"the cues taken off", strip},
+        {"a star", typed("*")},
+        {"words after it", typed("word")},
+        {"the closing star", typed("*")},
+        {"settled", settle},
+        {"Backspace over it", typed("\b")},
+        {"settled", settle}}},
+      {"a heading typed and taken back",
+       {{"a hash", typed("#")},
+        {"a space", typed(" ")},
+        {"words", typed("Head")},
+        {"laid over the screen", relay},
+        {"settled", settle},
+        {"the marker taken back", typed("\b\b\b\b\b\b")},
+        {"settled", settle}}},
+      {"a code fence opened and closed",
+       {{"the fence", typed("```\r")},
+        {"laid over the screen", relay},
+        {"settled", settle},
+        {"Page Down inside it", key(Qt::Key_PageDown)},
+        {"settled", settle},
+        {"Page Up", key(Qt::Key_PageUp)},
+        {"the fence taken back", typed("\b\b\b\b")},
+        {"settled", settle}}},
+      {"the dark look",
+       {{"switched", dark},
+        {"laid over the screen", relay},
+        {"settled", settle},
+        {"Page Down", key(Qt::Key_PageDown)},
+        {"laid over the new screen", relay},
+        {"settled", settle}}},
+  };
+  for (const Case& c : cases) {
+    testing::EditorFixture e(text, nullptr, std::make_shared<MarkdownStylingService>());
+    e.view().setSelectedRange({place, 0});
+    e.view().scrollRangeToVisible({place, 0});
+    // No caret: it blinks on its own clock.
+    e.view().clearFocus();
+    settle(e);
+    QApplication::processEvents();
+    for (const auto& [what, step] : c.steps) {
+      SCOPED_TRACE(std::string(c.name) + ": " + what);
+      step(e);
+      QApplication::processEvents();
+      // The scroller overlaid on the view's edge is a widget of its own.
+      EXPECT_EQ(platform::pixelsDifferingFromTheWholePaint(e.view(),
+                                               e.view().width() - e.host->scrollView()->verticalScroller()->width()),
+                0);
+    }
   }
 }
 

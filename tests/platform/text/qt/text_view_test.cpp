@@ -19,6 +19,7 @@
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/test_application.h"
+#include "platform/text/qt/window_pixels.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -127,21 +128,6 @@ TEST(TextViewTest, TextLaidOutInOneAppearanceIsDrawnInTheOtherAfterASwitch) {
   e.view->setDarkAppearance(true);
   EXPECT_GT(pixelsNear(*e.view, Qt::blue), 0) << "the dark value is drawn";
   EXPECT_EQ(pixelsNear(*e.view, Qt::red), 0) << "nothing keeps the light value";
-}
-
-// Pixels of the window over the view (left of `columns`), as the paints left them, that differ
-// from the view painted whole.
-int pixelsDifferingFromTheWholePaint(TextView& view, int columns) {
-  const QPoint at = view.mapTo(view.window(), QPoint(0, 0));
-  const QImage shown =
-      view.window()->screen()->grabWindow(view.window()->winId(), at.x(), at.y(), view.width(), view.height()).toImage();
-  const QImage whole = view.grab().toImage().convertToFormat(shown.format());
-  if (shown.size() != whole.size()) return -1;
-  int differing = 0;
-  for (int y = 0; y < shown.height(); ++y) {
-    for (int x = 0; x < std::min(columns, shown.width()); ++x) differing += shown.pixel(x, y) != whole.pixel(x, y);
-  }
-  return differing;
 }
 
 struct PaintRecorder : QObject {
