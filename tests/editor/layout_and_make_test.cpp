@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -236,6 +237,29 @@ TEST(MakeEditorTest, TheFirstKeysEditTheOpenedTextInPlace) {
     EXPECT_EQ(text.size(), length + 3);
     EXPECT_EQ(text.data(), buffer);
   }
+}
+
+// The writer surface centres the text column with margins the scroll view keeps beside its
+// viewport. A click there, or focus handed to the scroll view (as a window gives its keys back to
+// its first focusable widget), must leave the keys with the text, or what the writer types next
+// goes nowhere.
+TEST(MakeEditorTest, TheScrollViewsMarginsAndFocusGiveTheKeysToTheText) {
+  EditorFixture e(u"Short text.");
+  EditorScrollView& scrollView = *e.host->scrollView();
+  scrollView.setDocumentMargins(80, 60);
+  QWidget* window = scrollView.window();
+  const QPoint beside[] = {{40, 200}, {scrollView.width() - 30, 200}};
+  for (const QPoint& point : beside) {
+    ASSERT_EQ(scrollView.childAt(point), nullptr) << "not on the margin: " << point.x();
+    scrollView.viewport()->setFocus();
+    QMouseEvent press(QEvent::MouseButtonPress, point, scrollView.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&scrollView, &press);
+    EXPECT_EQ(window->focusWidget(), &e.view()) << "click at " << point.x();
+  }
+  scrollView.viewport()->setFocus();
+  scrollView.setFocus();
+  EXPECT_EQ(window->focusWidget(), &e.view());
 }
 
 // One start-up timing line, as the store's callbacks receive it (no detail: empty).
