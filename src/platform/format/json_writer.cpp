@@ -1,6 +1,7 @@
 #include "platform/format/json_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,13 +22,13 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr char kHex[] = "0123456789abcdef";
 
 // Whether an ASCII byte is written as it is.
-bool isPlainAscii(unsigned char c, bool escapeSlashes) {
+constexpr bool isPlainAscii(unsigned char c, bool escapeSlashes) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && !(escapeSlashes && c == '/');
 }
 
 // The escape of an ASCII unit that is not written as it is, or empty for a control character
 // written as \u00XX.
-std::string_view shortEscape(char16_t c) {
+constexpr std::string_view shortEscape(char16_t c) {
   switch (c) {
     case u'"': return "\\\"";
     case u'\\': return "\\\\";
@@ -214,21 +215,44 @@ class Emitter {
   std::string& out_;
 };
 
+// The bytes each ASCII unit takes in a JSON string: one written as it is, two for a short
+// escape, six for \u00XX.
+using AsciiWidths = std::array<std::uint8_t, 0x80>;
+
+constexpr AsciiWidths makeAsciiWidths(bool escapeSlashes) {
+  AsciiWidths widths{};
+  for (unsigned c = 0; c < 0x80; ++c) {
+    if (isPlainAscii(static_cast<unsigned char>(c), escapeSlashes)) {
+      widths[c] = 1;
+    } else {
+      widths[c] = shortEscape(static_cast<char16_t>(c)).empty() ? 6 : 2;
+    }
+  }
+  return widths;
+}
+
+const AsciiWidths& asciiWidths(bool escapeSlashes) {
+  static constexpr AsciiWidths kEscapingSlashes = makeAsciiWidths(true);
+  static constexpr AsciiWidths kKeepingSlashes = makeAsciiWidths(false);
+  return escapeSlashes ? kEscapingSlashes : kKeepingSlashes;
+}
+
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
 std::size_t jsonStringLength(std::u16string_view text, const JsonWriteOptions& options) {
-  const bool slashes = options.escapeSlashes;
+  const AsciiWidths& widths = asciiWidths(options.escapeSlashes);
   std::size_t length = 2;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
     if (c < 0x80) {
-      length += isPlainAscii(static_cast<unsigned char>(c), slashes) ? 1 : shortEscape(c).empty() ? 6 : 2;
+      length += widths[c];
     } else if (c < 0x800) {
       length += 2;
-    } else if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+    } else if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(text[i + 1])) {
       length += 4;
       ++i;
     } else {
@@ -239,18 +263,20 @@ std::size_t jsonStringLength(std::u16string_view text, const JsonWriteOptions& o
 }
 
 void appendJsonString(std::string& out, std::u16string_view text, const JsonWriteOptions& options) {
-  const bool slashes = options.escapeSlashes;
   // The exact length first, so the text is written into one buffer of its size.
   const std::size_t start = out.size();
   out.resize(start + jsonStringLength(text, options));
   char* p = out.data() + start;
   *p++ = '"';
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  const AsciiWidths& widths = asciiWidths(options.escapeSlashes);
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // Prose is mostly plain ASCII: each plain run is copied by a loop of its own.
+    while (i < n && text[i] < 0x80 && widths[text[i]] == 1) *p++ = static_cast<char>(text[i++]);
+    if (i == n) break;
     const char16_t c = text[i];
     if (c < 0x80) {
-      if (isPlainAscii(static_cast<unsigned char>(c), slashes)) {
-        *p++ = static_cast<char>(c);
-      } else if (const std::string_view escape = shortEscape(c); !escape.empty()) {
+      if (const std::string_view escape = shortEscape(c); !escape.empty()) {
         p = std::copy(escape.begin(), escape.end(), p);
       } else {
         p = std::copy_n("\\u00", 4, p);

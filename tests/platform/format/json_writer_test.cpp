@@ -94,6 +94,14 @@ TEST(JsonWriter, AStringWrittenFromUtf16MatchesItsUtf8Form) {
     }
     texts.push_back(text);
   }
+  // Plain runs are copied apart from the units around them: long runs meeting every kind of unit
+  // on either side, and runs that open or close the text.
+  for (const std::size_t run : {1u, 64u, 1000u}) {
+    const std::u16string plain(run, u'q');
+    for (const char16_t unit : units) texts.push_back(plain + unit + plain + unit);
+    texts.push_back(std::u16string(1, high) + plain + std::u16string(1, low));
+    texts.push_back(plain + std::u16string{high, low} + plain);
+  }
   for (const bool escapeSlashes : {true, false}) {
     const JsonWriteOptions options{.pretty = false, .escapeSlashes = escapeSlashes};
     for (const auto& text : texts) {
