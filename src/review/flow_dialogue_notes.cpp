@@ -1,7 +1,6 @@
 #include "review/flow_dialogue_notes.h"
 
 #include <algorithm>
-#include <span>
 
 #include "platform/unicode/builtin_regex.h"
 #include "platform/unicode/case_map.h"
@@ -9,6 +8,7 @@
 #include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
 #include "review/flow_words.h"
+#include "review/rules/text/literal_alternatives.h"
 #include "review/rules/text/quote_guards.h"
 
 namespace wrenloft {
@@ -31,10 +31,10 @@ const platform::BuiltinRegex kTagWithoutCommaPattern{
     u"[“\"][^”\"\\n,.\\?!…]+[”\"]\\s+([a-z][a-z'’]*|[A-Z][a-z]+)\\s+(said|asked|whispered|replied|called|murmured|"
     u"shouted)\\b"};
 // The verbs that end each tag pattern's matches, spelled exactly as the pattern spells them.
-constexpr std::u16string_view kPeriodBeforeTagVerbs[] = {u"said",     u"whispered", u"replied", u"called",
-                                                         u"murmured", u"shouted",   u"answered"};
-constexpr std::u16string_view kTagWithoutCommaVerbs[] = {u"said",   u"asked",    u"whispered", u"replied",
-                                                         u"called", u"murmured", u"shouted"};
+const LiteralAlternatives kPeriodBeforeTagVerbs{u"said",     u"whispered", u"replied", u"called",
+                                                u"murmured", u"shouted",   u"answered"};
+const LiteralAlternatives kTagWithoutCommaVerbs{u"said",   u"asked",    u"whispered", u"replied",
+                                                u"called", u"murmured", u"shouted"};
 const platform::BuiltinRegex kQuoteSpanPattern{u"[“\"][^”\"\\n]{1,180}[”\"]"};
 const platform::BuiltinRegex kEllipsisPattern{u"\\.\\.\\.|…"};
 
@@ -187,14 +187,6 @@ bool readsLikeDirectQuestion(std::u16string_view text) {
   return false;
 }
 
-namespace {
-
-bool holdsAnyOf(std::u16string_view block, std::span<const std::u16string_view> words) {
-  return std::ranges::any_of(words, [&](std::u16string_view word) { return block.find(word) != std::u16string_view::npos; });
-}
-
-}  // namespace
-
 bool narratesWhichAfterTag(std::u16string_view sentence, bool screened) {
   // Every match spells "which" in any case: no other character folds to one of its letters.
   constexpr std::u16string_view kWhich = u"which";
@@ -210,8 +202,8 @@ DialogueTagMatches dialogueTagMatches(std::u16string_view block, bool screened) 
   DialogueTagMatches found;
   // Every match closes a quotation with ” or " and ends with one of its pattern's verbs.
   if (screened && block.find_first_of(u"\u201D\"") == std::u16string_view::npos) return found;
-  if (!screened || holdsAnyOf(block, kPeriodBeforeTagVerbs)) found.periodBeforeTag = kPeriodBeforeTagPattern->matches(block);
-  if (!screened || holdsAnyOf(block, kTagWithoutCommaVerbs)) found.tagWithoutComma = kTagWithoutCommaPattern->matches(block);
+  if (!screened || kPeriodBeforeTagVerbs.occursIn(block)) found.periodBeforeTag = kPeriodBeforeTagPattern->matches(block);
+  if (!screened || kTagWithoutCommaVerbs.occursIn(block)) found.tagWithoutComma = kTagWithoutCommaPattern->matches(block);
   return found;
 }
 

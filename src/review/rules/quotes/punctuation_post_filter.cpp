@@ -1,6 +1,5 @@
 #include "review/rules/quotes/punctuation_post_filter.h"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
@@ -9,6 +8,7 @@
 #include "review/rules/quotes/question_mark_suppression.h"
 #include "review/rules/quotes/quote_rule_support.h"
 #include "review/rules/quotes/stray_quote_rules.h"
+#include "review/rules/text/literal_alternatives.h"
 #include "review/rules/text/markdown_protected_ranges.h"
 #include "review/rules/text/review_orderings.h"
 #include "review/rules/text/review_text_units.h"
@@ -22,10 +22,10 @@ using platform::Range16;
 const BuiltinRegex kLabelObjectWord{
     uR"re(\b(?:display|screen|sign|status|label|menu|folder|file|button|error|header|tooltip|terminal|log|sticker|plaque|box|message|warning)\b)re"};
 // The words of kLabelObjectWord: a text holding none of them has no match.
-constexpr std::u16string_view kLabelObjectWords[] = {
-    u"display", u"screen", u"sign",     u"status",  u"label",   u"menu",   u"folder",
-    u"file",    u"button", u"error",    u"header",  u"tooltip", u"terminal", u"log",
-    u"sticker", u"plaque", u"box",      u"message", u"warning"};
+const LiteralAlternatives kLabelObjectWords{
+    u"display", u"screen", u"sign",  u"status", u"label",   u"menu",     u"folder",
+    u"file",    u"button", u"error", u"header", u"tooltip", u"terminal", u"log",
+    u"sticker", u"plaque", u"box",   u"message", u"warning"};
 const BuiltinRegex kCapitalRun{uR"re(\b[A-Z][A-Z0-9]*(?:[ -]+[A-Z0-9]+)*\b)re"};
 
 using review_text::decimal;
@@ -39,11 +39,7 @@ std::int64_t letterCount(std::u16string_view text) {
 }  // namespace
 
 bool namesLabelObject(std::u16string_view lowered, bool screened) {
-  if (screened && std::ranges::none_of(kLabelObjectWords, [&](std::u16string_view word) {
-        return lowered.find(word) != std::u16string_view::npos;
-      })) {
-    return false;
-  }
+  if (screened && !kLabelObjectWords.occursIn(lowered)) return false;
   return kLabelObjectWord->hasMatch(lowered);
 }
 
