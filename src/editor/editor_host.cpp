@@ -107,9 +107,6 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   // New text takes the base look.
   start = timings.now();
   scrollView_->setDocumentView(textView_);
-  // The scroll view never holds the keys itself: a click on the margins beside or below the text,
-  // or a window handing its keys to its first focusable widget, gives them to the text.
-  scrollView_->setFocusProxy(textView_);
   editor::applyEditorFont(*textView_, value);
   textView_->setTypingAttributes(c.baseTypingAttributes());
   timings.report(u"font/application setup", start,

@@ -81,9 +81,14 @@ ScrollView::~ScrollView() {
 
 void ScrollView::setDocumentView(DocumentView* view) {
   document_ = view;
+  setFocusProxy(nullptr);
   if (!view) return;
   QWidget* w = view->documentWidget();
   w->setParent(viewport());
+  // The scroll view never holds the keys in place of a document that takes them: a click on its
+  // margins beside the viewport, or focus handed to it (as a window gives its keys back to its
+  // first focusable widget), gives them to the document.
+  if (w->focusPolicy() != Qt::NoFocus) setFocusProxy(w);
   w->setGeometry(viewport()->rect());
   w->show();
   view->viewportSizeChanged(contentSize());

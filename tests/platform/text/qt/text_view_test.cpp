@@ -655,6 +655,27 @@ TEST(TextViewTest, ScrollViewFollowsTheCaretAndKeepsItsScrollerInStep) {
   clip.removeBoundsObserver(id);
 }
 
+// A scroll view hands the keyboard to a document that takes it, wherever the focus reaches the
+// scroll view; a document that takes no keys leaves the scroll view its own focus.
+TEST(TextViewTest, ScrollViewGivesTheKeysToADocumentThatTakesThem) {
+  Editor e;
+  e.scroll.setFocus();
+  EXPECT_EQ(e.scroll.window()->focusWidget(), e.view);
+
+  struct Picture final : DocumentView {
+    QWidget widget;
+    QWidget* documentWidget() override { return &widget; }
+    Size documentFrameSize() const override { return {100, 100}; }
+    void viewportSizeChanged(Size) override {}
+  };
+  ScrollView scroll;
+  Picture picture;
+  scroll.setDocumentView(&picture);
+  EXPECT_EQ(scroll.focusProxy(), nullptr);
+  scroll.setDocumentView(nullptr);
+  picture.widget.setParent(nullptr);
+}
+
 // A scroll of less than a screen by whole pixels moves what was drawn and paints only the rows
 // it brings into view; any other scroll paints the screen. Either way the window then looks as
 // the view painted whole.
