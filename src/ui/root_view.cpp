@@ -94,8 +94,13 @@ void RootView::retire() {
 }
 
 WindowTitleInputs RootView::titleInputs() const {
-  return {store_.displayTitle(), store_.usesWindowTransparency.get(), store_.windowOpacity.get(),
-          store_.isZenModeEnabled.get(), store_.isWindowReadyForDisplay.get()};
+  const std::optional<std::string>& backgroundImage = store_.editorBackgroundImagePath.get();
+  return {store_.displayTitle(),
+          store_.usesWindowTransparency.get(),
+          store_.windowOpacity.get(),
+          store_.isZenModeEnabled.get(),
+          store_.isWindowReadyForDisplay.get(),
+          backgroundImage.has_value() && !backgroundImage->empty()};
 }
 
 void RootView::attachToWindow(std::shared_ptr<platform::WindowFacade> window) {

@@ -70,6 +70,7 @@ void WindowTitleHider::applyWindowAppearance() {
   const WindowLook look = windowLook(effective, window->isFullScreen(), window->isDark());
   if (window->title() != inputs_.title) window->setTitle(inputs_.title);
   window->setCoverShown(look.coverShown);
+  window->setContentOpaque(!inputs_.hasEditorBackgroundImage);
   window->setOpaque(look.opaque);
   window->setBackground(look.background);
   window->setWindowOpacity(look.opacity);

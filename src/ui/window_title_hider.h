@@ -17,6 +17,9 @@ struct WindowTitleInputs {
   double windowOpacity = 0.88;
   bool isZenModeEnabled = false;
   bool isReadyForDisplay = true;
+  // A background image behind the text may be translucent, and then the desktop shows through a
+  // translucent window there; all the rest of the content is opaque.
+  bool hasEditorBackgroundImage = false;
   bool operator==(const WindowTitleInputs&) const = default;
 };
 

@@ -74,6 +74,10 @@ TEST(WindowTitleHiderTest, AppliesTitleAndCoverOnAttachAndLiftsTheCoverWhenReady
   EXPECT_FALSE(f.window->coverShown);
   EXPECT_EQ(f.window->opacity, 0.9);
   EXPECT_FALSE(f.window->opaque);
+  EXPECT_TRUE(f.window->contentOpaque);
+
+  f.hider->update({u"Chapter One", true, 0.9, false, true, true});
+  EXPECT_FALSE(f.window->contentOpaque) << "a background image may let the desktop through";
 }
 
 TEST(WindowTitleHiderTest, AResizeReappliesAtOnceNextTurnAndAfterThreeDelaysAnInputChangeOnce) {

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QWindow>
@@ -157,16 +159,45 @@ void QtWindowFacade::setWindowOpacity(double opacity) {
 }
 
 void QtWindowFacade::setOpaque(bool opaque) {
+  opaque_ = opaque;
+  applySurface();
+}
+
+void QtWindowFacade::setContentOpaque(bool contentOpaque) {
+  contentOpaque_ = contentOpaque;
+  applySurface();
+}
+
+bool QtWindowFacade::surfaceHasAlpha() const {
+  if (!window_->testAttribute(Qt::WA_WState_Created)) return window_->testAttribute(Qt::WA_TranslucentBackground);
+  const QWindow* handle = window_->windowHandle();
+  return handle && handle->format().hasAlpha();
+}
+
+void QtWindowFacade::applySurface() {
   if (!window_) return;
-  window_->setAttribute(Qt::WA_TranslucentBackground, !opaque);
+  // Only pixels the content leaves clear or translucent need an alpha channel; without one the
+  // surface is not cleared to transparent before every paint. The window system fixes a
+  // window's surface when the window is made: one made without alpha stays so, and paints the
+  // paper behind content that turns translucent later instead of what the last paint left there.
+  const bool wantsAlpha = !opaque_ && !contentOpaque_;
+  const bool fixedWithoutAlpha = window_->testAttribute(Qt::WA_WState_Created) && !surfaceHasAlpha();
+  if (!fixedWithoutAlpha && window_->testAttribute(Qt::WA_TranslucentBackground) != wantsAlpha) {
+    window_->setAttribute(Qt::WA_TranslucentBackground, wantsAlpha);
+  }
 }
 
 void QtWindowFacade::setBackground(std::optional<Color> color) {
+  background_ = color;
+  applyBackground();
+}
+
+void QtWindowFacade::applyBackground() {
   if (!window_) return;
   QPalette palette = window_->palette();
-  palette.setColor(QPalette::Window, color ? toQColor(*color, isDark()) : QColor(Qt::transparent));
+  palette.setColor(QPalette::Window, background_ ? toQColor(*background_, isDark()) : QColor(Qt::transparent));
   window_->setPalette(palette);
-  window_->setAutoFillBackground(color.has_value());
+  window_->setAutoFillBackground(background_.has_value());
   if (cover_) {
     QPalette coverPalette = cover_->palette();
     coverPalette.setColor(QPalette::Window, toQColor(editorPaperColor(isDark()), isDark()));
@@ -221,6 +252,14 @@ bool QtWindowFacade::eventFilter(QObject* watched, QEvent* event) {
       if (was == now) listeners_.notify(&WindowEvents::resized);
       break;
     }
+    case QEvent::Paint:
+      // A clear background shows clear only on a surface with alpha; on one without, the paper
+      // goes where the content leaves the window unpainted, before the window's own painting.
+      if (!background_ && !surfaceHasAlpha()) {
+        QPainter painter(window_);
+        painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), toQColor(editorPaperColor(isDark()), isDark()));
+      }
+      break;
     case QEvent::Close: {
       if (shouldClose_ && !shouldClose_()) {
         event->ignore();

@@ -41,6 +41,7 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   void zoom() override;
   void setWindowOpacity(double opacity) override;
   void setOpaque(bool opaque) override;
+  void setContentOpaque(bool contentOpaque) override;
   void setBackground(std::optional<Color> color) override;
   void setCoverShown(bool shown) override;
   bool isDark() const override;
@@ -60,6 +61,10 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   void settlePlacement();
   void queuePlacement();
   void placeOnScreen();
+  // Whether the window's surface has an alpha channel (before the window is made: will have).
+  bool surfaceHasAlpha() const;
+  void applySurface();
+  void applyBackground();
 
   QPointer<QWidget> window_;
   QPointer<QWidget> cover_;
@@ -67,6 +72,9 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   WindowListeners listeners_;
   std::function<bool()> shouldClose_;
   bool screenHooked_ = false;
+  bool opaque_ = true;
+  bool contentOpaque_ = true;
+  std::optional<Color> background_;
   // No frame was set: the window is centred.
   bool centres_ = true;
   bool shown_ = false;

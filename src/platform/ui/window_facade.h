@@ -45,6 +45,10 @@ class WindowFacade : public WindowHandle {
   virtual void setWindowOpacity(double opacity) = 0;
   // Opaque windows paint their background; others paint nothing behind the content.
   virtual void setOpaque(bool opaque) = 0;
+  // Whether the content paints every pixel of the window opaquely (true until told otherwise).
+  // A window whose content does needs no alpha in its surface even when it is not opaque: its
+  // opacity alone makes it translucent, and nothing is cleared behind the content on each paint.
+  virtual void setContentOpaque(bool contentOpaque) = 0;
   // None: clear.
   virtual void setBackground(std::optional<Color> color) = 0;
   // An opaque cover in the paper colour over the whole content.

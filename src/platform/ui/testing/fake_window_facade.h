@@ -40,6 +40,7 @@ class FakeWindowFacade : public WindowFacade {
   }
   void setWindowOpacity(double value) override { opacity = value; }
   void setOpaque(bool value) override { opaque = value; }
+  void setContentOpaque(bool value) override { contentOpaque = value; }
   void setBackground(std::optional<Color> color) override { background = color; }
   void setCoverShown(bool shown) override { coverShown = shown; }
   bool isDark() const override { return dark; }
@@ -65,6 +66,7 @@ class FakeWindowFacade : public WindowFacade {
   std::u16string currentTitle;
   double opacity = 1;
   bool opaque = true;
+  bool contentOpaque = true;
   std::optional<Color> background;
   bool coverShown = false;
   bool dark = false;

@@ -8,20 +8,10 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "platform/ui/window/window_test_application.h"
+
 namespace wrenloft::platform {
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "wl_platform_ui_window_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-void settle() {
-  for (int i = 0; i < 6; ++i) QApplication::processEvents();
-}
 
 TEST(WindowPlacementTest, TheWholeFrameLiesInsideTheAvailableArea) {
   application();
