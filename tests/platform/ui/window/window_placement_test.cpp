@@ -8,13 +8,17 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "platform/ui/window/window_test_application.h"
+#include "platform/text/qt/test_application.h"
 
 namespace wrenloft::platform {
 namespace {
 
+void settle() {
+  for (int i = 0; i < 6; ++i) QApplication::processEvents();
+}
+
 TEST(WindowPlacementTest, TheWholeFrameLiesInsideTheAvailableArea) {
-  application();
+  testApplication();
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
   // Where the frame (decorations included) must end up, given the frame as the window shows it.
   enum class Expect { centred, unmoved, onTopEdge, inBottomRightCorner, inTopLeftCorner };

@@ -6,15 +6,19 @@
 #include <QImage>
 #include <QWidget>
 
+#include "platform/text/qt/test_application.h"
 #include "platform/ui/qt_window_facade.h"
 #include "platform/ui/theme_colors.h"
-#include "platform/ui/window/window_test_application.h"
 
 namespace wrenloft::platform {
 namespace {
 
+void settle() {
+  for (int i = 0; i < 6; ++i) QApplication::processEvents();
+}
+
 TEST(WindowSurfaceTest, OnlyATranslucentWindowWhoseContentLetsTheDesktopThroughGetsAlpha) {
-  application();
+  testApplication();
   struct Case {
     const char* name;
     bool opaque;
@@ -39,7 +43,7 @@ TEST(WindowSurfaceTest, OnlyATranslucentWindowWhoseContentLetsTheDesktopThroughG
 }
 
 TEST(WindowSurfaceTest, ASurfaceMadeWithoutAlphaKeepsItAndShowsThePaperWhereNothingIsPainted) {
-  application();
+  testApplication();
   QWidget window;
   QtWindowFacade facade(&window, nullptr);
   facade.setOpaque(false);
