@@ -3,6 +3,7 @@
 #include "platform/text/qt/scroller_style.h"
 
 #include <QRegion>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
@@ -41,7 +42,10 @@ class ScrollerPaintedOnChange : public QScrollBar {
   }
   void paintEvent(QPaintEvent* event) override {
     painted_ = drawn();
+    auto* banded = qobject_cast<BandedScrollerStyle*>(style());
+    if (banded) banded->setPaintRegion(this, event->region());
     QScrollBar::paintEvent(event);
+    if (banded) banded->setPaintRegion(this, std::nullopt);
   }
 
  private:
