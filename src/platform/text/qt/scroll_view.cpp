@@ -2,6 +2,8 @@
 
 #include "platform/text/qt/scroller_style.h"
 
+#include <QRegion>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
@@ -18,19 +20,32 @@ namespace {
 constexpr double kPixelsPerNotch = 3 * 10;
 
 // A scroll bar that is painted again only when what it draws changes: in a long text a line's
-// scroll or a line more moves its handle by less than a pixel, and the bar is tall.
+// scroll or a line more moves its handle by less than a pixel, and the bar is tall. When only the
+// handle moved (a page scroll), only the rows it leaves and reaches are painted again.
 class ScrollerPaintedOnChange : public QScrollBar {
  public:
   using QScrollBar::QScrollBar;
 
  protected:
   void sliderChange(SliderChange change) override {
-    if (change != SliderOrientationChange && painted_ && *painted_ == drawn()) return;
+    if (change == SliderOrientationChange || !painted_) {
+      QScrollBar::sliderChange(change);
+      return;
+    }
+    const Drawn now = drawn();
+    if (*painted_ == now) return;
+    if (const std::optional<QRegion> rows = handleRows(*painted_, now)) {
+      update(*rows);
+      return;
+    }
     QScrollBar::sliderChange(change);
   }
   void paintEvent(QPaintEvent* event) override {
     painted_ = drawn();
+    auto* banded = qobject_cast<BandedScrollerStyle*>(style());
+    if (banded) banded->setPaintRegion(this, event->region());
     QScrollBar::paintEvent(event);
+    if (banded) banded->setPaintRegion(this, std::nullopt);
   }
 
  private:
@@ -40,13 +55,33 @@ class ScrollerPaintedOnChange : public QScrollBar {
     QRect handle;
     bool atMinimum = false;
     bool atMaximum = false;
+    bool noRange = false;
     bool operator==(const Drawn&) const = default;
   };
   Drawn drawn() const {
     QStyleOptionSlider option;
     initStyleOption(&option);
     return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-            value() == minimum(), value() == maximum()};
+            value() == minimum(), value() == maximum(), minimum() >= maximum()};
+  }
+  // The rows of a bar drawn in bands that differ between `from` and `to`, when only the handle
+  // moved or changed its length: the bands away from it are the same pixels either way (see
+  // BandedScrollerStyle), so the rows around the handle before and after are all that change.
+  // None when anything else about the bar changed, or it is not drawn in bands.
+  std::optional<QRegion> handleRows(const Drawn& from, const Drawn& to) const {
+    if (from.atMinimum != to.atMinimum || from.atMaximum != to.atMaximum || from.noRange || to.noRange) {
+      return std::nullopt;
+    }
+    if (!qobject_cast<const BandedScrollerStyle*>(style()) || style()->styleHint(QStyle::SH_ScrollBar_Transient)) {
+      return std::nullopt;
+    }
+    constexpr int m = BandedScrollerStyle::kHandleMargin;
+    const QRect across(0, 0, width(), height());
+    QRegion rows;
+    for (const QRect& handle : {from.handle, to.handle}) {
+      rows += QRect(0, handle.top() - m, width(), handle.height() + 2 * m).intersected(across);
+    }
+    return rows;
   }
   std::optional<Drawn> painted_;
 };

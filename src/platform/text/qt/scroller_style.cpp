@@ -100,16 +100,24 @@ void BandedScrollerStyle::drawComplexControl(ComplexControl control, const QStyl
   } else {
     keptBands_.clear();
   }
+  const std::optional<QRegion> painted = widget == paintWidget_ ? paintRegion_ : std::nullopt;
   for (int top = bar.top(), index = 0; top <= bar.bottom(); top += kBandRows, ++index) {
     const int rows = std::min(kBandRows, bar.bottom() + 1 - top);
     const QRect area(bar.left(), top, bar.width(), rows);
+    // The band's rows this paint covers: all of them unless a region is known.
+    QRect drawn = area;
+    if (painted) {
+      const QRect inside = painted->intersected(area).boundingRect();
+      if (inside.isEmpty()) continue;
+      drawn = QRect(area.left(), inside.top(), area.width(), inside.height());
+    }
     const bool keep = keeps && !handle.intersects(area);
     if (keep && !keptBands_[static_cast<size_t>(index)].isNull()) {
       painter->drawImage(area.topLeft(), keptBands_[static_cast<size_t>(index)]);
       ++reusedBands_;
       continue;
     }
-    QImage band(bar.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    QImage band(bar.width(), drawn.height(), QImage::Format_ARGB32_Premultiplied);
     band.fill(Qt::transparent);
     QPainter bandPainter(&band);
     bandPainter.setRenderHints(painter->renderHints());
@@ -118,12 +126,18 @@ void BandedScrollerStyle::drawComplexControl(ComplexControl control, const QStyl
     bandPainter.setFont(painter->font());
     bandPainter.setBackground(painter->background());
     bandPainter.setLayoutDirection(painter->layoutDirection());
-    bandPainter.translate(-bar.left(), -top);
+    bandPainter.translate(-bar.left(), -drawn.top());
     QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
     bandPainter.end();
-    painter->drawImage(area.topLeft(), band);
-    if (keeps) keptBands_[static_cast<size_t>(index)] = keep ? std::move(band) : QImage();
+    painter->drawImage(drawn.topLeft(), band);
+    // Only a whole band is kept.
+    if (keeps) keptBands_[static_cast<size_t>(index)] = keep && drawn == area ? std::move(band) : QImage();
   }
+}
+
+void BandedScrollerStyle::setPaintRegion(const QWidget* widget, std::optional<QRegion> region) {
+  paintWidget_ = region ? widget : nullptr;
+  paintRegion_ = std::move(region);
 }
 
 }  // namespace wrenloft::platform

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPen>
 #include <QProxyStyle>
+#include <QRegion>
 
+#include <optional>
 #include <vector>
 
 class QStyleOptionSlider;
@@ -16,8 +18,8 @@ namespace wrenloft::platform {
 // Draws a tall scroll bar in bands of a few dozen rows, each into a small image first, then onto
 // the widget. The pixels are the base style's own; what changes is how Qt's raster engine works
 // them out: a fill taller than about a hundred rows is cut into pieces and handed to Qt's thread
-// pool, and for a scroll bar's narrow gradient the hand-over costs several times the drawing (each
-// Page Down repaints the whole bar). A band stays under that size and is drawn on this thread.
+// pool, and for a scroll bar's narrow gradient the hand-over costs several times the drawing (a
+// window's repaint draws the whole bar). A band stays under that size and is drawn on this thread.
 //
 // Only the Fusion style is drawn this way: its scroll bar covers every pixel of its rectangle, so
 // a band drawn alone and laid over the widget equals the bar drawn in place. Any other style, a
@@ -50,6 +52,12 @@ class BandedScrollerStyle final : public QProxyStyle {
 
   // How many bands the last draws took from the kept ones (the test's view of the reuse).
   int reusedBands() const { return reusedBands_; }
+
+  // The region a paint of `widget` is about to cover, in the widget's coordinates, or none once it
+  // is done: bands outside it are not drawn, and one that is not kept is drawn only over its rows
+  // inside it (a page scroll repaints only the rows around the handle, where it was and where it
+  // went). Without one, every band is drawn.
+  void setPaintRegion(const QWidget* widget, std::optional<QRegion> region);
 
  private:
   // Everything a band away from the handle is drawn from, except the handle's position and length.
@@ -84,6 +92,8 @@ class BandedScrollerStyle final : public QProxyStyle {
   mutable BandKey keptKey_;
   mutable std::vector<QImage> keptBands_;  // a null image where no band is kept
   mutable int reusedBands_ = 0;
+  const QWidget* paintWidget_ = nullptr;
+  std::optional<QRegion> paintRegion_;
 };
 
 }  // namespace wrenloft::platform

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
@@ -206,6 +208,65 @@ TEST(BandedScrollerStyle, ScrollViewScrollerLooksLikeAPlainScrollBar) {
       plain.render(&theirs, QPoint(), region);
       EXPECT_TRUE(ours == theirs) << "value " << value << ", region of " << region.rectCount() << " rectangles";
     }
+  }
+}
+
+// Paging repaints only the rows around the scroller's handle, where it was and where it went. The
+// window must show the bar as a repaint of the whole of it does, after every change a writer's
+// scrolling brings: page steps both ways, steps under a pixel, jumps, reaching and leaving either
+// end, several moves before one paint, and the range (and with it the handle's length) changing
+// as laid-out paragraphs replace their estimated heights.
+TEST(BandedScrollerStyle, ScrollerRepaintedAroundItsHandleLooksPaintedWhole) {
+  testApplication();
+  ScrollView view;
+  view.resize(300, 950);
+  view.show();
+  QScrollBar* scroller = view.verticalScroller();
+  scroller->setRange(0, 40000);
+  scroller->setPageStep(900);
+  scroller->setVisible(true);
+  QApplication::processEvents();
+  const auto shown = [&] {
+    const QPoint at = scroller->mapTo(scroller->window(), QPoint(0, 0));
+    return scroller->screen()
+        ->grabWindow(scroller->window()->winId(), at.x(), at.y(), scroller->width(), scroller->height())
+        .toImage();
+  };
+  struct Step {
+    int value;
+    int maximum = 40000;
+  };
+  struct Case {
+    std::string name;
+    std::vector<Step> steps;  // all before one paint
+  };
+  const std::vector<Case> cases = {
+      {"a page down from the top", {{900}}},
+      {"pages down", {{1800}}},
+      {"a page up", {{900}}},
+      {"a step under a pixel of the handle", {{903}}},
+      {"a jump to the middle", {{20000}}},
+      {"two pages before one paint", {{20900}, {21800}}},
+      {"down and back up before one paint", {{22700}, {21800}}},
+      {"the range grows: the handle shortens", {{22700, 46000}}},
+      {"the range shrinks: the handle lengthens", {{23600, 36000}}},
+      {"to the end", {{36000, 36000}}},
+      {"away from the end", {{35100, 36000}}},
+      {"to the top", {{0, 36000}}},
+      {"away from the top", {{900, 36000}}},
+      {"no range", {{0, 0}}},
+      {"a range again", {{900, 36000}}},
+      {"the handle's whole length in one step", {{1100, 36000}}},
+  };
+  for (const Case& c : cases) {
+    for (const Step& s : c.steps) {
+      scroller->setRange(0, s.maximum);
+      scroller->setValue(s.value);
+    }
+    QApplication::processEvents();
+    const QImage partly = shown();
+    scroller->repaint();
+    EXPECT_TRUE(partly == shown()) << c.name;
   }
 }
 
