@@ -189,10 +189,6 @@ void QtWindowFacade::applySurface() {
 
 void QtWindowFacade::setBackground(std::optional<Color> color) {
   background_ = color;
-  applyBackground();
-}
-
-void QtWindowFacade::applyBackground() {
   if (!window_) return;
   QPalette palette = window_->palette();
   palette.setColor(QPalette::Window, background_ ? toQColor(*background_, isDark()) : QColor(Qt::transparent));

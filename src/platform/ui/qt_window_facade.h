@@ -64,7 +64,6 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   // Whether the window's surface has an alpha channel (before the window is made: will have).
   bool surfaceHasAlpha() const;
   void applySurface();
-  void applyBackground();
 
   QPointer<QWidget> window_;
   QPointer<QWidget> cover_;
