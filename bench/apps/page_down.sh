@@ -10,7 +10,9 @@
 # the minimum and the median per executable and their ratio to the last one given (give
 # `focuswriter` last for the goal's ratio against the peer).
 # With --perf DIR, each run of the first executable is also recorded with
-# `perf record --call-graph dwarf` over the presses, into DIR/<run>.data.
+# `perf record --call-graph dwarf` over the presses, into DIR/<run>.data (PERF_STACK sets the
+# bytes of stack copied per sample, 16384 by default: deep paint paths need up to 65528;
+# PERF_FREQ the samples a second, 2000 by default).
 #
 # Usage: bench/apps/page_down.sh [--runs N] [--size 200000] [--cores 0-3] [--perf DIR]
 #          <executable or "focuswriter">...
@@ -86,7 +88,7 @@ for run in $(seq 1 "$runs"); do
     recorder=""
     if [ -n "$perf_dir" ] && [ "$exe" = "$1" ]; then
       mkdir -p "$perf_dir"
-      perf record -q --call-graph dwarf,16384 -F 2000 -p "$(measure tree "$pid" | paste -sd,)" \
+      perf record -q --call-graph dwarf,${PERF_STACK:-16384} -F ${PERF_FREQ:-2000} -p "$(measure tree "$pid" | paste -sd,)" \
         -o "$perf_dir/$run.data" >/dev/null 2>&1 &
       recorder=$!
       sleep 1

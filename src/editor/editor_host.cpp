@@ -207,6 +207,7 @@ void EditorHost::prepareForTypingAfterFirstPaint() {
       auto self = weak.lock();
       if (self && !self->dismantled_ && self->services_.styling) self->services_.styling->prepareForTyping();
     });
+    if (auto self = weak.lock()) self->startLayingOutAhead();
   };
 }
 
@@ -384,6 +385,7 @@ void EditorHost::dismantle() {
   if (dismantled_) return;
   dismantled_ = true;
   changes_.cancel();
+  if (layingOutAhead_.slice) layingOutAhead_.slice->cancel();
   if (!coordinator_) return;
   // Typing still waiting for its publish reaches the store before the views go.
   coordinator_->flushPendingText();

@@ -106,8 +106,15 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   };
   // Puts the model's text in the new view: shared where the model lends it, else copied.
   void placeOpenedText(const WrenloftTextEditor& value);
-  // Has the styling service ready the first key's one-off work once the view has first painted.
+  // Has the styling service ready the first key's one-off work once the view has first painted,
+  // and the text around the screen laid out ahead in the idle turns after that.
   void prepareForTypingAfterFirstPaint();
+  // Lays out ahead the text below the screen, then above it, a slice a turn (the layout manager
+  // keeps those layouts aside, so nothing shown changes): the pages paged or scrolled to next
+  // find their paragraphs shaped.
+  void startLayingOutAhead();
+  void scheduleLayingOutAhead(platform::Seconds delay);
+  void layOutAheadSlice();
   // The first style pass, the document size and the first scroll position of a new editor.
   void finishMaking(const WrenloftTextEditor& value, const StartupTimings& timings);
   // The scroll service's height estimate of a text, for sizing the document.
@@ -141,6 +148,12 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
     std::vector<platform::WorkItemHandle> tries;
   };
   OpenedTextStyling openedTextStyling_;
+  // The stretches of text still to lay out ahead, the next first, and the next slice's turn.
+  struct LayingOutAhead {
+    std::vector<platform::Range16> stretches;
+    platform::WorkItemHandle slice;
+  };
+  LayingOutAhead layingOutAhead_;
   // The document was sized before the window showed the view, from its first paragraphs: the
   // first update pass with the view on screen lays the text out whole, if its layout step did not.
   bool awaitsWholeLayout_ = false;

@@ -273,6 +273,7 @@ void LayoutManager::containerChanged() {
   for (; c.valid; c = paragraphs_.next(c)) {
     ParagraphEntry& e = paragraphs_.entry(c);
     e.layout.reset();
+    e.prepared.reset();
     e.measured = false;
     paragraphs_.setHeight(c, estimateHeight(contentLength(c)));
   }
@@ -291,10 +292,8 @@ void LayoutManager::setExtraLineAttributes(AttributesPtr attributes) {
 
 // --- Laying out -------------------------------------------------------------------------------
 
-const ParagraphLayout& LayoutManager::layoutAt(ParagraphIndex::Cursor& c) {
-  ParagraphEntry& e = paragraphs_.entry(c);
-  e.lastUse = ++useClock_;
-  if (e.layout) return *e.layout;
+ParagraphLayoutRequest LayoutManager::requestFor(const ParagraphIndex::Cursor& c) const {
+  const ParagraphEntry& e = paragraphs_.entry(c);
   ParagraphLayoutRequest request;
   request.storage = &storage_;
   request.range = {c.start, e.length};
@@ -314,9 +313,23 @@ const ParagraphLayout& LayoutManager::layoutAt(ParagraphIndex::Cursor& c) {
     request.preedit = preedit_;
     request.preeditOffset = preeditOffset_ - c.start;
   }
+  return request;
+}
+
+std::shared_ptr<ParagraphLayout> LayoutManager::newLayout(const ParagraphLayoutRequest& request) {
   std::shared_ptr<ParagraphLayout> layout = backend_.layoutParagraph(request);
   if (request.preedit.empty()) layout->attributeRuns = attributeRunsOf(request.range);
   ++layoutCount_;
+  return layout;
+}
+
+const ParagraphLayout& LayoutManager::layoutAt(ParagraphIndex::Cursor& c) {
+  ParagraphEntry& e = paragraphs_.entry(c);
+  e.lastUse = ++useClock_;
+  if (e.layout) return *e.layout;
+  const ParagraphLayoutRequest request = requestFor(c);
+  std::shared_ptr<ParagraphLayout> layout = takePrepared(e, request);
+  if (!layout) layout = newLayout(request);
   ++liveLayouts_;
   // The entry may move when the index changes, but not during this call.
   ParagraphEntry& entry = paragraphs_.entry(c);
@@ -411,7 +424,9 @@ void LayoutManager::invalidateLayout(Range16 range) {
   ParagraphIndex::Cursor c = paragraphs_.atOffset(range.location);
   bool first = true;
   while (c.valid && (first || c.start < range.end())) {
-    dropLayout(paragraphs_.entry(c));
+    ParagraphEntry& e = paragraphs_.entry(c);
+    dropLayout(e);
+    e.prepared.reset();
     first = false;
     c = paragraphs_.next(c);
   }

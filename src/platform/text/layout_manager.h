@@ -74,6 +74,13 @@ class LayoutManager final : private TextStorageObserver {
   void ensureLayout(Range16 characterRange);
   void ensureLayout(Rect rect);
   void ensureLayoutForContainer();
+  // Lays out, ahead of need, the paragraphs from the one holding `from` to the one holding `to`
+  // that have no layout, and keeps each aside: heights, positions and what is drawn stay as they
+  // are. A paragraph asked for later takes its prepared layout instead of being laid out, when its
+  // text, attributes and width are still the ones it was made for. Returns where to go on from
+  // once paragraphs of `units` units are laid out, or `to` when it got there.
+  int64_t prepareLayouts(int64_t from, int64_t to, int64_t units);
+  // Drops every layout (prepared ones too) of the paragraphs meeting the range.
   void invalidateLayout(Range16 characterRange);
   void invalidateDisplay(Range16 characterRange);
   // The colours of the range changed and nothing else: redraw without laying out again.
@@ -143,6 +150,7 @@ class LayoutManager final : private TextStorageObserver {
   size_t paragraphCount() const { return paragraphs_.count(); }
   size_t laidOutParagraphCount() const;
   uint64_t paragraphLayoutCount() const { return layoutCount_; }
+  size_t preparedParagraphCount() const;
   void setLayoutCacheLimit(size_t limit) { cacheLimit_ = limit; }
 
  private:
@@ -169,6 +177,12 @@ class LayoutManager final : private TextStorageObserver {
   // The paragraphs of the whole text with estimated heights, in one pass over it.
   ParagraphIndex indexWholeText() const;
   int64_t contentLength(const ParagraphIndex::Cursor& c) const;
+  ParagraphLayoutRequest requestFor(const ParagraphIndex::Cursor& c) const;
+  // A layout from the backend for the request, with the attribute runs it was made from.
+  std::shared_ptr<ParagraphLayout> newLayout(const ParagraphLayoutRequest& request);
+  // The entry's prepared layout when it suits the request (null otherwise); either way the entry
+  // keeps none.
+  std::shared_ptr<ParagraphLayout> takePrepared(ParagraphEntry& entry, const ParagraphLayoutRequest& request);
   const ParagraphLayout& layoutAt(ParagraphIndex::Cursor& c);
   size_t lineIndexFor(const ParagraphLayout& layout, int64_t offsetInParagraph) const;
   // The laid-out line holding a text offset.

@@ -38,7 +38,7 @@ ParagraphIndex ParagraphIndex::Builder::finish() && {
 
 ParagraphIndex::ParagraphIndex() {
   // The empty text still has one (empty) paragraph for the caret.
-  blocks_.push_back(Block{0, 0, {ParagraphEntry{}}});
+  blocks_.emplace_back().items.emplace_back();
   count_ = 1;
 }
 
@@ -227,7 +227,7 @@ void ParagraphIndex::replace(size_t index, size_t removeCount, std::vector<Parag
   } else if (b < blocks_.size()) {
     recomputeBlock(blocks_[b]);
   }
-  if (blocks_.empty()) blocks_.push_back(Block{0, 0, {ParagraphEntry{}}});
+  if (blocks_.empty()) blocks_.emplace_back().items.emplace_back();
   recomputeTotals();
 }
 

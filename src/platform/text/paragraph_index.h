@@ -8,6 +8,16 @@
 
 namespace wrenloft::platform {
 
+// A layout made ahead of need, with what it was made for besides the paragraph's text and
+// attribute runs (which the layout keeps itself).
+struct PreparedParagraphLayout {
+  std::shared_ptr<ParagraphLayout> layout;
+  double lineWidth = 0;
+  double padding = 0;
+  bool isFirstParagraph = false;
+  AttributesPtr emptyParagraphAttributes;
+};
+
 // One paragraph as the layout manager tracks it.
 struct ParagraphEntry {
   int64_t length = 0;     // terminator included
@@ -17,6 +27,10 @@ struct ParagraphEntry {
   // is laid out again: a new layout of another height moves everything below it.
   bool heightKept = false;
   std::shared_ptr<ParagraphLayout> layout;  // may be dropped again to save memory
+  // Laid out ahead of need and not taken yet: the height above stays the entry's until something
+  // asks for the paragraph and takes this one instead of laying it out. Made for this entry's
+  // text (an edit of the text makes a new entry); checked for the rest when taken.
+  std::unique_ptr<PreparedParagraphLayout> prepared;
   uint64_t lastUse = 0;
 };
 

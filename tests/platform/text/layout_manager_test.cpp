@@ -539,6 +539,84 @@ TEST(LayoutManagerTest, ContainerWidthChangeReestimatesAndRelaysOnDemand) {
   EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 2 * 16);
 }
 
+// Every paragraph's top and every caret's rectangle, once everything is laid out.
+std::vector<double> wholeGeometry(LayoutManager& layout, TextStorage& storage) {
+  layout.ensureLayoutForContainer();
+  std::vector<double> g{layout.totalHeight()};
+  for (int64_t i = 0; i <= storage.length(); ++i) {
+    const Rect caret = layout.caretRectForIndex(i);
+    g.insert(g.end(), {layout.paragraphTop(i), caret.x(), caret.y(), caret.height()});
+  }
+  return g;
+}
+
+TEST(LayoutManagerTest, LayoutsPreparedAheadShowNothingUntilAParagraphIsAskedFor) {
+  Fixture f(manyParagraphs(100));
+  f.layout->setEstimationParameters(40, 8, 0);
+  DisplayRecorder recorder;
+  f.layout->addListener(&recorder);
+
+  // Ten five-unit paragraphs make fifty units: it stops at the eleventh.
+  EXPECT_EQ(f.layout->prepareLayouts(0, f.storage.length(), 50), 50);
+  EXPECT_EQ(f.layout->preparedParagraphCount(), 10u);
+  EXPECT_EQ(f.layout->paragraphLayoutCount(), 10u);
+  EXPECT_EQ(f.layout->laidOutParagraphCount(), 0u);
+  EXPECT_DOUBLE_EQ(f.layout->totalHeight(), 101 * 40);
+  EXPECT_EQ(recorder.heightChanges, 0);
+  EXPECT_EQ(recorder.end, -1);
+  // Going on from there; the empty last paragraph is left to be laid out when shown.
+  EXPECT_EQ(f.layout->prepareLayouts(50, f.storage.length(), 10'000), f.storage.length());
+  EXPECT_EQ(f.layout->preparedParagraphCount(), 100u);
+
+  f.layout->ensureLayout(Rect{0, 0, 90, 100});  // seven paragraphs, 16 high once taken, reach y = 100
+  EXPECT_EQ(f.layout->paragraphLayoutCount(), 100u);
+  EXPECT_EQ(f.layout->laidOutParagraphCount(), 7u);
+  EXPECT_EQ(f.layout->preparedParagraphCount(), 93u);
+  EXPECT_DOUBLE_EQ(f.layout->paragraphTop(4 * 5), 4 * 16);
+  f.layout->removeListener(&recorder);
+
+  Fixture fresh(manyParagraphs(100));
+  EXPECT_EQ(wholeGeometry(*f.layout, f.storage), wholeGeometry(*fresh.layout, fresh.storage));
+  EXPECT_EQ(f.layout->paragraphLayoutCount(), 101u);  // only the empty last paragraph was laid out
+}
+
+TEST(LayoutManagerTest, APreparedLayoutIsTakenOnlyForWhatItWasMadeFor) {
+  struct Case {
+    const char* name;
+    std::function<void(Fixture&)> change;
+    uint64_t layoutsAfter;  // of the five paragraphs and the empty last one
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Fixture&) {}, 6},
+      {"a longer second paragraph", [](Fixture& f) { f.storage.replaceCharacters({6, 0}, u"-twelve-more"); }, 7},
+      {"a new paragraph before the third",
+       [](Fixture& f) { f.storage.replaceCharacters({8, 0}, u"inserted\n"); }, 8},
+      {"a new paragraph style on the fourth",
+       [](Fixture& f) {
+         ParagraphStyle style;
+         style.firstLineHeadIndent = 16;
+         f.storage.addAttribute({14, 5}, attr::kParagraphStyle, style);
+       },
+       7},
+      {"a colour on the fourth",
+       [](Fixture& f) { f.storage.addAttribute({14, 2}, attr::kForegroundColor, Color::white(0.5)); }, 7},
+      {"the first paragraph gone", [](Fixture& f) { f.storage.replaceCharacters({0, 4}, u""); }, 7},
+      {"a narrower container", [](Fixture& f) { f.container.setSize({50, kGreatestFiniteMagnitude}); }, 11},
+      {"everything drawn anew", [](Fixture& f) { f.layout->invalidateLayout({0, f.storage.length()}); }, 11},
+  };
+  const std::u16string text = u"one\ntwo\nthree\nfour\nfive-and-a-long-tail\n";
+  for (const Case& c : cases) {
+    Fixture prepared(text);
+    EXPECT_EQ(prepared.layout->prepareLayouts(0, prepared.storage.length(), 1000), prepared.storage.length());
+    c.change(prepared);
+    Fixture plain(text);
+    c.change(plain);
+    EXPECT_EQ(wholeGeometry(*prepared.layout, prepared.storage), wholeGeometry(*plain.layout, plain.storage))
+        << c.name;
+    EXPECT_EQ(prepared.layout->paragraphLayoutCount(), c.layoutsAfter) << c.name;
+  }
+}
+
 namespace wholetext {
 
 // What the index holds, read through the layout manager: each paragraph's range and top.
