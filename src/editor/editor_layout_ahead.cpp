@@ -8,9 +8,10 @@ namespace wrenloft {
 
 namespace {
 
-// Below the screen first (paging and scrolling mostly go down), then above it.
-constexpr int64_t kAheadUnits = 400'000;
-constexpr int64_t kBehindUnits = 100'000;
+// Below the screen first (paging and scrolling mostly go down), then above it: about fifty pages
+// of prose in all, whose layouts hold about 45 bytes a unit.
+constexpr int64_t kAheadUnits = 200'000;
+constexpr int64_t kBehindUnits = 50'000;
 // A few milliseconds of shaping a turn, so a key waits for at most one slice.
 constexpr int64_t kSliceUnits = 12'000;
 // The opened text's styling and the first key's preparation go first.
