@@ -34,6 +34,15 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ $# -gt 0 ] || set -- "$root/build/test/src/app/wrenloft"
+# Each run starts in its own HOME, so a path given relative to here is made absolute first.
+executables=()
+for exe in "$@"; do
+  case "$exe" in
+    */*) executables+=("$(realpath "$exe")") ;;
+    *) executables+=("$exe") ;;
+  esac
+done
+set -- "${executables[@]}"
 manuscripts="$root/build/peer-apps/manuscripts"
 if [ -z "${PAGE_DOWN_DISPLAY:-}" ]; then
   mkdir -p "$manuscripts"
@@ -112,9 +121,10 @@ for run in $(seq 1 "$runs"); do
 done
 echo "load after: $(uptime)"
 last="${*: -1}"
-lastMedian=$(tr ' ' '\n' <<< "${figures[$last]}" | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+lastMedian=$(tr ' ' '\n' <<< "${figures[$last]:-}" | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 for exe in "$@"; do
-  tr ' ' '\n' <<< "${figures[$exe]}" | grep . | sort -n | awk -v name="$exe" -v base="$lastMedian" '
-    { v[NR] = $1 } END { m = v[int((NR + 1) / 2)];
+  tr ' ' '\n' <<< "${figures[$exe]:-}" | grep . | sort -n | awk -v name="$exe" -v base="$lastMedian" '
+    { v[NR] = $1 } END { if (NR == 0) { printf "%s: no run measured\n", name; exit }
+      m = v[int((NR + 1) / 2)];
       printf "%s: min %.1f, median %.1f ms; over the last given %.2f\n", name, v[1], m, base ? m / base : 0 }'
 done
