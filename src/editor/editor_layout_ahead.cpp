@@ -47,8 +47,7 @@ void EditorHost::layOutAheadSlice() {
   while (!stretches.empty()) {
     platform::Range16& next = stretches.front();
     const int64_t to = std::min(next.end(), textView_->length());
-    const int64_t from =
-        next.location < to ? textView_->layoutManager().prepareLayouts(next.location, to, kSliceUnits) : to;
+    const int64_t from = textView_->layoutManager().prepareLayouts(next.location, to, kSliceUnits);
     if (from < to) {
       next = platform::rangeFromBounds(from, to);
       scheduleLayingOutAhead(0);

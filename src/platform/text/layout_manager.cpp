@@ -450,7 +450,7 @@ void LayoutManager::invalidateDisplay(Range16 range) { notifyDisplay(clampRange(
 
 size_t LayoutManager::laidOutParagraphCount() const {
   size_t n = 0;
-  const_cast<ParagraphIndex&>(paragraphs_).forEachEntry([&](ParagraphEntry& e) { n += e.measured ? 1 : 0; });
+  paragraphs_.forEachEntry([&](const ParagraphEntry& e) { n += e.measured ? 1 : 0; });
   return n;
 }
 

@@ -26,7 +26,7 @@ int64_t LayoutManager::prepareLayouts(int64_t from, int64_t to, int64_t units) {
     prepared->padding = request.padding;
     prepared->isFirstParagraph = request.isFirstParagraph;
     prepared->emptyParagraphAttributes = request.emptyParagraphAttributes;
-    paragraphs_.entry(c).prepared = std::move(prepared);
+    e.prepared = std::move(prepared);
     done += e.length;
   }
   return to;
@@ -48,7 +48,7 @@ std::shared_ptr<ParagraphLayout> LayoutManager::takePrepared(ParagraphEntry& ent
 
 size_t LayoutManager::preparedParagraphCount() const {
   size_t n = 0;
-  const_cast<ParagraphIndex&>(paragraphs_).forEachEntry([&](ParagraphEntry& e) { n += e.prepared ? 1 : 0; });
+  paragraphs_.forEachEntry([&](const ParagraphEntry& e) { n += e.prepared ? 1 : 0; });
   return n;
 }
 

@@ -95,6 +95,11 @@ class ParagraphIndex {
     for (auto& b : blocks_)
       for (auto& e : b.items) f(e);
   }
+  template <class F>
+  void forEachEntry(F&& f) const {
+    for (const auto& b : blocks_)
+      for (const auto& e : b.items) f(e);
+  }
   void recomputeHeights();
 
  private:
