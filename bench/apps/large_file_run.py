@@ -193,8 +193,8 @@ shot("opened")
 report("open: launch to text drawn (s)", "%.2f" % opened)
 settled = memory(process.pid)
 report("open: CPU time to settled (s)", "%.2f" % cpu_seconds(process.pid))
-report("resident after open (MB)", "VmRSS %s, VmHWM %s (%.1f x file)" % (
-    settled.get("VmRSS"), settled.get("VmHWM"), settled.get("VmHWM", 0) / size_mb))
+report("resident after open (MB)", "VmRSS %s (%.1f x file), VmHWM %s (%.1f x file)" % (
+    settled.get("VmRSS"), settled.get("VmRSS", 0) / size_mb, settled.get("VmHWM"), settled.get("VmHWM", 0) / size_mb))
 
 # ---- Keys ----
 subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True)
@@ -218,9 +218,15 @@ finite = [d for d in delays if d != float("inf")]
 report("key to paint, median (ms)", "%.0f" % (statistics.median(delays) * 1000) if finite else "never painted")
 report("key to paint, max (ms)", "%.0f" % (max(delays) * 1000) if finite else "never painted")
 report("key to paint, each (ms)", " ".join("%.0f" % (d * 1000) for d in delays))
+# The typed text reaches the store a moment after the keys and its draft is written to disk 5 s
+# later: memory is read once both are done.
 typed = memory(process.pid)
-report("resident after typing (MB)", "VmRSS %s, VmHWM %s (%.1f x file)" % (
+report("resident right after typing (MB)", "VmRSS %s, VmHWM %s (%.1f x file)" % (
     typed.get("VmRSS"), typed.get("VmHWM"), typed.get("VmHWM", 0) / size_mb))
+time.sleep(8.0)
+typed = memory(process.pid)
+report("resident 8 s after typing (MB)", "VmRSS %s (%.1f x file), VmHWM %s (%.1f x file)" % (
+    typed.get("VmRSS"), typed.get("VmRSS", 0) / size_mb, typed.get("VmHWM"), typed.get("VmHWM", 0) / size_mb))
 
 # ---- Quit ----
 # A Markdown file is never written into: Ctrl+Q asks whether to save the draft as a project.

@@ -105,7 +105,8 @@ std::string SessionRecoveryWriter::encode(SessionFile file, SessionStateCapture 
   return encodeKeeping(file, capture);
 }
 
-std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateCapture& capture) {
+SessionRecoveryWriter::EncodedRecord SessionRecoveryWriter::encodeAroundBody(SessionFile file,
+                                                                             SessionStateCapture& capture) {
   // The record is encoded with a short stand-in for the body, whose place is then filled with
   // the body written straight from UTF-16: no UTF-8 copy of a long text, no JSON value holding it.
   std::string record;
@@ -114,17 +115,31 @@ std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateC
     capture.document.body = platform::SharedText(std::u16string(kBodyStandIn));
     record = encodeRecord(file, capture);
   }
-  const platform::JsonWriter encoder = makeWrenloftJSONEncoder();
   std::string standIn;
-  platform::appendJsonString(standIn, kBodyStandIn, encoder.options());
+  platform::appendJsonString(standIn, kBodyStandIn, makeWrenloftJSONEncoder().options());
   const std::size_t at = record.find(standIn);
-  if (at == std::string::npos || record.find(standIn, at + 1) != std::string::npos) return encodeRecord(file, capture);
+  if (at == std::string::npos || record.find(standIn, at + 1) != std::string::npos) {
+    return EncodedRecord{encodeRecord(file, capture), {}, std::nullopt};
+  }
+  platform::SharedText body = capture.sharedBody ? *capture.sharedBody : capture.document.body;
+  return EncodedRecord{record.substr(0, at), record.substr(at + standIn.size()), std::move(body)};
+}
+
+void SessionRecoveryWriter::writeRecord(const EncodedRecord& record, const platform::BytePieceSink& write) {
+  write(record.before);
+  if (record.body) platform::writeJsonStringInPieces(*record.body, makeWrenloftJSONEncoder().options(), write);
+  write(record.after);
+}
+
+std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateCapture& capture) {
+  const EncodedRecord record = encodeAroundBody(file, capture);
+  if (!record.body) return record.before;
   std::string bytes;
-  const std::u16string& body = capture.body();
-  bytes.reserve(record.size() - standIn.size() + platform::jsonStringLength(body, encoder.options()));
-  bytes.append(record, 0, at);
-  platform::appendJsonString(bytes, body, encoder.options());
-  bytes.append(record, at + standIn.size());
+  const platform::JsonWriteOptions options = makeWrenloftJSONEncoder().options();
+  bytes.reserve(record.before.size() + platform::jsonStringLength(*record.body, options) + record.after.size());
+  bytes.append(record.before);
+  platform::appendJsonString(bytes, *record.body, options);
+  bytes.append(record.after);
   return bytes;
 }
 
@@ -159,12 +174,15 @@ bool touch(const std::string& path) { return setModificationTime(path, timespec{
 }  // namespace
 
 bool SessionRecoveryWriter::writeOrdered(State& state, std::uint64_t ticket, SessionFile file,
-                                         const std::string& path, const std::string& bytes,
+                                         const std::string& path, const EncodedRecord& record,
                                          std::optional<LocalStateKey> key) {
   std::lock_guard lock(state.writeMutex);
   if (ticket < state.lastWritten) return false;
   if (file == SessionFile::localState) state.writtenLocal.reset();
-  state.fileSystem.writeAtomically(path, bytes, kPrivateFile);
+  // The body is escaped into the file a slice at a time: a long manuscript's record is never
+  // whole in memory beside the text it was made from.
+  state.fileSystem.writeAtomicallyInPieces(
+      path, [&record](const platform::BytePieceSink& write) { writeRecord(record, write); }, kPrivateFile);
   state.lastWritten = ticket;
   keepRestoreOrder(state.fileSystem, file, path);
   if (key) {
@@ -212,10 +230,10 @@ void SessionRecoveryWriter::writeInBackground(std::uint64_t ticket, SessionFile 
       times.encodingStartedAt = state->clock.now();
       std::optional<LocalStateKey> key;
       if (file == SessionFile::localState) key = localStateKey(*capture);
-      const std::string bytes = encode(file, std::move(*capture));
+      const EncodedRecord record = encodeAroundBody(file, *capture);
       capture.reset();
       times.diskStartedAt = state->clock.now();
-      if (!writeOrdered(*state, ticket, file, path, bytes, std::move(key))) return;
+      if (!writeOrdered(*state, ticket, file, path, record, std::move(key))) return;
       times.diskCompletedAt = state->clock.now();
       if (completion) mainQueue.post([completion = std::move(completion), times] { completion(times); });
     } catch (const std::exception& error) {
@@ -248,9 +266,9 @@ SessionRecoveryWriter::Outcome SessionRecoveryWriter::writeNowKeeping(std::uint6
       return Outcome::written;
     }
   }
-  const std::string bytes = encodeKeeping(file, capture);
+  const EncodedRecord record = encodeAroundBody(file, capture);
   measured.diskStartedAt = state_->clock.now();
-  if (!writeOrdered(*state_, ticket, file, path, bytes, std::move(key))) return Outcome::superseded;
+  if (!writeOrdered(*state_, ticket, file, path, record, std::move(key))) return Outcome::superseded;
   measured.diskCompletedAt = state_->clock.now();
   if (times) *times = measured;
   return Outcome::written;

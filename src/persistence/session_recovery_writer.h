@@ -109,9 +109,21 @@ class SessionRecoveryWriter {
     std::optional<WrittenLocalState> writtenLocal;  // guarded by writeMutex
   };
 
+  // A record encoded around its body: the bytes before and after the body's JSON string, and the
+  // body itself, shared with the capture it came from. Without a body, `before` is the record.
+  struct EncodedRecord {
+    std::string before;
+    std::string after;
+    std::optional<platform::SharedText> body;
+  };
+  // The document goes back to `capture` afterwards, even when encoding throws.
+  static EncodedRecord encodeAroundBody(SessionFile file, SessionStateCapture& capture);
+  // The record's bytes in order, the body escaped a slice at a time.
+  static void writeRecord(const EncodedRecord& record, const platform::BytePieceSink& write);
+
   // Writes unless a newer ticket is already on disk; false when superseded.
   static bool writeOrdered(State& state, std::uint64_t ticket, SessionFile file, const std::string& path,
-                           const std::string& bytes, std::optional<LocalStateKey> key);
+                           const EncodedRecord& record, std::optional<LocalStateKey> key);
   // Under writeMutex: whether `path` was left unchanged by touching it in place of a write.
   static bool touchIfUnchanged(State& state, std::uint64_t ticket, const std::string& path, const LocalStateKey& key);
 

@@ -304,6 +304,23 @@ void appendJsonString(std::string& out, std::u16string_view text, const JsonWrit
   *p = '"';
 }
 
+void writeJsonStringInPieces(std::u16string_view text, const JsonWriteOptions& options,
+                             const std::function<void(std::string_view)>& write, std::size_t sliceUnits) {
+  sliceUnits = std::max<std::size_t>(sliceUnits, 2);
+  write("\"");
+  std::string piece;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.size(), at + sliceUnits);
+    // A pair split here would be written as two replacement characters.
+    if (end < text.size() && isHighSurrogate(text[end - 1]) && isLowSurrogate(text[end])) ++end;
+    piece.clear();
+    appendJsonString(piece, text.substr(at, end - at), options);
+    write(std::string_view(piece).substr(1, piece.size() - 2));
+    at = end;
+  }
+  write("\"");
+}
+
 std::string JsonWriter::write(const nlohmann::json& value) const {
   std::string out;
   out.reserve(emittedBound(value, 0));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,11 @@ class JsonWriter {
 void appendJsonString(std::string& out, std::u16string_view text, const JsonWriteOptions& options = {});
 // The number of bytes appendJsonString appends for `text`.
 std::size_t jsonStringLength(std::u16string_view text, const JsonWriteOptions& options = {});
+// The bytes appendJsonString appends for `text`, handed to `write` in pieces that each cover about
+// `sliceUnits` units of the text (a surrogate pair is never split), so a long text's JSON string
+// is never whole in memory.
+void writeJsonStringInPieces(std::u16string_view text, const JsonWriteOptions& options,
+                             const std::function<void(std::string_view)>& write, std::size_t sliceUnits = 256 * 1024);
 
 }  // namespace wrenloft::platform
 

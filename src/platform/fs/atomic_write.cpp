@@ -102,6 +102,11 @@ class TemporaryFile {
 }  // namespace
 
 void writeFileAtomically(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options) {
+  writeFileAtomicallyInPieces(path, [bytes](const BytePieceSink& write) { write(bytes); }, options);
+}
+
+void writeFileAtomicallyInPieces(const std::string& path, const BytePieceWriter& produce,
+                                 const AtomicWriteOptions& options) {
   std::string name = lastPathComponent(path);
   if (path.empty() || name == "/" || name == "." || name == "..") {
     throw posixError(EISDIR, "Could not write " + quoted(path));
@@ -129,7 +134,7 @@ void writeFileAtomically(const std::string& path, std::string_view bytes, const 
 
   removeStaleTemporariesOf(path);
   TemporaryFile temporary(folder, name, path, mode, createMode);
-  writeAll(temporary.fd(), bytes, path);
+  produce([&temporary, &path](std::string_view piece) { writeAll(temporary.fd(), piece, path); });
   if (::fsync(temporary.fd()) != 0) throw posixError(errno, "Could not write " + quoted(path));
   temporary.close(path);
 

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,16 @@ struct AtomicWriteOptions {
 // no temporary file is left, and a platform::Error (ErrorDomain::posix, errno as code) is thrown.
 void writeFileAtomically(const std::string& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
+
+// Takes the bytes of a file being written, a piece at a time.
+using BytePieceSink = std::function<void(std::string_view piece)>;
+// Makes a file's bytes, handing them to the sink in order.
+using BytePieceWriter = std::function<void(const BytePieceSink& write)>;
+
+// writeFileAtomically() with bytes that `produce` makes while they are written, so a long file is
+// never whole in memory. When `produce` throws, the old file is untouched, no temporary file is
+// left and the exception goes on to the caller.
+void writeFileAtomicallyInPieces(const std::string& path, const BytePieceWriter& produce,
+                                 const AtomicWriteOptions& options = {});
 
 }  // namespace wrenloft::platform

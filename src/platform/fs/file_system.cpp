@@ -269,6 +269,13 @@ void LocalFileSystem::readInPieces(const std::string& path, std::uint64_t maxByt
   }
 }
 
+void FileSystem::writeAtomicallyInPieces(const std::string& path, const BytePieceWriter& produce,
+                                         const AtomicWriteOptions& options) {
+  std::string bytes;
+  produce([&bytes](std::string_view piece) { bytes.append(piece); });
+  writeAtomically(path, bytes, options);
+}
+
 RegularFileRead FileSystem::readRegularFile(const std::string& path, std::uint64_t limit) const {
   // Without blocking, so a FIFO is refused after fstat instead of waiting for a writer.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -304,6 +311,11 @@ RegularFileRead FileSystem::readRegularFile(const std::string& path, std::uint64
 void LocalFileSystem::writeAtomically(const std::string& path, std::string_view bytes,
                                       const AtomicWriteOptions& options) {
   writeFileAtomically(path, bytes, options);
+}
+
+void LocalFileSystem::writeAtomicallyInPieces(const std::string& path, const BytePieceWriter& produce,
+                                              const AtomicWriteOptions& options) {
+  writeFileAtomicallyInPieces(path, produce, options);
 }
 
 void LocalFileSystem::createExclusively(const std::string& path, std::string_view bytes, mode_t mode) {

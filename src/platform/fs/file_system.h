@@ -100,6 +100,10 @@ class FileSystem {
   // writeFileAtomically() through this file system.
   virtual void writeAtomically(const std::string& path, std::string_view bytes,
                                const AtomicWriteOptions& options = {}) = 0;
+  // writeFileAtomicallyInPieces() through this file system. The default gathers the pieces and
+  // hands them to writeAtomically() whole.
+  virtual void writeAtomicallyInPieces(const std::string& path, const BytePieceWriter& produce,
+                                       const AtomicWriteOptions& options = {});
 
   // Creates a new file with `bytes`; fails with EEXIST when anything is at `path` (a symlink
   // included) and never follows a link.
@@ -131,6 +135,8 @@ class LocalFileSystem final : public FileSystem {
   void readInPieces(const std::string& path, std::uint64_t maxBytes, const PieceTaker& take) const override;
   void writeAtomically(const std::string& path, std::string_view bytes,
                        const AtomicWriteOptions& options = {}) override;
+  void writeAtomicallyInPieces(const std::string& path, const BytePieceWriter& produce,
+                               const AtomicWriteOptions& options = {}) override;
   void createExclusively(const std::string& path, std::string_view bytes, mode_t mode = 0600) override;
   void append(const std::string& path, std::string_view bytes, mode_t mode = 0600) override;
 };

@@ -74,7 +74,8 @@ TEST(JsonWriter, EscapesOnlyWhatJsonRequiresAndRepairsInvalidUtf8) {
   }
 }
 
-// A long text is written straight from UTF-16; the bytes must be those of writing its UTF-8 form.
+// A long text is written straight from UTF-16, whole or in slices; the bytes must be those of
+// writing its UTF-8 form.
 TEST(JsonWriter, AStringWrittenFromUtf16MatchesItsUtf8Form) {
   // One unit of each kind the two paths treat differently.
   const std::u16string units = u"aZ /\"\\\b\f\n\r\t\x01\x1f\x7f\u00e9\u07ff\u0800\u20ac\uffff\ufeff";
@@ -109,6 +110,12 @@ TEST(JsonWriter, AStringWrittenFromUtf16MatchesItsUtf8Form) {
       appendJsonString(written, text, options);
       EXPECT_EQ(written, "prefix" + JsonWriter(options).write(json(utf16ToUtf8(text))))
           << "text of " << text.size() << " units, slashes escaped " << escapeSlashes;
+      // Written in slices, pairs falling on every slice boundary: the same bytes.
+      for (const std::size_t slice : {2u, 3u, 7u}) {
+        std::string pieces = "prefix";
+        writeJsonStringInPieces(text, options, [&pieces](std::string_view piece) { pieces.append(piece); }, slice);
+        EXPECT_EQ(pieces, written) << "text of " << text.size() << " units in slices of " << slice;
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/error.h"
@@ -126,6 +127,30 @@ TEST_F(AtomicWriteTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_TRUE(threw);
   EXPECT_EQ(readWholeFile(path), "precious");
   EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"doc.md"});
+}
+
+TEST_F(AtomicWriteTest, AFileWrittenInPiecesIsReplacedWholeOrNotAtAll) {
+  const std::string path = folder.child("state.json");
+  writeWholeFile(path, "precious");
+  writeFileAtomicallyInPieces(path, [](const BytePieceSink& write) {
+    write("{\"body\":\"");
+    for (int i = 0; i < 3; ++i) write(std::string(100'000, 'a' + i));
+    write("\"}");
+  });
+  const std::string written = readWholeFile(path);
+  EXPECT_EQ(written.size(), 300'011u);
+  EXPECT_EQ(written.substr(0, 10), "{\"body\":\"a");
+  EXPECT_EQ(written.substr(written.size() - 3), "c\"}");
+
+  // A maker that fails part-way through leaves the file as it was and no temporary file.
+  EXPECT_THROW(writeFileAtomicallyInPieces(path,
+                                           [](const BytePieceSink& write) {
+                                             write(std::string(200'000, 'x'));
+                                             throw std::runtime_error("the encoding failed");
+                                           }),
+               std::runtime_error);
+  EXPECT_EQ(readWholeFile(path), written);
+  EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"state.json"});
 }
 
 TEST_F(AtomicWriteTest, MissingFolderFailsCleanly) {
