@@ -227,6 +227,14 @@ time.sleep(8.0)
 typed = memory(process.pid)
 report("resident 8 s after typing (MB)", "VmRSS %s (%.1f x file), VmHWM %s (%.1f x file)" % (
     typed.get("VmRSS"), typed.get("VmRSS", 0) / size_mb, typed.get("VmHWM"), typed.get("VmHWM", 0) / size_mb))
+# A second run of keys: its text replaces the one the store already holds.
+for letter in "again":
+    key(letter)
+    time.sleep(0.3)
+time.sleep(3.0)
+typed = memory(process.pid)
+report("resident after a second run (MB)", "VmRSS %s (%.1f x file), VmHWM %s (%.1f x file)" % (
+    typed.get("VmRSS"), typed.get("VmRSS", 0) / size_mb, typed.get("VmHWM"), typed.get("VmHWM", 0) / size_mb))
 
 # ---- Quit ----
 # A Markdown file is never written into: Ctrl+Q asks whether to save the draft as a project.

@@ -14,21 +14,27 @@ namespace {
 // so the publish does not fault fresh pages either. Shorter texts are shared: their copy in the
 // key is a few microseconds.
 constexpr int64_t kSharedPublishLimit = 100'000;
-// Up to this many units the buffers of earlier copies are kept for reuse; longer texts are
-// copied into fresh buffers rather than keep two more of their size resident.
-constexpr int64_t kRecycledPublishLimit = 4'000'000;
+// From this many units on, the store is handed the view's own buffer and the view goes on in a
+// copy written into the buffer handed over before, once the store has let that go: the text is
+// then in memory as often as the store's staging needs and never once more for a spare buffer.
+constexpr int64_t kHandedOverPublishLimit = 4'000'000;
 
 }  // namespace
 
 using Coordinator = WrenloftTextEditor::Coordinator;
 
-platform::SharedText Coordinator::publishedText() {
+void Coordinator::publishText(const std::function<void(platform::SharedText)>& deliver) {
   platform::TextStorage& storage = surface_->textStorage();
   const int64_t length = storage.length();
-  if (length < kSharedPublishLimit) return storage.sharedString();
-  if (length < kRecycledPublishLimit) return publishedCopies_.copyOf(storage.string());
-  publishedCopies_.clear();
-  return platform::SharedText(storage.string());
+  if (length < kSharedPublishLimit) {
+    deliver(storage.sharedString());
+  } else if (length < kHandedOverPublishLimit) {
+    deliver(publishedCopies_.copyOf(storage.string()));
+  } else {
+    publishedCopies_.clear();
+    deliver(storage.handOverText());
+    storage.takeOwnershipOfText();
+  }
 }
 
 std::shared_ptr<Coordinator> Coordinator::create(Binding<std::u16string> text, Binding<Range> selection,
@@ -161,12 +167,10 @@ void Coordinator::publishPendingText(uint64_t generation) {
   if (!hasPendingTextValue || generation != textPublishGeneration_ || !surface_) return;
   hasPendingTextValue = false;
   textPublishWorkItem.reset();
-  // Shared with the view: the view's next edit copies its text once, and nothing is copied here.
-  platform::SharedText value = publishedText();
-  if (static_cast<int64_t>(value.size()) < editor::kLargeTextLength) {
-    writeText(std::move(value));
+  if (surface_->length() < editor::kLargeTextLength) {
+    publishText([this](platform::SharedText value) { writeText(std::move(value)); });
   } else if (editorValue_.stageEditorBodyDraft) {
-    editorValue_.stageEditorBodyDraft(std::move(value));
+    publishText(editorValue_.stageEditorBodyDraft);
   }
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
 }
@@ -185,11 +189,11 @@ void Coordinator::flushPendingText() {
   textPublishWorkItem.reset();
   if (surface_->length() >= editor::kLargeTextLength) {
     // Staged at once; the text stays waiting, so a later flush stages it again.
-    if (editorValue_.stageEditorBodyDraft) editorValue_.stageEditorBodyDraft(publishedText());
+    if (editorValue_.stageEditorBodyDraft) publishText(editorValue_.stageEditorBodyDraft);
     return;
   }
   hasPendingTextValue = false;
-  writeText(publishedText());
+  publishText([this](platform::SharedText value) { writeText(std::move(value)); });
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
 }
 

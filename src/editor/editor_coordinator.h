@@ -370,7 +370,9 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   // Replaces `range` through the change protocol and selects `selectionAfter`; false when refused.
   bool replaceThroughChangeProtocol(Range range, const std::u16string& replacement, Range selectionAfter);
   void requestStructuralStylePass(Range range);
-  platform::SharedText publishedText();
+  // Hands the view's text to `deliver` as the store is to keep it (shared, a copy, or the view's
+  // own buffer, which the view then leaves for a copy of its own).
+  void publishText(const std::function<void(platform::SharedText)>& deliver);
 
   platform::MainQueue& queue_;
   uint64_t textPublishGeneration_ = 0;

@@ -208,5 +208,37 @@ TEST(TextPublishingTest, ALongTextIsCopiedIntoABufferTheStoreLetGo) {
       << "the store lets earlier copies go, so their buffers are written again";
 }
 
+// A very long text is handed to the store in the view's own buffer, and the view goes on in a
+// copy written into the buffer the store held before, once the store has let it go: what the
+// store holds is the view's text of the publish, and a text someone else still holds never
+// changes.
+TEST(TextPublishingTest, AVeryLongTextIsHandedOverAndTheViewTakesTheBufferTheStoreLetGo) {
+  const std::u16string initial = proseOfLength(4'000'000);
+  EditorFixture e(initial);
+  e.view().setSelectedRange({static_cast<int64_t>(initial.size()), 0});
+  std::u16string expected = initial;
+  std::optional<platform::SharedText> held;
+  const char16_t* storeBufferBefore = nullptr;
+  for (int key = 0; key < 5; ++key) {
+    e.type(u'a');
+    expected += u'a';
+    const char16_t* viewBuffer = e.view().string().data();
+    e.harness.advance(2);
+    ASSERT_TRUE(e.store->stagedEditorBody) << "key " << key;
+    const platform::SharedText published = *e.store->stagedEditorBody;
+    EXPECT_EQ(published, expected) << "key " << key;
+    EXPECT_EQ(published.data(), viewBuffer) << "the store holds the buffer the view typed into";
+    EXPECT_NE(e.view().string().data(), published.data()) << "the view goes on in a copy of its own";
+    EXPECT_EQ(e.view().string(), expected);
+    if (storeBufferBefore && key != 3) {
+      EXPECT_EQ(e.view().string().data(), storeBufferBefore) << "key " << key << ": the buffer the store let go";
+    }
+    if (key == 2) held = published;  // a reader that keeps one text
+    storeBufferBefore = published.data();
+  }
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->str(), initial + u"aaa") << "a held text is never written again";
+}
+
 }  // namespace
 }  // namespace wrenloft::testing

@@ -48,9 +48,26 @@ void TextStorage::setSharedString(SharedText text, AttributesPtr attributes) {
 }
 
 void TextStorage::takeOwnershipOfText() {
-  if (ownsText_) return;
-  text_ = std::make_shared<std::u16string>(editableTextCopy(*text_));
+  std::shared_ptr<std::u16string> spare = std::move(spareBuffer_);
+  if (ownsText_ && text_.use_count() == 1) return;
+  if (spare && spare.get() != text_.get() && spare.use_count() == 1) {
+    // A background reader that just let go read the characters before its release of the
+    // count: take that release before writing over them.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    spare->assign(*text_);
+    text_ = std::move(spare);
+  } else {
+    text_ = std::make_shared<std::u16string>(editableTextCopy(*text_));
+  }
   ownsText_ = true;
+}
+
+SharedText TextStorage::handOverText() {
+  spareBuffer_ = handedOver_.lock();
+  // Only a buffer this storage made is ever written again; a text given from outside is not.
+  if (ownsText_) handedOver_ = std::const_pointer_cast<std::u16string>(text_);
+  else handedOver_.reset();
+  return SharedText(text_);
 }
 
 AttributesPtr TextStorage::inheritedAttributes(Range16 range) const {

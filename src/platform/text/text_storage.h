@@ -91,10 +91,17 @@ class TextStorage {
   void setSharedString(SharedText text, AttributesPtr attributes);
   // Whether the text is still the one setSharedString gave, unedited.
   bool isSharingGivenText() const { return !ownsText_; }
-  // Copies a text still shared from setSharedString into a buffer of this storage's own, with
-  // room for typing, so the next edit changes it in place instead of copying it first. Nothing
-  // else changes (characters, runs, stamp); like an edit, it moves the text to another buffer.
+  // Copies a text someone else holds too (one still shared from setSharedString, or one handed
+  // over) into a buffer of this storage's own, with room for typing, so the next edit changes it
+  // in place instead of copying it first. Nothing else changes (characters, runs, stamp); like an
+  // edit, it moves the text to another buffer.
   void takeOwnershipOfText();
+  // The text for a holder that keeps it until it is handed a newer one (the store's staged text),
+  // shared rather than copied; call takeOwnershipOfText() once it is held. The copy this storage
+  // then edits goes into the buffer handed over the time before when its holder has let go of it
+  // since: its pages are in memory already, so the copy costs no page faults and no text is ever
+  // in memory three times over because of a hand-over.
+  SharedText handOverText();
 
   void setAttributes(Range16 range, const AttributesPtr& attributes);
   void setAttributes(Range16 range, Attributes attributes) { setAttributes(range, makeAttributes(std::move(attributes))); }
@@ -153,6 +160,11 @@ class TextStorage {
   // Never null. Edited in place only while this storage made it and nobody shares it.
   std::shared_ptr<const std::u16string> text_ = std::make_shared<std::u16string>();
   bool ownsText_ = true;
+  // The buffer of this storage's own handed over last, not kept alive by this storage.
+  std::weak_ptr<std::u16string> handedOver_;
+  // From handOverText to takeOwnershipOfText: the buffer handed over the time before, kept alive
+  // until its holder has let go, for the copy to be written into.
+  std::shared_ptr<std::u16string> spareBuffer_;
   RunList runs_;
   uint64_t changeStamp_ = nextChangeStamp();
   int editingLevel_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -504,6 +505,45 @@ TEST(TextStorageSharingTest, TakingOwnershipOfAnAdoptedTextChangesNothingButWher
   made.takeOwnershipOfText();
   EXPECT_EQ(made.string().data(), edited);
   EXPECT_EQ(made.string(), u"xgiven");
+}
+
+// A text handed over stays as it was for its holder, and the storage goes on in a copy of its
+// own: written into the buffer handed over the time before once its holder has let that go, and
+// never into a buffer someone still holds. Characters, runs and stamp do not change.
+TEST(TextStorageSharingTest, AHandedOverBufferIsWrittenAgainOnlyOnceItsHolderLetItGo) {
+  TextStorage storage;
+  storage.setSharedString(SharedText(u"first"), tag("T"));
+  storage.takeOwnershipOfText();  // a buffer of its own, with room for typing
+  const uint64_t stamp = storage.changeStamp();
+  std::optional<SharedText> held = storage.handOverText();
+  EXPECT_EQ(held->data(), storage.string().data()) << "handed over, not copied";
+  storage.takeOwnershipOfText();
+  EXPECT_NE(storage.string().data(), held->data());
+  EXPECT_EQ(storage.changeStamp(), stamp);
+  EXPECT_EQ(describeRuns(storage), "5:T");
+  const char16_t* firstBuffer = held->data();
+  storage.replaceCharacters({5, 0}, u" second");
+  EXPECT_EQ(held->str(), u"first");
+
+  // The holder takes the newer text and lets the first go.
+  SharedText second = storage.handOverText();
+  held.reset();
+  storage.takeOwnershipOfText();
+  EXPECT_EQ(storage.string().data(), firstBuffer) << "the copy goes where the first text was";
+  EXPECT_EQ(storage.string(), u"first second");
+  storage.replaceCharacters({0, 0}, u"x");
+  EXPECT_EQ(second, u"first second");
+
+  // A second holder keeps the second text: its buffer is never written again.
+  const SharedText kept = second;
+  second = storage.handOverText();
+  storage.takeOwnershipOfText();
+  EXPECT_NE(storage.string().data(), kept.data());
+  EXPECT_NE(storage.string().data(), second.data());
+  storage.replaceCharacters({0, 0}, u"y");
+  EXPECT_EQ(kept, u"first second");
+  EXPECT_EQ(second, u"xfirst second");
+  EXPECT_EQ(storage.string(), u"yxfirst second");
 }
 
 }  // namespace
