@@ -181,25 +181,43 @@ TEST(TextPublishingTest, ThePublishedTextIsSharedWithTheViewAndStaysAsPublished)
   }
 }
 
+// Keys typed one at a time at the end of a long text, each published before the next.
+struct TypingAtTheEnd {
+  explicit TypingAtTheEnd(const std::u16string& initial) : e(initial), expected(initial) {
+    e.view().setSelectedRange({static_cast<int64_t>(initial.size()), 0});
+  }
+  // Types one letter; returns where the view's text is now.
+  const char16_t* typeKey() {
+    e.type(u'a');
+    expected += u'a';
+    return e.view().string().data();
+  }
+  // Lets the publish happen; returns the text the store then holds as current.
+  platform::SharedText publish() {
+    e.harness.advance(2);
+    EXPECT_TRUE(e.store->liveEditorBody);
+    return e.store->liveEditorBody.value_or(platform::SharedText());
+  }
+
+  EditorFixture e;
+  std::u16string expected;
+};
+
 // A long text is published as a copy, written into the buffer of a copy published before once
 // the store has let that go: what the store holds is always the view's text of the publish, and
 // a copy someone still holds never changes. Staged and live texts share that copy.
 TEST(TextPublishingTest, ALongTextIsCopiedIntoABufferTheStoreLetGo) {
   const std::u16string initial = proseOfLength(600'000);
-  EditorFixture e(initial);
-  e.view().setSelectedRange({static_cast<int64_t>(initial.size()), 0});
-  std::u16string expected = initial;
+  TypingAtTheEnd typing(initial);
   std::optional<platform::SharedText> held;
   const std::uint64_t reusedBefore = platform::RecycledTextCopies::reusedBufferCopies();
   for (int key = 0; key < 6; ++key) {
-    e.type(u'a');
-    expected += u'a';
-    e.harness.advance(2);
-    ASSERT_TRUE(e.store->liveEditorBody);
-    const platform::SharedText published = *e.store->liveEditorBody;
-    EXPECT_EQ(published, expected) << "key " << key;
-    EXPECT_NE(published.data(), e.view().string().data()) << "a copy, not the view's own text";
-    EXPECT_TRUE(e.store->stagedEditorBody && e.store->stagedEditorBody->sharesBufferWith(published)) << "key " << key;
+    typing.typeKey();
+    const platform::SharedText published = typing.publish();
+    EXPECT_EQ(published, typing.expected) << "key " << key;
+    EXPECT_NE(published.data(), typing.e.view().string().data()) << "a copy, not the view's own text";
+    const std::optional<platform::SharedText>& staged = typing.e.store->stagedEditorBody;
+    EXPECT_TRUE(staged && staged->sharesBufferWith(published)) << "key " << key;
     if (key == 2) held = published;  // a reader that keeps one copy
   }
   ASSERT_TRUE(held);
@@ -214,24 +232,20 @@ TEST(TextPublishingTest, ALongTextIsCopiedIntoABufferTheStoreLetGo) {
 // changes.
 TEST(TextPublishingTest, AVeryLongTextIsHandedOverAndTheViewTakesTheBufferTheStoreLetGo) {
   const std::u16string initial = proseOfLength(4'000'000);
-  EditorFixture e(initial);
-  e.view().setSelectedRange({static_cast<int64_t>(initial.size()), 0});
-  std::u16string expected = initial;
+  TypingAtTheEnd typing(initial);
+  const LatencyTextView& view = typing.e.view();
   std::optional<platform::SharedText> held;
   const char16_t* storeBufferBefore = nullptr;
   for (int key = 0; key < 5; ++key) {
-    e.type(u'a');
-    expected += u'a';
-    const char16_t* viewBuffer = e.view().string().data();
-    e.harness.advance(2);
-    ASSERT_TRUE(e.store->stagedEditorBody) << "key " << key;
-    const platform::SharedText published = *e.store->stagedEditorBody;
-    EXPECT_EQ(published, expected) << "key " << key;
+    const char16_t* viewBuffer = typing.typeKey();
+    const platform::SharedText published = typing.publish();
+    EXPECT_EQ(published, typing.expected) << "key " << key;
     EXPECT_EQ(published.data(), viewBuffer) << "the store holds the buffer the view typed into";
-    EXPECT_NE(e.view().string().data(), published.data()) << "the view goes on in a copy of its own";
-    EXPECT_EQ(e.view().string(), expected);
+    EXPECT_NE(view.string().data(), published.data()) << "the view goes on in a copy of its own";
+    EXPECT_EQ(view.string(), typing.expected);
+    // The text held since key 2 is never written: key 3's copy goes into a fresh buffer.
     if (storeBufferBefore && key != 3) {
-      EXPECT_EQ(e.view().string().data(), storeBufferBefore) << "key " << key << ": the buffer the store let go";
+      EXPECT_EQ(view.string().data(), storeBufferBefore) << "key " << key << ": the buffer the store let go";
     }
     if (key == 2) held = published;  // a reader that keeps one text
     storeBufferBefore = published.data();
