@@ -135,11 +135,9 @@ std::string SessionRecoveryWriter::encodeKeeping(SessionFile file, SessionStateC
   const EncodedRecord record = encodeAroundBody(file, capture);
   if (!record.body) return record.before;
   std::string bytes;
-  const platform::JsonWriteOptions options = makeWrenloftJSONEncoder().options();
-  bytes.reserve(record.before.size() + platform::jsonStringLength(*record.body, options) + record.after.size());
-  bytes.append(record.before);
-  platform::appendJsonString(bytes, *record.body, options);
-  bytes.append(record.after);
+  bytes.reserve(record.before.size() + platform::jsonStringLength(*record.body, makeWrenloftJSONEncoder().options()) +
+                record.after.size());
+  writeRecord(record, [&bytes](std::string_view piece) { bytes.append(piece); });
   return bytes;
 }
 

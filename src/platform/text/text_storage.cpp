@@ -50,7 +50,8 @@ void TextStorage::setSharedString(SharedText text, AttributesPtr attributes) {
 void TextStorage::takeOwnershipOfText() {
   std::shared_ptr<std::u16string> spare = std::move(spareBuffer_);
   if (ownsText_ && text_.use_count() == 1) return;
-  if (spare && spare.get() != text_.get() && spare.use_count() == 1) {
+  // The count alone tells: the text itself, were it the spare, is held by text_ too.
+  if (spare && spare.use_count() == 1) {
     // A background reader that just let go read the characters before its release of the
     // count: take that release before writing over them.
     std::atomic_thread_fence(std::memory_order_acquire);
