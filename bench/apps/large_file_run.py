@@ -175,6 +175,13 @@ def report(label, value):
     print("%-34s %s" % (label, value), flush=True)
 
 
+def report_memory(label, figures):
+    """Reports VmRSS and VmHWM in MB, each with its ratio to the file."""
+    report(label + " (MB)", "VmRSS %s (%.1f x file), VmHWM %s (%.1f x file)" % (
+        figures.get("VmRSS"), figures.get("VmRSS", 0) / size_mb,
+        figures.get("VmHWM"), figures.get("VmHWM", 0) / size_mb))
+
+
 blank = grab()
 size_mb = os.path.getsize(manuscript) / 1e6
 report("manuscript", "%s (%.1f MB)" % (os.path.basename(manuscript), size_mb))
@@ -193,8 +200,7 @@ shot("opened")
 report("open: launch to text drawn (s)", "%.2f" % opened)
 settled = memory(process.pid)
 report("open: CPU time to settled (s)", "%.2f" % cpu_seconds(process.pid))
-report("resident after open (MB)", "VmRSS %s (%.1f x file), VmHWM %s (%.1f x file)" % (
-    settled.get("VmRSS"), settled.get("VmRSS", 0) / size_mb, settled.get("VmHWM"), settled.get("VmHWM", 0) / size_mb))
+report_memory("resident after open", settled)
 
 # ---- Keys ----
 subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True)
@@ -221,20 +227,17 @@ report("key to paint, each (ms)", " ".join("%.0f" % (d * 1000) for d in delays))
 # The typed text reaches the store a moment after the keys and its draft is written to disk 5 s
 # later: memory is read once both are done.
 typed = memory(process.pid)
-report("resident right after typing (MB)", "VmRSS %s, VmHWM %s (%.1f x file)" % (
-    typed.get("VmRSS"), typed.get("VmHWM"), typed.get("VmHWM", 0) / size_mb))
+report_memory("resident right after typing", typed)
 time.sleep(8.0)
 typed = memory(process.pid)
-report("resident 8 s after typing (MB)", "VmRSS %s (%.1f x file), VmHWM %s (%.1f x file)" % (
-    typed.get("VmRSS"), typed.get("VmRSS", 0) / size_mb, typed.get("VmHWM"), typed.get("VmHWM", 0) / size_mb))
+report_memory("resident 8 s after typing", typed)
 # A second run of keys: its text replaces the one the store already holds.
 for letter in "again":
     key(letter)
     time.sleep(0.3)
 time.sleep(3.0)
 typed = memory(process.pid)
-report("resident after a second run (MB)", "VmRSS %s (%.1f x file), VmHWM %s (%.1f x file)" % (
-    typed.get("VmRSS"), typed.get("VmRSS", 0) / size_mb, typed.get("VmHWM"), typed.get("VmHWM", 0) / size_mb))
+report_memory("resident after a second run", typed)
 
 # ---- Quit ----
 # A Markdown file is never written into: Ctrl+Q asks whether to save the draft as a project.
@@ -291,8 +294,7 @@ shot("relaunched")
 report("relaunch: launch to text drawn (s)", "%.2f" % relaunched)
 report("relaunch: CPU time to settled (s)", "%.2f" % cpu_seconds(process.pid))
 again = memory(process.pid)
-report("resident after relaunch (MB)", "VmRSS %s, VmHWM %s (%.1f x file)" % (
-    again.get("VmRSS"), again.get("VmHWM"), again.get("VmHWM", 0) / size_mb))
+report_memory("resident after relaunch", again)
 process.terminate()
 if not gone_within(process, 120):
     process.kill()
