@@ -71,6 +71,10 @@ grep -v ': hint: ' "$work/validate.log"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1
 check "appstreamcli validate --no-net passes the metainfo" [ $? -eq 0 ]
 grep -q '^✔' "$work/appstream.log" || cat "$work/appstream.log"
+# The whole tree: the metainfo's launchable entry is installed beside it.
+appstreamcli validate-tree --no-net "$stage" >"$work/appstream-tree.log" 2>&1
+check "appstreamcli validate-tree --no-net passes the staged tree" [ $? -eq 0 ]
+grep -q '^✔' "$work/appstream-tree.log" || cat "$work/appstream-tree.log"
 check "the launcher runs wrenloft with the files" grep -qx 'Exec=wrenloft %F' "$desktop"
 check "the launcher takes Markdown, plain text and projects" \
   grep -qx 'MimeType=text/markdown;text/plain;application/x-wrenloft-project;' "$desktop"
