@@ -7,20 +7,16 @@
 set -u
 app="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 version="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
 done
 work=$(mktemp -d /tmp/wrenloft-command-line-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+source "$here/support.sh"
 mkdir -p "$work/docs"
 printf '# Dashes\n\nA file whose name starts with a dash.\n' >"$work/docs/-x.md"
 printf '# More dashes\n\nAnother one.\n' >"$work/docs/-y.md"
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failed=1; fi
-}
 
 # No display, no Wayland, no platform plugin chosen: nothing of Qt's may be needed.
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" "$@"; }
@@ -56,52 +52,38 @@ cat >"$work/scenario.sh" <<SCENARIO
 #!/bin/bash
 set -u
 unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
-failed=0
-check() { if eval "\$1"; then echo "ok: \$2"; else echo "FAIL: \$2"; failed=1; fi; }
-# A writer's folders of their own, so that no session is restored over the document.
-fresh() {
-  mkdir -p "$work/\$1"/{data,config,cache,runtime}
-  chmod 700 "$work/\$1/runtime"
-  export XDG_DATA_HOME="$work/\$1/data" XDG_CONFIG_HOME="$work/\$1/config" XDG_CACHE_HOME="$work/\$1/cache"
-  export XDG_RUNTIME_DIR="$work/\$1/runtime" HOME="$work/\$1"
-}
-# Waits up to 20 s for a window whose name matches.
-window() {
-  for _ in \$(seq 1 100); do
-    id=\$(xdotool search --onlyvisible --name "\$1" 2>/dev/null | head -1)
-    [ -n "\$id" ] && { echo "\$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
+work="$work"
+source "$here/support.sh"
 cd "$work/docs"
 
 fresh direct
 "$app" -- -x.md >"$work/direct.log" 2>&1 &
 first=\$!
-check 'window "^-x\\\$" >/dev/null' "-- -x.md opens the file named -x.md"
+id=\$(window '^-x\$')
+check "-- -x.md opens the file named -x.md" [ -n "\$id" ]
 before=\$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
-check '[ "\$("$app" --version)" = "Wrenloft $version" ]' "--version beside a running copy prints the version"
+check "--version beside a running copy prints the version" [ "\$("$app" --version)" = "Wrenloft $version" ]
 sleep 1
 after=\$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
-check '[ "\$before" = "\$after" ]' "--version beside a running copy hands nothing over"
+check "--version beside a running copy hands nothing over" [ "\$before" = "\$after" ]
 kill -TERM \$first
 wait \$first
-check '[ \$? -eq 0 ]' "the first copy ends cleanly on SIGTERM"
+check "the first copy ends cleanly on SIGTERM" [ \$? -eq 0 ]
 
 fresh handed
 "$app" >"$work/handed.log" 2>&1 &
 first=\$!
 window '^(Wrenloft|New 1)\$' >/dev/null || echo "note: no empty window seen"
 "$app" -- -y.md >"$work/second.log" 2>&1
-check '[ \$? -eq 0 ]' "a second launch with -- -y.md exits 0"
-check 'window "^-y\\\$" >/dev/null' "the running copy opens -y.md, handed over by the second launch"
+check "a second launch with -- -y.md exits 0" [ \$? -eq 0 ]
+id=\$(window '^-y\$')
+check "the running copy opens -y.md, handed over by the second launch" [ -n "\$id" ]
 kill -TERM \$first
 wait \$first
 [ \$failed -eq 0 ] || { echo "--- the application logs:"; tail -n 10 "$work/direct.log" "$work/handed.log"; }
 exit \$failed
 SCENARIO
 chmod +x "$work/scenario.sh"
-"$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh" 1400x900x24 "$work/scenario.sh" || failed=1
+"$here/../app/virtual_display.sh" 1400x900x24 "$work/scenario.sh" || failed=1
 [ $failed -eq 0 ] && echo "PASS: the command line answers without a display and opens names that start with a dash"
 exit $failed

@@ -18,14 +18,10 @@ for tool in desktop-file-validate appstreamcli update-mime-database update-deskt
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
 done
 mkdir -p "$shots"
+here="$(cd "$(dirname "$0")" && pwd)"
 work=$(mktemp -d /tmp/wrenloft-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failed=1; fi
-}
+source "$here/support.sh"
 
 stage="$work/stage"
 if ! DESTDIR="$stage" "$cmake" --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
@@ -121,29 +117,17 @@ cat >"$work/scenario.sh" <<SCENARIO
 set -u
 export QT_FONT_DPI=96 PATH="$prefix/bin:\$PATH" XDG_DATA_DIRS="$prefix/share:/usr/share"
 unset WRENLOFT_RESOURCES_DIR WRENLOFT_UNIT_TEST QT_QPA_PLATFORM XDG_CURRENT_DESKTOP
-failed=0
-check() { if eval "\$1"; then echo "ok: \$2"; else echo "FAIL: \$2"; failed=1; fi; }
-# A writer's folders of their own: no session of an earlier run is restored over a document.
-fresh() {
-  mkdir -p "$work/\$1"/{data,config,cache,runtime}
-  chmod 700 "$work/\$1/runtime"
-  export XDG_DATA_HOME="$work/\$1/data" XDG_CONFIG_HOME="$work/\$1/config" XDG_CACHE_HOME="$work/\$1/cache"
-  export XDG_RUNTIME_DIR="$work/\$1/runtime" HOME="$work/\$1"
-}
-window() {
-  for _ in \$(seq 1 100); do
-    found=\$(xdotool search --onlyvisible --name "\$1" 2>/dev/null | tail -1)
-    [ -n "\$found" ] && { echo "\$found"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
+work="$work"
+source "$here/support.sh"
+# Ends the program that shows the window, by SIGTERM, and waits up to 20 s for it to go.
 stop() {
   local pid
   pid=\$(xdotool getwindowpid "\$1" 2>/dev/null) || return
   kill -TERM "\$pid"
   for _ in \$(seq 1 100); do kill -0 "\$pid" 2>/dev/null || return; sleep 0.2; done
 }
+# Whether the traced program opened the file.
+opened() { grep -qE "openat\\(.*\"\$1\", [^)]*\\) = [0-9]+\\\$" "$work/trace"; }
 openbox >/dev/null 2>&1 &
 wm=\$!
 sleep 1
@@ -153,16 +137,16 @@ fresh linked
 strace -f -qq -e trace=openat -e signal=none -o "$work/trace" "$work/bin/wrenloft" "$work/docs/chapter.md" \
   >"$work/app.log" 2>&1 &
 traced=\$!
-main=\$(window '^chapter\$') || main=""
-check '[ -n "\$main" ]' "the installed program opens a document"
+main=\$(window '^chapter\$')
+check "the installed program opens a document" [ -n "\$main" ]
 if [ -n "\$main" ]; then
   xdotool windowactivate --sync "\$main" 2>/dev/null || xdotool windowfocus --sync "\$main" 2>/dev/null
   sleep 2
   xdotool key alt+h
   sleep 0.5
   xdotool key w
-  help=\$(window '^Wrenloft Help\$') || help=""
-  check '[ -n "\$help" ]' "Help > Wrenloft Help opens the help window"
+  help=\$(window '^Wrenloft Help\$')
+  check "Help > Wrenloft Help opens the help window" [ -n "\$help" ]
   sleep 1
   import -window root "$shots/installed-help.png"
   stop "\$main"
@@ -171,29 +155,29 @@ fi
 for _ in \$(seq 1 50); do kill -0 \$traced 2>/dev/null || break; sleep 0.2; done
 kill -0 \$traced 2>/dev/null && { echo "FAIL: a process started by the program outlives it"; failed=1; kill -KILL \$traced; }
 wait \$traced 2>/dev/null
-check '[ \$? -eq 0 ]' "the installed program ends cleanly on SIGTERM"
-opened() { grep -E "openat\\(.*\"\$1\", [^)]*\\) = [0-9]+\\\$" "$work/trace" >/dev/null; }
-check 'opened "$prefix/share/wrenloft/WrenloftHelp.md"' "the help is read from the staged prefix"
-check 'opened "$prefix/share/wrenloft/Fonts/OpenDyslexic-Regular.otf"' "the bundled fonts are read from the staged prefix"
-check '! grep -qF "$build/resources" "$work/trace"' "nothing is read from the build folder"
+check "the installed program ends cleanly on SIGTERM" [ \$? -eq 0 ]
+check "the help is read from the staged prefix" opened "$prefix/share/wrenloft/WrenloftHelp.md"
+check "the bundled fonts are read from the staged prefix" opened "$prefix/share/wrenloft/Fonts/OpenDyslexic-Regular.otf"
+check "nothing is read from the build folder" [ -z "\$(grep -F "$build/resources" "$work/trace")" ]
 
 # A project opened from the desktop: gio finds the staged entry and starts the staged program.
 fresh opened
 gio open "$work/docs/draft.wrenloft"
-check '[ \$? -eq 0 ]' "gio open draft.wrenloft"
-main=\$(window '^draft\$') || main=""
-check '[ -n "\$main" ]' "gio open starts Wrenloft on the project"
+check "gio open draft.wrenloft" [ \$? -eq 0 ]
+main=\$(window '^draft\$')
+check "gio open starts Wrenloft on the project" [ -n "\$main" ]
 if [ -n "\$main" ]; then
   pid=\$(xdotool getwindowpid "\$main")
-  check '[ "\$(readlink /proc/\$pid/exe)" = "$prefix/bin/wrenloft" ]' "the program gio started is the staged one"
+  check "the program gio started is the staged one" [ "\$(readlink /proc/\$pid/exe)" = "$prefix/bin/wrenloft" ]
   class=\$(xprop -id "\$main" WM_CLASS 2>/dev/null)
-  check '[ "\${class##*, }" = "\"$wmclass\"" ]' "the window's class is the launcher's StartupWMClass (\$class)"
+  check "the window's class is the launcher's StartupWMClass (\$class)" [ "\${class##*, }" = '"$wmclass"' ]
   sleep 3
   import -window root "$shots/gio-open-project.png"
   # An older project through the generic opener: a second launch that hands it to the first.
   XDG_CURRENT_DESKTOP=X-Generic xdg-open "$work/docs/older.fernwick"
-  check '[ \$? -eq 0 ]' "xdg-open older.fernwick"
-  check 'window "^older\\\$" >/dev/null' "xdg-open hands the older project to the running Wrenloft"
+  check "xdg-open older.fernwick" [ \$? -eq 0 ]
+  older=\$(window '^older\$')
+  check "xdg-open hands the older project to the running Wrenloft" [ -n "\$older" ]
   sleep 2
   import -window root "$shots/xdg-open-older-project.png"
   stop "\$main"
@@ -205,6 +189,6 @@ SCENARIO
 chmod +x "$work/scenario.sh"
 # A session bus of its own, as a desktop session has (without one, Qt's D-Bus would start one that
 # outlives the program).
-"$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh" 1400x900x24 dbus-run-session -- "$work/scenario.sh" || failed=1
+"$here/../app/virtual_display.sh" 1400x900x24 dbus-run-session -- "$work/scenario.sh" || failed=1
 [ $failed -eq 0 ] && echo "PASS: installed tree, desktop files, MIME type and the installed program; screenshots in $shots"
 exit $failed

@@ -13,12 +13,7 @@ for tool in dpkg-deb dpkg-shlibdeps; do
 done
 work=$(mktemp -d /tmp/wrenloft-package-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failed=1; fi
-}
+source "$(dirname "$0")/support.sh"
 
 if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
