@@ -2,11 +2,8 @@
 
 #include <QMessageBox>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
-
-#include "platform/ui/theme_colors.h"
-#include "ui/button_styles.h"
+#include <QSvgRenderer>
 
 #ifndef WRENLOFT_VERSION
 #error "the build names the version"
@@ -15,29 +12,14 @@
 namespace wrenloft {
 namespace {
 
+// The icon the launcher and file managers show, drawn from the same SVG.
 QPixmap iconPixmap(int side) {
   QPixmap pixmap(side, side);
   pixmap.fill(Qt::transparent);
+  QSvgRenderer renderer(QStringLiteral(":/wrenloft/wrenloft-icon.svg"));
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(side / 64.0, side / 64.0);
-  // The tile: a rounded square on the accent, lighter at the top.
-  const QColor accent = toQColor(platform::ThemeColors::accent(), false);
-  QLinearGradient tile(0, 0, 0, 64);
-  tile.setColorAt(0, accent.lighter(118));
-  tile.setColorAt(1, accent.darker(112));
-  QPainterPath square;
-  square.addRoundedRect(QRectF(2, 2, 60, 60), 14, 14);
-  painter.fillPath(square, tile);
-  // The feather: a leaf-shaped vane on a slanting shaft, on paper white.
-  const QColor paper = toQColor(platform::editorPaperColor(false), false);
-  QPainterPath vane;
-  vane.moveTo(46, 12);
-  vane.cubicTo(30, 14, 18, 28, 20, 46);
-  vane.cubicTo(34, 44, 46, 32, 46, 12);
-  painter.fillPath(vane, paper);
-  painter.setPen(QPen(accent.darker(130), 2.2, Qt::SolidLine, Qt::RoundCap));
-  painter.drawLine(QPointF(44, 15), QPointF(16, 52));
+  renderer.render(&painter);
   return pixmap;
 }
 

@@ -68,18 +68,19 @@ void onTerminationSignal(int signal) {
 
 }  // namespace
 
-int program_main(int argc, char* argv[]) {
+int program_main(const CommandLine& commandLine) {
   // The browser's OpenGL context waits for the browser: most sessions never show it.
   platform::deferWebEngineGraphics();
-  QApplication application(argc, argv);
+  ToolkitArguments toolkitArguments(commandLine);
+  QApplication application(toolkitArguments.argc(), toolkitArguments.argv());
   QApplication::setApplicationName("Wrenloft");
+  // The launcher entry's name: a Wayland shell pairs the window with its entry and icon by it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.brambleoakworks.wrenloft"));
   QApplication::setApplicationVersion(applicationVersion());
   QApplication::setWindowIcon(applicationIcon());
   QApplication::setQuitOnLastWindowClosed(false);
 
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  const std::vector<std::string> documents = platform::SingleInstance::documentPaths(arguments);
+  const std::vector<std::string> documents = platform::SingleInstance::documentPaths(commandLine.documents);
 
   platform::SingleInstance instance(platform::SingleInstance::defaultFolder());
   if (!instance.claim()) {

@@ -1,14 +1,27 @@
 #include "platform/fs/resources.h"
 
-#include "platform/fs/file_path.h"
+#include <unistd.h>
 
-#ifndef WRENLOFT_INSTALL_PREFIX
-#define WRENLOFT_INSTALL_PREFIX "/usr/local"
-#endif
+#include <array>
+
+#include "platform/fs/file_path.h"
 
 namespace wrenloft::platform {
 
-Resources::Resources() : Resources(Env::processLookup(), WRENLOFT_INSTALL_PREFIX) {}
+std::string runningProgramPath() {
+  std::array<char, 4096> buffer{};
+  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (length <= 0 || std::size_t(length) >= buffer.size()) return {};
+  return std::string(buffer.data(), std::size_t(length));
+}
+
+std::string runningProgramPrefix() {
+  const std::string program = runningProgramPath();
+  if (program.empty()) return {};
+  return deletingLastPathComponent(deletingLastPathComponent(program));
+}
+
+Resources::Resources() : Resources(Env::processLookup(), runningProgramPrefix()) {}
 
 Resources::Resources(EnvLookup env, std::string installPrefix, const FileSystem& fileSystem)
     : env_(std::move(env)), installPrefix_(std::move(installPrefix)), fileSystem_(fileSystem) {}

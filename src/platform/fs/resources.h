@@ -14,7 +14,8 @@ namespace wrenloft::platform {
 // each searched directly and then in its "Resources" subfolder.
 class Resources {
  public:
-  // The process environment and the install prefix the build was configured with.
+  // The process environment and the prefix the running program is installed under, so an
+  // installed copy finds its resources wherever its prefix was moved to.
   Resources();
   Resources(EnvLookup env, std::string installPrefix, const FileSystem& fileSystem = localFileSystem());
 
@@ -30,5 +31,10 @@ class Resources {
   std::string installPrefix_;
   const FileSystem& fileSystem_;
 };
+
+// The running program's file, symbolic links resolved; empty when the system does not say.
+std::string runningProgramPath();
+// The folder above the running program's folder: "/usr" for "/usr/bin/wrenloft".
+std::string runningProgramPrefix();
 
 }  // namespace wrenloft::platform
