@@ -3,6 +3,7 @@
 // Starting the loopback HTTPS test server (https_test_server.py) with a certificate authority made
 // for the run, shared by every test that talks to it.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -98,6 +100,8 @@ struct ServerProcess {
     ::close(in[0]);
     server.input = in[1];
     server.output = ::fdopen(out[0], "r");
+    // Unbuffered, so that poll() on the pipe tells whether a whole event is waiting.
+    std::setvbuf(server.output, nullptr, _IONBF, 0);
     port = server.nextEvent().at("port").get<int>();
     return server;
   }
@@ -111,6 +115,13 @@ struct ServerProcess {
     std::free(line);
     if (length <= 0) throw std::runtime_error("the test server stopped");
     return nlohmann::json::parse(text);
+  }
+
+  // The next event if the server has written one, without waiting.
+  std::optional<nlohmann::json> pollEvent() const {
+    pollfd ready{::fileno(output), POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0) return std::nullopt;
+    return nextEvent();
   }
 
   void stop() {

@@ -76,19 +76,27 @@ class BrowserBlockingJoin : public ::testing::Test {
     return waitFor([&] { return session->webView() && !session->isLoading() && session->address() == pageAddress(); });
   }
 
+  static std::string request(const nlohmann::json& event) {
+    return event.at("host").get<std::string>() + event.at("path").get<std::string>();
+  }
+
+  // Waits until the server has answered `path` (host and path) `count` times in all.
+  bool waitForRequests(const std::string& path, std::size_t count) {
+    return waitFor([&] {
+      while (const std::optional<nlohmann::json> event = server.pollEvent()) answered.insert(request(*event));
+      return answered.count(path) >= count;
+    });
+  }
+
   // Every request the server answered, as host and path; the server stops.
   std::multiset<std::string> requests() {
     ::close(server.input);
     server.input = -1;
-    std::multiset<std::string> hosts;
     try {
-      while (true) {
-        const nlohmann::json event = server.nextEvent();
-        hosts.insert(event.at("host").get<std::string>() + event.at("path").get<std::string>());
-      }
+      while (true) answered.insert(request(server.nextEvent()));
     } catch (const std::runtime_error&) {
     }
-    return hosts;
+    return answered;
   }
 
   platform::TemporaryFolder folder;
@@ -106,6 +114,7 @@ class BrowserBlockingJoin : public ::testing::Test {
   std::shared_ptr<WebCompanionSession> session;
   int port = 0;
   platform::testing::ServerProcess server;
+  std::multiset<std::string> answered;
 };
 
 TEST_F(BrowserBlockingJoin, APageWaitsForTheFiltersAndItsBlockedDomainIsNeverRequested) {
@@ -122,6 +131,8 @@ TEST_F(BrowserBlockingJoin, APageWaitsForTheFiltersAndItsBlockedDomainIsNeverReq
   // Applying reloads the page, still behind the filters.
   session->applyBlockingAndReload(false);
   ASSERT_TRUE(waitFor([&] { return !session->isApplyingBlocking(); }));
+  // The engine starts a reload on a later turn, so the page counts as loaded until it does.
+  ASSERT_TRUE(waitForRequests("cdn.localhost/lib.js", 2u));
   ASSERT_TRUE(waitForPage());
   const std::multiset<std::string> seen = requests();
   EXPECT_EQ(seen.count("www.site.localhost/"), 2u) << "the page and its reload";
