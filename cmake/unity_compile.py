@@ -4,11 +4,12 @@
 CMake's unity build compiles the sources of a target in batches, one generated file including
 several of them. Sources written to be compiled alone may not compile together: two helpers of
 the same name in anonymous namespaces, a file-local overload that makes a header's call
-ambiguous. Such a batch is not an error of the code, so this launcher retries it in parts: the
-sources before the one the first error names are compiled as one batch, that source and the ones
-after it as another, and a source alone is compiled directly. The parts are joined into the
-object the build expects (`ld -r`) with one dependency file. A source that fails alone fails the
-build with its own messages.
+ambiguous. Such a batch is no error of the code, so this launcher compiles it in groups instead:
+sources that define the same file-local name (read from the sources) go to different groups, and
+a group that still fails is split where its first error points: the sources before the one named
+form one group, that source and the ones after it another, and a source alone is compiled
+directly. The groups' objects are joined into the object the build expects (`ld -r`) with one
+dependency file. A source that fails alone fails the build with its own messages.
 
 Usage (CMAKE_CXX_COMPILER_LAUNCHER): unity_compile.py [ccache] <compiler> <arguments>...
 """
@@ -36,6 +37,144 @@ def first_named_source(output, sources):
         if path in sources:
             return sources.index(path)
     return None
+
+
+def strip_comments_and_literals(text):
+    """The source with comments, string and character literals blanked, lines kept. A quote
+    after a digit separates digits (20'000)."""
+    pattern = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?:(?<![0-9A-Fa-f])|(?<=u8))\'(?:\\.|[^\'\\\n])*\'', re.S)
+    return pattern.sub(lambda match: re.sub(r"[^\n]", " ", match.group(0)), text)
+
+
+DECLARED_TYPE = re.compile(r"^(?:template\s*<.*>\s*)?(?:struct|class|union|enum(?:\s+class)?)\s+(\w+)")
+USING_ALIAS = re.compile(r"^using\s+(\w+)\s*=\s*(.*)$")
+USING_DECLARATION = re.compile(r"^using\s+(?:typename\s+)?((?:[\w:]*::)?(\w+))$")
+KEYWORDS = {"void", "return", "operator", "const", "constexpr", "static", "inline", "auto", "typename"}
+
+
+def declaration(head):
+    """What a namespace-scope declaration introduces: (kind, name, detail), or None.
+
+    kind is "using" for a using-declaration (detail: the name it brings in), "alias" (detail: the
+    type it names), "function" (detail: its parameter types, as overloads of one name may stand
+    side by side) or "name"."""
+    head = re.sub(r"^template\s*<[^{;]*?>\s*(?=[a-zA-Z])", "", head)
+    match = USING_DECLARATION.match(head)
+    if match:
+        return ("using", match.group(2), match.group(1).lstrip(":"))
+    match = USING_ALIAS.match(head)
+    if match:
+        return ("alias", match.group(1), match.group(2))
+    match = DECLARED_TYPE.match(head)
+    if match:
+        return ("name", match.group(1), None)
+    # Macro calls (TEST, MATCHER_P, ...) and what cannot name anything of its own.
+    if re.match(r"[A-Z_][A-Z0-9_]*\s*\(", head) or head.startswith(
+            ("namespace", "extern", "template", "static_assert", "using", "friend")):
+        return None
+    initialiser = head.find("=")
+    parameters = head.find("(")
+    if parameters != -1 and (initialiser == -1 or parameters < initialiser):
+        names = re.findall(r"[\w~]+", head[:parameters])
+        if names and names[-1] not in KEYWORDS and "::" not in head[:parameters].split()[-1]:
+            return ("function", names[-1], parameter_types(head[parameters + 1:]))
+        return None
+    names = re.findall(r"\w+", re.split(r"[={\[]", head, 1)[0])
+    if names and names[-1] not in KEYWORDS:
+        return ("name", names[-1], None)
+    return None
+
+
+def parameter_types(text):
+    """The parameter list of a declaration without parameter names and defaults."""
+    depth, parameters, current = 0, [], ""
+    for character in text:
+        if character in "<([" :
+            depth += 1
+        elif character in ">)]":
+            if depth == 0:
+                break
+            depth -= 1
+        if character == "," and depth == 0:
+            parameters.append(current)
+            current = ""
+        else:
+            current += character
+    parameters.append(current)
+    types = []
+    for parameter in parameters:
+        words = parameter.split("=")[0].split()
+        if len(words) > 1 and re.fullmatch(r"\w+", words[-1]):
+            words = words[:-1]
+        types.append(" ".join(words))
+    return ",".join(types)
+
+
+def file_local_names(path):
+    """What a source declares at namespace scope that another source of its batch could clash
+    with: what its anonymous namespaces declare, its static and const namespace-scope objects,
+    its using-declarations and its macros, as (kind, name, detail)."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as source:
+            raw = source.read()
+    except OSError:
+        return set()
+    found = {("macro", name, None) for name in re.findall(r"^\s*#\s*define\s+(\w+)", raw, re.M)}
+    text = re.sub(r"^\s*#.*$", "", strip_comments_and_literals(raw), flags=re.M)
+    scopes = []  # "namespace", "anonymous" or "other" for each open brace
+    head = ""
+    for token in re.finditer(r"[{};]|[^{};]+", text):
+        piece = token.group(0)
+        at_namespace_scope = all(scope != "other" for scope in scopes)
+        if piece not in "{};":
+            if at_namespace_scope:
+                head += piece
+            continue
+        statement = " ".join(head.split())
+        head = ""
+        if piece == "}":
+            if scopes:
+                scopes.pop()
+            continue
+        if at_namespace_scope and statement:
+            if piece == "{" and re.fullmatch(r"(?:inline\s+)?namespace(?:\s+[\w:]+)?", statement):
+                scopes.append("namespace" if re.search(r"namespace\s+\w", statement) else "anonymous")
+                continue
+            internal = re.match(r"(?:static|constexpr|const)\b", statement) and "extern" not in statement
+            if "anonymous" in scopes or internal or statement.startswith("using "):
+                declared = declaration(statement)
+                if declared:
+                    found.add(declared)
+        if piece == "{":
+            scopes.append("other")
+    return found
+
+
+def clash(one, other):
+    """Whether two declarations of one name cannot stand in one batch."""
+    if one[0] == other[0] and one[0] in ("using", "alias"):
+        # The same name brought in twice, or one type named alike twice, is allowed.
+        return one[2] != other[2]
+    if one[0] == "function" and other[0] == "function":
+        return one[2] == other[2]
+    return True
+
+
+def groups_without_clashes(sources):
+    """The sources in groups, in order, so that no two sources of a group clash by name."""
+    groups = []
+    for source in sources:
+        declared = file_local_names(source)
+        for group in groups:
+            if not any(clash(mine, theirs) for mine in declared for theirs in group["by name"].get(mine[1], ())):
+                break
+        else:
+            group = {"sources": [], "by name": {}}
+            groups.append(group)
+        group["sources"].append(source)
+        for mine in declared:
+            group["by name"].setdefault(mine[1], []).append(mine)
+    return [group["sources"] for group in groups]
 
 
 def read_dependencies(path):
@@ -127,18 +266,24 @@ def main():
     command = sys.argv[1:]
     if "-c" not in command or not UNITY_SOURCE.search(option_value(command, "-c")[1]):
         os.execvp(command[0], command)
-    first = run(command + ["-fmax-errors=1"])
-    if first.returncode == 0:
-        sys.stdout.buffer.write(first.stdout)
-        return
     batch = Batch(command)
-    if len(batch.sources) < 2:
-        sys.stdout.buffer.write(run(command).stdout)
-        sys.exit(1)
-    batch.compile_sources(batch.sources, failure=first.stdout)
+    groups = groups_without_clashes(batch.sources)
+    if len(groups) == 1:
+        first = run(command + ["-fmax-errors=1"])
+        if first.returncode == 0:
+            sys.stdout.buffer.write(first.stdout)
+            return
+        if len(batch.sources) < 2:
+            sys.stdout.buffer.write(run(command).stdout)
+            sys.exit(1)
+        batch.compile_sources(batch.sources, failure=first.stdout)
+    else:
+        for group in groups:
+            batch.compile_sources(group)
     batch.join()
-    print(f"note: {os.path.basename(batch.unity_source)} of {os.path.dirname(os.path.dirname(batch.unity_source))} "
-          f"was compiled in {len(batch.parts)} parts", flush=True)
+    target = os.path.basename(os.path.dirname(os.path.dirname(batch.unity_source)))
+    print(f"note: {target.removesuffix('.dir')}: {os.path.basename(batch.unity_source)} was compiled in "
+          f"{len(batch.parts)} parts", flush=True)
 
 
 if __name__ == "__main__":
