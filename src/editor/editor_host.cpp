@@ -82,6 +82,9 @@ void EditorHost::readPendingCommands(const WrenloftTextEditor& value) {
   read(value.pendingEditorTextCommandID(), c ? c->lastHandledEditorTextCommandID : -1, value.pendingEditorTextCommand);
   read(value.pendingClunkerReplacementID(), c ? c->lastHandledClunkerReplacementID : -1, value.pendingClunkerReplacement);
   read(value.pendingWritingReviewEditID(), c ? c->lastHandledWritingReviewEditID : -1, value.pendingWritingReviewEdit);
+  // A selection the store asks for (a review pane's step, a search) selects and shows it at
+  // once, whatever else changes meanwhile.
+  if (value.pendingSelection()) (void)value.pendingSelectionShouldScroll();
 }
 
 void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {

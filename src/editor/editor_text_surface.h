@@ -19,6 +19,9 @@ namespace wrenloft {
 // The text view's checking and substitution switches.
 struct TextCheckingSwitches {
   bool continuousSpellChecking = false;
+  // Continuous spelling is on but rests while keys arrive: the marks already drawn stay (moving
+  // with the text) and nothing is checked again until it is back.
+  bool spellingRestsWhileTyping = false;
   bool grammarChecking = false;
   bool automaticSpellingCorrection = false;
   bool smartInsertDelete = false;

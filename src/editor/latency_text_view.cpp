@@ -313,7 +313,9 @@ QMenu* LatencyTextView::menuForEvent(QContextMenuEvent* event) {
 
 std::optional<Range16> LatencyTextView::misspelledWordAt(int64_t index) {
   SpellChecker& checker = SpellChecker::shared();
-  if (!switches_.continuousSpellChecking || !checker.isLoaded() || !checker.isAvailable()) return std::nullopt;
+  // While spelling rests for typing its marks still show, and they still offer their guesses.
+  const bool marksShow = switches_.continuousSpellChecking || switches_.spellingRestsWhileTyping;
+  if (!marksShow || !checker.isLoaded() || !checker.isAvailable()) return std::nullopt;
   const std::u16string& text = textStorage().string();
   if (index < 0 || index >= static_cast<int64_t>(text.size())) return std::nullopt;
   const Range16 line = platform::lineRange(text, {index, 0});
@@ -419,7 +421,8 @@ bool LatencyTextView::isUndoingOrRedoing() const {
 
 void LatencyTextView::setTextCheckingSwitches(const TextCheckingSwitches& switches) {
   if (switches == switches_) return;
-  const bool spellingChanged = switches.continuousSpellChecking != switches_.continuousSpellChecking;
+  const bool spellingChanged = switches.continuousSpellChecking != switches_.continuousSpellChecking ||
+                               switches.spellingRestsWhileTyping != switches_.spellingRestsWhileTyping;
   switches_ = switches;
   if (spellingChanged) {
     spellCheckedRange_.reset();
@@ -444,6 +447,9 @@ void LatencyTextView::refreshSpellingOverlay() {
     }
     return;
   }
+  // Resting for typing: the marks stay where the edits moved them, and no word is checked until
+  // the pause; then the visible paragraphs are checked again (only marks that changed redraw).
+  if (!switches_.continuousSpellChecking && switches_.spellingRestsWhileTyping) return;
   platform::LayoutManager& layout = layoutManager();
   const Range16 whole{0, textStorage().length()};
   if (!switches_.continuousSpellChecking || !SpellChecker::shared().isAvailable()) {
@@ -464,15 +470,17 @@ void LatencyTextView::refreshSpellingOverlay() {
   const Range16 range = platform::rangeFromBounds(visible.front().range.location, visible.back().range.end());
   if (spellCheckedRange_ && spellCheckedRange_->contains(range)) return;
   spellCheckedRange_ = range;
-  layout.removeTemporaryAttribute(platform::attr::kUnderlineStyle, range);
-  layout.removeTemporaryAttribute(platform::attr::kUnderlineColor, range);
-  for (const Range16& word : withoutExemptWords(textStorage().string(),
-                                                SpellChecker::shared().misspelledRanges(textStorage().string(), range))) {
-    layout.addTemporaryAttributes({{platform::attr::kUnderlineStyle, int64_t{1}},
-                                   {platform::attr::kUnderlineColor, platform::Color::rgb(0.92, 0.2, 0.2)}},
-                                  word);
-    hasSpellingOverlay_ = true;
-  }
+  const std::vector<Range16> misspelled =
+      withoutExemptWords(textStorage().string(), SpellChecker::shared().misspelledRanges(textStorage().string(), range));
+  layout.rewriteTemporaryAttributes(range, [&] {
+    layout.removeTemporaryAttributes({platform::attr::kUnderlineStyle, platform::attr::kUnderlineColor}, range);
+    for (const Range16& word : misspelled) {
+      layout.addTemporaryAttributes({{platform::attr::kUnderlineStyle, int64_t{1}},
+                                     {platform::attr::kUnderlineColor, platform::Color::rgb(0.92, 0.2, 0.2)}},
+                                    word);
+    }
+  });
+  hasSpellingOverlay_ = hasSpellingOverlay_ || !misspelled.empty();
 }
 
 void LatencyTextView::paintEvent(QPaintEvent* event) {

@@ -168,7 +168,7 @@ class LatencyTextView final : public platform::TextView, public EditorTextSurfac
   void drawWritingReviewHoverHighlight(QPainter& painter, const platform::Rect& dirty);
   void drawWhitespaceMarkers(QPainter& painter, const platform::Rect& dirty);
   // Underlines the misspelled words of the visible paragraphs (drawing only), or removes the
-  // underlines while continuous spelling is off.
+  // underlines while continuous spelling is off; while it rests for typing they stay as they are.
   void refreshSpellingOverlay();
   // Puts the dictionary's guesses, "Learn Spelling" and "Ignore Spelling" before the menu's items.
   void addSpellingItems(QMenu* menu, platform::Range16 word);

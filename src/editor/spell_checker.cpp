@@ -56,6 +56,33 @@ std::string localeLanguage() {
 
 }  // namespace
 
+std::vector<platform::Range16> spellingWords(std::u16string_view text, platform::Range16 range) {
+  std::vector<platform::Range16> out;
+  range = platform::clampRange(range, static_cast<int64_t>(text.size()));
+  const std::u16string_view part = text.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
+  // The text's word boundaries keep underscores inside a word, so "_You_" comes as one word.
+  const auto addPiece = [&](int64_t start, int64_t end) {
+    bool hasLetter = false;
+    for (int64_t i = start; i < end; ++i) {
+      const char16_t c = part[static_cast<size_t>(i)];
+      // Numbers and words with digits are not the dictionary's business.
+      if (platform::isDecimalDigit(c)) return;
+      hasLetter = hasLetter || platform::isLetter(c);
+    }
+    if (hasLetter) out.push_back({range.location + start, end - start});
+  };
+  platform::forEachWord(part, [&](platform::Range16 word) {
+    int64_t start = word.location;
+    for (int64_t i = word.location; i <= word.end(); ++i) {
+      if (i < word.end() && part[static_cast<size_t>(i)] != u'_') continue;
+      if (i > start) addPiece(start, i);
+      start = i + 1;
+    }
+    return true;
+  });
+  return out;
+}
+
 SpellChecker& SpellChecker::shared() {
   static SpellChecker* checker = [] {
     auto* made = new SpellChecker();
@@ -121,19 +148,11 @@ bool SpellChecker::isCorrect(std::u16string_view word) const {
 std::vector<platform::Range16> SpellChecker::misspelledRanges(std::u16string_view text, platform::Range16 range) const {
   std::vector<platform::Range16> out;
   if (!loaded().dictionary) return out;
-  range = platform::clampRange(range, static_cast<int64_t>(text.size()));
-  const std::u16string_view part = text.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
-  platform::forEachWord(part, [&](platform::Range16 word) {
-    const std::u16string_view w = part.substr(static_cast<size_t>(word.location), static_cast<size_t>(word.length));
-    // Numbers and words with digits are not the dictionary's business.
-    bool hasLetter = false;
-    for (char16_t c : w) {
-      if (platform::isDecimalDigit(c)) return true;
-      hasLetter = hasLetter || platform::isLetter(c);
+  for (const platform::Range16& word : spellingWords(text, range)) {
+    if (!isCorrect(text.substr(static_cast<size_t>(word.location), static_cast<size_t>(word.length)))) {
+      out.push_back(word);
     }
-    if (hasLetter && !isCorrect(w)) out.push_back({range.location + word.location, word.length});
-    return true;
-  });
+  }
   return out;
 }
 

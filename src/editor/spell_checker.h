@@ -24,6 +24,12 @@ class SpellingDictionary {
   virtual void ignoreWord(std::u16string_view word) = 0;
 };
 
+// The words of `range` (clamped to the text) that spelling checks, in order: the text's words
+// without the underscores that mark Markdown emphasis and strong text ("_You_", "__not__"), and
+// cut where an underscore joins two parts ("snake_case" is two words). A word holding a digit,
+// or no letter, is not checked.
+std::vector<platform::Range16> spellingWords(std::u16string_view text, platform::Range16 range);
+
 // Continuous spelling of the editor: the words of a text that the dictionary does not know.
 // Enchant-2 with the installed Hunspell dictionaries, in the locale's language, else en_US.
 // Without a dictionary it finds nothing. The dictionary loads on a background thread, so no

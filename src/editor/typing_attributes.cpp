@@ -61,6 +61,7 @@ Coordinator::TextEngineState Coordinator::applyTextCheckingSettings(bool suspend
   switches.automaticDataDetection = v.isAutomaticDataDetectionEnabled;
   switches.automaticTextCompletion = false;
   switches.continuousSpellChecking = v.isSpellCheckingEnabled && !suspended;
+  switches.spellingRestsWhileTyping = v.isSpellCheckingEnabled && suspended;
   switches.grammarChecking = v.isGrammarCheckingEnabled && !suspended;
   switches.automaticSpellingCorrection = v.isAutomaticSpellingCorrectionEnabled && !suspended;
   if (surface_) surface_->setTextCheckingSwitches(switches);

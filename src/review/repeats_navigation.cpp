@@ -113,7 +113,8 @@ std::optional<RepeatedLanguageEntry> findRepeatedLanguageEntry(const RepeatedLan
 
 std::int64_t repeatedLanguageOccurrenceIndex(const WrenloftStore& store, const RepeatedLanguageEntry& entry) {
   if (entry.occurrences.empty()) return 0;
-  const auto& indexes = store.repeatedLanguageOccurrenceIndexes.peek();
+  // A tracked read: a pane showing the position redraws when the writer steps.
+  const auto& indexes = store.repeatedLanguageOccurrenceIndexes.get();
   const auto found = indexes.find(entry.id);
   const std::int64_t stored = found == indexes.end() ? 0 : std::max<std::int64_t>(found->second, 0);
   return std::min(stored, static_cast<std::int64_t>(entry.occurrences.size()) - 1);
@@ -173,7 +174,7 @@ std::u16string repeatLookupKey(std::u16string_view title) {
 }
 
 std::optional<RepeatThesaurusLookup> repeatThesaurusLookup(const WrenloftStore& store, const RepeatedLanguageEntry& entry) {
-  const auto& lookups = store.repeatThesaurusLookups.peek();
+  const auto& lookups = store.repeatThesaurusLookups.get();
   const auto found = lookups.find(repeatLookupKey(entry.title));
   if (found == lookups.end()) return std::nullopt;
   return found->second;

@@ -128,10 +128,15 @@ class RecordingScroll final : public EditorScrollService {
     ++bottomAnchors;
   }
   bool applyPendingSelectionIfNeeded(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
-                                     const WrenloftTextEditor&) override {
+                                     const WrenloftTextEditor& value) override {
+    if (const std::optional<platform::Range16> pending = value.pendingSelection()) {
+      pendingSelections.push_back({*pending, value.pendingSelectionShouldScroll()});
+    }
     return false;
   }
   int bottomAnchors = 0;
+  // The selections the store asked for, as the update passes saw them, with their scroll requests.
+  std::vector<std::pair<platform::Range16, bool>> pendingSelections;
 };
 
 // Prose of exactly `units` UTF-16 units in short paragraphs (one giant paragraph would measure

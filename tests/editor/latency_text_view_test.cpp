@@ -130,6 +130,7 @@ TEST(LatencyTextViewTest, SpellingIsOffWhileTypingAndBackAfterAPause) {
   // substitutions reported off.
   EXPECT_EQ(states, (std::vector<std::pair<bool, bool>>{{true, true}}));
   EXPECT_FALSE(e.view().textCheckingSwitches().continuousSpellChecking);
+  EXPECT_TRUE(e.view().textCheckingSwitches().spellingRestsWhileTyping);
   EXPECT_TRUE(e.coordinator().isTextCheckingTemporarilySuspended);
   e.harness.advance(1.0);
   e.type(u'b');
@@ -137,6 +138,7 @@ TEST(LatencyTextViewTest, SpellingIsOffWhileTypingAndBackAfterAPause) {
   EXPECT_FALSE(e.view().textCheckingSwitches().continuousSpellChecking);
   e.harness.advance(0.02);
   EXPECT_TRUE(e.view().textCheckingSwitches().continuousSpellChecking);
+  EXPECT_FALSE(e.view().textCheckingSwitches().spellingRestsWhileTyping);
   EXPECT_FALSE(e.view().textCheckingSwitches().automaticTextCompletion);
 }
 
@@ -149,15 +151,17 @@ TEST(LatencyTextViewTest, AMisspellingIsUnderlinedWithoutTouchingTheStorage) {
   EXPECT_TRUE(overlay.contains(platform::attr::kUnderlineStyle));
   EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(0).contains(platform::attr::kUnderlineStyle));
   EXPECT_FALSE(e.view().textStorage().attributesAt(4).contains(platform::attr::kUnderlineStyle));
-  // Typing hides the marks until the pause.
+  // Typing leaves the marks where they are until the pause.
   e.view().setSelectedRange({28, 0});
   e.type(u'x');
-  EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
+  e.view().repaint();
+  EXPECT_TRUE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
 }
 
-// Typing after a pause takes the spelling marks away: only the marked words are drawn again,
-// and the window then looks as the view painted whole.
-TEST(LatencyTextViewTest, TheFirstKeyAfterAPauseRedrawsOnlyTheMarkedWords) {
+// A key while spelling is on leaves every mark where it is, moved with the text: nothing is drawn
+// again but the edited line, and the window then looks as the view painted whole. At the pause
+// the words are checked again, and the marks of the words typed since come.
+TEST(LatencyTextViewTest, AKeyLeavesTheSpellingMarksInPlaceUntilThePause) {
   if (!SpellChecker::shared().isAvailable()) GTEST_SKIP() << "no dictionary installed";
   std::u16string text = u"A sentense with one mistake.\n";
   for (int i = 0; i < 4; ++i) text += u"A plain line of prose.\n";
@@ -175,12 +179,17 @@ TEST(LatencyTextViewTest, TheFirstKeyAfterAPauseRedrawsOnlyTheMarkedWords) {
       return false;
     }
   } recorder;
+  // The caret leaves the first line before the keys, so that line is not drawn again for it.
+  const int64_t end = static_cast<int64_t>(text.size());
+  e.view().setSelectedRange({end, 0});
+  QApplication::processEvents();
   e.view().installEventFilter(&recorder);
-  e.view().setSelectedRange({static_cast<int64_t>(text.size()), 0});
-  e.type(u'x');
+  for (char16_t c : std::u16string(u" wrod")) e.type(c);
   QApplication::processEvents();
   e.view().removeEventFilter(&recorder);
-  EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
+  EXPECT_TRUE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
+  EXPECT_FALSE(e.view().layoutManager().temporaryAttributesAt(end + 2).contains(platform::attr::kUnderlineStyle))
+      << "a word typed is not checked while keys arrive";
   ASSERT_EQ(e.view().visibleDocumentRect().y(), scrolledTo) << "the whole text stays in view";
   const platform::Point o = e.view().textContainerOrigin();
   const auto widgetY = [&](int64_t at) {
@@ -188,15 +197,19 @@ TEST(LatencyTextViewTest, TheFirstKeyAfterAPauseRedrawsOnlyTheMarkedWords) {
                             e.view().visibleDocumentRect().y());
   };
   const int x = static_cast<int>(o.x) + 6;
-  EXPECT_TRUE(recorder.painted.contains(QPoint(x, widgetY(4)))) << "the marked word";
-  EXPECT_FALSE(recorder.painted.contains(QPoint(x, widgetY(static_cast<int64_t>(text.size()) / 2))))
-      << "a line between it and the caret";
+  EXPECT_FALSE(recorder.painted.contains(QPoint(x, widgetY(4)))) << "the marked word";
+  EXPECT_FALSE(recorder.painted.contains(QPoint(x, widgetY(end / 2)))) << "a line between it and the caret";
   const QPoint at = e.view().mapTo(e.view().window(), QPoint(0, 0));
   const QImage shown = e.view().window()->screen()->grabWindow(e.view().window()->winId(), at.x(), at.y(),
                                                                e.view().width(), e.view().height()).toImage();
   // Left of the scroller the window shows over the view's right edge.
   const QRect left{0, 0, e.view().width() / 2, e.view().height()};
   EXPECT_EQ(shown.copy(left), e.view().grab().toImage().convertToFormat(shown.format()).copy(left));
+
+  e.harness.advance(1.5);
+  e.view().repaint();
+  EXPECT_TRUE(e.view().layoutManager().temporaryAttributesAt(4).contains(platform::attr::kUnderlineStyle));
+  EXPECT_TRUE(e.view().layoutManager().temporaryAttributesAt(end + 2).contains(platform::attr::kUnderlineStyle));
 }
 
 TEST(LatencyTextViewTest, TheContextMenuOffersCorrectionsFirstAndAppliesOneAsOneUndoStep) {

@@ -145,6 +145,20 @@ TEST(UpdatePassTest, FindHighlightsFollowTheStoresMatchesAndClearWithoutATrace) 
   EXPECT_EQ(storage.attributesAt(8), before);
 }
 
+// A selection asked for from outside the editor (a review pane's step) reaches the editor at
+// once, with its scroll request, though nothing else the editor reads changed.
+TEST(UpdatePassTest, ASelectionTheStoreAsksForWakesTheEditor) {
+  EditorFixture e(u"The lantern swung. The lantern fell. The lantern glowed.");
+  e.harness.queue.runUntilIdle();
+  e.scroll->pendingSelections.clear();
+  for (const Range16 range : {Range16{23, 7}, Range16{41, 7}}) {
+    e.store->selectEditorRange(range.location, range.length);
+    e.harness.queue.runUntilIdle();
+    ASSERT_FALSE(e.scroll->pendingSelections.empty());
+    EXPECT_EQ(e.scroll->pendingSelections.back(), std::make_pair(range, true));
+  }
+}
+
 TEST(SearchHighlightsTest, SavedValuesRestoreTheTextAsItWasBeforeAnyHighlight) {
   platform::TextStorage storage;
   const platform::Color ink = platform::Color::rgb(0.1, 0.2, 0.3);

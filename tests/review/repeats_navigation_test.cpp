@@ -14,6 +14,7 @@
 #include "platform/core/testing/manual_executor.h"
 #include "platform/dictionary/testing/fake_dictionary.h"
 #include "review/repeats_report.h"
+#include "review/review_coordinator.h"
 #include "review/review_context.h"
 #include "store/core/store_test_support.h"
 
@@ -306,6 +307,59 @@ TEST_F(RepeatsControlsTest, LookUpSaysItIsNotAvailableOnThisSystem) {
   lookUpRepeatWord(*store, entry(u"word:lantern"), opening);
   EXPECT_EQ(opening.lookedUp(), std::vector<std::u16string>{u"lantern"});
   EXPECT_EQ(store->statusMessage.peek(), u"Opened Dictionary for \u201Clantern\u201D");
+}
+
+// Over the real review coordination: each step selects its occurrence in the editor with a scroll
+// request, and the report rebuilt once the caret has moved there keeps the stepped entry selected
+// at the index the writer stepped to, though another entry leads the report.
+TEST(RepeatsSteppingTest, TheReportRebuiltForTheNewCaretKeepsTheEntryAndTheIndex) {
+  testing::StoreHarness harness;
+  std::vector<std::int64_t> rebuiltAt;
+  ReviewCoordinationSetup setup;
+  setup.builders.repeats = [&rebuiltAt](const ReviewContext& context, std::u16string_view text, std::int64_t cursor) {
+    rebuiltAt.push_back(cursor);
+    return buildRepeatedLanguageReport(context, text, cursor);
+  };
+  StoreEnvironment environment = harness.environment();
+  environment.review = makeStoreReviewCoordination(setup);
+  const std::shared_ptr<WrenloftStore> store = WrenloftStore::create(environment, platform::Uuid::random());
+  store->commitEditorBody(u"# Crossing\n\nThe ferry slept. A lantern swung over the ferry rail.\n\n"
+                          u"The ferry woke, the lantern guttered, and the ferry bell rang.\n\n"
+                          u"By dusk the lantern was out.\n",
+                          false, false);
+  store->showWritingReviewTool(WritingReviewTool::repeats, true);
+  harness.advance(2);
+  const RepeatedLanguageReport& report = store->repeatedLanguageReport.peek();
+  ASSERT_FALSE(report.wordEntries.empty());
+  ASSERT_EQ(report.wordEntries.front().id, u"word:ferry") << "another entry leads the report";
+  ASSERT_EQ(store->selectedRepeatedLanguageEntryID.peek(), u"word:ferry");
+  const RepeatedLanguageEntry lantern = findRepeatedLanguageEntry(report, u"word:lantern").value();
+  ASSERT_EQ(lantern.occurrences.size(), 3u);
+
+  RepeatOccurrenceRoutines routines;
+  struct Step {
+    std::int64_t step;
+    std::int64_t index;
+  };
+  // Forward to the end and round to the first, then back round to the last.
+  for (const auto [step, index] : std::vector<Step>{{+1, 1}, {+1, 2}, {+1, 0}, {-1, 2}}) {
+    SCOPED_TRACE(index);
+    moveRepeatedLanguageOccurrence(*store, u"word:lantern", step, routines);
+    const Range16 occurrence = lantern.occurrences[static_cast<std::size_t>(index)].range;
+    EXPECT_EQ(store->editorSelection.peek(), occurrence);
+    EXPECT_EQ(store->pendingEditorSelection.peek(), occurrence);
+    EXPECT_TRUE(store->pendingEditorSelectionShouldScroll.peek());
+
+    rebuiltAt.clear();
+    harness.advance(1);
+    ASSERT_EQ(rebuiltAt, std::vector<std::int64_t>{occurrence.location}) << "rebuilt once, for the new caret";
+    EXPECT_EQ(store->selectedRepeatedLanguageEntryID.peek(), u"word:lantern");
+    const RepeatedLanguageEntry rebuilt =
+        findRepeatedLanguageEntry(store->repeatedLanguageReport.peek(), u"word:lantern").value();
+    EXPECT_EQ(repeatedLanguageOccurrenceIndex(*store, rebuilt), index);
+    EXPECT_EQ(rebuilt.occurrences[static_cast<std::size_t>(index)].range, occurrence);
+    EXPECT_EQ(store->editorSelection.peek(), occurrence);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -60,6 +61,9 @@ void ReviewToolPane::renderSoon() {
 }
 
 void ReviewToolPane::render() {
+  // Taking the old cards out empties the scroll range, which puts the scroll back at the top:
+  // the writer's place is read first and given back once the new cards are in.
+  const int scrolled = scroll_->verticalScrollBar()->value();
   // Every key of the old cards goes first, so no two cards ever answer the same keys; the
   // build may move cards that show the same thing into the new stack and arm them again.
   QWidget* old = scroll_->takeWidget();
@@ -74,6 +78,7 @@ void ReviewToolPane::render() {
   scroll_->setWidget(cards_);
   // The scroll area fills what it is given; the backdrop must show through.
   cards_->setAutoFillBackground(false);
+  scroll_->verticalScrollBar()->setValue(scrolled);
   // What the build did not take goes now (cards clear their highlights as they go).
   delete old;
   ++renders_;

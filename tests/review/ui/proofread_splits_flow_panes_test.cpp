@@ -7,9 +7,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -264,6 +267,43 @@ TEST_F(ReviewPanesTest, ProofreadRedrawKeepsUnchangedCardsShowsChangedOnesAndRen
   ASSERT_EQ(recorder->applied.size(), 2u);
   EXPECT_EQ(recorder->applied[0].suggestion, u"id-Far");
   EXPECT_EQ(recorder->applied[1].suggestion, u"id-Rescue");
+}
+
+TEST_F(ReviewPanesTest, ARedrawKeepsTheWritersPlaceInTheCards) {
+  std::vector<WritingReviewSuggestion> cards;
+  for (std::int64_t at = 20; at < 45; at += 2) cards.push_back(cardAt(u"Card " + std::u16string(1, u'A' + at / 2), at));
+  store->clunkerReport.set(cursorReport(cards));
+  QWidget window;
+  auto* pane = new ClunkerFixerPane(*store, appKeys(), &window);
+  window.resize(360, 300);
+  pane->resize(360, 300);
+  window.show();
+  settle();
+  QScrollBar* bar = pane->findChild<QScrollArea*>()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 200) << "the cards must reach well below the pane";
+  bar->setValue(bar->maximum() / 2);
+  const int place = bar->value();
+
+  // Each of these redraws the cards; none may move the writer's place.
+  struct Redraw {
+    const char* what;
+    std::function<void()> cause;
+  };
+  const std::vector<Redraw> redraws = {
+      {"a caret move", [&] { store->editorSelection.set({5, 0}); }},
+      {"a refreshed report", [&] {
+         cards.back().explanation = u"A new reason.";
+         store->clunkerReport.set(cursorReport(cards));
+       }},
+      {"a section opened", [&] { pane->toggleSection(ProofreadSectionFlag::moreOptions); }},
+  };
+  for (const Redraw& redraw : redraws) {
+    const int renders = pane->renders();
+    redraw.cause();
+    settle();
+    ASSERT_GT(pane->renders(), renders) << redraw.what;
+    EXPECT_EQ(bar->value(), place) << redraw.what;
+  }
 }
 
 TEST_F(ReviewPanesTest, ProofreadPathCardAndPickerActThroughTheStore) {

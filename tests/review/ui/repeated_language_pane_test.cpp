@@ -16,6 +16,8 @@
 #include "platform/dictionary/testing/fake_dictionary.h"
 #include "platform/ui/testing/fake_clipboard.h"
 #include "review/repeats_navigation.h"
+#include "review/repeats_report.h"
+#include "review/review_context.h"
 #include "review/ui/repeated_language_pane.h"
 #include "review/ui/review_look.h"
 #include "review/ui/review_ui_test_support.h"
@@ -212,6 +214,41 @@ TEST(RepeatedLanguagePaneTest, TheStepperWrapsAndUseReplacesTheCurrentOccurrence
   lantern.parts().ideaUses[0]->click();
   f.settle();
   EXPECT_EQ(f.store->currentEditorBody().substr(0, 18), u"The lamp swung. Th");
+}
+
+// Stepping rebuilds a report equal to the one shown, so only the stored index changed: the row
+// must still show the new position and excerpt, and the editor selection follow. A lookup the
+// store starts shows at once too.
+TEST(RepeatedLanguagePaneTest, ARowFollowsTheStoresStepsAndLookupsAtOnce) {
+  PaneFixture f;
+  const RepeatedLanguageReport shown = buildRepeatedLanguageReport(reviewContext(*f.store), kBody, 0);
+  f.store->repeatedLanguageReport.set(shown);
+  f.select(u"word:lantern");
+  const RepeatedLanguageEntry entry =
+      findRepeatedLanguageEntry(f.store->repeatedLanguageReport.peek(), u"word:lantern").value();
+  ASSERT_EQ(entry.occurrences.size(), 3u);
+  const QString count = QString::number(entry.count);
+  struct Step {
+    bool forward;
+    std::size_t index;
+  };
+  for (const Step& step : std::vector<Step>{{true, 1}, {true, 2}, {true, 0}, {false, 2}}) {
+    SCOPED_TRACE(step.index);
+    RepeatedLanguageEntryRow& row = f.row(u"word:lantern");
+    (step.forward ? row.parts().next : row.parts().previous)->click();
+    f.settle();
+    ASSERT_EQ(f.store->repeatedLanguageReport.peek(), shown) << "the rebuilt report is the one shown";
+    EXPECT_EQ(row.parts().position->fullText(), QString::number(step.index + 1) + "/" + count);
+    ASSERT_NE(row.parts().excerpt, nullptr);
+    EXPECT_EQ(row.parts().excerpt->fullText(), QString::fromStdU16String(entry.occurrences[step.index].excerpt));
+    EXPECT_EQ(f.store->editorSelection.peek(), entry.occurrences[step.index].range);
+  }
+
+  f.store->repeatThesaurusLookups.mutate(
+      [](auto& lookups) { lookups[repeatLookupKey(u"lantern")] = RepeatThesaurusLookup{u"lantern", true, {}, {}}; });
+  f.settle();
+  ASSERT_NE(f.row(u"word:lantern").parts().thesaurusStatus, nullptr);
+  EXPECT_EQ(f.row(u"word:lantern").parts().thesaurusStatus->fullText(), QStringLiteral("Loading thesaurus ideas..."));
 }
 
 TEST(RepeatedLanguagePaneTest, LookUpShowsOnEverySelectedRowOnlyWhereADictionaryExists) {

@@ -1,0 +1,179 @@
+#!/bin/bash
+# Repeats leads the writer to each repeat, and spelling marks only misspellings, in the real
+# application under a virtual X server (with openbox when it is installed). A chapter whose most
+# used word is "lantern" (nine times, over more than a screen) opens from the command line:
+# - its only spelling mark is "zorbleflick": the underscore-emphasised "_You_" and "_not_" are
+#   not marked;
+# - keys typed at the end of the heading and a word made italic there leave that mark where it
+#   was, pixel for pixel, while keys still arrive and after the pause;
+# - with Repeats shown, three clicks on the next arrow of the "lantern" row each move the row's
+#   position and excerpt and the editor's selection, which stays a "lantern" in view left of the
+#   column; the report rebuilt for the new caret keeps the row where the writer stepped.
+# Screenshots go to <shots>/repeats-spelling: launch, typing, italic, step-1 to step-3, rebuilt.
+# Usage: repeats_and_spelling_acceptance.sh <wrenloft executable> <shots folder>
+set -u
+app="$(realpath "$1")"
+shots="$2/repeats-spelling"
+for tool in Xvfb xdotool xprop import convert python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
+done
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/wrenloft-repeats-spelling-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work"/{data,config/Wrenloft,cache,runtime}
+chmod 700 "$work/runtime"
+here="$(cd "$(dirname "$0")" && pwd)"
+python3 - "$work/ferry.md" <<'CHAPTER'
+import sys
+sentences = [
+    "The morning came gray over the harbor, and the gulls wheeled above the slipway.",
+    "Marta counted the crates twice before she signed the ledger for the harbormaster.",
+    "Nobody on the quay wanted to talk about the storm that had taken the old pier.",
+    "Her brother mended nets in the shed behind the chandlery, humming hymns off key.",
+    "By noon the fog had lifted enough to show the island and its crooked chapel.",
+    "A dog barked somewhere up the hill, and the baker shut his window against it.",
+    "The ferryman kept a ledger of every passenger, written in a small careful hand.",
+    "Rain drummed on the tin roof of the waiting room while the clock ticked slowly.",
+    "She remembered her grandmother's kitchen, warm with bread and bitter coffee.",
+    "The tide pulled at the moorings until the ropes creaked like old floorboards.",
+    "Children ran along the sea wall shouting the names of ships they could not see.",
+    "In the evening the tavern filled with fishermen who argued over cards and beer.",
+    "The schoolteacher walked home along the cliff path with her collar turned up.",
+    "Someone had painted the door of the customs house a startling shade of blue.",
+    "The postman brought a letter with a foreign stamp and a smudged return address.",
+    "Wind rattled the shutters of the boarding house through most of the night.",
+    "Old Peder claimed he had seen a whale in the sound when he was a boy.",
+    "The church bell rang seven times, then stopped as if it had forgotten the rest.",
+    "A thin cat slept on the warm stones beside the smokehouse chimney.",
+    "Marta folded the letter into quarters and tucked it inside her sleeve.",
+    "The harbor lights came on one by one, yellow against the darkening water.",
+    "Her boots were soaked through by the time she reached the end of the jetty.",
+    "The captain of the mail boat refused to sail until the swell had eased.",
+    "Between the warehouses the alleys smelled of tar, salt and rotting kelp.",
+    "She bought a loaf, two herrings and a twist of tea from the corner shop.",
+    "A gust tore a page from the notice board and carried it out over the bay.",
+    "The lighthouse keeper rowed across every Thursday for his tobacco and news.",
+]
+lanterns = ["and a lantern swung from the rail.", "while the lantern guttered.", "under a lantern by the gate.",
+            "though her lantern was nearly out.", "with a lantern hung at the bow.",
+            "beside the lantern on the sill.", "until the lantern went dark.",
+            "and the lantern threw long shadows.", "past a lantern left on the steps."]
+lines = ["# The Ferry", "",
+         "She said _You_ were never there, and _not_ once did the ferryman *look* back.", "",
+         "The zorbleflick on the pier kept its own counsel all winter.", ""]
+for i, sentence in enumerate(sentences):
+    if i % 3 == 1 and lanterns:
+        sentence = sentence[:-1] + ", " + lanterns.pop(0)
+    lines += [sentence, ""]
+open(sys.argv[1], "w").write("\n".join(lines))
+CHAPTER
+
+cat > "$work/scenario.sh" <<SCENARIO
+#!/bin/bash
+set -u
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime" QT_FONT_DPI=96
+unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  for _ in \$(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+else
+  echo "openbox is not installed: the window has no frame"
+fi
+defaults="$work/config/Wrenloft/defaults.json"
+pixels() { python3 "$here/repeats_spelling_pixels.py" "\$@"; }
+fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 20 "$work/app.log"; kill -TERM \$pid 2>/dev/null; exit 1; }
+alive() { kill -0 \$pid 2>/dev/null || fail "the application ended: \$1"; }
+setting() { python3 -c "import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2]))" "\$defaults" "\$1" 2>/dev/null; }
+shot() { import -window root "$shots/\$1.png"; echo "$shots/\$1.png"; }
+# Exits 0 when the two pictures differ in the rectangle.
+differ() { ! pixels same "\$@"; }
+
+"$app" "$work/ferry.md" >>"$work/app.log" 2>&1 &
+pid=\$!
+for _ in \$(seq 1 300); do
+  id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
+  [ -n "\$id" ] && break
+  sleep 0.2
+done
+[ -n "\$id" ] || fail "no window"
+xdotool windowsize "\$id" 1200 800
+xdotool windowmove "\$id" 0 0
+xdotool windowactivate --sync "\$id" 2>/dev/null || xdotool windowfocus --sync "\$id" 2>/dev/null || true
+# The dictionary loads in the background; the marks come a moment after the first frame.
+sleep 5
+alive "at launch"
+xdotool mousemove 400 500 click 1
+sleep 0.5
+
+# 1. The only mark is the one misspelling; the underscore emphasis above it is not marked.
+launch=\$(shot launch)
+marks=\$(pixels marks "\$launch" 1180)
+echo "spelling marks at launch (y x0 x1): \$marks"
+[ "\$(echo "\$marks" | grep -c .)" = 1 ] || fail "one spelling mark expected at launch, found: \$marks"
+
+# 2. Keys at the end of the heading, then a word made italic there: the mark two paragraphs
+#    down stays where it was while the keys arrive, and after the pause.
+xdotool key ctrl+Home End
+xdotool type --delay 150 " and the Long Winter Nights" &
+typing=\$!
+sleep 1.2
+during=\$(shot typing)
+[ "\$(pixels marks "\$during" 1180)" = "\$marks" ] || fail "a key moved or hid the marks: \$(pixels marks "\$during" 1180)"
+wait \$typing
+xdotool key ctrl+shift+Left ctrl+i
+sleep 0.3
+italic=\$(shot italic)
+[ "\$(pixels marks "\$italic" 1180)" = "\$marks" ] || fail "italic moved or hid the marks: \$(pixels marks "\$italic" 1180)"
+sleep 2.5
+[ "\$(pixels marks "\$(shot after-pause)" 1180)" = "\$marks" ] || fail "the marks changed after the pause"
+alive "after typing"
+
+# 3. Repeats: each step moves the row and the editor's selection, with the column open.
+xdotool key ctrl+alt+r
+for _ in \$(seq 1 50); do [ "\$(setting view.isShowingWritingReview)" = "True" ] && break; sleep 0.2; done
+[ "\$(setting view.isShowingWritingReview)" = "True" ] || fail "ctrl+alt+r did not show Repeats"
+sleep 2
+width=\$(setting view.writingReviewPaneWidth)
+[ "\$width" = "None" ] && width=400
+column=\$(python3 -c "print(int(1200 - float('\$width')))")
+editorRight=\$((column - 20))
+before=\$(shot repeats)
+read -r nx ny <<< "\$(pixels stepper "\$before" "\$column")" || fail "no occurrence stepper in the Repeats column"
+echo "the next arrow of the first row at \$nx,\$ny"
+# The position text between the arrows, the excerpt below them, and the editor's text.
+position="\$((nx - 52)) \$((ny - 7)) 44 14"
+excerpt="\$((column + 20)) \$((ny + 14)) \$((nx - column - 5)) 30"
+editor="0 60 \$editorRight 690"
+word=""
+for step in 1 2 3; do
+  xdotool mousemove "\$nx" "\$ny" click 1
+  sleep 1.5
+  alive "after step \$step"
+  after=\$(shot step-\$step)
+  differ "\$before" "\$after" \$position || fail "step \$step: the row's position did not move"
+  differ "\$before" "\$after" \$excerpt || fail "step \$step: the row's excerpt did not move"
+  differ "\$before" "\$after" \$editor || fail "step \$step: the editor did not move to the occurrence"
+  read -r x0 y0 x1 y1 <<< "\$(pixels selection "\$after" \$editorRight)"
+  [ -n "\${x0:-}" ] || fail "step \$step: no selection shows in the editor"
+  echo "step \$step: the selection at \$x0,\$y0 to \$x1,\$y1"
+  [ "\$y0" -gt 60 ] && [ "\$y1" -lt 760 ] || fail "step \$step: the selection is not in view"
+  # Every occurrence is the same word, drawn as wide.
+  [ -z "\$word" ] && word=\$((x1 - x0))
+  [ "\$((x1 - x0 - word))" -le 2 ] && [ "\$((word - x1 + x0))" -le 2 ] || fail "step \$step: the selection is not the word"
+  [ "\$(setting view.isShowingWritingReview)" = "True" ] || fail "step \$step: the column closed"
+  before="\$after"
+done
+# The report rebuilt for the caret at the third occurrence keeps the row where the writer left it.
+sleep 2
+rebuilt=\$(shot rebuilt)
+pixels same "\$before" "\$rebuilt" \$position || fail "the rebuilt report moved the row's position"
+pixels same "\$before" "\$rebuilt" \$excerpt || fail "the rebuilt report moved the row's excerpt"
+kill -TERM \$pid; wait \$pid 2>/dev/null
+echo "PASS: only the misspelling is marked and its mark survives keys; Repeats steps lead to each occurrence; screenshots in $shots"
+SCENARIO
+chmod +x "$work/scenario.sh"
+"$here/virtual_display.sh" 1200x800x24 "$work/scenario.sh"
