@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include "platform/ui/plain_text.h"
 #include "platform/web/qt/qt_video_player_window.h"
 #include "platform/web/qt/qt_web_view.h"
 
@@ -70,10 +71,12 @@ class QtWebPopupWindow final : public WebPopupWindow {
     }
   }
 
-  void setTitle(const std::string& title) override { window_->setWindowTitle(QString::fromStdString(title)); }
+  void setTitle(const std::string& title) override {
+    window_->setWindowTitle(plainWindowTitle(QString::fromStdString(title)));
+  }
   void setDestination(const std::string& text, const std::optional<std::string>& toolTip) override {
     label_->setText(QString::fromStdString(text));
-    label_->setToolTip(toolTip ? QString::fromStdString(*toolTip).toHtmlEscaped() : QString());
+    label_->setToolTip(toolTip ? plainToolTip(QString::fromStdString(*toolTip)) : QString());
     destination_ = text;
   }
   std::string destination() const override { return destination_; }
