@@ -83,6 +83,12 @@ void WebCompanionSession::clearHistory(WebHistoryPeriod period, double now) {
 
 void WebCompanionSession::clearWebsiteData() {
   if (isClearing()) return;
+  // The engine's own store is what clears; one that cannot start has cleared nothing.
+  if (std::optional<std::string> failure = engineStartFailure()) {
+    dataClearingNotice_.set(std::string(kDataClearFailed));
+    setMessage(std::move(failure));
+    return;
+  }
   isClearingData_.set(true);
   dataClearingNotice_.set(std::nullopt);
   videoRequestID_.reset();
@@ -105,6 +111,11 @@ void WebCompanionSession::clearWebsiteData() {
 
 void WebCompanionSession::applyBlockingAndReload(bool rollback) {
   if (isClearing() || blockingApplyRunning_) return;
+  // Filters go into the engine's profile: without an engine there is nothing to apply them to.
+  if (std::optional<std::string> failure = engineStartFailure()) {
+    setMessage(std::move(failure));
+    return;
+  }
   cancelNavigation();
   retireVideoTokens();
   const platform::Uuid navigation = navigationID_;

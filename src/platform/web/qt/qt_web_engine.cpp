@@ -14,6 +14,7 @@
 #include "platform/ui/plain_text.h"
 #include "platform/web/qt/qt_video_player_window.h"
 #include "platform/web/qt/qt_web_view.h"
+#include "platform/web/qt/web_engine_start.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -103,6 +104,15 @@ class QtWebPopupWindow final : public WebPopupWindow {
 };
 
 }  // namespace
+
+std::optional<std::string> QtWebEngine::startFailure() {
+  if (!startFailure_) {
+    startFailure_ = webEngineStartFailure(currentWebEngineStartConditions());
+    // The log says it too, where Chromium's own last words would have been.
+    if (*startFailure_) qWarning("Wrenloft Browser: %s", (*startFailure_)->c_str());
+  }
+  return *startFailure_;
+}
 
 std::unique_ptr<WebView> QtWebEngine::makeWebView(const WebViewConfiguration& configuration) {
   return std::make_unique<QtWebView>(configuration);

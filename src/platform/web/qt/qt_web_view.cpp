@@ -111,9 +111,12 @@ QtWebView::QtWebView(const WebViewConfiguration& configuration)
   QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] {
     if (delegate_) delegate_->webViewDidClose(*this);
   });
-  QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_, [this] {
-    if (delegate_) delegate_->webContentProcessDidTerminate(*this);
-  });
+  QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_,
+                   [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                     qWarning("Wrenloft Browser: a page's render process ended (status %d, exit code %d)",
+                              static_cast<int>(status), exitCode);
+                     if (delegate_) delegate_->webContentProcessDidTerminate(*this);
+                   });
   QObject::connect(page_, &QWebEnginePage::featurePermissionRequested, page_,
                    [this](const QUrl& origin, QWebEnginePage::Feature feature) {
                      bool granted = false;
