@@ -1,14 +1,15 @@
 #!/bin/bash
 # The browser's engine failing under a writer's document, in the real application under a virtual X
-# server with openbox (when it is installed). Two runs, each with a Markdown file opened at launch:
+# server with openbox (when it is installed), each run with a Markdown file opened at launch:
 #   1. as root without the engine's sandbox switch (through a user namespace that maps the user to
 #      root when the test itself is not root), in the light look: loading a page starts no engine,
 #      the pane says why in its message line and the log says it too;
 #   2. with the sandbox switch, in the dark look: the page's render process is killed under the
-#      shown page; the pane says the page stopped responding, and Reload brings the page back.
-# Each time the window stays, the file on disk is byte for byte what it was, and the editor still
-# holds the text (a sentence typed afterwards lands after it in the autosave). Screenshots of the
-# messages go to <shots>.
+#      shown page; the pane says the page stopped responding, and Reload brings the page back;
+#   3. on a display without OpenGL, with no EGL driver either: the page shows as OpenGL drew it.
+# In the first two the window stays, the file on disk is byte for byte what it was, and the editor
+# still holds the text (a sentence typed afterwards lands after it in the autosave). Screenshots of
+# the messages go to <shots>.
 # Usage: browser_failures_acceptance.sh <wrenloft executable> <shots folder>
 set -u
 app="$(realpath "$1")"
@@ -21,7 +22,7 @@ work=$(mktemp -d /tmp/wrenloft-browser-failures-XXXXXX)
 here="$(cd "$(dirname "$0")" && pwd)"
 server_script="$here/../web/blocking/qt/blocking_page_server.py"
 # One copy of the document for each run: the draft each run leaves beside it is that run's own.
-for run in root crash; do
+for run in root crash nogl; do
   mkdir -p "$work/$run/docs"
   printf '# Chapter One\n\nThe lamp was still lit when she came down the stairs.\n' >"$work/$run/docs/novel.md"
 done
@@ -142,12 +143,23 @@ sys.exit(0 if body.replace("Still here.", "") in (original, original.rstrip("\n"
 TEXT
 }
 
+# Waits for the page and its allowed script to be asked for once more than before.
+page_loaded() {
+  local pages=\$(requests www.site.localhost) scripts=\$(requests cdn.localhost)
+  "\$@"
+  for _ in \$(seq 1 150); do
+    [ "\$(requests cdn.localhost)" -gt "\$scripts" ] && break
+    sleep 0.2
+  done
+  [ "\$(requests www.site.localhost)" -gt "\$pages" ] || fail "the page was never requested"
+  sleep 2
+}
+
 # 1. Root without the sandbox switch.
-if [ "$as_root" = skip ]; then
-  echo "note: this user cannot act as root here (no user namespaces): the run as root is skipped"
-else
+run_as_root() {
   home_for root light
   start $as_root
+  local pages=\$(requests www.site.localhost)
   open_page browser-root-typed
   sleep 5
   shot browser-root-refused
@@ -155,57 +167,73 @@ else
   grep -q "Wrenloft Browser: Wrenloft Browser can.t start because Wrenloft is running as the root user" "\$home/app.log" ||
     fail "the log does not say why the browser cannot start"
   [ -z "\$(pgrep -P "\$pid" -f QtWebEngineProcess)" ] || fail "the engine was started"
-  [ "\$(requests www.site.localhost)" = 0 ] || fail "the page was requested"
-  refused=\$(changed browser-root-typed browser-root-refused 100 170)
+  [ "\$(requests www.site.localhost)" = "\$pages" ] || fail "the page was requested"
+  local refused=\$(changed browser-root-typed browser-root-refused 100 170)
   echo "as root: \$refused pixels changed below the controls"
   [ "\$refused" -gt 1500 ] || fail "no message shows below the browser's controls (\$refused pixels changed)"
   untouched "as root"
   alive "typing after the refusal"
   kill -TERM \$pid; wait \$pid 2>/dev/null
   [ "\$(sha256sum <"\$home/docs/novel.md")" = "$original" ] || fail "quitting wrote the file"
-fi
+}
 
 # 2. The render process killed under the shown page.
-home_for crash dark
-export QTWEBENGINE_DISABLE_SANDBOX=1
-start
-open_page browser-crash-typed
-for _ in \$(seq 1 150); do
-  [ "\$(requests cdn.localhost)" -ge 1 ] && break
-  sleep 0.2
+run_render_crash() {
+  home_for crash dark
+  start env QTWEBENGINE_DISABLE_SANDBOX=1
+  page_loaded open_page browser-crash-typed
+  shot browser-crash-page
+  local renderers=
+  for zygote in \$(pgrep -P "\$pid" -f 'type=zygote'); do renderers="\$renderers \$(pgrep -P "\$zygote")"; done
+  [ -n "\${renderers// }" ] || fail "no render process under the page"
+  kill -KILL \$renderers
+  sleep 3
+  shot browser-crash-stopped
+  alive "the render process was killed"
+  grep -q "Wrenloft Browser: a page's render process ended" "\$home/app.log" ||
+    fail "the log does not tell of the render process"
+  local stopped=\$(changed browser-crash-page browser-crash-stopped 110 180)
+  echo "render process killed: \$stopped pixels changed over the page"
+  [ "\$stopped" -gt 1500 ] || fail "no message shows over the page (\$stopped pixels changed)"
+  # Reload: the third button of the address row.
+  page_loaded xdotool mousemove \$((X + WIDTH - 333)) \$((Y + 77)) click 1
+  sleep 1
+  shot browser-crash-reloaded
+  alive "reloading after the crash"
+  local back=\$(changed browser-crash-page browser-crash-reloaded 110 180)
+  echo "reloaded: \$back pixels differ from the page before the kill"
+  [ "\$back" -lt 300 ] || fail "the page did not come back in place of the message (\$back pixels differ)"
+  untouched "after the crash"
+  kill -TERM \$pid; wait \$pid 2>/dev/null
+  [ "\$(sha256sum <"\$home/docs/novel.md")" = "$original" ] || fail "quitting wrote the file"
+}
+
+# 3. No OpenGL at all (the display has no GLX, and EGL finds no driver): the page shows as it did
+#    where OpenGL drew it.
+run_without_opengl() {
+  home_for nogl dark
+  start env QTWEBENGINE_DISABLE_SANDBOX=1 __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json
+  page_loaded open_page browser-nogl-typed
+  sleep 1
+  shot browser-nogl-page
+  alive "showing a page without OpenGL"
+  grep -q "Cannot create platform OpenGL context" "\$home/app.log" || fail "OpenGL was there after all"
+  local differ=\$(changed browser-crash-page browser-nogl-page 150 260)
+  echo "without OpenGL: \$differ pixels differ from the page OpenGL drew"
+  [ "\$differ" -lt 300 ] || fail "the page does not show without OpenGL (\$differ pixels differ)"
+  kill -TERM \$pid; wait \$pid 2>/dev/null
+}
+
+for run in "\$@"; do
+  if [ "\$run" = run_as_root ] && [ "$as_root" = skip ]; then
+    echo "note: this user cannot act as root here (no user namespaces): the run as root is skipped"
+    continue
+  fi
+  "\$run"
 done
-[ "\$(requests www.site.localhost)" -ge 1 ] || fail "the page was never requested"
-sleep 2
-shot browser-crash-page
-renderers=
-for zygote in \$(pgrep -P "\$pid" -f 'type=zygote'); do renderers="\$renderers \$(pgrep -P "\$zygote")"; done
-[ -n "\${renderers// }" ] || fail "no render process under the page"
-kill -KILL \$renderers
-sleep 3
-shot browser-crash-stopped
-alive "the render process was killed"
-grep -q "Wrenloft Browser: a page's render process ended" "\$home/app.log" || fail "the log does not tell of the render process"
-stopped=\$(changed browser-crash-page browser-crash-stopped 110 180)
-echo "render process killed: \$stopped pixels changed over the page"
-[ "\$stopped" -gt 1500 ] || fail "no message shows over the page (\$stopped pixels changed)"
-pages=\$(requests www.site.localhost)
-# Reload: the third button of the address row.
-xdotool mousemove \$((X + WIDTH - 333)) \$((Y + 77)) click 1
-for _ in \$(seq 1 100); do
-  [ "\$(requests www.site.localhost)" -gt "\$pages" ] && break
-  sleep 0.2
-done
-[ "\$(requests www.site.localhost)" -gt "\$pages" ] || fail "Reload did not load the page again"
-sleep 3
-shot browser-crash-reloaded
-alive "reloading after the crash"
-back=\$(changed browser-crash-page browser-crash-reloaded 110 180)
-echo "reloaded: \$back pixels differ from the page before the kill"
-[ "\$back" -lt 300 ] || fail "the page did not come back in place of the message (\$back pixels differ)"
-untouched "after the crash"
-kill -TERM \$pid; wait \$pid 2>/dev/null
-[ "\$(sha256sum <"\$home/docs/novel.md")" = "$original" ] || fail "quitting wrote the file"
-echo "PASS: the window stayed and said why, as root and after a killed render process; the document stayed as it was; screenshots in $shots"
 SCENARIO
 chmod +x "$work/scenario.sh"
-"$here/virtual_display.sh" 1400x900x24 "$work/scenario.sh"
+"$here/virtual_display.sh" 1400x900x24 "$work/scenario.sh" run_as_root run_render_crash || exit 1
+XVFB_OPTIONS="-extension GLX" "$here/virtual_display.sh" 1400x900x24 "$work/scenario.sh" run_without_opengl || exit 1
+echo "PASS: the window stayed and said why, as root and after a killed render process, and the document stayed as it was;"
+echo "      without OpenGL the page showed; screenshots in $shots"
