@@ -20,7 +20,7 @@ done
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/wrenloft-browser-failures-XXXXXX)
 here="$(cd "$(dirname "$0")" && pwd)"
-server_script="$here/../web/blocking/qt/blocking_page_server.py"
+source "$here/browser_support.sh"
 # One copy of the document for each run: the draft each run leaves beside it is that run's own.
 for run in root crash nogl; do
   mkdir -p "$work/$run/docs"
@@ -35,15 +35,7 @@ if [ "$(id -u)" != 0 ]; then
   unshare --user --map-root-user true 2>/dev/null && as_root="unshare --user --map-root-user"
 fi
 
-# The page server: its first line is the port, then one line per request.
-mkfifo "$work/server.in"
-python3 "$server_script" <"$work/server.in" >"$work/requests.log" &
-server=$!
-exec 7>"$work/server.in"
-trap 'exec 7>&-; kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 100); do [ -s "$work/requests.log" ] && break; sleep 0.1; done
-port=$(head -n 1 "$work/requests.log" | python3 -c 'import json,sys; print(json.load(sys.stdin)["port"])')
-[ -n "$port" ] || { echo "FAIL: the page server did not start"; exit 1; }
+start_page_server "$work"
 
 cat > "$work/scenario.sh" <<SCENARIO
 #!/bin/bash
@@ -57,12 +49,8 @@ if command -v openbox >/dev/null; then
   done
 fi
 fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 20 "\$home/app.log"; exit 1; }
-requests() { python3 - "$work/requests.log" "\$1" <<'COUNT'
-import json, sys
-hosts = [json.loads(line).get("host") for line in open(sys.argv[1]) if line.strip()][1:]
-print(hosts.count(sys.argv[2]))
-COUNT
-}
+source "$here/browser_support.sh"
+requests_log="$requests_log"
 alive() {
   kill -0 "\$pid" 2>/dev/null || fail "the application ended: \$1"
   # Qt makes the window anew when the first page view joins it: the process's window, whatever its id.
@@ -74,25 +62,13 @@ home_for() {
   home="$work/\$1"
   mkdir -p "\$home"/{data,config/Wrenloft,cache,runtime}
   chmod 700 "\$home/runtime"
-  python3 - "\$home/config/Wrenloft/defaults.json" "\$2" <<'PY'
-import base64, json, sys
-blocking = {"automaticUpdates": False, "blockedDomains": ["ads.localhost"], "isEnabled": True, "siteExceptions": []}
-encoded = base64.b64encode(json.dumps(blocking, separators=(",", ":")).encode()).decode()
-json.dump({"web.blocking.configuration.v1": {"\$bytes": encoded}, "settings.appearanceMode": sys.argv[2]},
-          open(sys.argv[1], "w"))
-PY
+  browser_defaults "\$home/config/Wrenloft/defaults.json" "{\"settings.appearanceMode\": \"\$2\"}"
 }
 start() {
   XDG_DATA_HOME="\$home/data" XDG_CONFIG_HOME="\$home/config" XDG_CACHE_HOME="\$home/cache" \
     XDG_RUNTIME_DIR="\$home/runtime" QT_FONT_DPI=96 "\$@" "$app" "\$home/docs/novel.md" >>"\$home/app.log" 2>&1 &
   pid=\$!
-  id=
-  for _ in \$(seq 1 300); do
-    id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
-    [ -n "\$id" ] && break
-    sleep 0.2
-  done
-  [ -n "\$id" ] || fail "no window"
+  await_window "\$pid" || fail "no window"
   xdotool windowsize "\$id" 1200 800
   xdotool windowactivate --sync "\$id" 2>/dev/null || xdotool windowfocus --sync "\$id" 2>/dev/null || true
   sleep 3
