@@ -83,9 +83,10 @@ void WebCompanionSession::clearHistory(WebHistoryPeriod period, double now) {
 
 void WebCompanionSession::clearWebsiteData() {
   if (isClearing()) return;
-  // The engine's own store is what clears; one that cannot start has cleared nothing.
+  // The engine's own store is what clears: one that cannot start has cleared nothing, and the
+  // settings say why rather than ask to try again.
   if (std::optional<std::string> failure = engineStartFailure()) {
-    dataClearingNotice_.set(std::string(kDataClearFailed));
+    dataClearingNotice_.set(failure);
     setMessage(std::move(failure));
     return;
   }

@@ -72,7 +72,7 @@ TEST_F(SessionNavigationTest, AnEngineThatCannotStartIsNeverStartedAndSaysWhy) {
   EXPECT_TRUE(blocking->prepares.empty());
   EXPECT_TRUE(blocking->applies.empty());
   EXPECT_FALSE(session->isClearingData());
-  EXPECT_EQ(session->dataClearingNotice(), WebCompanionSession::kDataClearFailed) << "nothing was cleared";
+  EXPECT_EQ(session->dataClearingNotice(), why) << "the settings say why nothing was cleared";
 
   engine.failure.reset();
   open("https://example.com").finishLoading("https://example.com/", "Example");
