@@ -1,12 +1,15 @@
 #include "platform/ui/plain_text.h"
 
+#include <QTextDocument>
+
 namespace wrenloft::platform {
 
 QString plainToolTip(const QString& text) {
-  // Without "<" or "&" Qt never takes a tooltip for markup.
-  if (!text.contains(u'<') && !text.contains(u'&')) return text;
-  // Escaping alone is not enough: "Q&amp;A" has no tag, so Qt would show the entity itself. As
-  // markup the text keeps its spaces and line breaks only when told to.
+  // What Qt does not take for markup shows as it is, on one line where it fits.
+  if (!Qt::mightBeRichText(text)) return text;
+  // Escaped, the text still has to read as markup ("&lt;b&gt;" typed as such escapes to entities
+  // Qt would show): the tag sees to it. As markup it keeps its spaces and line breaks only when
+  // told to.
   return QStringLiteral("<qt style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</qt>");
 }
 

@@ -9,7 +9,7 @@ namespace wrenloft::platform {
 // tab in a menu entry as the start of its shortcut and "[*]" in a window title as the unsaved mark.
 
 // A tooltip that shows `text` itself: "<img src=…>" stays letters and loads nothing, "Q&A" is not
-// shown as "Q&amp;A".
+// shown as "Q&amp;A". Text Qt would not take for markup comes back as it is.
 QString plainToolTip(const QString& text);
 
 // A menu entry's or a button's text that shows `text` itself: "Q&A" keeps its "&" and underlines
