@@ -140,7 +140,7 @@ run_as_root() {
   sleep 5
   shot browser-root-refused
   alive "loading a page as root"
-  grep -q "Wrenloft Browser: Wrenloft Browser can.t start because Wrenloft is running as the root user" "\$home/app.log" ||
+  grep -q "^Wrenloft Browser can.t start because Wrenloft is running as the root user" "\$home/app.log" ||
     fail "the log does not say why the browser cannot start"
   [ -z "\$(pgrep -P "\$pid" -f QtWebEngineProcess)" ] || fail "the engine was started"
   [ "\$(requests www.site.localhost)" = "\$pages" ] || fail "the page was requested"

@@ -109,7 +109,7 @@ std::optional<std::string> QtWebEngine::startFailure() {
   if (!startFailure_) {
     startFailure_ = webEngineStartFailure(currentWebEngineStartConditions());
     // The log says it too, where Chromium's own last words would have been.
-    if (*startFailure_) qWarning("Wrenloft Browser: %s", (*startFailure_)->c_str());
+    if (*startFailure_) qWarning("%s", (*startFailure_)->c_str());
   }
   return *startFailure_;
 }
