@@ -22,8 +22,9 @@ target_link_libraries(cmark_gfm INTERFACE ${CMARK_GFM_EXTENSIONS_LIBRARY} ${CMAR
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Svg TextToSpeech)
 find_package(Qt6 6.4 QUIET COMPONENTS Pdf PdfWidgets Multimedia)
-# The web companion and its content blocking are built on Chromium's engine.
-find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineCore WebEngineWidgets)
+# The web companion and its content blocking are built on Chromium's engine, whose page views Qt
+# Quick draws.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Quick WebEngineCore WebEngineWidgets)
 # Web tests run as root in CI, where Chromium's sandbox cannot start.
 set(WRENLOFT_WEB_TEST_ENVIRONMENT QTWEBENGINE_DISABLE_SANDBOX=1)
 set(CMAKE_AUTOMOC OFF)

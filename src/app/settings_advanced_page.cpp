@@ -14,6 +14,7 @@
 #include "platform/fs/file_path.h"
 #include "platform/fs/file_system.h"
 #include "platform/ui/kit/controls.h"
+#include "platform/ui/plain_text.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -92,7 +93,7 @@ QWidget* makeAdvancedSettingsPage(SettingsContext& context) {
     }
     const QString name = QString::fromStdString(platform::lastPathComponent(*path));
     fileName->setText(fileName->fontMetrics().elidedText(name, Qt::ElideMiddle, 600));
-    fileName->setToolTip(name.toHtmlEscaped());
+    fileName->setToolTip(platform::plainToolTip(name));
     remove->setEnabled(store.fileSystem().exists(*path));
   });
   background->add(fileName);

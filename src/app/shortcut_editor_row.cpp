@@ -14,6 +14,7 @@
 
 #include "app/settings_section.h"
 #include "app/shortcuts.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/theme_colors.h"
 #include "ui/button_styles.h"
 
@@ -75,7 +76,7 @@ ShortcutEditorRow::ShortcutEditorRow(AppShortcutAction action, AppKeyBinding sho
   titleRow->setSpacing(6);
   QLabel* title = settingsLabel(qtext(wrenloft::title(action)), 13, QFont::Medium);
   title->setObjectName(QStringLiteral("title"));
-  title->setToolTip(title->text().toHtmlEscaped());
+  title->setToolTip(platform::plainToolTip(title->text()));
   titleRow->addWidget(title);
   if (action == AppShortcutAction::writeAnywhere) {
     badge_ = settingsLabel(QStringLiteral("Global"), 10, QFont::DemiBold);

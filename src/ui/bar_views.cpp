@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "platform/ui/plain_text.h"
 #include "platform/ui/theme_colors.h"
 
 namespace wrenloft {
@@ -145,7 +146,7 @@ void BarDivider::paintEvent(QPaintEvent*) {
 }
 
 void setHelpText(QWidget* widget, const QString& help) {
-  widget->setToolTip(help.toHtmlEscaped());
+  widget->setToolTip(platform::plainToolTip(help));
   widget->setAccessibleName(help);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/media/qt/pdf_view.h"
 #include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/gui/qt_text.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/theme_colors.h"
 #include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
@@ -46,7 +47,7 @@ OutlineReferencePane::OutlineReferencePane(MarkdownPreviewPane::Services preview
   closeButton_->setFixedSize(22, 22);
   closeButton_->setText(QStringLiteral("✕"));
   closeButton_->setFont(systemFontOfSize(11, 600));
-  closeButton_->setToolTip(platform::toQString(kCloseOutlineReferenceHelp).toHtmlEscaped());
+  closeButton_->setToolTip(platform::plainToolTip(platform::toQString(kCloseOutlineReferenceHelp)));
   closeButton_->setAccessibleName(platform::toQString(kCloseOutlineReferenceHelp));
   connect(closeButton_, &QToolButton::clicked, this, [this] {
     if (close_) close_();

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "platform/text/gui/qt_text.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/theme_colors.h"
 
 namespace wrenloft {
@@ -34,7 +35,7 @@ PaneResizeHandle::PaneResizeHandle(bool growsToTheRight, double minWidth, double
       setWidth_(std::move(setWidth)) {
   setFixedWidth(kWidth);
   setAttribute(Qt::WA_NoSystemBackground);
-  if (!helpText.isEmpty()) setToolTip(helpText.toHtmlEscaped());
+  if (!helpText.isEmpty()) setToolTip(platform::plainToolTip(helpText));
 }
 
 void PaneResizeHandle::setDarkAppearance(bool dark) {

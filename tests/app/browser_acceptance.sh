@@ -16,27 +16,11 @@ done
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/wrenloft-browser-XXXXXX)
 here="$(cd "$(dirname "$0")" && pwd)"
-server_script="$here/../web/blocking/qt/blocking_page_server.py"
+source "$here/browser_support.sh"
 mkdir -p "$work"/{data,config/Wrenloft,cache,runtime}
 chmod 700 "$work/runtime"
-
-# The filters block ads.localhost and never look for updates.
-python3 - "$work/config/Wrenloft/defaults.json" <<'PY'
-import base64, json, sys
-blocking = {"automaticUpdates": False, "blockedDomains": ["ads.localhost"], "isEnabled": True, "siteExceptions": []}
-encoded = base64.b64encode(json.dumps(blocking, separators=(",", ":")).encode()).decode()
-json.dump({"web.blocking.configuration.v1": {"$bytes": encoded}}, open(sys.argv[1], "w"))
-PY
-
-# The page server: its first line is the port, then one line per request.
-mkfifo "$work/server.in"
-python3 "$server_script" <"$work/server.in" >"$work/requests.log" &
-server=$!
-exec 7>"$work/server.in"
-trap 'exec 7>&-; kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 100); do [ -s "$work/requests.log" ] && break; sleep 0.1; done
-port=$(head -n 1 "$work/requests.log" | python3 -c 'import json,sys; print(json.load(sys.stdin)["port"])')
-[ -n "$port" ] || { echo "FAIL: the page server did not start"; exit 1; }
+browser_defaults "$work/config/Wrenloft/defaults.json"
+start_page_server "$work"
 
 cat > "$work/scenario.sh" <<SCENARIO
 #!/bin/bash
@@ -45,20 +29,11 @@ export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME=
 export XDG_RUNTIME_DIR="$work/runtime" QT_FONT_DPI=96 QTWEBENGINE_DISABLE_SANDBOX=1
 unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
 fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 20 "$work/app.log"; exit 1; }
-requests() { python3 - "$work/requests.log" "\$1" <<'COUNT'
-import json, sys
-hosts = [json.loads(line).get("host") for line in open(sys.argv[1]) if line.strip()][1:]
-print(hosts.count(sys.argv[2]))
-COUNT
-}
+source "$here/browser_support.sh"
+requests_log="$requests_log"
 "$app" >>"$work/app.log" 2>&1 &
 pid=\$!
-for _ in \$(seq 1 300); do
-  id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
-  [ -n "\$id" ] && break
-  sleep 0.2
-done
-[ -n "\$id" ] || fail "no window"
+await_window "\$pid" || fail "no window"
 xdotool windowsize "\$id" 1200 800
 xdotool windowfocus --sync "\$id" 2>/dev/null || true
 sleep 3

@@ -3,12 +3,13 @@
 # so runs side by side on one machine never meet on one display (xvfb-run guesses a number
 # from the lock files, and two runs starting together can pick the same one).
 # Usage: virtual_display.sh <width>x<height>x<depth> <command> [arguments...]
+# XVFB_OPTIONS, when set, is handed to the server as well (for example "-extension GLX").
 set -u
 screen="$1"
 shift
 command -v Xvfb >/dev/null || { echo "Xvfb is needed (scripts/setup installs it)"; exit 1; }
 number=$(mktemp /tmp/wrenloft-display-XXXXXX)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp ${XVFB_OPTIONS:-} 3>"$number" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$number"' EXIT
 # The server writes its display number once it accepts connections.

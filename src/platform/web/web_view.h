@@ -169,6 +169,10 @@ class WebPopupWindow {
 class WebEngine {
  public:
   virtual ~WebEngine() = default;
+  // Why the engine cannot run in this process, in words for the writer; none when it can. An
+  // engine that fails to start may end the whole process, so the browser asks before it makes its
+  // first profile or page view, and makes neither when there is a reason.
+  virtual std::optional<std::string> startFailure() = 0;
   virtual std::unique_ptr<WebView> makeWebView(const WebViewConfiguration& configuration) = 0;
   virtual std::unique_ptr<WebPopupWindow> makePopupWindow(WebView& page) = 0;
   virtual std::unique_ptr<WebVideoPlayerWindow> makeVideoPlayerWindow(WebView& page) = 0;

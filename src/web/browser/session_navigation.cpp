@@ -32,6 +32,11 @@ void WebCompanionSession::navigate(std::string_view address) {
     setMessage(kNotWebAddress);
     return;
   }
+  // An engine that cannot start would take the whole window with it: the pane says why instead.
+  if (std::optional<std::string> failure = engineStartFailure()) {
+    setMessage(std::move(failure));
+    return;
+  }
   setMessage(std::nullopt);
   cancelNavigation();
   performNavigation(*url);

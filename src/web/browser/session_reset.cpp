@@ -83,6 +83,13 @@ void WebCompanionSession::clearHistory(WebHistoryPeriod period, double now) {
 
 void WebCompanionSession::clearWebsiteData() {
   if (isClearing()) return;
+  // The engine's own store is what clears: one that cannot start has cleared nothing, and the
+  // settings say why rather than ask to try again.
+  if (std::optional<std::string> failure = engineStartFailure()) {
+    dataClearingNotice_.set(failure);
+    setMessage(std::move(failure));
+    return;
+  }
   isClearingData_.set(true);
   dataClearingNotice_.set(std::nullopt);
   videoRequestID_.reset();
@@ -105,6 +112,11 @@ void WebCompanionSession::clearWebsiteData() {
 
 void WebCompanionSession::applyBlockingAndReload(bool rollback) {
   if (isClearing() || blockingApplyRunning_) return;
+  // Filters go into the engine's profile: without an engine there is nothing to apply them to.
+  if (std::optional<std::string> failure = engineStartFailure()) {
+    setMessage(std::move(failure));
+    return;
+  }
   cancelNavigation();
   retireVideoTokens();
   const platform::Uuid navigation = navigationID_;

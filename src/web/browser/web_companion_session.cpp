@@ -113,6 +113,11 @@ platform::WebProfile& WebCompanionSession::dataStore() {
   return *dataStore_;
 }
 
+std::optional<std::string> WebCompanionSession::engineStartFailure() {
+  if (dataStore_ || env_.engine == nullptr) return std::nullopt;
+  return env_.engine->startFailure();
+}
+
 WebBrowserHistory& WebCompanionSession::history() {
   if (!historyStorage_) {
     if (env_.makeHistory) {

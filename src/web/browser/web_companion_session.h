@@ -120,7 +120,7 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
   bool isNavigating() const { return navigationTask_ != nullptr; }
   bool isApplyingBlocking() const { return blockingApplyRunning_; }
   const std::vector<std::unique_ptr<WebCompanionPopup>>& popups() const { return popups_; }
-  // The website data store, made on first use.
+  // The website data store, made on first use (which starts the engine: see engineStartFailure).
   platform::WebProfile& dataStore();
   bool hasDataStore() const { return dataStore_ != nullptr; }
   // The history store, made on first use.
@@ -236,6 +236,8 @@ class WebCompanionSession : public std::enable_shared_from_this<WebCompanionSess
   void recordVisit(platform::WebView& view);
   WebCompanionPopup* popupFor(const platform::WebView& view) const;
   bool isClearing() const { return isClearingData_.peek() || isClearingHistory_.peek(); }
+  // Why the engine cannot start, asked before anything that would start it; none once it runs.
+  std::optional<std::string> engineStartFailure();
   // Destroys a page view or popup on a later turn, never inside one of its own callbacks.
   void retireLater(std::shared_ptr<void> object);
   // Video pop-out and return.

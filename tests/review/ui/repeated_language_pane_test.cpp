@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dictionary/testing/fake_dictionary.h"
+#include "platform/ui/testing/shown_text.h"
 #include "platform/ui/testing/fake_clipboard.h"
 #include "review/repeats_navigation.h"
 #include "review/repeats_report.h"
@@ -294,7 +295,8 @@ TEST(RepeatedLanguagePaneTest, HeadingsExcerptsAndDownloadedWordsShowLiterally) 
     // One line too narrow for it ends in an ellipsis; what shows is still the text itself.
     EXPECT_TRUE(label->text() == shown || shown.startsWith(label->text().chopped(1))) << label->text().toStdString();
   }
-  EXPECT_EQ(parts.ideaUses.at(0)->toolTip(), (QStringLiteral("Replace this occurrence with ") + shown).toHtmlEscaped());
+  EXPECT_EQ(platform::testing::shownToolTip(parts.ideaUses.at(0)->toolTip()),
+            QStringLiteral("Replace this occurrence with ") + shown);
 }
 
 TEST(RepeatedLanguagePaneTest, ThePaneDrawsInBothSchemes) {

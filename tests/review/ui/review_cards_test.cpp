@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shortcuts.h"
+#include "platform/ui/testing/shown_text.h"
 #include "review/ui/review_path_card.h"
 #include "review/ui/review_signal_rows.h"
 #include "review/ui/review_suggestion_row.h"
@@ -178,12 +179,13 @@ TEST_F(ReviewCardsTest, DocumentTextStaysPlainInLabelsAndHelp) {
   ClaritySignal signal{.kind = ClaritySignalKind::physicalBlocking, .severity = ClaritySignalSeverity::worthALook,
                        .excerpt = u"", .title = markup, .explanation = u"Why.", .seenNear = u""};
   const ClaritySignalRow signalRow(signal, std::nullopt, nullptr);
-  EXPECT_EQ(signalRow.toolTip(), QString("Clarity: Hard to Picture\n%1\nWhy.").arg(QString::fromStdU16String(markup)).toHtmlEscaped());
+  EXPECT_EQ(platform::testing::shownToolTip(signalRow.toolTip()),
+            QString("Clarity: Hard to Picture\n%1\nWhy.").arg(QString::fromStdU16String(markup)));
 
   const ProofreadSelectionNote note{.title = u"Note", .excerpt = markup, .message = markup};
   const ProofreadSelectionNoteRow noteRow(note, std::nullopt, nullptr);
-  EXPECT_EQ(noteRow.toolTip(),
-            QString("Note: Note\n%1\nSeen here: %1").arg(QString::fromStdU16String(markup)).toHtmlEscaped());
+  EXPECT_EQ(platform::testing::shownToolTip(noteRow.toolTip()),
+            QString("Note: Note\n%1\nSeen here: %1").arg(QString::fromStdU16String(markup)));
 
   auto suggestion = cardOf(WritingReviewSuggestionCategory::punctuation, markup, {option(u",")});
   suggestion.explanation = markup;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/theme_colors.h"
+#include "platform/ui/testing/shown_text.h"
 #include "review/ui/review_card.h"
 #include "review/ui/review_controls.h"
 #include "review/ui/review_look.h"
@@ -161,7 +162,9 @@ TEST(ReviewLookTest, OutsideTextShowsLiterallyInLabelsAndHelp) {
   crumb.setContent(markup, std::nullopt, tc::reviewSlate());
   EXPECT_EQ(crumb.textLabel()->textFormat(), Qt::PlainText);
   EXPECT_EQ(crumb.textLabel()->fullText(), markup);
-  EXPECT_EQ(crumb.toolTip(), markup.toHtmlEscaped()) << "tooltips guess rich text, so they are escaped";
+  EXPECT_EQ(platform::testing::shownToolTip(crumb.toolTip()), markup) << "tooltips guess rich text";
+  crumb.setContent(QStringLiteral("Q&A"), std::nullopt, tc::reviewSlate());
+  EXPECT_EQ(platform::testing::shownToolTip(crumb.toolTip()), "Q&A") << "an entity is no tag either";
   ReviewLabel label(markup, reviewFont(11), ReviewLabel::Tone::secondary);
   label.setWrapping(2);
   EXPECT_EQ(label.textFormat(), Qt::PlainText);

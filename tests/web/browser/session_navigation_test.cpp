@@ -49,6 +49,37 @@ TEST_F(SessionNavigationTest, ARefusalOnTheStartPageMakesNoView) {
   EXPECT_EQ(session->message(), blocking->statusText);
 }
 
+// An engine that cannot start may end the process when it tries, so nothing starts it: every way
+// into the engine says why instead, and an address the browser refuses anyway keeps its own text.
+TEST_F(SessionNavigationTest, AnEngineThatCannotStartIsNeverStartedAndSaysWhy) {
+  const std::string why = "The web engine cannot start here.";
+  engine.failure = why;
+  session->navigate("file:///etc/hosts");
+  EXPECT_EQ(session->message(), WebCompanionSession::kNotWebAddress);
+  const std::function<void()> ways[] = {
+      [&] { session->submitAddressOrSearch("example.com"); },
+      [&] { session->navigate("https://example.com"); },
+      [&] { session->clearWebsiteData(); },
+      [&] { session->applyBlockingAndReload(false); },
+  };
+  for (const auto& way : ways) {
+    session->setMessage(std::nullopt);
+    way();
+    EXPECT_EQ(session->message(), why);
+  }
+  EXPECT_EQ(profile, nullptr) << "the profile starts the engine";
+  EXPECT_TRUE(engine.views.empty());
+  EXPECT_TRUE(blocking->prepares.empty());
+  EXPECT_TRUE(blocking->applies.empty());
+  EXPECT_FALSE(session->isClearingData());
+  EXPECT_EQ(session->dataClearingNotice(), why) << "the settings say why nothing was cleared";
+
+  engine.failure.reset();
+  open("https://example.com").finishLoading("https://example.com/", "Example");
+  EXPECT_EQ(session->title(), "Example");
+  EXPECT_FALSE(session->message());
+}
+
 TEST_F(SessionNavigationTest, TheViewIsMirroredAndVisitsRecorded) {
   auto& view = open("https://example.com");
   view.finishLoading("https://example.com/");

@@ -110,6 +110,7 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
     status_ = new QLabel(window_);
     status_->setObjectName(QStringLiteral("web.video.error"));
     status_->setWordWrap(true);
+    status_->setTextFormat(Qt::PlainText);
     status_->setContentsMargins(10, 8, 10, 8);
     status_->hide();
     auto* column = new QVBoxLayout(window_);

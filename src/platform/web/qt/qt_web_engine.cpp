@@ -11,8 +11,10 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include "platform/ui/plain_text.h"
 #include "platform/web/qt/qt_video_player_window.h"
 #include "platform/web/qt/qt_web_view.h"
+#include "platform/web/qt/web_engine_start.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -70,10 +72,12 @@ class QtWebPopupWindow final : public WebPopupWindow {
     }
   }
 
-  void setTitle(const std::string& title) override { window_->setWindowTitle(QString::fromStdString(title)); }
+  void setTitle(const std::string& title) override {
+    window_->setWindowTitle(plainWindowTitle(QString::fromStdString(title)));
+  }
   void setDestination(const std::string& text, const std::optional<std::string>& toolTip) override {
     label_->setText(QString::fromStdString(text));
-    label_->setToolTip(toolTip ? QString::fromStdString(*toolTip).toHtmlEscaped() : QString());
+    label_->setToolTip(toolTip ? plainToolTip(QString::fromStdString(*toolTip)) : QString());
     destination_ = text;
   }
   std::string destination() const override { return destination_; }
@@ -100,6 +104,15 @@ class QtWebPopupWindow final : public WebPopupWindow {
 };
 
 }  // namespace
+
+std::optional<std::string> QtWebEngine::startFailure() {
+  if (!startFailure_) {
+    startFailure_ = webEngineStartFailure(currentWebEngineStartConditions());
+    // The log says it too, where Chromium's own last words would have been.
+    if (*startFailure_) qWarning("%s", (*startFailure_)->c_str());
+  }
+  return *startFailure_;
+}
 
 std::unique_ptr<WebView> QtWebEngine::makeWebView(const WebViewConfiguration& configuration) {
   return std::make_unique<QtWebView>(configuration);

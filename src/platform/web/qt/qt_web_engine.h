@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/web/web_view.h"
 
@@ -16,12 +18,15 @@ class QtWebEngine final : public WebEngine {
   explicit QtWebEngine(std::function<QWidget*(const WindowHandle&)> parentWidget = {})
       : parentWidget_(std::move(parentWidget)) {}
 
+  // Asked once: the conditions do not change while the process runs.
+  std::optional<std::string> startFailure() override;
   std::unique_ptr<WebView> makeWebView(const WebViewConfiguration& configuration) override;
   std::unique_ptr<WebPopupWindow> makePopupWindow(WebView& page) override;
   std::unique_ptr<WebVideoPlayerWindow> makeVideoPlayerWindow(WebView& page) override;
 
  private:
   std::function<QWidget*(const WindowHandle&)> parentWidget_;
+  std::optional<std::optional<std::string>> startFailure_;
 };
 
 }  // namespace wrenloft::platform

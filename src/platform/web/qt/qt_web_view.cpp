@@ -9,6 +9,9 @@
 #include <utility>
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -19,6 +22,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/ui/plain_text.h"
 #include "platform/web/media_pause.h"
 #include "platform/web/qt/qt_content_controller.h"
 #include "platform/web/qt/qt_web_profile.h"
@@ -60,6 +64,57 @@ bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
 QStringList QtWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) {
   if (WebViewDelegate* delegate = owner_.delegate()) delegate->runOpenPanel(owner_);
   return {};
+}
+
+namespace {
+
+// Qt's own dialogs escape the page's words and leave the label to guess: "Q&A" would show as
+// "Q&amp;A". These show them as written.
+QString dialogTitle(const QUrl& origin) {
+  const QString host = origin.host();
+  return plainWindowTitle(host.isEmpty() ? QStringLiteral("This page says") : host + QStringLiteral(" says"));
+}
+
+// Runs a dialog of the page's view; the view (and the dialog with it) may go while it runs.
+template <class Dialog>
+int runPageDialog(QPointer<Dialog> dialog) {
+  const int answer = dialog->exec();
+  delete dialog.data();
+  return answer;
+}
+
+int runMessage(QWidget* view, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons, const QUrl& origin,
+               const QString& message) {
+  auto* box = new QMessageBox(icon, dialogTitle(origin), {}, buttons, view);
+  box->setTextFormat(Qt::PlainText);
+  box->setText(message);
+  return runPageDialog(QPointer<QMessageBox>(box));
+}
+
+}  // namespace
+
+void QtWebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& message) {
+  runMessage(owner_.widget(), QMessageBox::Information, QMessageBox::Ok, securityOrigin, message);
+}
+
+bool QtWebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& message) {
+  return runMessage(owner_.widget(), QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, securityOrigin,
+                    message) == QMessageBox::Ok;
+}
+
+bool QtWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
+                                 QString* result) {
+  QPointer<QInputDialog> dialog = new QInputDialog(owner_.widget());
+  dialog->setWindowTitle(dialogTitle(securityOrigin));
+  dialog->setLabelText(message);
+  if (auto* label = dialog->findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  dialog->setTextValue(defaultValue);
+  // The typed text is read before the dialog goes.
+  QString typed;
+  QObject::connect(dialog, &QInputDialog::textValueSelected, [&typed](const QString& text) { typed = text; });
+  if (runPageDialog(dialog) != QDialog::Accepted) return false;
+  *result = typed;
+  return true;
 }
 
 QtWebView::QtWebView(const WebViewConfiguration& configuration)
@@ -111,9 +166,12 @@ QtWebView::QtWebView(const WebViewConfiguration& configuration)
   QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] {
     if (delegate_) delegate_->webViewDidClose(*this);
   });
-  QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_, [this] {
-    if (delegate_) delegate_->webContentProcessDidTerminate(*this);
-  });
+  QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_,
+                   [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                     qWarning("Wrenloft Browser: a page's render process ended (status %d, exit code %d)",
+                              static_cast<int>(status), exitCode);
+                     if (delegate_) delegate_->webContentProcessDidTerminate(*this);
+                   });
   QObject::connect(page_, &QWebEnginePage::featurePermissionRequested, page_,
                    [this](const QUrl& origin, QWebEnginePage::Feature feature) {
                      bool granted = false;

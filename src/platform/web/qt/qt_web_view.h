@@ -18,6 +18,8 @@ namespace wrenloft::platform {
 class QtWebView;
 
 // Our page: hands navigation, window, file-chooser and permission requests to the view's delegate.
+// Its script dialogs (alert, confirm, prompt) show the page's words as plain text, titled with the
+// page's host.
 class QtWebPage final : public QWebEnginePage {
   Q_OBJECT
  public:
@@ -27,6 +29,10 @@ class QtWebPage final : public QWebEnginePage {
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
   QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList& acceptedMimeTypes) override;
+  void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;
+  bool javaScriptConfirm(const QUrl& securityOrigin, const QString& message) override;
+  bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
+                        QString* result) override;
 
  private:
   QtWebView& owner_;

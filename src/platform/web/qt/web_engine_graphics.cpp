@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QSurfaceFormat>
 
 // Qt's setter of the shared context: exported by Qt GUI, declared by QtWebEngine for itself, as
@@ -42,7 +43,12 @@ void prepareWebEngineGraphics() {
   // Made before the application had a screen: the context takes the primary one now.
   deferredContext->setScreen(QGuiApplication::primaryScreen());
   deferredContext->setFormat(QSurfaceFormat::defaultFormat());
-  deferredContext->create();
+  if (!deferredContext->create()) {
+    // No OpenGL at all (no GPU driver, no software one either). A page view is drawn by Qt Quick,
+    // whose OpenGL pictures the window would then fail to compose: Qt crashes at the window's
+    // next paint. Drawn in software, the pages show. Only page views use Qt Quick.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  }
 }
 
 }  // namespace wrenloft::platform

@@ -141,6 +141,10 @@ class FakeVideoPlayerWindow final : public WebVideoPlayerWindow {
 // Makes fake views and windows and keeps a pointer to each for the test.
 class FakeWebEngine final : public WebEngine {
  public:
+  std::optional<std::string> startFailure() override {
+    ++startChecks;
+    return failure;
+  }
   std::unique_ptr<WebView> makeWebView(const WebViewConfiguration& configuration) override {
     auto view = std::make_unique<FakeWebView>(configuration);
     views.push_back(view.get());
@@ -161,6 +165,9 @@ class FakeWebEngine final : public WebEngine {
   std::vector<FakeWebView*> views;
   std::vector<FakeWebPopupWindow*> windows;
   std::vector<FakeVideoPlayerWindow*> players;
+  // What startFailure answers, and how often it was asked.
+  std::optional<std::string> failure;
+  int startChecks = 0;
 };
 
 }  // namespace wrenloft::platform

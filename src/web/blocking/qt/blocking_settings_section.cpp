@@ -14,6 +14,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/format/date_text.h"
+#include "platform/ui/plain_text.h"
 #include "web/blocking/blocking_coordinator.h"
 #include "web/blocking/blocking_session.h"
 
@@ -39,8 +40,6 @@ QString engineLabel(const WebBlockingCoordinator& coordinator) {
   }
   return {};
 }
-
-QString escapedToolTip(const QString& text) { return text.toHtmlEscaped(); }
 
 }  // namespace
 
@@ -237,7 +236,7 @@ void WebBlockingSettingsSection::rebuildList(QVBoxLayout* list, const std::vecto
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("\u2212"));
     const QString label = QStringLiteral("Remove ") + QString::fromStdString(entry);
-    remove->setToolTip(escapedToolTip(label));
+    remove->setToolTip(platform::plainToolTip(label));
     remove->setAccessibleName(label);
     // The entry is copied: the list may be rebuilt while the click is handled.
     connect(remove, &QToolButton::clicked, this, [this, entry, exceptions] {

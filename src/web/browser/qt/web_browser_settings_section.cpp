@@ -126,11 +126,13 @@ WebBrowserSettingsSection::WebBrowserSettingsSection(Services services, QWidget*
   notice_ = new QLabel(this);
   notice_->setObjectName("web.settings.notice");
   notice_->setWordWrap(true);
+  notice_->setTextFormat(Qt::PlainText);
   notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   outer->addWidget(notice_);
   historyError_ = new QLabel(this);
   historyError_->setObjectName("web.settings.historyError");
   historyError_->setWordWrap(true);
+  historyError_->setTextFormat(Qt::PlainText);
   historyError_->setStyleSheet("color: #d70015;");
   outer->addWidget(historyError_);
 

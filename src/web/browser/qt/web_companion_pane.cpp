@@ -20,6 +20,7 @@
 #include "platform/format/url.h"
 #include "platform/ui/event_monitor.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/plain_text.h"
 #include "platform/web/qt/qt_web_view.h"
 #include "web/blocking/blocking_coordinator.h"
 #include "web/browser/qt/browser_scroll_monitor.h"
@@ -332,7 +333,7 @@ void WebCompanionPane::buildOptionsMenu() {
   menu->clear();
   menu->addAction("Add Pinned Link\u2026", this, [this] { preparePinSheet(); });
   for (const WebCompanionPin& pin : session_.pins()) {
-    QMenu* sub = menu->addMenu(text(pin.title));
+    QMenu* sub = menu->addMenu(platform::plainMenuText(text(pin.title)));
     const std::string address = pin.address;
     const platform::Uuid id = pin.id;
     sub->addAction("Open", this, [this, address] { session_.navigate(address); });
@@ -379,7 +380,7 @@ void WebCompanionPane::render() {
     shownCollapsed_ = collapsed;
     transitionControls(collapsed ? 0.0 : 1.0);
   }
-  handle_->setText(handleText());
+  handle_->setText(platform::plainMenuText(handleText()));
 
   back_->setEnabled(session_.canGoBack());
   forward_->setEnabled(session_.canGoForward());

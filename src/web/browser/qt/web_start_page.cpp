@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/icons.h"
+#include "platform/ui/plain_text.h"
 #include "web/browser/qt/browser_widgets.h"
 #include "web/browser/web_companion_session.h"
 #include "web/browser/website_address.h"
@@ -172,7 +173,7 @@ void WebStartPage::rebuildPins() {
     remove->setAutoRaise(true);
     remove->setIcon(icons_.icon("minus.circle", symbolTint(*this)));
     const QString removeText = "Remove " + QString::fromStdString(pin.title);
-    remove->setToolTip(removeText);
+    remove->setToolTip(platform::plainToolTip(removeText));
     remove->setAccessibleName(removeText);
     const platform::Uuid id = pin.id;
     connect(remove, &QToolButton::clicked, this, [this, id] { session_.removePin(id); });

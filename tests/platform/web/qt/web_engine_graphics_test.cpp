@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QOpenGLContext>
+#include <QQuickWindow>
 
 #include "platform/web/qt/qt_web_profile.h"
 
@@ -16,7 +17,7 @@ namespace wrenloft::platform {
 namespace {
 
 // What the child process found, as its exit code.
-enum Finding { kAsExpected = 0, kNothingStoodIn, kMadeAtLaunch, kNotMadeForTheProfile };
+enum Finding { kAsExpected = 0, kNothingStoodIn, kMadeAtLaunch, kNotMadeForTheProfile, kPagesDrawnWithoutOpenGL };
 
 // The deferral has to come before the application object, so the case runs in a process of its
 // own: the program started again for this test alone.
@@ -39,6 +40,10 @@ Finding launchThenMakeAProfile() {
   QtWebProfile profile("graphics", folder + "/storage", folder + "/cache");
   if (QOpenGLContext::globalShareContext() != standIn || standIn->isValid() != platformMakesContexts) {
     return kNotMadeForTheProfile;
+  }
+  // Without OpenGL the pages are drawn in software: a window could not compose OpenGL ones.
+  if ((QQuickWindow::sceneGraphBackend() == "software") == platformMakesContexts) {
+    return kPagesDrawnWithoutOpenGL;
   }
   return kAsExpected;
 }

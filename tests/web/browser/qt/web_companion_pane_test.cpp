@@ -4,8 +4,10 @@
 #include "web/browser/qt/browser_test_application.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "platform/dialogs/testing/fake_dialogs.h"
 #include "platform/ui/event_monitor.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/testing/shown_text.h"
 #include "web/browser/qt/web_companion_pane.h"
 #include "web/browser/qt/web_pin_sheet.h"
 #include "web/browser/qt/web_start_page.h"
@@ -88,6 +91,44 @@ TEST_F(BrowserPane, WithNoPageTheStartPageShowsAndPinsOnlyWhenThereAreSome) {
   settle();
   EXPECT_TRUE(session->pins().empty());
   EXPECT_FALSE(shown("web.startPage.pins"));
+}
+
+// A page's title is the page's own text: it reaches the pins' labels, tooltips and the options
+// menu as written, never as markup ("<img>" loads no local file) or a mnemonic ("Q&A" keeps its "&").
+TEST_F(BrowserPane, PageTitlesShowAsWrittenInPinsAndTheOptionsMenu) {
+  const QString titles[] = {"Notes", "Q&A", "<img src=\"file:///etc/hostname\">", "R&D <b>news</b> & more"};
+  for (int i = 0; i < 4; ++i) session->addPin(titles[i].toStdString(), "https://pin.example/" + std::to_string(i));
+  settle();
+
+  const QList<QLabel*> labels = named<QWidget>("web.startPage.pins")->findChildren<QLabel*>("web.startPage.pin");
+  const QList<QToolButton*> removes =
+      named<QWidget>("web.startPage.pins")->findChildren<QToolButton*>("web.startPage.pinRemove");
+  ASSERT_EQ(labels.size(), 4);
+  ASSERT_EQ(removes.size(), 4);
+  QMenu* options = named<QToolButton>("web.options")->menu();
+  emit options->aboutToShow();
+  QList<QAction*> entries;
+  for (QAction* action : options->actions()) {
+    if (action->menu() != nullptr) entries.push_back(action);
+  }
+  ASSERT_EQ(entries.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const QString& title = titles[i];
+    EXPECT_EQ(labels[i]->textFormat(), Qt::PlainText) << title.toStdString();
+    EXPECT_EQ(labels[i]->text(), title);
+    EXPECT_EQ(platform::testing::shownToolTip(removes[i]->toolTip()), "Remove " + title);
+    EXPECT_EQ(removes[i]->accessibleName(), "Remove " + title);
+    EXPECT_TRUE(QKeySequence::mnemonic(entries[i]->text()).isEmpty()) << title.toStdString();
+    EXPECT_EQ(platform::testing::shownMenuEntry(*options, *entries[i]), title);
+  }
+
+  // The open page's title in the page actions, and in the sheet that pins it.
+  open("https://page.example/").finishLoading("https://page.example/", titles[3].toStdString());
+  settle();
+  EXPECT_EQ(named<QLabel>("web.pageTitle")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(named<QLabel>("web.pageTitle")->text(), titles[3]);
+  pane->preparePinSheet();
+  EXPECT_EQ(pane->pinSheet()->nameField()->text(), titles[3]);
 }
 
 TEST_F(BrowserPane, TheStartPageSearchesEvenForAnAddressAndIgnoresBlankText) {
