@@ -140,6 +140,8 @@ void MarkdownResourceWindows::show(const std::u16string& title, const std::strin
     window->move(frame.topLeft());
   }
   windows_[resourceName] = window;
+  // The text takes the keys at once, so Ctrl+A and Ctrl+C need no click first.
+  view->setFocus();
   window->show();
   window->raise();
   window->activateWindow();
