@@ -121,6 +121,7 @@ TEST_F(HelpWindowTest, AResourceWindowsTextIsSelectedAndCopiedWithTheKeysAtOnce)
   auto* view = whatsNew->findChild<platform::MarkdownView*>();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(whatsNew->focusWidget(), view) << "the text has the keys without a click";
+  EXPECT_EQ(view->accessibleName(), QStringLiteral("What's New"));
   QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Preview\n\nFaster opening of long files."));
