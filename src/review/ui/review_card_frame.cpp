@@ -4,9 +4,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStyle>
+#include <QVBoxLayout>
+
 #include <algorithm>
 #include <cmath>
-#include <QVBoxLayout>
 
 #include "platform/ui/theme_colors.h"
 
@@ -217,7 +218,7 @@ void WritingReviewSymbolView::setTint(platform::Color tint) {
 
 void WritingReviewSymbolView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QColor color = tint_         ? reviewColor(*tint_, 1, dark_)
+  const QColor color = tint_        ? reviewColor(*tint_, 1, dark_)
                        : secondary_ ? reviewSecondary(dark_)
                                     : reviewPrimary(1, dark_);
   drawReviewSymbol(painter, QRectF(rect()), symbol_, size_, color);

@@ -121,13 +121,9 @@ WritingReviewModePicker::WritingReviewModePicker(WritingReviewMode mode, std::fu
       QStringLiteral("Review style"), {.size = 11, .weight = kSemibold, .opacity = 0.72, .lines = std::nullopt}));
   chip_ = new ReviewChip(7, 3, 0);
   chip_->setFill(sage, kAccentFillLight);
-  chipLabel_ = static_cast<ReviewLineLabel*>(makeReviewText(qt(writingReviewModeTexts(mode).shortLabel),
-                                                            {.size = 9,
-                                                             .weight = kSemibold,
-                                                             .lines = std::nullopt,
-                                                             .tint = ReviewTint::sage,
-                                                             .smallestScale = 0.82},
-                                                            chip_));
+  chipLabel_ = static_cast<ReviewLineLabel*>(makeReviewText(
+      qt(writingReviewModeTexts(mode).shortLabel),
+      {.size = 9, .weight = kSemibold, .lines = std::nullopt, .tint = ReviewTint::sage, .smallestScale = 0.82}, chip_));
   chip_->row()->addWidget(chipLabel_);
   stack->addWidget(new ReviewStyleHeader(symbolPlate_, title_, chip_, this));
 
@@ -151,7 +147,9 @@ void WritingReviewModePicker::setDarkAppearance(bool dark) {
   if (dark_ == dark) return;
   dark_ = dark;
   // The accent fills are lighter in the dark look.
-  for (ReviewChip* fill : {symbolPlate_, chip_}) fill->setFill(reviewTint(ReviewTint::sage), dark ? kAccentFillDark : kAccentFillLight);
+  for (ReviewChip* fill : {symbolPlate_, chip_}) {
+    fill->setFill(reviewTint(ReviewTint::sage), dark ? kAccentFillDark : kAccentFillLight);
+  }
   update();
 }
 

@@ -24,9 +24,9 @@ WebBlockingBrowserExtensionHost::~WebBlockingBrowserExtensionHost() {
   }
 }
 
-void WebBlockingBrowserExtensionHost::extensionRequested(platform::WebExtensionRequest,
-                                                         std::optional<platform::WebExtensionTabId>,
-                                                         std::function<void(std::optional<platform::WebExtensionError>)> done) {
+void WebBlockingBrowserExtensionHost::extensionRequested(
+    platform::WebExtensionRequest, std::optional<platform::WebExtensionTabId>,
+    std::function<void(std::optional<platform::WebExtensionError>)> done) {
   // The extension may watch the pages, never act on them: the writer's page stays as it is.
   if (done) done(makeBrowserControlsError());
 }

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QTest>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 
 #include <fstream>
 
@@ -112,7 +112,8 @@ TEST_F(HelpWindowTest, ResourceWindowsAreOnePerResourceWithAGeneratedTextWhenMis
 }
 
 TEST_F(HelpWindowTest, AResourceWindowsTextIsSelectedAndCopiedWithTheKeysAtOnce) {
-  std::ofstream(folder.child("WhatsNew.md")) << "# What's New\n\n## Preview\n\nFaster **opening** of [long](https://x.example) files.\n";
+  std::ofstream(folder.child("WhatsNew.md"))
+      << "# What's New\n\n## Preview\n\nFaster **opening** of [long](https://x.example) files.\n";
   QApplication::clipboard()->clear();
   windows.showWhatsNew();
   QWidget* whatsNew = windows.resourceWindows().window("WhatsNew");

@@ -16,8 +16,8 @@
 #include "review/ui/review_controls.h"
 #include "review/ui/review_look.h"
 #include "review/ui/review_path_card.h"
-#include "review/ui/writing_review_breadcrumb.h"
 #include "review/ui/review_ui_test_support.h"
+#include "review/ui/writing_review_breadcrumb.h"
 
 namespace wrenloft::testing {
 namespace {

@@ -174,7 +174,8 @@ TEST(BlockingExtensionHost, FocusAndPageChangesReachEveryContextWhileTheTabAndHo
   auto second = std::make_shared<KeyWindowView>();
   context->tabNames = {first.get(), second.get()};
   {
-    WebBlockingBrowserExtensionHost host(controller, [&] { return active; }, &focus);
+    WebBlockingBrowserExtensionHost host(
+        controller, [&] { return active; }, &focus);
     host.openTab(first);
     host.openTab(second);
     context->record.clear();
@@ -188,8 +189,7 @@ TEST(BlockingExtensionHost, FocusAndPageChangesReachEveryContextWhileTheTabAndHo
     EXPECT_EQ(host.activeTab(), second.get());
     second->change();
     first->change();
-    EXPECT_EQ(context->record,
-              (std::vector<std::string>{"focus window", "focus none", "changeTab 2", "changeTab 1"}));
+    EXPECT_EQ(context->record, (std::vector<std::string>{"focus window", "focus none", "changeTab 2", "changeTab 1"}));
 
     // A closed tab's page is no longer watched.
     host.closeTab(*first);

@@ -70,7 +70,7 @@ void ScriptedExtensionController::unloadExtensionContext(const std::shared_ptr<W
 }
 
 std::optional<WebExtensionError> ScriptedExtensionController::request(WebExtensionRequest kind,
-                                                                     std::optional<WebExtensionTabId> tab) {
+                                                                      std::optional<WebExtensionTabId> tab) {
   std::optional<WebExtensionError> answer;
   if (delegate) {
     delegate->extensionRequested(kind, tab, [this, &answer](std::optional<WebExtensionError> error) {

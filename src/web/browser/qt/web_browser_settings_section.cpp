@@ -95,9 +95,10 @@ WebBrowserSettingsSection::WebBrowserSettingsSection(Services services, QWidget*
   column->addWidget(browserDivider(controls_));
 
   column->addWidget(heading("Browsing Data", controls_));
-  column->addWidget(explanation("Page visits are saved only on this computer, separately from your documents. Wrenloft keeps "
-                                "up to 10,000 recent visits within its history storage limit.",
-                                controls_));
+  column->addWidget(
+      explanation("Page visits are saved only on this computer, separately from your documents. Wrenloft keeps "
+                  "up to 10,000 recent visits within its history storage limit.",
+                  controls_));
   period_ = new QComboBox(controls_);
   period_->setObjectName("web.settings.historyPeriod");
   for (WebHistoryPeriod period : kPeriods) period_->addItem(text(title(period)));
