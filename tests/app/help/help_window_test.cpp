@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/help_windows.h"
+#include "app/menu_bar.h"
 #include "app/pixel_contrast.h"
 #include "platform/desktop/testing/fake_desktop.h"
 #include "platform/fs/file_system.h"
@@ -127,6 +128,15 @@ TEST_F(HelpWindowTest, AResourceWindowsTextIsSelectedAndCopiedWithTheKeysAtOnce)
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Preview\n\nFaster opening of long files."));
   EXPECT_TRUE(whatsNew->isVisible());
+
+  // The Edit menu's items reach the focused text as well.
+  view->clearSelection();
+  QApplication::clipboard()->clear();
+  performStandardEditAction(StandardMenuAction::copy);
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  performStandardEditAction(StandardMenuAction::selectAll);
+  performStandardEditAction(StandardMenuAction::copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Preview\n\nFaster opening of long files."));
 }
 
 TEST(ResourceWindowText, TheTitleIsShownOnceAboveTheText) {
