@@ -107,7 +107,7 @@ int program_main(const CommandLine& commandLine) {
   environment.globalHotKeys = &hotKeys;
   environment.frontmostApplications = &frontmostApplications;
   environment.makeQuickCapturePanel = [&services, &panelIcons]() -> std::unique_ptr<QuickCapturePanel> {
-    return std::make_unique<QuickCapturePanelWindow>(services.dialogs(), panelIcons);
+    return std::make_unique<QuickCapturePanelWindow>(services.dialogs(), panelIcons, &services.appearance());
   };
 
   // The browser: one session for the application, made with the workspace and kept by it.

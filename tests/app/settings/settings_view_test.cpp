@@ -2,7 +2,6 @@
 // controls are enabled, what the controls store, and the sheet's own page switching.
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include <QAction>
@@ -166,9 +165,7 @@ TEST_F(SettingsViewTest, TheDarkSheetsCheckBoxesSegmentsAndButtonsStandOutFromIt
   for (SettingsPage page : {SettingsPage::keyboard, SettingsPage::advanced}) {
     view->selectPage(page);
     const QImage shownPage = window->grab().toImage();
-    if (const char* folder = std::getenv("WRENLOFT_TEST_PICTURES")) {
-      shownPage.save(QString::fromUtf8(folder) + QStringLiteral("/dark-settings-%1.png").arg(static_cast<int>(page)));
-    }
+    testing::keepPicture(shownPage, QStringLiteral("dark-settings-page-%1").arg(static_cast<int>(page)));
     int buttons = 0;
     for (auto* button : view->pageContent()->findChildren<QAbstractButton*>()) {
       if (qobject_cast<QCheckBox*>(button) || !button->isVisibleTo(view) || button->text().isEmpty()) continue;

@@ -142,6 +142,7 @@ TEST(TextViewTest, SelectedTextReadsOnTheHighlightInBothLooks) {
     e.view->setString(u"Selected words stay readable");
     e.view->setSelectedRange({0, 8});
     const QImage image = e.view->grab().toImage();
+    wrenloft::testing::keepPicture(image, dark ? "selection-dark" : "selection-light");
     const QColor paper = image.pixelColor(image.width() - 2, image.height() - 2);
     // The selection's top left corner is the first pixel off the paper; its top row and the rows
     // below that still show the highlight give its extent.

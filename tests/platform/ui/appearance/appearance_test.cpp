@@ -107,6 +107,7 @@ TEST(AppearanceTest, SelectedFieldTextReadsAndDisabledMenuTextIsDimmedOnce) {
     field.resize(240, 30);
     field.selectAll();
     const QImage fieldImage = field.grab().toImage();
+    wrenloft::testing::keepPicture(fieldImage, QStringLiteral("field-selection-%1").arg(name));
     // Within the selected words, short of the field's margins.
     const QRect inside(8, 8, field.fontMetrics().horizontalAdvance(field.text()) - 8, field.height() - 16);
     const QColor highlight = QApplication::palette().color(QPalette::Highlight);
@@ -120,6 +121,7 @@ TEST(AppearanceTest, SelectedFieldTextReadsAndDisabledMenuTextIsDimmedOnce) {
     menu.ensurePolished();
     menu.resize(menu.sizeHint());
     const QImage menuImage = menu.grab().toImage();
+    wrenloft::testing::keepPicture(menuImage, QStringLiteral("disabled-menu-item-%1").arg(name));
     const QRect enabledRow = menu.actionGeometry(enabled), disabledRow = menu.actionGeometry(disabled);
     const QColor paper = commonest(menuImage, disabledRow);
     const QColor dimmed = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
