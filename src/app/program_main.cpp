@@ -23,6 +23,7 @@
 #include "app/saved_copies_view.h"
 #include "app/settings_view.h"
 #include "app/wrenloft_app.h"
+#include "app/zen_menu_bar.h"
 #include "ui/latency/latency_inspector_panel.h"
 #include "ui/preview_pane_host.h"
 #include "ui/quick_capture_panel.h"
@@ -107,7 +108,7 @@ int program_main(const CommandLine& commandLine) {
   environment.globalHotKeys = &hotKeys;
   environment.frontmostApplications = &frontmostApplications;
   environment.makeQuickCapturePanel = [&services, &panelIcons]() -> std::unique_ptr<QuickCapturePanel> {
-    return std::make_unique<QuickCapturePanelWindow>(services.dialogs(), panelIcons);
+    return std::make_unique<QuickCapturePanelWindow>(services.dialogs(), panelIcons, &services.appearance());
   };
 
   // The browser: one session for the application, made with the workspace and kept by it.
@@ -235,6 +236,7 @@ int program_main(const CommandLine& commandLine) {
                           .quit = [&window] { window.close(); },
                           .toggleFullScreen = [&window] { window.setWindowState(window.windowState() ^ Qt::WindowFullScreen); },
                           .about = [&window] { makeAboutBox(&window)->open(); }});
+  new ZenMenuBar(menuBar, app.workspace());
 
   // The menus dim what the browser's page should receive while the browser holds the keyboard.
   platform::ObservationRegistrar::Subscription browserFocus;

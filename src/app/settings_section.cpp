@@ -56,7 +56,13 @@ QLabel* settingsCaption(const QString& text, QWidget* parent) {
   return label;
 }
 
-bool isSettingsDark(const QWidget* widget) { return widget->window()->property("wrenloftDark").toBool(); }
+bool isSettingsDark(const QWidget* widget) {
+  // The sheet marks itself and the window it opens in; the nearest mark holds.
+  for (const QWidget* each = widget; each != nullptr; each = each->parentWidget()) {
+    if (const QVariant mark = each->property("wrenloftDark"); mark.isValid()) return mark.toBool();
+  }
+  return false;
+}
 
 void markSettingsDark(QWidget* window, bool dark) { window->setProperty("wrenloftDark", dark); }
 
@@ -77,6 +83,10 @@ void applyDarkSettingsControlLook(QWidget* root) {
                             .arg(accent.name());
   for (platform::SegmentedPicker* picker : root->findChildren<platform::SegmentedPicker*>()) {
     for (int index = 0; index < picker->count(); ++index) picker->segment(index)->setStyleSheet(sheet);
+  }
+  // Pages are built before they reach the sheet, so their buttons could not ask it for the look.
+  for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+    if (auto* styled = dynamic_cast<StyledButton*>(button)) styled->setDark(true);
   }
 }
 

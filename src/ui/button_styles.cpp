@@ -1,6 +1,10 @@
 #include "ui/button_styles.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QVariantAnimation>
+
+#include <cmath>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,11 +17,18 @@ namespace {
 
 platform::Color withAlpha(const platform::Color& color, double alpha) { return color.withAlpha(alpha); }
 
-QFont systemFont(int pixelSize, QFont::Weight weight) {
+// Sizes are in pixels; a half pixel rounds up.
+QFont systemFont(double pixelSize, QFont::Weight weight) {
   QFont font;
-  font.setPixelSize(pixelSize);
+  font.setPixelSize(static_cast<int>(std::lround(pixelSize)));
   font.setWeight(weight);
   return font;
+}
+
+QColor mixed(const QColor& from, const QColor& to, double amount) {
+  const auto mix = [amount](float a, float b) { return a + (b - a) * static_cast<float>(amount); };
+  return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+                          mix(from.alphaF(), to.alphaF()));
 }
 
 // The system's secondary label grey, as a fill under a disabled accent button.
@@ -85,12 +96,12 @@ platform::Color GlassSendButtonStyle::fillBottom(bool pressed) const {
   return withAlpha(tc::accent(), pressed ? 0.52 : 0.72);
 }
 
-QFont GlassSendButtonStyle::font() {
-  QFont font;
-  font.setPointSizeF(12.5);
-  font.setWeight(QFont::DemiBold);
-  return font;
+GlassSendButtonStyle::Shadow GlassSendButtonStyle::shadow(bool pressed) const {
+  if (!isEnabled) return {0, pressed ? 3.0 : 8.0, pressed ? 1.0 : 4.0};
+  return pressed ? Shadow{0.12, 3, 1} : Shadow{0.25, 8, 4};
 }
+
+QFont GlassSendButtonStyle::font() { return systemFont(12.5, QFont::DemiBold); }
 
 ButtonLook GlassDestinationSegmentStyle::look() const {
   namespace tc = platform::ThemeColors;
@@ -100,7 +111,7 @@ ButtonLook GlassDestinationSegmentStyle::look() const {
 
 platform::Color GlassDestinationSegmentStyle::fillBottom() { return withAlpha(platform::ThemeColors::accent(), 0.72); }
 
-QFont GlassDestinationSegmentStyle::font() { return GlassSendButtonStyle::font(); }
+QFont GlassDestinationSegmentStyle::font() { return systemFont(12.5, QFont::DemiBold); }
 
 StyledButton::StyledButton(Kind kind, const QString& text, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
   // A click leaves the keyboard where the writer was typing; Tab still reaches the button.
@@ -113,15 +124,79 @@ StyledButton::StyledButton(Kind kind, const QString& text, QWidget* parent) : QA
     case Kind::destinationSegment: setFont(GlassDestinationSegmentStyle::font()); break;
     case Kind::text: break;
   }
+  if (kind_ == Kind::send || kind_ == Kind::destinationSegment) {
+    shadow_ = new QGraphicsDropShadowEffect(this);
+    setGraphicsEffect(shadow_);
+  }
+  if (kind_ == Kind::send) {
+    motion_ = new QVariantAnimation(this);
+    motion_->setDuration(GlassSendButtonStyle::kAnimationMs);
+    motion_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(motion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { showSendState(value.toPointF()); });
+    connect(this, &QAbstractButton::pressed, this, [this] { moveSendTowardsState(); });
+    connect(this, &QAbstractButton::released, this, [this] { moveSendTowardsState(); });
+  }
+  updateShadow();
+}
+
+StyledButton::~StyledButton() {
+  if (motion_) motion_->stop();
 }
 
 void StyledButton::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::EnabledChange) update();
+  if (event->type() == QEvent::EnabledChange) {
+    moveSendTowardsState();
+    update();
+  }
   QAbstractButton::changeEvent(event);
+}
+
+void StyledButton::moveSendTowardsState() {
+  if (!motion_) return;
+  const QPointF target(isDown() ? 1 : 0, isEnabled() ? 1 : 0);
+  motion_->stop();
+  // A button nobody sees yet takes its state at once.
+  if (!isVisible()) {
+    showSendState(target);
+    return;
+  }
+  motion_->setStartValue(shown_);
+  motion_->setEndValue(target);
+  motion_->start();
+}
+
+void StyledButton::showSendState(QPointF state) {
+  shown_ = state;
+  updateShadow();
+  update();
+}
+
+void StyledButton::updateShadow() {
+  if (!shadow_) return;
+  const QColor accent = toQColor(platform::ThemeColors::accent(), dark_);
+  QColor colour = accent;
+  double radius = 7, offset = 3;
+  if (kind_ == Kind::send) {
+    // Between the shadows of the press and of the enabled state the button has come to.
+    const GlassSendButtonStyle::Shadow up = GlassSendButtonStyle{true}.shadow(false);
+    const GlassSendButtonStyle::Shadow down = GlassSendButtonStyle{true}.shadow(true);
+    const double press = shown_.x(), enabled = shown_.y();
+    colour.setAlphaF(static_cast<float>((up.alpha + (down.alpha - up.alpha) * press) * enabled));
+    radius = up.radius + (down.radius - up.radius) * press;
+    offset = up.offsetY + (down.offsetY - up.offsetY) * press;
+  } else {
+    colour.setAlphaF(active_ ? 0.25f : 0.0f);
+  }
+  // The blur reaches twice as far as the shadow's radius.
+  shadow_->setColor(colour);
+  shadow_->setBlurRadius(2 * radius);
+  shadow_->setOffset(0, offset);
+  shadow_->setEnabled(colour.alpha() > 0);
 }
 
 void StyledButton::setActive(bool active) {
   active_ = active;
+  updateShadow();
   update();
 }
 
@@ -145,6 +220,7 @@ void StyledButton::setSymbol(const std::string& symbol) {
 
 void StyledButton::setDark(bool dark) {
   dark_ = dark;
+  updateShadow();
   update();
 }
 
@@ -184,36 +260,64 @@ ButtonLook StyledButton::currentLook() const {
   return {};
 }
 
-void StyledButton::paintAccentFill(QPainter& painter, const ButtonLook& look, const platform::Color& bottom,
-                                   double radius) {
+void StyledButton::paintAccentFill(QPainter& painter, const AccentFill& fill, double radius) {
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   QPainterPath shape;
   shape.addRoundedRect(box, radius, radius);
-  QLinearGradient fill(box.topLeft(), box.bottomLeft());
-  fill.setColorAt(0, toQColor(*look.background, dark_));
-  fill.setColorAt(1, toQColor(bottom, dark_));
-  painter.fillPath(shape, fill);
-  // A soft highlight along the top edge.
-  QPainterPath highlight;
-  highlight.addRoundedRect(box.adjusted(1, 1, -1, 0).intersected(QRectF(box.left(), box.top(), box.width(), 12)),
-                           radius - 1, radius - 1);
-  painter.fillPath(highlight, QColor::fromRgbF(1, 1, 1, kind_ == Kind::send && !isEnabled() ? 0.08f : 0.22f));
-  if (look.border) {
-    painter.setPen(QPen(toQColor(*look.border, dark_), 1));
+  QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+  gradient.setColorAt(0, fill.top);
+  gradient.setColorAt(1, fill.bottom);
+  painter.fillPath(shape, gradient);
+  // A soft highlight along the top edge, inset a point at the sides and the top.
+  QPainterPath inset;
+  inset.addRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+  QPainterPath band;
+  band.addRect(QRectF(box.left(), box.top(), box.width(), 1 + fill.highlightHeight));
+  painter.fillPath(inset.intersected(band), fill.highlight);
+  if (fill.border) {
+    painter.setPen(QPen(*fill.border, 1));
     painter.drawPath(shape);
   }
+}
+
+void StyledButton::paintSend(QPainter& painter) {
+  // The look between the disabled and enabled states, and between up and pressed.
+  const double press = shown_.x(), enabled = shown_.y();
+  const GlassSendButtonStyle on{true}, off{false};
+  const auto between = [this, press](const GlassSendButtonStyle& style, auto part) {
+    return mixed(toQColor(part(style, false), dark_), toQColor(part(style, true), dark_), press);
+  };
+  const auto state = [&](auto part) { return mixed(between(off, part), between(on, part), enabled); };
+  const AccentFill fill{
+      state([](const GlassSendButtonStyle& s, bool p) { return *s.look(p).background; }),
+      state([](const GlassSendButtonStyle& s, bool p) { return s.fillBottom(p); }),
+      QColor::fromRgbF(1, 1, 1, static_cast<float>(off.highlightAlpha() + (on.highlightAlpha() - off.highlightAlpha()) * enabled)),
+      state([](const GlassSendButtonStyle& s, bool p) { return *s.look(p).border; }), 12};
+  const double scale = 1 - (1 - GlassSendButtonStyle::kPressedScale) * press;
+  const QPointF centre = QRectF(rect()).center();
+  painter.translate(centre);
+  painter.scale(scale, scale);
+  painter.translate(-centre);
+  paintAccentFill(painter, fill, GlassSendButtonStyle::kCornerRadius);
+  painter.setPen(state([](const GlassSendButtonStyle& s, bool p) { return s.look(p).foreground; }));
+  painter.setFont(font());
+  painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
 void StyledButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const ButtonLook look = currentLook();
-  if (kind_ == Kind::send || kind_ == Kind::destinationSegment) {
-    if (kind_ == Kind::send) {
-      paintAccentFill(painter, look, GlassSendButtonStyle{isEnabled()}.fillBottom(isDown()),
-                      GlassSendButtonStyle::kCornerRadius);
-    } else if (look.background) {
-      paintAccentFill(painter, look, GlassDestinationSegmentStyle::fillBottom(), GlassDestinationSegmentStyle::kCornerRadius);
+  if (kind_ == Kind::send) {
+    paintSend(painter);
+    return;
+  }
+  if (kind_ == Kind::destinationSegment) {
+    if (look.background) {
+      paintAccentFill(painter,
+                      {toQColor(*look.background, dark_), toQColor(GlassDestinationSegmentStyle::fillBottom(), dark_),
+                       QColor::fromRgbF(1, 1, 1, 0.22f), std::nullopt, 11},
+                      GlassDestinationSegmentStyle::kCornerRadius);
     }
     painter.setPen(toQColor(look.foreground, dark_));
     painter.setFont(font());

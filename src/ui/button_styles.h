@@ -1,15 +1,20 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
 #include "platform/text/color.h"
+
+class QGraphicsDropShadowEffect;
+class QVariantAnimation;
 
 namespace wrenloft {
 
@@ -60,14 +65,24 @@ struct WrenGlassButtonStyle {
 
 // The quick-capture panel's Send button: white label on an accent gradient while enabled, a
 // faint grey one while there is nothing to send. `look` gives the gradient's top as background.
+// Pressing shrinks it a little and brings its accent shadow in; both changes ease out.
 struct GlassSendButtonStyle {
   static constexpr double kCornerRadius = 13;
   static constexpr int kHorizontalPadding = 22;
   static constexpr int kHeight = 34;
+  static constexpr double kPressedScale = 0.985;
+  static constexpr int kAnimationMs = 120;
   bool isEnabled = true;
   ButtonLook look(bool pressed) const;
   // The gradient's bottom colour.
   platform::Color fillBottom(bool pressed) const;
+  // The white along the top edge.
+  double highlightAlpha() const { return isEnabled ? 0.25 : 0.08; }
+  // The accent shadow below: none while disabled.
+  struct Shadow {
+    double alpha, radius, offsetY;
+  };
+  Shadow shadow(bool pressed) const;
   static QFont font();
 };
 
@@ -98,6 +113,7 @@ class StyledButton : public QAbstractButton {
   static constexpr int kSymbolSpacing = 5;
 
   StyledButton(Kind kind, const QString& text, QWidget* parent = nullptr);
+  ~StyledButton() override;
 
   void setActive(bool active);
   void setCompact(bool compact);
@@ -107,20 +123,35 @@ class StyledButton : public QAbstractButton {
   const std::string& symbol() const { return symbol_; }
   bool isActive() const { return active_; }
   QSize sizeHint() const override;
+  // The state the look rests in once its animation ends (the Send style eases between states).
   ButtonLook currentLook() const;
+  // Send only: how far the press (x, 0 to 1) and the enabled state (y) have come.
+  QPointF shownState() const { return shown_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
-  void paintAccentFill(QPainter& painter, const ButtonLook& look, const platform::Color& bottom, double radius);
+  struct AccentFill {
+    QColor top, bottom, highlight;
+    std::optional<QColor> border;
+    double highlightHeight;
+  };
+  void paintAccentFill(QPainter& painter, const AccentFill& fill, double radius);
+  void paintSend(QPainter& painter);
+  void moveSendTowardsState();
+  void showSendState(QPointF state);
+  void updateShadow();
 
   Kind kind_;
   std::string symbol_;
   bool active_ = false;
   bool compact_ = false;
   bool dark_ = false;
+  QPointF shown_{0, 1};
+  QVariantAnimation* motion_ = nullptr;
+  QGraphicsDropShadowEffect* shadow_ = nullptr;
 };
 
 }  // namespace wrenloft

@@ -23,7 +23,9 @@
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/text/undo_manager.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/theme_colors.h"
 #include "platform/unicode/utf.h"
 #include "ui/button_styles.h"
 
@@ -47,13 +49,67 @@ QLabel* label(std::u16string_view text, double pixelSize, QFont::Weight weight, 
 
 constexpr double kCornerRadius = 26;
 
+// The label colours of the panel: primary, secondary and tertiary text.
+QColor labelColour(double alpha, bool dark) {
+  return toQColor(platform::ThemeColors::editorInk().withAlpha(alpha), dark);
+}
+constexpr double kSecondaryAlpha = 0.7;
+constexpr double kTertiaryAlpha = 0.58;
+
+void paintLabel(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
+// The panel's own background: the window colour of the look, nearly opaque.
+QColor panelMaterial(bool dark) {
+  QColor material = (dark ? platform::Appearance::darkPalette() : platform::Appearance::lightPalette()).color(QPalette::Window);
+  material.setAlphaF(0.94f);
+  return material;
+}
+
 }  // namespace
+
+// The destination switch's plate: a thin frosted capsule under the segments, with a white
+// hairline inside its edge and a faint white sheen along its top.
+class DestinationPlate final : public QWidget {
+ public:
+  static constexpr double kRadius = 16;
+  static constexpr int kPadding = 3;
+  static constexpr int kSheenHeight = 15;
+
+  using QWidget::QWidget;
+  void setDark(bool dark) {
+    dark_ = dark;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, kRadius, kRadius);
+    painter.fillPath(shape, dark_ ? QColor::fromRgbF(1, 1, 1, 0.07f) : QColor::fromRgbF(1, 1, 1, 0.45f));
+    QPainterPath sheen;
+    sheen.addRect(QRectF(box.left(), box.top(), box.width(), kSheenHeight));
+    painter.fillPath(shape.intersected(sheen), QColor::fromRgbF(1, 1, 1, 0.08f));
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.18f), 1));
+    painter.drawPath(shape);
+  }
+
+ private:
+  bool dark_ = false;
+};
 
 QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialogs& dialogs,
                                    const platform::Icons& icons, QWidget* parent)
     : QWidget(parent),
       actions_(std::move(actions)),
       dialogs_(dialogs),
+      icons_(icons),
       undo_(std::make_unique<platform::UndoManager>()) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(18, 16, 18, 14);
@@ -63,10 +119,10 @@ QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialog
   header->setSpacing(14);
   auto* titleGroup = new QHBoxLayout();
   titleGroup->setSpacing(10);
-  auto* symbol = new QLabel(this);
-  symbol->setPixmap(icons.pixmap("square.and.pencil", 15, palette().color(QPalette::WindowText), devicePixelRatioF()));
-  titleGroup->addWidget(symbol);
-  titleGroup->addWidget(label(kQuickCapturePanelTitle, 14, QFont::DemiBold, this));
+  symbol_ = new QLabel(this);
+  titleGroup->addWidget(symbol_);
+  title_ = label(kQuickCapturePanelTitle, 14, QFont::DemiBold, this);
+  titleGroup->addWidget(title_);
   titleGroup->addStretch(1);
   auto* titleBox = new QWidget(this);
   titleBox->setLayout(titleGroup);
@@ -76,19 +132,22 @@ QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialog
 
   auto* destinationGroup = new QVBoxLayout();
   destinationGroup->setSpacing(5);
-  auto* segments = new QHBoxLayout();
+  plate_ = new DestinationPlate(this);
+  auto* segments = new QHBoxLayout(plate_);
   segments->setSpacing(2);
+  segments->setContentsMargins(DestinationPlate::kPadding, DestinationPlate::kPadding, DestinationPlate::kPadding,
+                               DestinationPlate::kPadding);
   // The selected segment is drawn on the accent.
   editorButton_ = new StyledButton(StyledButton::Kind::destinationSegment,
-                                   qt(quickCaptureDestinationTitle(QuickCaptureDestination::editor)), this);
+                                   qt(quickCaptureDestinationTitle(QuickCaptureDestination::editor)), plate_);
   notesButton_ = new StyledButton(StyledButton::Kind::destinationSegment,
-                                  qt(quickCaptureDestinationTitle(QuickCaptureDestination::notes)), this);
+                                  qt(quickCaptureDestinationTitle(QuickCaptureDestination::notes)), plate_);
   for (StyledButton* segment : {editorButton_, notesButton_}) {
     segment->setFixedSize(70, 30);
     segments->addWidget(segment);
   }
-  segments->addStretch(1);
-  destinationGroup->addLayout(segments);
+  plate_->setFixedSize(plate_->sizeHint());
+  destinationGroup->addWidget(plate_, 0, Qt::AlignLeft);
   destinationLabel_ = label(u"", 10.5, QFont::Medium, this);
   destinationGroup->addWidget(destinationLabel_);
   header->addLayout(destinationGroup);
@@ -104,6 +163,9 @@ QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialog
 
   scroll_ = new platform::ScrollView(this);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // The text lies on the panel's own background.
+  scroll_->setAutoFillBackground(false);
+  scroll_->viewport()->setAutoFillBackground(false);
   text_ = new platform::TextView(undo_.get());
   scroll_->setDocumentView(text_);
   text_->setDrawsBackground(false);
@@ -114,7 +176,8 @@ QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialog
   column->addSpacing(12);
 
   auto* footer = new QHBoxLayout();
-  footer->addWidget(label(kQuickCaptureHint, 10.5, QFont::Medium, this), 0, Qt::AlignVCenter);
+  hint_ = label(kQuickCaptureHint, 10.5, QFont::Medium, this);
+  footer->addWidget(hint_, 0, Qt::AlignVCenter);
   footer->addStretch(1);
   send_ = new StyledButton(StyledButton::Kind::send, qt(kSendButton), this);
   send_->setFixedHeight(GlassSendButtonStyle::kHeight);
@@ -130,6 +193,22 @@ QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialog
   QObject::connect(text_, &platform::TextView::textChanged, this, [this] { draftChanged(); });
   setDestination(QuickCaptureDestination::notes);
   draftChanged();
+  dark_ = true;
+  setDark(false);
+}
+
+void QuickCaptureView::setDark(bool dark) {
+  if (dark == dark_) return;
+  dark_ = dark;
+  symbol_->setPixmap(icons_.pixmap("square.and.pencil", 15, labelColour(kSecondaryAlpha, dark), devicePixelRatioF()));
+  paintLabel(title_, labelColour(1, dark));
+  paintLabel(destinationLabel_, labelColour(kSecondaryAlpha, dark));
+  paintLabel(hint_, labelColour(kTertiaryAlpha, dark));
+  plate_->setDark(dark);
+  for (StyledButton* button : {editorButton_, notesButton_, close_, send_}) button->setDark(dark);
+  text_->setDarkAppearance(dark);
+  text_->setTextColor(platform::ThemeColors::editorInk());
+  text_->setInsertionPointColor(platform::ThemeColors::accent());
 }
 
 QuickCaptureView::~QuickCaptureView() {
@@ -185,10 +264,13 @@ bool QuickCaptureView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QuickCapturePanelWindow::QuickCapturePanelWindow(platform::Dialogs& dialogs, const platform::Icons& icons)
+QuickCapturePanelWindow::QuickCapturePanelWindow(platform::Dialogs& dialogs, const platform::Icons& icons,
+                                                 const platform::Appearance* appearance)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       dialogs_(dialogs),
-      icons_(icons) {
+      icons_(icons),
+      dark_(appearance != nullptr && appearance->isDark()) {
+  if (appearance) connect(appearance, &platform::Appearance::darkChanged, this, [this](bool dark) { setDark(dark); });
   setWindowTitle(qt(kQuickCapturePanelTitle));
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(static_cast<int>(kQuickCapturePanelSize.width), static_cast<int>(kQuickCapturePanelSize.height));
@@ -207,7 +289,14 @@ void QuickCapturePanelWindow::resetContent(QuickCaptureActions actions) {
     view_->deleteLater();
   }
   view_ = new QuickCaptureView(std::move(actions), dialogs_, icons_, this);
+  view_->setDark(dark_);
   layout()->addWidget(view_);
+}
+
+void QuickCapturePanelWindow::setDark(bool dark) {
+  dark_ = dark;
+  if (view_) view_->setDark(dark);
+  update();
 }
 
 void QuickCapturePanelWindow::positionOnScreenUnderPointer() {
@@ -256,9 +345,7 @@ void QuickCapturePanelWindow::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
-  QColor material = palette().color(QPalette::Window);
-  material.setAlphaF(0.94);
-  painter.fillPath(shape, material);
+  painter.fillPath(shape, panelMaterial(dark_));
   painter.setPen(QPen(QColor(255, 255, 255, 41), 1));
   painter.drawPath(shape);
 }

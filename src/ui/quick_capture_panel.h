@@ -12,6 +12,7 @@ class QLabel;
 namespace wrenloft {
 
 namespace platform {
+class Appearance;
 class Dialogs;
 class Icons;
 class ScrollView;
@@ -19,6 +20,7 @@ class TextView;
 class UndoManager;
 }  // namespace platform
 
+class DestinationPlate;
 class StyledButton;
 
 // The view inside the panel: header with the destination switch, the text area and the Send row.
@@ -41,6 +43,9 @@ class QuickCaptureView final : public QWidget {
   void send();
   // Closes at once when the draft is blank, else after the writer confirms the discard.
   void requestClose();
+  // Draws its labels, controls and text in the light or dark look.
+  void setDark(bool dark);
+  bool isDark() const { return dark_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,11 +55,17 @@ class QuickCaptureView final : public QWidget {
 
   QuickCaptureActions actions_;
   platform::Dialogs& dialogs_;
+  const platform::Icons& icons_;
+  bool dark_ = false;
   QuickCaptureDestination destination_ = QuickCaptureDestination::notes;
   std::unique_ptr<platform::UndoManager> undo_;
   platform::ScrollView* scroll_ = nullptr;
   platform::TextView* text_ = nullptr;
   QLabel* destinationLabel_ = nullptr;
+  QLabel* symbol_ = nullptr;
+  QLabel* title_ = nullptr;
+  QLabel* hint_ = nullptr;
+  DestinationPlate* plate_ = nullptr;
   StyledButton* editorButton_ = nullptr;
   StyledButton* notesButton_ = nullptr;
   StyledButton* close_ = nullptr;
@@ -67,7 +78,9 @@ class QuickCaptureView final : public QWidget {
 // back to the program in front when it hides.
 class QuickCapturePanelWindow final : public QWidget, public QuickCapturePanel {
  public:
-  QuickCapturePanelWindow(platform::Dialogs& dialogs, const platform::Icons& icons);
+  // Without an appearance the panel stays in the light look.
+  QuickCapturePanelWindow(platform::Dialogs& dialogs, const platform::Icons& icons,
+                          const platform::Appearance* appearance = nullptr);
 
   bool isVisible() const override { return QWidget::isVisible(); }
   void orderOut() override;
@@ -77,6 +90,8 @@ class QuickCapturePanelWindow final : public QWidget, public QuickCapturePanel {
   void orderFrontAndFocus() override;
 
   QuickCaptureView* view() const { return view_; }
+  // The panel follows its appearance; this sets the look by hand.
+  void setDark(bool dark);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -86,6 +101,7 @@ class QuickCapturePanelWindow final : public QWidget, public QuickCapturePanel {
  private:
   platform::Dialogs& dialogs_;
   const platform::Icons& icons_;
+  bool dark_ = false;
   QuickCaptureView* view_ = nullptr;
 };
 

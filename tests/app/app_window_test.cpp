@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include "app/application_menus.h"
 #include "app/shortcuts.h"
 #include "app/wrenloft_app.h"
+#include "app/zen_menu_bar.h"
 #include "editor/editor_host.h"
 #include "editor/latency_text_view.h"
 #include "model/keyboard_shortcut_defaults.h"
@@ -262,6 +264,55 @@ TEST_F(AppWindowTest, AFileOpenedAtLaunchReplacesTheRestoredSessionBeforeTheFirs
     app.reset();
     settle();
   }
+}
+
+// Zen mode folds the menu bar away; F10 and the Alt mnemonics still open its menus, with the
+// bar shown while one is open, and leaving zen mode brings the bar back.
+TEST_F(AppWindowTest, ZenModeHidesTheMenuBarWhoseKeysStillOpenIt) {
+  auto app = makeApp();
+  auto window = showWindow(*app);
+  auto* bar = new QMenuBar(window.get());
+  window->layout()->setMenuBar(bar);
+  ApplicationMenus menus(*app, bar, {.dialogs = &dialogs, .quit = [] {}, .toggleFullScreen = [] {}, .about = [] {}});
+  auto* zen = new ZenMenuBar(bar, app->workspace());
+  window->activateWindow();
+  window->rootView()->editorHost()->textView()->setFocus();
+  QApplication::processEvents();
+  const auto barHeight = [&] {
+    QApplication::processEvents();
+    window->layout()->activate();
+    return bar->height();
+  };
+  const int shown = barHeight();
+  ASSERT_GT(shown, 0);
+  QMenu* file = bar->actions().front()->menu<QMenu*>();
+  ASSERT_NE(file, nullptr);
+
+  WrenloftStore& store = window->rootView()->store();
+  store.enterZenMode();
+  settle();
+  EXPECT_EQ(barHeight(), 0);
+  EXPECT_TRUE(zen->isCollapsed());
+
+  struct Opening {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Opening& opening : {Opening{"F10", Qt::Key_F10, Qt::NoModifier}, Opening{"Alt+F", Qt::Key_F, Qt::AltModifier}}) {
+    QTest::keyClick(QApplication::focusWidget(), opening.key, opening.modifiers);
+    EXPECT_TRUE(file->isVisible()) << opening.name << " opens File";
+    EXPECT_EQ(barHeight(), shown) << opening.name << ": the bar shows while File is open";
+    file->hide();
+    bar->setActiveAction(nullptr);
+    window->rootView()->editorHost()->textView()->setFocus();
+    EXPECT_EQ(barHeight(), 0) << opening.name << ": closing the menu folds the bar again";
+  }
+
+  store.exitZenMode();
+  settle();
+  EXPECT_EQ(barHeight(), shown);
+  EXPECT_FALSE(zen->isCollapsed());
 }
 
 // Every default binding an enabled menu item shows runs that item when the editor has the

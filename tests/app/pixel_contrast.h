@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace wrenloft::testing {
 
@@ -27,6 +29,12 @@ inline double strongestContrast(const QImage& image, const QRect& area, const QC
     for (int x = inside.left(); x <= inside.right(); ++x) best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
   }
   return best;
+}
+
+// Keeps a picture the test measured, as `name`.png in the folder WRENLOFT_TEST_PICTURES names (if
+// any), for a person to look at.
+inline void keepPicture(const QImage& image, const QString& name) {
+  if (const char* folder = std::getenv("WRENLOFT_TEST_PICTURES")) image.save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 
 }  // namespace wrenloft::testing

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 
 #include "platform/dialogs/testing/fake_dialogs.h"
 #include "platform/text/qt/text_view.h"
+#include "app/pixel_contrast.h"
+#include "platform/text/qt/scroll_view.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/theme_colors.h"
 #include "ui/button_styles.h"
@@ -112,6 +116,88 @@ TEST(QuickCapturePanelTest, SendAndTheDestinationSwitchWearTheAccentGlass) {
   editor.click();
   EXPECT_EQ(editor.currentLook().foreground, platform::Color::white(1));
   EXPECT_FALSE(notes.currentLook().background);
+}
+
+// The panel as the screen shows it, over a backdrop of the look's window colour.
+QImage shownPanel(QuickCapturePanelWindow& panel, bool dark) {
+  QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill((dark ? platform::Appearance::darkPalette() : platform::Appearance::lightPalette()).color(QPalette::Window));
+  panel.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+QRect rectIn(QWidget& panel, QWidget& widget) { return QRect(widget.mapTo(&panel, QPoint(0, 0)), widget.size()); }
+
+// Both looks, switched on a panel already shown: the segments' labels and the close button read
+// on the panel, the text lies on the panel itself, and the labels are sized in pixels.
+TEST(QuickCapturePanelTest, LabelsAndCloseReadOnThePanelInEitherLook) {
+  PanelFixture f;
+  f.panel.resize(600, 248);
+  for (bool dark : {true, false}) {
+    f.panel.setDark(dark);
+    const char* look = dark ? "dark" : "light";
+    const QImage image = shownPanel(f.panel, dark);
+    keepPicture(image, QStringLiteral("quick-capture-%1").arg(look));
+    QWidget& close = f.view().closeButton();
+    // Left of the close button, in the header's empty stretch.
+    const QRect closeArea = rectIn(f.panel, close);
+    const QColor panelColour = image.pixelColor(closeArea.left() - 12, closeArea.center().y());
+    EXPECT_GE(strongestContrast(image, closeArea, panelColour), 4.5) << look << ": the close button";
+
+    for (QuickCaptureDestination destination : {QuickCaptureDestination::editor, QuickCaptureDestination::notes}) {
+      QWidget& segment = f.view().destinationButton(destination);
+      const QRect area = rectIn(f.panel, segment);
+      const QColor face = image.pixelColor(area.left() + 4, area.center().y());
+      // The selected label is white on the accent, as the other controls' accent fills are.
+      const bool selected = destination == f.view().destination();
+      EXPECT_GE(strongestContrast(image, area.adjusted(4, 4, -4, -4), face), selected ? 2.5 : 4.5)
+          << look << ": segment " << segment.property("text").toString().toStdString();
+    }
+    for (QLabel* label : f.view().findChildren<QLabel*>()) {
+      if (label->text().isEmpty()) continue;
+      EXPECT_GE(strongestContrast(image, rectIn(f.panel, *label), panelColour), 4.5)
+          << look << ": " << label->text().toStdString();
+    }
+    // No box of its own behind the text: the text area shows the panel's colour.
+    auto* scroll = f.view().findChild<platform::ScrollView*>();
+    ASSERT_NE(scroll, nullptr);
+    const QRect textArea = rectIn(f.panel, *scroll);
+    EXPECT_LT(contrastRatio(image.pixelColor(textArea.center()), panelColour), 1.05) << look;
+  }
+  EXPECT_EQ(f.view().sendButton().font().pixelSize(), 13) << "12.5 pixels, rounded";
+  EXPECT_EQ(f.view().destinationButton(QuickCaptureDestination::notes).font().pixelSize(), 13);
+  EXPECT_EQ(f.view().destinationLabel().font().pixelSize(), 11);
+
+  // A later show starts in the look the panel is in.
+  f.panel.setDark(true);
+  f.panel.resetContent({});
+  EXPECT_TRUE(f.view().isDark());
+}
+
+// Pressing Send eases it to its pressed look and back; nothing pressed jumps.
+TEST(QuickCapturePanelTest, SendEasesIntoItsPressAndBack) {
+  PanelFixture f;
+  auto& send = dynamic_cast<StyledButton&>(f.view().sendButton());
+  EXPECT_EQ(send.shownState(), QPointF(0, 0)) << "disabled, up";
+  auto* motion = send.findChild<QVariantAnimation*>();
+  ASSERT_NE(motion, nullptr);
+  f.type(u"Words");
+  EXPECT_EQ(motion->state(), QAbstractAnimation::Running) << "becoming enabled eases in too";
+  motion->setCurrentTime(motion->duration());
+  EXPECT_EQ(send.shownState(), QPointF(0, 1)) << "enabled, up";
+  send.setDown(true);
+  emit send.pressed();
+  EXPECT_EQ(motion->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(send.shownState(), QPointF(0, 1)) << "the press has only begun";
+  motion->setCurrentTime(motion->duration());
+  EXPECT_EQ(send.shownState(), QPointF(1, 1));
+  send.setDown(false);
+  emit send.released();
+  motion->setCurrentTime(motion->duration() / 2);
+  EXPECT_LT(send.shownState().x(), 0.5) << "easing out: most of the way back after half the time";
+  EXPECT_GT(send.shownState().x(), 0);
+  motion->setCurrentTime(motion->duration());
+  EXPECT_EQ(send.shownState(), QPointF(0, 1));
 }
 
 TEST(QuickCapturePanelTest, ClosingAWrittenCaptureAsksFirst) {

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -45,6 +46,19 @@ void setColors(QPalette& palette, QColor window, QColor windowText, QColor base,
     palette.setColor(QPalette::Disabled, role, disabledText);
   }
 }
+
+// Fusion with disabled text drawn once, in the palette's dimmed colour. Fusion etches it, a
+// second copy in the Light colour one pixel down and right, which doubles the text on a dark
+// menu.
+class UnetchedFusionStyle final : public QProxyStyle {
+ public:
+  UnetchedFusionStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_EtchDisabledText) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 }  // namespace
 
@@ -89,7 +103,7 @@ void Appearance::apply(AppearancePreference preference) {
   preference_ = preference;
   if (!applied_) {
     applied_ = true;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new UnetchedFusionStyle);
   }
   refresh();
 }
@@ -109,16 +123,19 @@ void Appearance::refresh() {
 QPalette Appearance::lightPalette() {
   QPalette palette;
   setColors(palette, QColor(236, 235, 232), QColor(11, 13, 11), QColor(252, 251, 248), QColor(244, 243, 239),
-            QColor(11, 13, 11), QColor(228, 227, 223), QColor(47, 111, 235), Qt::white, QColor(150, 150, 150),
+            QColor(11, 13, 11), QColor(228, 227, 223), QColor(40, 100, 220), Qt::white, QColor(150, 150, 150),
             QColor(128, 128, 128));
+  palette.setColor(QPalette::Link, QColor(47, 111, 235));
   return palette;
 }
 
 QPalette Appearance::darkPalette() {
   QPalette palette;
   setColors(palette, QColor(36, 36, 36), QColor(223, 223, 223), QColor(24, 24, 24), QColor(32, 32, 32),
-            QColor(223, 223, 223), QColor(48, 48, 48), QColor(64, 128, 255), Qt::white, QColor(110, 110, 110),
+            QColor(223, 223, 223), QColor(48, 48, 48), QColor(30, 72, 160), Qt::white, QColor(110, 110, 110),
             QColor(140, 140, 140));
+  // Links stay bright on the dark window; the selection needs a deep blue under white text.
+  palette.setColor(QPalette::Link, QColor(64, 128, 255));
   return palette;
 }
 

@@ -128,7 +128,7 @@ TEST_F(SettingsViewTest, AWheelOverAControlWithoutTheFocusScrollsThePageAndChang
   EXPECT_NE(opacity->value(), unwheeled);
 }
 
-TEST_F(SettingsViewTest, TheDarkSheetsCheckBoxesAndSelectedSegmentStandOutFromItsPaper) {
+TEST_F(SettingsViewTest, TheDarkSheetsCheckBoxesSegmentsAndButtonsStandOutFromItsPaper) {
   const QPalette saved = QApplication::palette();
   QApplication::setPalette(platform::Appearance::darkPalette());
   SettingsView* view = showInSheet(new SettingsView(store(), {&dialogs, {}, true}));
@@ -160,6 +160,27 @@ TEST_F(SettingsViewTest, TheDarkSheetsCheckBoxesAndSelectedSegmentStandOutFromIt
   const QRect other = rectIn(appearance->segment(appearance->selectedIndex() == 0 ? 1 : 0));
   EXPECT_GE(testing::contrastRatio(fill, image.pixelColor(other.left() + 3, other.center().y())), 3.0)
       << "the selected segment differs from the others";
+
+  // The Keyboard and Advanced pages' buttons sit on the dark paper as dark buttons.
+  for (SettingsPage page : {SettingsPage::keyboard, SettingsPage::advanced}) {
+    view->selectPage(page);
+    const QImage shownPage = window->grab().toImage();
+    testing::keepPicture(shownPage, QStringLiteral("dark-settings-page-%1").arg(static_cast<int>(page)));
+    int buttons = 0;
+    for (auto* button : view->pageContent()->findChildren<QAbstractButton*>()) {
+      if (qobject_cast<QCheckBox*>(button) || !button->isVisibleTo(view) || button->text().isEmpty()) continue;
+      const QRect area = rectIn(button);
+      if (!shown.contains(area)) continue;
+      ++buttons;
+      // Inside the border, left of the title.
+      const QColor face = shownPage.pixelColor(area.left() + 3, area.center().y());
+      EXPECT_LT(face.lightness(), 90) << button->text().toStdString();
+      // A disabled button ("Remove" without a background) is dimmed on purpose.
+      EXPECT_GE(testing::strongestContrast(shownPage, area.adjusted(4, 4, -4, -4), face), button->isEnabled() ? 4.5 : 2.0)
+          << button->text().toStdString();
+    }
+    EXPECT_GT(buttons, 0) << static_cast<int>(page);
+  }
   QApplication::setPalette(saved);
 }
 

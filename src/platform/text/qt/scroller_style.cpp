@@ -20,6 +20,8 @@ BandedScrollerStyle::BandedScrollerStyle() : QProxyStyle(QStyleFactory::create(k
 
 BandedScrollerStyle* BandedScrollerStyle::createForApplicationStyle(QObject* parent) {
   const QStyle* style = QApplication::style();
+  // The application's look may be a proxy that adjusts its base style in details.
+  if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
   if (!style || style->name().compare(QLatin1String(kOpaqueScrollerStyle), Qt::CaseInsensitive) != 0) return nullptr;
   auto* banded = new BandedScrollerStyle;
   if (!banded->baseStyle() ||

@@ -213,7 +213,9 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   AttributesPtr typingAttributes_;
   Color background_ = Color::white(1);
   Color insertionPointColor_ = Color::rgb(0, 0, 0);
-  Color selectionBackground_ = Color::rgb(0.70, 0.84, 1.0);
+  // Pale blue under dark ink, deep blue under light ink: the text keeps its colour and reads at
+  // better than 4.5:1 on either.
+  Color selectionBackground_ = Color::dynamic({0.70, 0.84, 1.0, 1}, {30 / 255.0, 72 / 255.0, 160 / 255.0, 1});
   std::optional<Color> selectionForeground_;
   bool drawsBackground_ = true;
   bool dark_ = false;

@@ -20,6 +20,8 @@
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/test_application.h"
 #include "platform/text/qt/window_pixels.h"
+#include "platform/ui/theme_colors.h"
+#include "app/pixel_contrast.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -128,6 +130,44 @@ TEST(TextViewTest, TextLaidOutInOneAppearanceIsDrawnInTheOtherAfterASwitch) {
   e.view->setDarkAppearance(true);
   EXPECT_GT(pixelsNear(*e.view, Qt::blue), 0) << "the dark value is drawn";
   EXPECT_EQ(pixelsNear(*e.view, Qt::red), 0) << "nothing keeps the light value";
+}
+
+// The editor's ink on its paper, selected: the text reads on the highlight at 4.5:1 or better.
+TEST(TextViewTest, SelectedTextReadsOnTheHighlightInBothLooks) {
+  for (bool dark : {false, true}) {
+    Editor e;
+    e.view->setDarkAppearance(dark);
+    e.view->setBackgroundColor(ThemeColors::paper());
+    e.view->setTextColor(ThemeColors::editorInk());
+    e.view->setString(u"Selected words stay readable");
+    e.view->setSelectedRange({0, 8});
+    const QImage image = e.view->grab().toImage();
+    wrenloft::testing::keepPicture(image, dark ? "selection-dark" : "selection-light");
+    const QColor paper = image.pixelColor(image.width() - 2, image.height() - 2);
+    // The selection's top left corner is the first pixel off the paper; its top row and the rows
+    // below that still show the highlight give its extent.
+    QPoint corner(-1, -1);
+    for (int y = 0; y < image.height() && corner.x() < 0; ++y) {
+      for (int x = 0; x < image.width() && corner.x() < 0; ++x) {
+        if (image.pixelColor(x, y) != paper) corner = {x, y};
+      }
+    }
+    ASSERT_GE(corner.x(), 0) << "the selection is drawn";
+    const QColor highlight = image.pixelColor(corner);
+    int right = corner.x(), bottom = corner.y();
+    while (right + 1 < image.width() && image.pixelColor(right + 1, corner.y()) == highlight) ++right;
+    const auto rowHasHighlight = [&](int y) {
+      for (int x = corner.x(); x <= right; ++x) {
+        if (image.pixelColor(x, y) == highlight) return true;
+      }
+      return false;
+    };
+    while (bottom + 1 < image.height() && rowHasHighlight(bottom + 1)) ++bottom;
+    const QRect selected(corner, QPoint(right, bottom));
+    ASSERT_GT(selected.width(), 20);
+    ASSERT_GT(selected.height(), 8);
+    EXPECT_GE(wrenloft::testing::strongestContrast(image, selected, highlight), 4.5) << (dark ? "dark" : "light");
+  }
 }
 
 struct PaintRecorder : QObject {
