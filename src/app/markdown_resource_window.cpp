@@ -126,6 +126,8 @@ void MarkdownResourceWindows::show(const std::u16string& title, const std::strin
   auto* scroll = new platform::ScrollView;
   scroll->setFrameShape(QFrame::NoFrame);
   auto* view = new platform::MarkdownView(*scroll);
+  // The text takes the focus, so assistive technology names it after its window.
+  view->setAccessibleName(platform::toQString(title));
   platform::MarkdownTheme theme = platform::MarkdownTheme::builtIn();
   theme.baseFont.pixelSize = 14;
   view->setTheme(theme);
@@ -140,6 +142,8 @@ void MarkdownResourceWindows::show(const std::u16string& title, const std::strin
     window->move(frame.topLeft());
   }
   windows_[resourceName] = window;
+  // The text takes the keys at once, so Ctrl+A and Ctrl+C need no click first.
+  view->setFocus();
   window->show();
   window->raise();
   window->activateWindow();

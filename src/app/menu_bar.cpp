@@ -12,6 +12,7 @@
 
 #include "app/menu_mnemonics.h"
 #include "app/shortcuts.h"
+#include "platform/markdown/qt/markdown_view.h"
 #include "platform/text/qt/text_view.h"
 
 namespace wrenloft {
@@ -82,6 +83,12 @@ void performStandardEditAction(StandardMenuAction action) {
     case StandardMenuAction::paste: method = "paste"; break;
     case StandardMenuAction::selectAll: method = "selectAll"; break;
     default: return;
+  }
+  // The rendered Markdown (the preview, What's New, the notices) can be read, not edited.
+  if (auto* markdown = qobject_cast<platform::MarkdownView*>(focus)) {
+    if (action == StandardMenuAction::copy) markdown->copy();
+    if (action == StandardMenuAction::selectAll) markdown->selectAll();
+    return;
   }
   if (invokeOn<QLineEdit>(focus, method) || invokeOn<QPlainTextEdit>(focus, method)) return;
   invokeOn<QTextEdit>(focus, method);

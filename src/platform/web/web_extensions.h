@@ -50,10 +50,42 @@ class WebExtensionContext {
   virtual void didChangeTabProperties(WebExtensionTabId tab) = 0;
 };
 
+// What a web extension may ask the browser to do with its windows and tabs.
+enum class WebExtensionRequest { openWindow, openTab, loadUrl, reload, goBack, goForward, closeTab };
+
+// The failure an extension's request is answered with.
+struct WebExtensionError {
+  std::string domain;
+  int code = 0;
+  std::string description;
+  bool operator==(const WebExtensionError&) const = default;
+};
+
+// The browser side of a controller: it answers the requests the controller's extensions make.
+class WebExtensionControllerDelegate {
+ public:
+  virtual ~WebExtensionControllerDelegate() = default;
+  // `tab` is the tab a request is about (none for a new window or tab). `done` gets none when the
+  // request was carried out, else its failure, once.
+  virtual void extensionRequested(WebExtensionRequest request, std::optional<WebExtensionTabId> tab,
+                                  std::function<void(std::optional<WebExtensionError>)> done) = 0;
+};
+
+// Tells its observers that a window became or stopped being the key window, or that the
+// application became or stopped being the active one.
+class WindowFocusNotifications {
+ public:
+  virtual ~WindowFocusNotifications() = default;
+  // Calls `changed` after each such change until the returned token is released.
+  [[nodiscard]] virtual std::shared_ptr<void> observe(std::function<void()> changed) = 0;
+};
+
 // The engine's extension controller: the contexts loaded into it.
 class WebExtensionController {
  public:
   virtual ~WebExtensionController() = default;
+  // The delegate is not owned; nullptr removes it.
+  virtual void setDelegate(WebExtensionControllerDelegate* delegate) = 0;
   virtual std::vector<std::shared_ptr<WebExtensionContext>> extensionContexts() const = 0;
   // Both throw the controller's error.
   virtual void loadExtensionContext(const std::shared_ptr<WebExtensionContext>& context) = 0;

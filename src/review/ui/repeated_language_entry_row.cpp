@@ -310,7 +310,7 @@ QWidget* RepeatedLanguageEntryRow::makeAlternativesBox(QWidget* parent) {
     parts_.lookUp = new WritingReviewActionButton(QStringLiteral("Look Up"), {false, tc::reviewPurple()}, box);
     parts_.lookUp->setSymbol("character.book.closed");
     parts_.lookUp->setFont(reviewFont(10, kSemibold));
-    setHelpText(parts_.lookUp, QStringLiteral("Open macOS Look Up for ") + q(entry.title));
+    setHelpText(parts_.lookUp, QStringLiteral("Open Look Up for ") + q(entry.title));
     QObject::connect(parts_.lookUp, &QAbstractButton::clicked, this, [this] {
       if (actions_.lookUpWord) actions_.lookUpWord();
     });

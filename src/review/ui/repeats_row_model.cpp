@@ -60,7 +60,7 @@ std::optional<QString> repeatAlternativesEmptyText(bool hasAlternatives, bool lo
 }
 
 QString repeatThesaurusCaption(bool lookUpAvailable) {
-  return lookUpAvailable ? QStringLiteral("Online ideas; Look Up uses macOS.")
+  return lookUpAvailable ? QStringLiteral("Online ideas; Look Up uses the system dictionary.")
                          : QStringLiteral("Online ideas.");
 }
 

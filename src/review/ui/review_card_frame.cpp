@@ -4,8 +4,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStyle>
-#include <cmath>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/ui/theme_colors.h"
 
@@ -140,15 +142,42 @@ QSize ReviewLineLabel::sizeHint() const {
 
 QSize ReviewLineLabel::minimumSizeHint() const {
   const QMargins margins = contentsMargins();
-  return {margins.left() + margins.right(), QFontMetrics(font()).height() + margins.top() + margins.bottom()};
+  // A line that shrinks keeps room for its ellipsis at the smallest scale.
+  const int least = style_.smallestScale < 1
+                        ? int(std::ceil(QFontMetricsF(font()).horizontalAdvance(QChar(0x2026)) * style_.smallestScale))
+                        : 0;
+  return {least + margins.left() + margins.right(), QFontMetrics(font()).height() + margins.top() + margins.bottom()};
+}
+
+double ReviewLineLabel::shownScale() const {
+  const double natural = QFontMetricsF(font()).horizontalAdvance(text());
+  const double room = contentsRect().width();
+  if (natural <= room || natural <= 0) return 1;
+  return std::max(style_.smallestScale, room / natural);
+}
+
+QString ReviewLineLabel::shownText() const {
+  const double room = contentsRect().width() / shownScale();
+  return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, int(std::floor(room + 1e-6)));
 }
 
 void ReviewLineLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect room = contentsRect();
-  const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, room.width());
-  style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shown,
-                        QPalette::WindowText);
+  const double scale = shownScale();
+  if (scale == 1) {
+    style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shownText(),
+                          QPalette::WindowText);
+    return;
+  }
+  // Scaling the painter shrinks the glyphs continuously; font pixel sizes would round to whole pixels.
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.translate(room.left(), room.top() + room.height() / 2.0);
+  painter.scale(scale, scale);
+  painter.setFont(font());
+  painter.setPen(palette().color(QPalette::WindowText));
+  const QRectF box(0, -room.height() / (2 * scale), room.width() / scale, room.height() / scale);
+  painter.drawText(box, static_cast<int>(alignment() | Qt::TextSingleLine), shownText());
 }
 
 ReviewChip* makeCapsuleBadge(const QString& text, std::optional<ReviewTint> textTint, const platform::Color& fill,
@@ -182,9 +211,17 @@ WritingReviewSymbolView::WritingReviewSymbolView(std::string symbol, int size, b
   setFixedSize(size + 4, size + 4);
 }
 
+void WritingReviewSymbolView::setTint(platform::Color tint) {
+  tint_ = tint;
+  update();
+}
+
 void WritingReviewSymbolView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  drawReviewSymbol(painter, QRectF(rect()), symbol_, size_, secondary_ ? reviewSecondary(dark_) : reviewPrimary(1, dark_));
+  const QColor color = tint_        ? reviewColor(*tint_, 1, dark_)
+                       : secondary_ ? reviewSecondary(dark_)
+                                    : reviewPrimary(1, dark_);
+  drawReviewSymbol(painter, QRectF(rect()), symbol_, size_, color);
 }
 
 ReviewPlainButton::ReviewPlainButton(QWidget* parent) : QAbstractButton(parent) {

@@ -74,6 +74,8 @@ struct ReviewTextStyle {
   std::optional<int> lines = 0;
   bool monospaced = false;
   std::optional<ReviewTint> tint;  // draws in the tint instead of the tone
+  // One-line styles: how far a line too long for its room shrinks before it is cut.
+  double smallestScale = 1;
 };
 // Wrapped styles give a ReviewLabel; one-line styles a ReviewLineLabel.
 QLabel* makeReviewText(const QString& text, const ReviewTextStyle& style, QWidget* parent = nullptr);
@@ -87,6 +89,10 @@ class ReviewLineLabel final : public QLabel, public DarkAppearancePane {
   void setDarkAppearance(bool dark) override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // How the line is drawn in its present width: the scale it is shrunk to and the text left
+  // after the cut.
+  double shownScale() const;
+  QString shownText() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -106,11 +112,12 @@ WritingReviewCardTypeIcon* makeCardTypeIcon(std::u16string_view symbol, ReviewTi
                                             QWidget* parent = nullptr);
 WritingReviewActionButton* makeReviewActionButton(const QString& title, bool primary, ReviewTint tint,
                                                   QWidget* parent = nullptr);
-// A system symbol drawn `size` pixels square in the primary or secondary colour.
+// A system symbol drawn `size` pixels square in the primary or secondary colour, or in a tint.
 class WritingReviewSymbolView final : public ReviewLookWidget {
  public:
   WritingReviewSymbolView(std::string symbol, int size, bool secondary = true, QWidget* parent = nullptr);
   const std::string& symbol() const { return symbol_; }
+  void setTint(platform::Color tint);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -119,6 +126,7 @@ class WritingReviewSymbolView final : public ReviewLookWidget {
   std::string symbol_;
   int size_;
   bool secondary_;
+  std::optional<platform::Color> tint_;
 };
 
 // A button that draws nothing of its own: its children (laid out in it) are its face, and

@@ -203,6 +203,7 @@ class ReviewChip final : public ReviewLookWidget {
   void setStroke(std::optional<platform::Color> color, double opacity = 0);
   // None: a capsule.
   void setRadius(std::optional<double> radius);
+  double fillOpacity() const { return fillOpacity_; }
   QHBoxLayout* row() const { return row_; }
 
  protected:

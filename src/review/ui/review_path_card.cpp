@@ -1,8 +1,11 @@
 #include "review/ui/review_path_card.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/ui/theme_colors.h"
 #include "ui/bar_views.h"
@@ -47,6 +50,58 @@ WritingReviewPathCard::WritingReviewPathCard(const WritingReviewPathPrompt& prom
 
 // ---- Review style picker ----
 
+namespace {
+
+constexpr double kAccentFillLight = 0.055;
+constexpr double kAccentFillDark = 0.07;
+
+// The picker's header row: the symbol plate, the title, a gap of at least 8 and the mode chip at
+// the trailing edge. Where the row is too narrow, the chip shrinks and is cut before the title is.
+class ReviewStyleHeader final : public QWidget {
+ public:
+  static constexpr int kSpacing = 7;
+  static constexpr int kGap = kSpacing + 8 + kSpacing;
+
+  ReviewStyleHeader(QWidget* plate, QWidget* title, QWidget* chip, QWidget* parent)
+      : QWidget(parent), plate_(plate), title_(title), chip_(chip) {
+    for (QWidget* piece : {plate, title, chip}) piece->setParent(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(std::max({plate->sizeHint().height(), title->sizeHint().height(), chip->sizeHint().height()}));
+  }
+
+  QSize sizeHint() const override {
+    return {plate_->sizeHint().width() + kSpacing + title_->sizeHint().width() + kGap + chip_->sizeHint().width(),
+            height()};
+  }
+  QSize minimumSizeHint() const override {
+    return {plate_->sizeHint().width() + kSpacing + kGap + chip_->minimumSizeHint().width(), height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    const QSize plate = plate_->sizeHint();
+    plate_->setGeometry(0, (height() - plate.height()) / 2, plate.width(), plate.height());
+    const int leading = plate.width() + kSpacing;
+    const int room = std::max(0, width() - leading - kGap);
+    const int chipNatural = chip_->sizeHint().width();
+    const int chipLeast = std::min(chip_->minimumSizeHint().width(), chipNatural);
+    const int titleNatural = title_->sizeHint().width();
+    const int chipWidth = std::clamp(room - titleNatural, chipLeast, chipNatural);
+    const int titleWidth = std::clamp(room - chipWidth, 0, titleNatural);
+    const int titleHeight = title_->sizeHint().height();
+    title_->setGeometry(leading, (height() - titleHeight) / 2, titleWidth, titleHeight);
+    const int chipHeight = chip_->sizeHint().height();
+    chip_->setGeometry(width() - chipWidth, (height() - chipHeight) / 2, chipWidth, chipHeight);
+  }
+
+ private:
+  QWidget* plate_;
+  QWidget* title_;
+  QWidget* chip_;
+};
+
+}  // namespace
+
 WritingReviewModePicker::WritingReviewModePicker(WritingReviewMode mode, std::function<void(WritingReviewMode)> setMode,
                                                  QWidget* parent)
     : QWidget(parent), setMode_(std::move(setMode)) {
@@ -54,23 +109,23 @@ WritingReviewModePicker::WritingReviewModePicker(WritingReviewMode mode, std::fu
   stack->setContentsMargins(9, 9, 9, 9);
   stack->setSpacing(8);
 
-  QBoxLayout* header = makeRow(7);
-  auto* plate = new ReviewChip(0, 0, 0, this);
-  plate->setRadius(6);
-  plate->setFill(reviewTint(ReviewTint::sage), 0.055);
-  plate->setFixedSize(20, 20);
-  auto* symbol = new WritingReviewSymbolView("slider.horizontal.3", 10, false, plate);
-  plate->row()->addWidget(symbol, 0, Qt::AlignCenter);
-  header->addWidget(plate);
-  header->addWidget(makeReviewText(QStringLiteral("Review style"),
-                                   {.size = 11, .weight = kSemibold, .opacity = 0.72, .lines = std::nullopt}));
-  header->addSpacing(8);
-  header->addStretch(1);
-  chip_ = makeCapsuleBadge(qt(writingReviewModeTexts(mode).shortLabel), ReviewTint::sage, reviewTint(ReviewTint::sage),
-                           0.055, 9, 7, 3);
-  chipLabel_ = chip_->findChild<QLabel*>();
-  header->addWidget(chip_);
-  stack->addLayout(header);
+  const platform::Color sage = reviewTint(ReviewTint::sage);
+  symbolPlate_ = new ReviewChip(0, 0, 0);
+  symbolPlate_->setRadius(6);
+  symbolPlate_->setFill(sage, kAccentFillLight);
+  symbolPlate_->setFixedSize(20, 20);
+  auto* symbol = new WritingReviewSymbolView("slider.horizontal.3", 10, false, symbolPlate_);
+  symbol->setTint(sage);
+  symbolPlate_->row()->addWidget(symbol, 0, Qt::AlignCenter);
+  title_ = static_cast<ReviewLineLabel*>(makeReviewText(
+      QStringLiteral("Review style"), {.size = 11, .weight = kSemibold, .opacity = 0.72, .lines = std::nullopt}));
+  chip_ = new ReviewChip(7, 3, 0);
+  chip_->setFill(sage, kAccentFillLight);
+  chipLabel_ = static_cast<ReviewLineLabel*>(makeReviewText(
+      qt(writingReviewModeTexts(mode).shortLabel),
+      {.size = 9, .weight = kSemibold, .lines = std::nullopt, .tint = ReviewTint::sage, .smallestScale = 0.82}, chip_));
+  chip_->row()->addWidget(chipLabel_);
+  stack->addWidget(new ReviewStyleHeader(symbolPlate_, title_, chip_, this));
 
   QStringList titles;
   for (WritingReviewMode each : kAllWritingReviewModes) titles << qt(writingReviewModeTexts(each).segmentTitle);
@@ -92,7 +147,9 @@ void WritingReviewModePicker::setDarkAppearance(bool dark) {
   if (dark_ == dark) return;
   dark_ = dark;
   // The accent fills are lighter in the dark look.
-  chip_->setFill(reviewTint(ReviewTint::sage), dark ? 0.07 : 0.055);
+  for (ReviewChip* fill : {symbolPlate_, chip_}) {
+    fill->setFill(reviewTint(ReviewTint::sage), dark ? kAccentFillDark : kAccentFillLight);
+  }
   update();
 }
 

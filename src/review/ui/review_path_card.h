@@ -7,6 +7,7 @@
 #include "review/ui/review_controls.h"
 
 class QAbstractButton;
+class QLabel;
 
 namespace wrenloft {
 
@@ -37,6 +38,11 @@ class WritingReviewModePicker final : public QWidget, public DarkAppearancePane 
   WritingReviewSegmentedControl* segmentedControl() const { return control_; }
   void setDarkAppearance(bool dark) override;
   QString chipText() const;
+  // The header's pieces: in a narrow pane the chip gives way before the title does.
+  ReviewLineLabel* titleLabel() const { return title_; }
+  ReviewLineLabel* chipLabel() const { return chipLabel_; }
+  ReviewChip* symbolPlate() const { return symbolPlate_; }
+  ReviewChip* chip() const { return chip_; }
   // Chooses a segment as a click does.
   void choose(WritingReviewMode mode);
 
@@ -46,8 +52,10 @@ class WritingReviewModePicker final : public QWidget, public DarkAppearancePane 
  private:
   std::function<void(WritingReviewMode)> setMode_;
   bool dark_ = false;
+  ReviewChip* symbolPlate_ = nullptr;
+  ReviewLineLabel* title_ = nullptr;
   ReviewChip* chip_ = nullptr;
-  QLabel* chipLabel_ = nullptr;
+  ReviewLineLabel* chipLabel_ = nullptr;
   WritingReviewSegmentedControl* control_ = nullptr;
 };
 

@@ -39,6 +39,9 @@ class WebBlockingWebView {
   virtual std::shared_ptr<platform::ContentController> contentController() const = 0;
   // Whether the view lies in the key window (the extension host's focus follows it).
   virtual bool isInKeyWindow() const { return false; }
+  // Calls `changed` after each change of the page's address or loading state, until called again;
+  // an empty function ends it.
+  virtual void observeAddressAndLoading(std::function<void()> changed) { (void)changed; }
 };
 
 // What the coordinator needs from the application around it.

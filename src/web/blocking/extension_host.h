@@ -14,12 +14,18 @@ namespace wrenloft {
 
 // The browser side of the engine's extension controller for the blocking extension: every
 // registered browser web view is a tab of one window (this host). The extension may watch the tabs
-// but never act on them; the engine's requests to open, navigate, reload or close are refused by
-// the backend with kBrowserControlsRefusal.
-class WebBlockingBrowserExtensionHost final : public WebBlockingExtensionHost {
+// but never act on them: as the controller's delegate, the host refuses every request to open,
+// load, reload, navigate or close with the browser-controls error. It follows the window focus
+// through `focus` and each tab's address and loading state through its view.
+class WebBlockingBrowserExtensionHost final : public WebBlockingExtensionHost,
+                                              public platform::WebExtensionControllerDelegate {
  public:
   WebBlockingBrowserExtensionHost(std::shared_ptr<platform::WebExtensionController> controller,
-                                  std::function<bool()> isApplicationActive);
+                                  std::function<bool()> isApplicationActive,
+                                  platform::WindowFocusNotifications* focus = nullptr);
+  ~WebBlockingBrowserExtensionHost() override;
+  WebBlockingBrowserExtensionHost(const WebBlockingBrowserExtensionHost&) = delete;
+  WebBlockingBrowserExtensionHost& operator=(const WebBlockingBrowserExtensionHost&) = delete;
 
   platform::WebExtensionController& controller() { return *controller_; }
 
@@ -38,6 +44,9 @@ class WebBlockingBrowserExtensionHost final : public WebBlockingExtensionHost {
   std::optional<platform::WebExtensionTabId> activeTab() const;
   std::size_t tabCount() const { return tabs_.size(); }
 
+  void extensionRequested(platform::WebExtensionRequest request, std::optional<platform::WebExtensionTabId> tab,
+                          std::function<void(std::optional<platform::WebExtensionError>)> done) override;
+
  private:
   struct Tab {
     const WebBlockingWebView* id;
@@ -48,6 +57,7 @@ class WebBlockingBrowserExtensionHost final : public WebBlockingExtensionHost {
   std::shared_ptr<platform::WebExtensionController> controller_;
   std::function<bool()> isApplicationActive_;
   std::vector<Tab> tabs_;
+  std::shared_ptr<void> focusObservation_;
 };
 
 // The error every request by which the extension would act on the browser receives.
@@ -55,5 +65,6 @@ inline constexpr const char* kBrowserControlsErrorDomain = "WrenloftBrowserBlock
 inline constexpr int kBrowserControlsErrorCode = 1;
 inline constexpr const char* kBrowserControlsRefusal =
     "Use Wrenloft Browser controls to navigate or reload. Your webpage was kept open.";
+platform::WebExtensionError makeBrowserControlsError();
 
 }  // namespace wrenloft

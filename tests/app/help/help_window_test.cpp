@@ -1,19 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
-#include <QTest>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 
 #include <fstream>
 
 #include "app/help_windows.h"
+#include "app/menu_bar.h"
 #include "app/pixel_contrast.h"
 #include "platform/desktop/testing/fake_desktop.h"
 #include "platform/fs/file_system.h"
 #include "platform/fs/resources.h"
 #include "platform/fs/testing/temporary_folder.h"
+#include "platform/markdown/qt/markdown_view.h"
 #include "platform/ui/kit/runs_text.h"
 
 namespace wrenloft {
@@ -107,6 +110,33 @@ TEST_F(HelpWindowTest, ResourceWindowsAreOnePerResourceWithAGeneratedTextWhenMis
             u"# What's New\n\nNo what's new file was found in the app bundle.");
   std::ofstream(folder.child("WhatsNew.md")) << "# Fresh";
   EXPECT_EQ(windows.resourceWindows().loadText("WhatsNew", u"What's New"), u"# Fresh");
+}
+
+TEST_F(HelpWindowTest, AResourceWindowsTextIsSelectedAndCopiedWithTheKeysAtOnce) {
+  std::ofstream(folder.child("WhatsNew.md"))
+      << "# What's New\n\n## Preview\n\nFaster **opening** of [long](https://x.example) files.\n";
+  QApplication::clipboard()->clear();
+  windows.showWhatsNew();
+  QWidget* whatsNew = windows.resourceWindows().window("WhatsNew");
+  ASSERT_NE(whatsNew, nullptr);
+  QApplication::setActiveWindow(whatsNew);
+  auto* view = whatsNew->findChild<platform::MarkdownView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(whatsNew->focusWidget(), view) << "the text has the keys without a click";
+  EXPECT_EQ(view->accessibleName(), QStringLiteral("What's New"));
+  QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Preview\n\nFaster opening of long files."));
+  EXPECT_TRUE(whatsNew->isVisible());
+
+  // The Edit menu's items reach the focused text as well.
+  view->clearSelection();
+  QApplication::clipboard()->clear();
+  performStandardEditAction(StandardMenuAction::copy);
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  performStandardEditAction(StandardMenuAction::selectAll);
+  performStandardEditAction(StandardMenuAction::copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Preview\n\nFaster opening of long files."));
 }
 
 TEST(ResourceWindowText, TheTitleIsShownOnceAboveTheText) {

@@ -16,8 +16,9 @@
 #include "review/ui/review_card.h"
 #include "review/ui/review_controls.h"
 #include "review/ui/review_look.h"
-#include "review/ui/writing_review_breadcrumb.h"
+#include "review/ui/review_path_card.h"
 #include "review/ui/review_ui_test_support.h"
+#include "review/ui/writing_review_breadcrumb.h"
 
 namespace wrenloft::testing {
 namespace {
@@ -210,6 +211,95 @@ TEST(ReviewLookTest, ThePiecesDrawInBothSchemes) {
     followDarkAppearanceBelow(&board, dark);
     board.show();
     EXPECT_TRUE(saveScreenshot(board, dark ? "review-look-dark" : "review-look-light"));
+  }
+}
+
+// The mode picker over the pane's backdrop, as a pane shows it.
+struct PickerBoard final : QWidget {
+  bool dark = false;
+  WritingReviewModePicker* picker = nullptr;
+  explicit PickerBoard(bool isDark) : dark(isDark) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    picker = new WritingReviewModePicker(WritingReviewMode::voicePreservation, {}, this);
+    column->addWidget(picker);
+    column->addStretch(1);
+    followDarkAppearanceBelow(this, dark);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paintFrostedBackdrop(painter, QRectF(rect()), dark);
+  }
+};
+
+TEST(ReviewLookTest, TheModePickerDrawsItsAccentInSageWithTheLooksFills) {
+  reviewTestApplication();
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    PickerBoard board(dark);
+    board.resize(320, 110);
+    board.show();
+    EXPECT_DOUBLE_EQ(board.picker->symbolPlate()->fillOpacity(), dark ? 0.07 : 0.055);
+    EXPECT_DOUBLE_EQ(board.picker->chip()->fillOpacity(), dark ? 0.07 : 0.055);
+    // The symbol's strongest pixel is the sage accent (green above red and blue), not the grey of
+    // the primary text colour.
+    const QImage plate = board.picker->symbolPlate()->grab().toImage();
+    const QColor ground = plate.pixelColor(1, plate.height() / 2);
+    QColor strongest = ground;
+    int farthest = 0;
+    for (int y = 0; y < plate.height(); ++y) {
+      for (int x = 0; x < plate.width(); ++x) {
+        const QColor c = plate.pixelColor(x, y);
+        const int distance = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                             std::abs(c.blue() - ground.blue());
+        if (distance > farthest) farthest = distance, strongest = c;
+      }
+    }
+    ASSERT_GT(farthest, 60) << "the symbol was drawn";
+    EXPECT_GT(strongest.green(), strongest.red() + 20);
+    EXPECT_GT(strongest.green(), strongest.blue() + 5);
+    EXPECT_TRUE(saveScreenshot(board, dark ? "review-mode-picker-dark" : "review-mode-picker-light"));
+  }
+}
+
+TEST(ReviewLookTest, InANarrowPaneTheModeChipShrinksThenIsCutBeforeTheTitle) {
+  reviewTestApplication();
+  PickerBoard board(false);
+  board.show();
+  ReviewLineLabel* title = board.picker->titleLabel();
+  ReviewLineLabel* chip = board.picker->chipLabel();
+  const QString label = QStringLiteral("Quietest, protects voice");
+  ASSERT_EQ(chip->text(), label);
+  const int chipText = chip->sizeHint().width();
+  const int whole = board.picker->sizeHint().width() + 20;
+  struct Case {
+    const char* name;
+    int width;
+    bool chipShrinks, chipCut, titleCut;
+  };
+  const std::vector<Case> cases = {
+      {"room for everything", whole + 40, false, false, false},
+      {"a little short: the chip shrinks, whole", whole - chipText / 10, true, false, false},
+      {"short: the chip is cut at its smallest", whole - chipText / 2, true, true, false},
+      {"narrower than title and an ellipsis: the title is cut last", 120, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    board.resize(c.width, 110);
+    QCoreApplication::sendPostedEvents();
+    board.picker->layout()->activate();
+    QCoreApplication::sendPostedEvents();
+    const double scale = chip->shownScale();
+    EXPECT_EQ(scale < 1, c.chipShrinks) << scale;
+    EXPECT_GE(scale, 0.82 - 1e-9);
+    if (c.chipCut) {
+      EXPECT_DOUBLE_EQ(scale, 0.82);
+    }
+    EXPECT_EQ(chip->shownText() != label, c.chipCut) << chip->shownText().toStdString();
+    EXPECT_EQ(title->shownText() != title->text(), c.titleCut) << title->shownText().toStdString();
+    if (std::string(c.name).starts_with("short")) {
+      EXPECT_TRUE(saveScreenshot(board, "review-mode-picker-narrow"));
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "platform/core/executor.h"
@@ -109,11 +112,17 @@ TEST(ReadinessScript, ParsesAsAnAsyncBodyAndRefusesAnExceptionThatIsNoDomain) {
   }
 }
 
-// A browser web view that may lie in the key window.
+// A browser web view that may lie in the key window; `change` is its page's address or loading
+// state changing.
 struct KeyWindowView final : WebBlockingWebView {
   bool inKeyWindow = false;
+  std::function<void()> observer;
   std::shared_ptr<platform::ContentController> contentController() const override { return nullptr; }
   bool isInKeyWindow() const override { return inKeyWindow; }
+  void observeAddressAndLoading(std::function<void()> changed) override { observer = std::move(changed); }
+  void change() {
+    if (observer) observer();
+  }
 };
 
 TEST(BlockingExtensionHost, TheWindowOpensWithTheFirstTabAndClosesWithTheLast) {
@@ -153,6 +162,76 @@ TEST(BlockingExtensionHost, TheWindowOpensWithTheFirstTabAndClosesWithTheLast) {
   host.closeTab(*second);
   EXPECT_EQ(context->record, (std::vector<std::string>{"closeTab 1", "closeTab 2 closing", "closeWindow"}));
   EXPECT_EQ(host.activeTab(), std::nullopt);
+}
+
+TEST(BlockingExtensionHost, FocusAndPageChangesReachEveryContextWhileTheTabAndHostLast) {
+  auto controller = std::make_shared<platform::ScriptedExtensionController>();
+  auto context = std::make_shared<platform::RecordingExtensionContext>();
+  controller->contexts.push_back(context);
+  platform::ScriptedWindowFocus focus;
+  bool active = true;
+  auto first = std::make_shared<KeyWindowView>();
+  auto second = std::make_shared<KeyWindowView>();
+  context->tabNames = {first.get(), second.get()};
+  {
+    WebBlockingBrowserExtensionHost host(
+        controller, [&] { return active; }, &focus);
+    host.openTab(first);
+    host.openTab(second);
+    context->record.clear();
+
+    // The key window and the application's active state come from the notifications alone.
+    second->inKeyWindow = true;
+    focus.post();
+    active = false;
+    focus.post();
+    focus.post();  // no change, no message
+    EXPECT_EQ(host.activeTab(), second.get());
+    second->change();
+    first->change();
+    EXPECT_EQ(context->record, (std::vector<std::string>{"focus window", "focus none", "changeTab 2", "changeTab 1"}));
+
+    // A closed tab's page is no longer watched.
+    host.closeTab(*first);
+    EXPECT_FALSE(first->observer);
+    context->record.clear();
+    first->change();
+    EXPECT_TRUE(context->record.empty());
+  }
+  // Nor is anything once the host has gone.
+  EXPECT_FALSE(second->observer);
+  EXPECT_EQ(controller->delegate, nullptr);
+  active = true;
+  focus.post();
+  EXPECT_TRUE(context->record.empty());
+}
+
+TEST(BlockingExtensionHost, EveryRequestToActOnTheBrowserIsRefusedWithTheControlsError) {
+  auto controller = std::make_shared<platform::ScriptedExtensionController>();
+  auto context = std::make_shared<platform::RecordingExtensionContext>();
+  controller->contexts.push_back(context);
+  WebBlockingBrowserExtensionHost host(controller, [] { return true; });
+  auto view = std::make_shared<KeyWindowView>();
+  host.openTab(view);
+  context->record.clear();
+  const platform::WebExtensionError refusal{"WrenloftBrowserBlocking", 1,
+                                            "Use Wrenloft Browser controls to navigate or reload. Your webpage was "
+                                            "kept open."};
+  using Request = platform::WebExtensionRequest;
+  const std::pair<Request, std::optional<platform::WebExtensionTabId>> requests[] = {
+      {Request::openWindow, std::nullopt}, {Request::openTab, std::nullopt}, {Request::loadUrl, view.get()},
+      {Request::reload, view.get()},       {Request::goBack, view.get()},    {Request::goForward, view.get()},
+      {Request::closeTab, view.get()},
+  };
+  for (const auto& [request, tab] : requests) {
+    SCOPED_TRACE(static_cast<int>(request));
+    const int answersBefore = controller->answers;
+    EXPECT_EQ(controller->request(request, tab), refusal);
+    EXPECT_EQ(controller->answers, answersBefore + 1) << "answered once";
+  }
+  // Nothing was opened or closed.
+  EXPECT_EQ(host.tabCount(), 1u);
+  EXPECT_TRUE(context->record.empty());
 }
 
 // The full engine's extension on the scripted double: every wait is finished (or timed out) by the

@@ -1,6 +1,10 @@
 #include "platform/markdown/qt/markdown_view.h"
 
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -8,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/gui/qt_text.h"
@@ -32,6 +37,41 @@ QFont fontOfSize(const FontDescriptor& base, double size, int weight, bool monos
   return makeQFont(font);
 }
 
+QString spansText(const std::vector<InlineMarkdownSpan>& spans) {
+  QString text;
+  for (const InlineMarkdownSpan& span : spans) text += toQString(span.text);
+  return text;
+}
+
+// The text of each run a block is laid out in, in the order of its layout's pieces.
+std::vector<QString> pieceTexts(const MarkdownBlock& block) {
+  switch (block.kind) {
+    case MarkdownBlockKind::thematicBreak: return {};
+    case MarkdownBlockKind::codeBlock:
+    case MarkdownBlockKind::htmlBlock: return {toQString(block.literal)};
+    case MarkdownBlockKind::table: {
+      std::vector<QString> cells;
+      for (const auto& row : block.rows) {
+        for (const auto& cell : row) cells.push_back(spansText(cell));
+      }
+      return cells;
+    }
+    case MarkdownBlockKind::paragraph:
+    case MarkdownBlockKind::heading: break;
+  }
+  return {spansText(block.spans)};
+}
+
+// Whether piece `piece` of a table starts a row (so copied text breaks the line before it).
+bool startsTableRow(const MarkdownBlock& block, std::size_t piece) {
+  std::size_t first = 0;
+  for (const auto& row : block.rows) {
+    if (piece == first) return true;
+    first += row.size();
+  }
+  return false;
+}
+
 }  // namespace
 
 // One laid-out run of text: a paragraph, a heading, a code block or one table cell.
@@ -52,6 +92,8 @@ struct MarkdownView::Laid {
 
 MarkdownView::MarkdownView(ScrollView& scrollView) : QWidget(nullptr), scrollView_(scrollView) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  setFocusPolicy(Qt::ClickFocus);
+  setCursor(Qt::IBeamCursor);
   scrollView_.setDocumentView(this);
   boundsObserver_ = scrollView_.clipView().addBoundsObserver([this](const ClipView&) {
     if (!laying_) layoutVisibleBlocks();
@@ -66,6 +108,9 @@ void MarkdownView::setDocument(std::shared_ptr<const MarkdownDocument> document)
   std::vector<Entry> previousEntries = std::move(entries_);
   document_ = std::move(document);
   entries_.clear();
+  anchor_.reset();
+  focus_.reset();
+  selecting_ = false;
   if (document_) {
     entries_.resize(document_->blocks.size());
     // A typed character changes one block: the blocks before and after it keep their layouts.
@@ -428,17 +473,167 @@ void MarkdownView::paintEvent(QPaintEvent*) {
                                                                           : styleOf(i).secondaryForeground) ||
                                (block.quoteDepth > 0 && theme_.blockQuote.secondaryForeground);
     painter.setPen(secondaryText ? secondary : text);
-    for (const Piece& piece : laid.pieces) {
-      piece.layout->draw(&painter, QPointF(left, top) + piece.origin);
+    for (std::size_t p = 0; p < laid.pieces.size(); ++p) {
+      const Piece& piece = laid.pieces[p];
+      QList<QTextLayout::FormatRange> selections;
+      if (const auto range = selectedRange(i, p, static_cast<int>(piece.layout->text().size()))) {
+        QTextCharFormat format;
+        format.setBackground(palette().color(QPalette::Highlight));
+        format.setForeground(palette().color(QPalette::HighlightedText));
+        selections.append({range->first, range->second - range->first, format});
+      }
+      piece.layout->draw(&painter, QPointF(left, top) + piece.origin, selections);
     }
   }
 }
 
-void MarkdownView::mouseReleaseEvent(QMouseEvent* event) {
-  if (!document_ || entries_.empty() || event->button() != Qt::LeftButton || !linkHandler_) return;
-  recomputeTops();
+QPointF MarkdownView::documentPoint(QPointF viewPoint) const {
   const Rect visible = scrollView_.clipView().bounds();
-  const QPointF point = event->position() + QPointF(visible.x(), visible.y());
+  return viewPoint + QPointF(visible.x(), visible.y());
+}
+
+MarkdownView::TextPosition MarkdownView::positionAt(QPointF point) {
+  if (!document_ || entries_.empty()) return {};
+  recomputeTops();
+  const std::size_t i = firstBlockBelow(point.y());
+  if (i >= entries_.size()) {
+    const std::size_t last = entries_.size() - 1;
+    const std::vector<QString> texts = pieceTexts(document_->blocks[last]);
+    if (texts.empty()) return {last, 0, 0};
+    return {last, texts.size() - 1, static_cast<int>(texts.back().size())};
+  }
+  // Above the block (in the gap before it) or not laid out: its start.
+  if (point.y() < tops_[i] || !entries_[i].laid || entries_[i].laid->pieces.empty()) return {i, 0, 0};
+  const std::vector<Piece>& pieces = entries_[i].laid->pieces;
+  const QPointF local = point - QPointF(contentLeft(document_->blocks[i]), tops_[i]);
+  // The run nearest the point: the cell under it in a table, else the block's one run.
+  std::size_t nearest = 0;
+  double nearestDistance = std::numeric_limits<double>::infinity();
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    const QRectF box = pieces[p].layout->boundingRect().translated(pieces[p].origin);
+    const double dx = std::max({0.0, box.left() - local.x(), local.x() - box.right()});
+    const double dy = std::max({0.0, box.top() - local.y(), local.y() - box.bottom()});
+    if (dx + dy < nearestDistance) nearestDistance = dx + dy, nearest = p;
+  }
+  const Piece& piece = pieces[nearest];
+  const QPointF inPiece = local - piece.origin;
+  const int lines = piece.layout->lineCount();
+  if (lines == 0) return {i, nearest, 0};
+  QTextLine line = piece.layout->lineAt(lines - 1);
+  for (int l = 0; l < lines; ++l) {
+    if (inPiece.y() < piece.layout->lineAt(l).y() + piece.layout->lineAt(l).height()) {
+      line = piece.layout->lineAt(l);
+      break;
+    }
+  }
+  return {i, nearest, line.xToCursor(inPiece.x())};
+}
+
+std::optional<std::pair<int, int>> MarkdownView::selectedRange(std::size_t block, std::size_t piece, int length) const {
+  if (!hasSelection()) return std::nullopt;
+  const auto [start, end] = std::minmax(*anchor_, *focus_);
+  const TextPosition first{block, piece, 0}, last{block, piece, length};
+  if (last < start || end < first) return std::nullopt;
+  const int from = start < first ? 0 : std::clamp(start.offset, 0, length);
+  const int to = last < end ? length : std::clamp(end.offset, from, length);
+  if (to <= from) return std::nullopt;
+  return std::make_pair(from, to);
+}
+
+QString MarkdownView::selectedText() const {
+  if (!hasSelection() || !document_) return {};
+  const auto [start, end] = std::minmax(*anchor_, *focus_);
+  const auto& blocks = document_->blocks;
+  QString text;
+  bool any = false;
+  for (std::size_t b = start.block; b <= end.block && b < blocks.size(); ++b) {
+    const MarkdownBlock& block = blocks[b];
+    const std::vector<QString> texts = pieceTexts(block);
+    bool blockStarted = false;
+    for (std::size_t p = 0; p < texts.size(); ++p) {
+      const auto range = selectedRange(b, p, static_cast<int>(texts[p].size()));
+      if (!range) continue;
+      if (blockStarted) {
+        text += block.kind == MarkdownBlockKind::table && startsTableRow(block, p) ? u'\n' : u'\t';
+      } else if (any) {
+        text += block.listDepth > 0 && blocks[b - 1].listDepth > 0 ? QStringLiteral("\n") : QStringLiteral("\n\n");
+      }
+      text += texts[p].mid(range->first, range->second - range->first);
+      blockStarted = any = true;
+    }
+  }
+  return text;
+}
+
+void MarkdownView::selectAll() {
+  if (!document_ || entries_.empty()) return;
+  anchor_ = TextPosition{};
+  focus_ = TextPosition{entries_.size(), 0, 0};  // past the last block: everything before it
+  update();
+}
+
+void MarkdownView::clearSelection() {
+  anchor_.reset();
+  focus_.reset();
+  update();
+}
+
+void MarkdownView::copy() const {
+  if (hasSelection()) QGuiApplication::clipboard()->setText(selectedText());
+}
+
+bool MarkdownView::event(QEvent* event) {
+  // The view's own copy and select-all come before any shortcut of the same keys.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void MarkdownView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    copy();
+  } else if (event->matches(QKeySequence::SelectAll)) {
+    selectAll();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void MarkdownView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !document_) return QWidget::mousePressEvent(event);
+  const TextPosition at = positionAt(documentPoint(event->position()));
+  if (!anchor_ || !(event->modifiers() & Qt::ShiftModifier)) anchor_ = at;
+  focus_ = at;
+  selecting_ = true;
+  update();
+}
+
+void MarkdownView::mouseMoveEvent(QMouseEvent* event) {
+  if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+  focus_ = positionAt(documentPoint(event->position()));
+  update();
+}
+
+void MarkdownView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !document_) return;
+  selecting_ = false;
+  if (hasSelection()) {
+    // As elsewhere on X11, a mouse selection is also the primary selection.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection()) clipboard->setText(selectedText(), QClipboard::Selection);
+    return;
+  }
+  followLinkAt(documentPoint(event->position()));
+}
+
+void MarkdownView::followLinkAt(QPointF point) {
+  if (entries_.empty() || !linkHandler_) return;
+  recomputeTops();
   const std::size_t i = firstBlockBelow(point.y());
   if (i >= entries_.size() || !entries_[i].laid || point.y() < tops_[i]) return;
   const double left = contentLeft(document_->blocks[i]);

@@ -69,6 +69,32 @@ void ScriptedExtensionController::unloadExtensionContext(const std::shared_ptr<W
   if (auto recording = std::dynamic_pointer_cast<RecordingExtensionContext>(context)) recording->loaded = false;
 }
 
+std::optional<WebExtensionError> ScriptedExtensionController::request(WebExtensionRequest kind,
+                                                                      std::optional<WebExtensionTabId> tab) {
+  std::optional<WebExtensionError> answer;
+  if (delegate) {
+    delegate->extensionRequested(kind, tab, [this, &answer](std::optional<WebExtensionError> error) {
+      ++answers;
+      answer = std::move(error);
+    });
+  }
+  return answer;
+}
+
+std::shared_ptr<void> ScriptedWindowFocus::observe(std::function<void()> changed) {
+  auto token = std::make_shared<std::function<void()>>(std::move(changed));
+  observers_.push_back(token);
+  return token;
+}
+
+void ScriptedWindowFocus::post() {
+  std::erase_if(observers_, [](const auto& observer) { return observer.expired(); });
+  const auto observers = observers_;
+  for (const auto& observer : observers) {
+    if (const auto changed = observer.lock()) (*changed)();
+  }
+}
+
 bool ScriptedExtensionPage::load(const std::string& url, std::function<void(std::exception_ptr)> done) {
   if (!startsNavigation) return false;
   loadedUrl = url;

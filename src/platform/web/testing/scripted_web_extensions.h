@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,8 +54,14 @@ class RecordingExtensionContext final : public WebExtensionContext {
 };
 
 // A controller whose contexts the test adds or loads; loading and unloading fail when told.
+// `request` asks its delegate as an extension would.
 class ScriptedExtensionController final : public WebExtensionController {
  public:
+  void setDelegate(WebExtensionControllerDelegate* value) override { delegate = value; }
+  // The delegate's answer: none when the request was carried out (or the delegate has not answered),
+  // else the failure.
+  std::optional<WebExtensionError> request(WebExtensionRequest request, std::optional<WebExtensionTabId> tab = {});
+
   std::vector<std::shared_ptr<WebExtensionContext>> extensionContexts() const override { return contexts; }
   void loadExtensionContext(const std::shared_ptr<WebExtensionContext>& context) override;
   void unloadExtensionContext(const std::shared_ptr<WebExtensionContext>& context) override;
@@ -63,6 +70,19 @@ class ScriptedExtensionController final : public WebExtensionController {
   std::exception_ptr loadError;
   std::exception_ptr unloadError;
   int unloads = 0;
+  WebExtensionControllerDelegate* delegate = nullptr;
+  int answers = 0;
+};
+
+// Focus notifications the test posts.
+class ScriptedWindowFocus final : public WindowFocusNotifications {
+ public:
+  std::shared_ptr<void> observe(std::function<void()> changed) override;
+  // Calls every observer whose token is still held.
+  void post();
+
+ private:
+  std::vector<std::weak_ptr<std::function<void()>>> observers_;
 };
 
 // An options page that keeps its load and evaluation callbacks for the test to call.

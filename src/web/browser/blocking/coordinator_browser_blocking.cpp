@@ -16,6 +16,12 @@ class ServedWebView final : public WebBlockingWebView {
     return view_.configuration().contentController;
   }
   bool isInKeyWindow() const override { return view_.containsKeyboardFocus(); }
+  void observeAddressAndLoading(std::function<void()> changed) override {
+    if (!changed) return view_.setPropertyObserver({});
+    view_.setPropertyObserver([changed = std::move(changed)](platform::WebViewProperty property) {
+      if (property == platform::WebViewProperty::url || property == platform::WebViewProperty::isLoading) changed();
+    });
+  }
 
  private:
   platform::WebView& view_;

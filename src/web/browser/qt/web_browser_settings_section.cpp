@@ -81,7 +81,7 @@ WebBrowserSettingsSection::WebBrowserSettingsSection(Services services, QWidget*
   identity_->addItem("Safari compatibility (YouTube chat)");
   column->addWidget(labelled("Use", identity_, controls_));
   column->addWidget(explanation(
-      "Use Safari compatibility for YouTube live chat and replay. Use Standard WebKit if another website has trouble. "
+      "Use Safari compatibility for YouTube live chat and replay. Use Standard if another website has trouble. "
       "After changing this choice, reload the page when you\u2019re ready; Wrenloft won\u2019t reload it for you.",
       controls_));
   column->addWidget(browserDivider(controls_));
@@ -95,9 +95,10 @@ WebBrowserSettingsSection::WebBrowserSettingsSection(Services services, QWidget*
   column->addWidget(browserDivider(controls_));
 
   column->addWidget(heading("Browsing Data", controls_));
-  column->addWidget(explanation("Page visits are saved only on this Mac, separately from your documents. Wrenloft keeps "
-                                "up to 10,000 recent visits within its history storage limit.",
-                                controls_));
+  column->addWidget(
+      explanation("Page visits are saved only on this computer, separately from your documents. Wrenloft keeps "
+                  "up to 10,000 recent visits within its history storage limit.",
+                  controls_));
   period_ = new QComboBox(controls_);
   period_->setObjectName("web.settings.historyPeriod");
   for (WebHistoryPeriod period : kPeriods) period_->addItem(text(title(period)));
