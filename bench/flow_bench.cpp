@@ -9,8 +9,8 @@
 #include <string>
 
 #include "generated_prose.h"
-#include "review/flow_report.h"
-#include "review/review_context.h"
+#include "review/flow/flow_report.h"
+#include "review/shared/review_context.h"
 #include "review/rules/pass/punctuation_pass.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "generated_prose.h"
-#include "review/repeat_occurrences.h"
+#include "review/repeats/repeat_occurrences.h"
 
 namespace {
 

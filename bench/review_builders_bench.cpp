@@ -19,11 +19,11 @@
 #include <utility>
 
 #include "dialogue_section.h"
-#include "review/flow_report.h"
-#include "review/proofread_builder.h"
-#include "review/review_context.h"
+#include "review/flow/flow_report.h"
+#include "review/proofread/proofread_builder.h"
+#include "review/shared/review_context.h"
 #include "review/rules/pass/punctuation_pass.h"
-#include "review/splits_builder.h"
+#include "review/splits/splits_builder.h"
 #include "timed_figures.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/core/testing/manual_queue.h"
 #include "platform/core/testing/manual_clock.h"
 #include "platform/settings/memory_defaults.h"
-#include "review/review_context.h"
+#include "review/shared/review_context.h"
 #include "review/review_coordinator.h"
 #include "review/ui/flow_pane.h"
 #include "review/ui/proofread_pane.h"

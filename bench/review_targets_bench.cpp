@@ -10,10 +10,10 @@
 #include <string>
 
 #include "generated_prose.h"
-#include "review/chapter_echo.h"
-#include "review/quoted_text_guards.h"
-#include "review/repeats_report.h"
-#include "review/review_context.h"
+#include "review/repeats/chapter_echo.h"
+#include "review/shared/quoted_text_guards.h"
+#include "review/repeats/repeats_report.h"
+#include "review/shared/review_context.h"
 #include "review/rules/pass/punctuation_pass.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/format/date_text.h"
 #include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
-#include "review/repeat_occurrences.h"
+#include "review/repeats/repeat_occurrences.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "review/feedback_capture.h"
-#include "review/flow_report.h"
-#include "review/proofread_builder.h"
-#include "review/repeats_report.h"
-#include "review/review_targets.h"
-#include "review/splits_builder.h"
+#include "review/flow/flow_report.h"
+#include "review/proofread/proofread_builder.h"
+#include "review/repeats/repeats_report.h"
+#include "review/shared/review_targets.h"
+#include "review/splits/splits_builder.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {

@@ -16,7 +16,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/format/uuid.h"
 #include "platform/unicode/range16.h"
-#include "review/review_context.h"
+#include "review/shared/review_context.h"
 #include "store/store_services.h"
 
 // The review coordination of every store: the debounced refresh of each shown tool with its

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "review/review_change_preview.h"
+#include "review/shared/review_change_preview.h"
 #include "review/review_coordinator.h"
 #include "store/core/store_test_support.h"
 #include "store/wrenloft_store.h"

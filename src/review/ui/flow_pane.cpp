@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "review/flow_suggestions.h"
+#include "review/flow/flow_suggestions.h"
 #include "review/ui/review_card_frame.h"
 #include "review/ui/review_pane_parts.h"
 #include "review/ui/review_path_card.h"

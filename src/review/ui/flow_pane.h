@@ -9,7 +9,7 @@
 
 #include "model/proofread_report.h"
 #include "model/sentence_structure.h"
-#include "review/flow_display.h"
+#include "review/flow/flow_display.h"
 #include "review/ui/review_look.h"
 #include "review/ui/review_tool_pane.h"
 #include "ui/dark_appearance_pane.h"

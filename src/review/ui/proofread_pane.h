@@ -9,8 +9,8 @@
 
 #include "model/proofread_report.h"
 #include "model/writing_review_panes.h"
-#include "review/proofread_sections.h"
-#include "review/review_targets.h"
+#include "review/proofread/proofread_sections.h"
+#include "review/shared/review_targets.h"
 #include "review/ui/review_card_keys.h"
 #include "review/ui/review_signal_rows.h"
 #include "review/ui/review_suggestion_row.h"

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "platform/core/main_queue.h"
-#include "review/repeats_services.h"
+#include "review/repeats/repeats_services.h"
 #include "review/ui/repeated_language_entry_row.h"
 #include "ui/dark_appearance_pane.h"
 #include "ui/store_view_refresh.h"

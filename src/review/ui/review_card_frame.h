@@ -11,7 +11,7 @@
 
 #include "model/editor_commands.h"
 #include "platform/text/color.h"
-#include "review/review_card_looks.h"
+#include "review/shared/review_card_looks.h"
 #include "review/ui/review_card.h"
 #include "review/ui/review_look.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "model/editor_commands.h"
-#include "review/review_card_looks.h"
+#include "review/shared/review_card_looks.h"
 
 class QAbstractButton;
 class QWidget;

@@ -7,7 +7,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
-#include "review/review_change_preview.h"
+#include "review/shared/review_change_preview.h"
 #include "ui/bar_views.h"
 #include "ui/review_option_titles.h"
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "review/review_card_looks.h"
+#include "review/shared/review_card_looks.h"
 #include "review/ui/review_card_frame.h"
 #include "review/ui/review_pane_parts.h"
 #include "review/ui/review_path_card.h"

@@ -7,7 +7,7 @@
 
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/theme_colors.h"
-#include "review/repeat_occurrences.h"
+#include "review/repeats/repeat_occurrences.h"
 #include "review/ui/review_look.h"
 #include "ui/bar_views.h"
 
