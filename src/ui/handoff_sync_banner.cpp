@@ -42,7 +42,8 @@ HandoffSyncBanner::HandoffSyncBanner(Actions actions, QWidget* parent) : QWidget
   setMaximumWidth(kMaximumWidth);
   auto* row = new QHBoxLayout(this);
   // Room for the shadow around the rounded body.
-  row->setContentsMargins(14 + 12, 10 + 6, 14 + 12, 10 + 18);
+  row->setContentsMargins(kFloatingBannerMargins[0], kFloatingBannerMargins[1], kFloatingBannerMargins[2],
+                          kFloatingBannerMargins[3]);
   row->setSpacing(12);
   symbol_ = plainLabel(this, 18, true);
   row->addWidget(symbol_);
@@ -106,10 +107,9 @@ void HandoffSyncBanner::setDarkAppearance(bool dark) {
   update();
 }
 
-void HandoffSyncBanner::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void paintFloatingBannerBody(QPainter& painter, const QRect& widget, bool dark) {
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF body = QRectF(rect()).adjusted(12, 6, -12, -18);
+  const QRectF body = QRectF(widget).adjusted(12, 6, -12, -18);
   QPainterPath shape;
   shape.addRoundedRect(body, 8, 8);
   // A soft shadow 5 points down, in a few widening rings.
@@ -120,13 +120,18 @@ void HandoffSyncBanner::paintEvent(QPaintEvent*) {
     painter.fillPath(halo, QColor(0, 0, 0, static_cast<int>(255 * 0.14 / 4)));
   }
   // Translucent material: the paper, mostly opaque, without a blur.
-  QColor material = platform::toQColor(platform::editorPaperColor(dark_), dark_);
+  QColor material = platform::toQColor(platform::editorPaperColor(dark), dark);
   material.setAlphaF(0.92f);
   painter.fillPath(shape, material);
-  QColor outline = platform::toQColor(platform::ThemeColors::editorInk(), dark_);
+  QColor outline = platform::toQColor(platform::ThemeColors::editorInk(), dark);
   outline.setAlphaF(0.12f);
   painter.setPen(QPen(outline, 1));
   painter.drawPath(shape);
+}
+
+void HandoffSyncBanner::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintFloatingBannerBody(painter, rect(), dark_);
 }
 
 }  // namespace wrenloft

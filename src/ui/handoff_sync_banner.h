@@ -9,6 +9,7 @@
 #include "model/handoff_sidecar.h"
 
 class QLabel;
+class QPainter;
 class QPushButton;
 
 namespace wrenloft {
@@ -16,6 +17,13 @@ namespace wrenloft {
 // The banner's message: who sent the newer draft and when, and whether this computer changed too.
 std::u16string handoffBannerMessage(const WrenloftHandoffPrompt& prompt);
 std::u16string handoffBannerTitle(const WrenloftHandoffPrompt& prompt);
+
+// The body every banner floated over the writing window draws inside `widget` (which keeps
+// room around it for its shadow): the paper, mostly opaque, with a soft shadow and a hairline.
+void paintFloatingBannerBody(QPainter& painter, const QRect& widget, bool dark);
+// The margins of a floating banner's content inside its widget: the body's padding plus the
+// room for the shadow.
+inline constexpr int kFloatingBannerMargins[4] = {14 + 12, 10 + 6, 14 + 12, 10 + 18};
 
 // The banner floated over the top of the writing window while another machine's newer draft
 // waits: a symbol, the title and message, and the decisions. It holds no logic: each button
