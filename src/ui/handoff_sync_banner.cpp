@@ -51,8 +51,8 @@ HandoffSyncBanner::HandoffSyncBanner(Actions actions, QWidget* parent) : QWidget
   text->setSpacing(3);
   title_ = plainLabel(this, 13, true);
   message_ = plainLabel(this, 12, false);
+  // Wrapped onto as many lines as it needs: a long device name must not cut the message off.
   message_->setWordWrap(true);
-  message_->setMaximumHeight(message_->fontMetrics().lineSpacing() * 2 + 2);
   text->addWidget(title_);
   text->addWidget(message_);
   row->addLayout(text, 1);
