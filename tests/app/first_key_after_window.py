@@ -8,56 +8,34 @@ Changes no wider than two pixel columns (a blinking caret) do not count, nor cha
 Usage: first_key_after_window.py <wrenloft> <file> <log> <pid file>"""
 import ctypes
 import ctypes.util
+import os
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "apps"))
+import xscreen  # noqa: E402  (the benchmarks' screen reader)
 
 app, document, log_path, pid_path = sys.argv[1:5]
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
-
-
-class XImage(ctypes.Structure):
-    # The leading fields of Xlib's XImage, enough to read the pixels.
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
-
-
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XGetImage.restype = ctypes.POINTER(XImage)
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XFree.argtypes = [ctypes.c_void_p]
 x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XStringToKeysym.restype = ctypes.c_ulong
 x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
-x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
 display = x11.XOpenDisplay(None)
 if not display:
     sys.exit("cannot open the display")
-root = x11.XDefaultRootWindow(display)
-WIDTH, HEIGHT = x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
+screen = xscreen.Screen()
+HEIGHT = screen.height
 BOTTOM_ROWS = 100
-
-
-def grab():
-    image = x11.XGetImage(display, root, 0, 0, WIDTH, HEIGHT, 0xFFFFFFFF, 2)
-    line = image.contents.bytes_per_line
-    data = ctypes.string_at(image.contents.data, line * HEIGHT)
-    x11.XFree(ctypes.c_void_p(image.contents.data))
-    x11.XFree(image)
-    return [data[y * line:(y + 1) * line] for y in range(HEIGHT)]
+grab = screen.grab
 
 
 def widest_change(a, b):
