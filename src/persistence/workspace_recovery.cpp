@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::string_view kMigrationFailedLogPrefix = "Wrenloft legacy autosave migration failed: ";
 constexpr std::u16string_view kMigratedSessionTitle = u"Untitled";
-constexpr std::string_view kRebuiltIndexLogPrefix = "Wrenloft workspace sessions rebuilt from their folders: ";
+constexpr std::string_view kRebuiltIndexLogPrefix = "Wrenloft workspace sessions rebuilt: ";
 
 // A recovery file of either kind as the draft record reads it (document and file path); none
 // when it cannot be read or decoded.

@@ -123,7 +123,7 @@ TEST(DamagedIndexTest, TheSessionsComeBackFromTheirFoldersAndTheDamagedIndexIsKe
     } else {
       EXPECT_FALSE(launch.files->exists(launch.supportFolder() + "/" + keptName));
     }
-    EXPECT_TRUE(logs.contains("Wrenloft workspace sessions rebuilt from their folders: 2 sessions"));
+    EXPECT_TRUE(logs.contains("Wrenloft workspace sessions rebuilt: 2 sessions found in their folders"));
   }
 }
 
