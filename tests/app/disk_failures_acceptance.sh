@@ -172,6 +172,18 @@ for run in letters quotes image letters-spelling; do
   stop
   echo "\$run: SIGTERM to gone \$(( (\$(date +%s%N) - t0) / 1000000 )) ms"
   case "\$(saved)" in *xy*) ;; *) fail "\$run: the typed letters are not in the session's text";; esac
+  # The quit wrote the draft-syncing sidecar of the edit, naming this machine by its own name.
+  python3 - "$work/docs/.\$file.wrenloft-sync.json" <<'DEVICE' || fail "\$run: the sidecar does not name this machine"
+import json, re, socket, sys
+sidecar = json.load(open(sys.argv[1], encoding="utf-8"))
+try:
+    pretty = re.findall(r'^PRETTY_HOSTNAME=["\']?(.*?)["\']?$', open("/etc/machine-info").read(), re.M)[-1]
+except (OSError, IndexError):
+    pretty = ""
+name = pretty or socket.gethostname()
+sys.exit(0 if sidecar["deviceName"] == name and sidecar["deviceDisplayName"].startswith(name) else 1)
+DEVICE
+  rm -f "$work/docs/.\$file.wrenloft-sync.json"
 done
 echo "PASS: damaged indexes restored, full disk shown and recovered, long lines take keys; screenshots in $shots"
 SCENARIO
