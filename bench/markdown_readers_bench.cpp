@@ -1,7 +1,8 @@
 // The two Markdown readers over hostile files of a few hundred kilobytes (deep quotes, deep lists,
 // nested links, images and emphasis, unclosed link openers) beside the same readers over prose of
 // the same size, and beside cmark-gfm parsing the hostile text as it is, without our reading. The
-// closing table gives each file's worst reader time against the prose figure.
+// closing table gives each file's worst reader time against the prose figure. Times are the
+// thread's CPU time, so a loaded machine stretches them less.
 #include <benchmark/benchmark.h>
 
 #include <cmark-gfm-core-extensions.h>
@@ -71,28 +72,35 @@ const std::u16string& textFor(std::int64_t index) {
 
 void BM_PreviewReader(benchmark::State& state) {
   const std::u16string& text = textFor(state.range(0));
-  bench::timed(state, "preview", [&] { benchmark::DoNotOptimize(platform::parseMarkdownDocument(text).blocks.size()); });
+  bench::timed(
+      state, "preview", [&] { benchmark::DoNotOptimize(platform::parseMarkdownDocument(text).blocks.size()); },
+      bench::threadCpuMilliseconds);
 }
 
 void BM_InlineReader(benchmark::State& state) {
   const std::u16string& text = textFor(state.range(0));
-  bench::timed(state, "inline", [&] { benchmark::DoNotOptimize(platform::parseInlineMarkdown(text)); });
+  bench::timed(
+      state, "inline", [&] { benchmark::DoNotOptimize(platform::parseInlineMarkdown(text)); },
+      bench::threadCpuMilliseconds);
 }
 
 // cmark-gfm with the preview's extensions, over the text as it is.
 void BM_CmarkAlone(benchmark::State& state) {
   const std::string utf8 = platform::utf16ToUtf8(textFor(state.range(0)));
   platform::ensureCmarkExtensionsRegistered();
-  bench::timed(state, "cmark", [&] {
-    cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
-    for (const char* name : {"table", "strikethrough", "autolink", "tasklist", "tagfilter"}) {
-      cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
-    }
-    cmark_parser_feed(parser, utf8.data(), utf8.size());
-    cmark_node* root = cmark_parser_finish(parser);
-    cmark_node_free(root);
-    cmark_parser_free(parser);
-  });
+  bench::timed(
+      state, "cmark",
+      [&] {
+        cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
+        for (const char* name : {"table", "strikethrough", "autolink", "tasklist", "tagfilter"}) {
+          cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
+        }
+        cmark_parser_feed(parser, utf8.data(), utf8.size());
+        cmark_node* root = cmark_parser_finish(parser);
+        cmark_node_free(root);
+        cmark_parser_free(parser);
+      },
+      bench::threadCpuMilliseconds);
 }
 
 void fileArguments(benchmark::internal::Benchmark* benchmark) {
@@ -109,7 +117,7 @@ void BM_Summary(benchmark::State& state) {
   }
   auto& figures = bench::figures();
   const double prose = std::max(figures[{"preview", -1}], figures[{"inline", -1}]);
-  std::printf("\nReader times (ms, mean of 3) of about 200 KB; the prose of the same size: preview %.1f, inline %.1f\n",
+  std::printf("\nReader CPU times (ms, mean of 3) of about 200 KB; the prose of the same size: preview %.1f, inline %.1f\n",
               figures[{"preview", -1}], figures[{"inline", -1}]);
   std::printf("%-26s %9s %9s %9s %9s %12s\n", "file", "KB", "preview", "inline", "cmark", "worst/prose");
   double worst = 0;
