@@ -5,6 +5,7 @@
 
 #include "app/appearance_preference.h"
 #include "editor/spell_checker.h"
+#include "persistence/device_identity.h"
 #include "platform/fs/resources.h"
 #include "platform/media/qt/qt_image_probe.h"
 #include "platform/media/qt/qt_pdf_probe.h"
@@ -21,7 +22,10 @@ ApplicationServices::ApplicationServices(std::string supportDirectory, std::stri
       defaults_(std::move(defaultsFile), queue_),
       dialogs_([] { return QApplication::activeWindow(); }),
       printRenderer_([] { return QApplication::activeWindow(); }) {
-  StorePersistenceSetup setup{.projects = {.supportDirectory = supportDirectory_, .dialogs = &dialogs_}};
+  // Written revisions name this machine by its own name (the pretty host name, else the host's).
+  StorePersistenceSetup setup{.projects = {.supportDirectory = supportDirectory_,
+                                           .host = std::make_shared<LinuxHostInfo>(),
+                                           .dialogs = &dialogs_}};
   setup.autosaveTimingRecorded = [telemetry = telemetry_](WrenloftStore& store, std::int64_t sequence,
                                                           const AutosavePhaseTimes& times) {
     telemetry->autosaveTimingRecorded(store, sequence, times);

@@ -24,9 +24,11 @@
 #include "app/settings_view.h"
 #include "app/wrenloft_app.h"
 #include "app/zen_menu_bar.h"
+#include "editor/editor_host.h"
 #include "ui/latency/latency_inspector_panel.h"
 #include "ui/preview_pane_host.h"
 #include "ui/quick_capture_panel.h"
+#include "ui/root_view.h"
 #include "ui/writer_bottom_bar.h"
 #include "ui/zen_mode_status_hud.h"
 #include "persistence/word_suggestion_client.h"
@@ -216,8 +218,16 @@ int program_main(const CommandLine& commandLine) {
   rootServices.panes.zenStatus = makeZenStatusFactory(barServices);
   AppWindow window(app, std::move(rootServices), &services.appearance());
   mainWindow = &window;
+  // Typing still waiting for its publish reaches the store before a quit saves the sessions:
+  // a SIGTERM or a close right after a key would otherwise save the text without it.
+  const auto handOverTyping = [&window] {
+    RootView* root = window.rootView();
+    EditorHost* editor = root && root->surface() ? root->surface()->editorHost() : nullptr;
+    if (editor) editor->flushPendingText();
+  };
   bool terminating = false;
   window.quitRequested = [&] {
+    handOverTyping();
     if (terminating) return true;
     if (!app.appDelegate().applicationShouldTerminate()) return false;
     terminating = true;
@@ -272,6 +282,7 @@ int program_main(const CommandLine& commandLine) {
   });
   // Logging out: the same steps, without prompts.
   QObject::connect(&application, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
+    handOverTyping();
     app.willTerminate();
     defaults.flush();
   });
@@ -283,6 +294,7 @@ int program_main(const CommandLine& commandLine) {
       char byte = 0;
       while (::read(signalPipe[0], &byte, 1) > 0) {
       }
+      handOverTyping();
       terminating = true;
       QApplication::quit();
     });

@@ -384,6 +384,10 @@ void EditorHost::updateNow() {
   }
 }
 
+void EditorHost::flushPendingText() {
+  if (!dismantled_ && coordinator_) coordinator_->flushPendingText();
+}
+
 void EditorHost::dismantle() {
   if (dismantled_) return;
   dismantled_ = true;

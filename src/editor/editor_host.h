@@ -64,6 +64,8 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   void setNeedsUpdate();
   // Reads the value now and reconciles it into the views.
   void updateNow();
+  // Publishes typing still waiting for its publish now, as the quit does before it saves.
+  void flushPendingText();
   // Takes the editor out of the window: typing not yet published is published first, the
   // coordinator is detached, and no undo step that points at the views outlives them.
   void dismantle();

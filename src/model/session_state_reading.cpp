@@ -1,10 +1,13 @@
 #include "model/session_state_reading.h"
 
 #include <exception>
+#include <type_traits>
 #include <string>
 #include <utility>
 
+#include "model/project_file.h"
 #include "model/wrenloft_json.h"
+#include "platform/core/log.h"
 #include "platform/format/json_string_member.h"
 
 namespace wrenloft {
@@ -40,5 +43,27 @@ Record decodeSessionStateFile(std::string_view bytes) {
 
 template WrenloftLocalStateFile decodeSessionStateFile<WrenloftLocalStateFile>(std::string_view);
 template WrenloftDraftStateFile decodeSessionStateFile<WrenloftDraftStateFile>(std::string_view);
+
+template <typename Record>
+std::optional<Record> readSessionStateFileForRestore(platform::FileSystem& fileSystem, const std::string& path) {
+  constexpr std::string_view prefix = std::is_same_v<Record, WrenloftLocalStateFile> ? kLocalStateRestoreFailedLogPrefix
+                                                                                     : kDraftStateRestoreFailedLogPrefix;
+  try {
+    return decodeSessionStateFile<Record>(fileSystem.read(path, kSavedDocumentReadLimit));
+  } catch (const std::exception& error) {
+    platform::log::failure(prefix, error);
+  }
+  try {
+    fileSystem.move(path, path + std::string(kDamagedStateFileSuffix));
+  } catch (const std::exception& error) {
+    platform::log::failure(prefix, error);
+  }
+  return std::nullopt;
+}
+
+template std::optional<WrenloftLocalStateFile> readSessionStateFileForRestore<WrenloftLocalStateFile>(
+    platform::FileSystem&, const std::string&);
+template std::optional<WrenloftDraftStateFile> readSessionStateFileForRestore<WrenloftDraftStateFile>(
+    platform::FileSystem&, const std::string&);
 
 }  // namespace wrenloft

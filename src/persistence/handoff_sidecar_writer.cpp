@@ -127,6 +127,11 @@ void ProjectPersistence::writeHandoffSidecar(WrenloftStore& store) {
   if (!url) return;
   const auto sidecarPath = handoffSidecarPath(*url, store.fileSystem());
   if (!sidecarPath) return;
+  // A document moved or deleted away leaves nothing to sync beside its old place.
+  if (store.fileSystem().probe(*url, platform::FollowLinks::yes) == platform::FileKind::none) {
+    platform::log::failure(kSidecarWriteFailedLogPrefix, "the document is no longer where it was opened from.");
+    return;
+  }
 
   if (isTooLargeToSync(store)) return;
   auto record = makeHandoffSidecar(store);

@@ -2,14 +2,60 @@
 
 #include "persistence/local_autosave.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
+#include <system_error>
 
 #include "persistence/session_capture.h"
 #include "persistence/wrenloft_persistence.h"
 #include "platform/core/log.h"
+#include "platform/fs/file_path.h"
+#include "platform/unicode/utf.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
+
+std::u16string autosaveFailureNoticeText(std::u16string_view documentName, const AutosaveFailure& failure) {
+  const std::string reason = failure.systemError != 0
+                                 ? std::error_code(failure.systemError, std::generic_category()).message()
+                                 : failure.description;
+  return u"\u201C" + std::u16string(documentName) + u"\u201D could not be autosaved: " +
+         platform::utf8ToUtf16Lossy(reason) + u". Wrenloft keeps trying; the text stays in this window.";
+}
+
+void WrenloftPersistence::autosaveFailed(WrenloftStore& store, const AutosaveFailure& failure, bool full) {
+  const std::optional<std::string>& url = store.documentURL.peek();
+  const std::u16string name =
+      url ? platform::utf8ToUtf16Lossy(platform::lastPathComponent(*url)) : store.displayTitle();
+  store.autosaveFailureNotice.set(autosaveFailureNoticeText(name, failure));
+
+  // The next try waits longer with each failure in a row, up to the last step.
+  StoreAutosaveWork& work = store.autosaveWork();
+  const auto steps = static_cast<int>(std::size(kAutosaveRetryDelays));
+  const double delay = kAutosaveRetryDelays[std::min(work.consecutiveAutosaveFailures, steps - 1)];
+  ++work.consecutiveAutosaveFailures;
+  work.autosaveRetryWorkItem.replace(
+      store.scheduleWork(delay, [self = weak_from_this(), full](WrenloftStore& owner) {
+        owner.autosaveWork().autosaveRetryWorkItem.cancel();
+        if (const auto persistence = self.lock()) persistence->performLocalAutosave(owner, full);
+      }));
+}
+
+void WrenloftPersistence::autosaveWritten(WrenloftStore& store) {
+  StoreAutosaveWork& work = store.autosaveWork();
+  work.autosaveRetryWorkItem.cancel();
+  work.consecutiveAutosaveFailures = 0;
+  store.autosaveFailureNotice.set(std::nullopt);
+}
+
+SessionRecoveryWriter::FailureHandler WrenloftPersistence::failureHandler(WrenloftStore& store, bool full) {
+  return [self = weak_from_this(), weakStore = store.weakReference(), full](const AutosaveFailure& failure) {
+    const auto owner = self.lock();
+    const auto store = weakStore.lock();
+    if (owner && store) owner->autosaveFailed(*store, failure, full);
+  };
+}
 
 void WrenloftPersistence::performLocalAutosave(WrenloftStore& store, std::optional<bool> requestedFull) {
   StoreAutosaveWork& work = store.autosaveWork();
@@ -27,6 +73,7 @@ void WrenloftPersistence::performLocalAutosave(WrenloftStore& store, std::option
     path = *(full ? localAutosaveURL(store) : draftAutosaveURL(store));
   } catch (const std::exception& error) {
     platform::log::failure(kLocalAutosaveFailedPrefix, error);
+    autosaveFailed(store, AutosaveFailure::of(error), full);
     return;
   }
 
@@ -38,7 +85,7 @@ void WrenloftPersistence::performLocalAutosave(WrenloftStore& store, std::option
                                   store.now(), capture.editorScrollFraction);
   writer.writeInBackground(ticket, full ? SessionFile::localState : SessionFile::draftState, std::move(path),
                            std::move(capture), std::string(kLocalAutosaveFailedPrefix),
-                           timingCompletion(store, sequence, snapshotStartedAt, full));
+                           timingCompletion(store, sequence, snapshotStartedAt, full), failureHandler(store, full));
 }
 
 void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store) {
@@ -67,6 +114,7 @@ void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store) {
     const SessionRecoveryWriter::Outcome outcome =
         writer.writeNowKeeping(ticket, SessionFile::localState, path, capture, &written);
     if (outcome != SessionRecoveryWriter::Outcome::written) return;
+    autosaveWritten(store);
     environment_.viewStates->update(store.documentURL.peek(), selection.location, selection.length, store.now(),
                                     scrollFraction);
     times.encodingStartedAt = written.encodingStartedAt;
@@ -76,6 +124,7 @@ void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store) {
     recordAutosaveTiming(store, sequence, times, true);
   } catch (const std::exception& error) {
     platform::log::failure(kLocalAutosaveFailedPrefix, error);
+    autosaveFailed(store, AutosaveFailure::of(error), true);
   }
 }
 
@@ -88,6 +137,7 @@ SessionRecoveryWriter::Completion WrenloftPersistence::timingCompletion(Wrenloft
     const auto owner = self.lock();
     const auto store = weakStore.lock();
     if (!owner || !store) return;
+    owner->autosaveWritten(*store);
     AutosavePhaseTimes times;
     times.queuedAt = sequence.queuedAt;
     times.snapshotStartedAt = snapshotStartedAt;

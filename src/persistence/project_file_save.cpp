@@ -181,8 +181,15 @@ void writeProjectFileAtomically(platform::FileSystem& fileSystem, std::string_vi
       projectTemporaryFileName(platform::lastPathComponent(target), platform::Uuid::random()));
   TemporaryFileGuard guard(fileSystem, temporary);
 
-  fileSystem.writeAtomically(temporary, bytes, {.mode = 0600});
-  const std::string written = fileSystem.read(temporary, bytes.size());
+  std::string written;
+  try {
+    fileSystem.writeAtomically(temporary, bytes, {.mode = 0600});
+    written = fileSystem.read(temporary, bytes.size());
+  } catch (const platform::Error& error) {
+    // The writer knows the project, not the hidden file it is written through first.
+    if (error.domain() != platform::ErrorDomain::posix) throw;
+    throw platform::posixError(static_cast<int>(error.code()), "Could not write \u201C" + target + "\u201D");
+  }
   // Decoding proves the file is a project a later open accepts; the byte comparison proves it is
   // the one that was meant.
   decodeWrenloftJSON<FernwickProjectFile>(written);

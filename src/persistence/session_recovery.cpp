@@ -22,8 +22,6 @@ namespace wrenloft {
 namespace {
 
 constexpr std::string_view kRecoveryFailedLogPrefix = "Wrenloft saved document view-state restore failed: ";
-constexpr std::string_view kDamagedSuffix = ".damaged";
-constexpr std::uint64_t kStateFileReadLimit = 512ull * 1024 * 1024;
 constexpr platform::FileTimeNs kDistantPastNs = std::numeric_limits<platform::FileTimeNs>::min();
 constexpr platform::FileTimeNs kNanosecondsPerSecond = 1'000'000'000;
 
@@ -51,11 +49,6 @@ std::int64_t wholeSeconds(platform::Timestamp time) {
 
 bool belongsTo(const std::optional<std::string>& recordPath, const std::string& documentPath) {
   return recordPath && platform::standardizedPath(*recordPath) == documentPath;
-}
-
-template <class Record>
-Record readRecord(const platform::FileSystem& fileSystem, const std::string& path) {
-  return decodeSessionStateFile<Record>(fileSystem.read(path, kStateFileReadLimit));
 }
 
 // Edited in place: a copy of a long manuscript only to change two fields (and compare it
@@ -104,23 +97,11 @@ void WrenloftPersistence::restoreRecoveryState(WrenloftStore& store, const std::
   StoreProjectSync* projects = store.environment().projectSync.get();
 
   const auto recover = [&] {
-    // The local state.
+    // The local state. A damaged one must not hide the draft beside it: its bytes are put aside,
+    // before the next autosave writes a new one, and the draft is read as if it stood alone.
     const std::string localPath = *localAutosaveURL(store);
     std::optional<WrenloftLocalStateFile> local;
-    if (fileSystem.exists(localPath)) {
-      try {
-        local = readRecord<WrenloftLocalStateFile>(fileSystem, localPath);
-      } catch (const std::exception& error) {
-        // A damaged local file must not hide the draft beside it: its bytes are put aside,
-        // before the next autosave writes a new one, and the draft is read as if it stood alone.
-        platform::log::failure(kRecoveryFailedLogPrefix, error);
-        try {
-          fileSystem.move(localPath, localPath + std::string(kDamagedSuffix));
-        } catch (const std::exception& moveError) {
-          platform::log::failure(kRecoveryFailedLogPrefix, moveError);
-        }
-      }
-    }
+    if (fileSystem.exists(localPath)) local = readSessionStateFileForRestore<WrenloftLocalStateFile>(fileSystem, localPath);
     if (local && belongsTo(local->documentURLPath, documentPath)) {
       adoptIdentity(store, local->document);
       if (projects) {
@@ -133,15 +114,16 @@ void WrenloftPersistence::restoreRecoveryState(WrenloftStore& store, const std::
       if (recoveryDate >= documentDate) applyRecoveredDocumentIfChanged(store, std::move(local->document));
     }
 
-    // The staged draft.
+    // The staged draft; a damaged one is put aside too, and the rest is skipped.
     const std::string draftPath = *draftAutosaveURL(store);
     if (fileSystem.exists(draftPath)) {
-      auto draft = readRecord<WrenloftDraftStateFile>(fileSystem, draftPath);
+      auto draft = readSessionStateFileForRestore<WrenloftDraftStateFile>(fileSystem, draftPath);
+      if (!draft) return;
       const platform::FileTimeNs draftDate = platform::fileModificationDate(fileSystem, draftPath).value_or(kDistantPastNs);
-      if (belongsTo(draft.documentURLPath, documentPath) && draftDate >= recoveryDate) {
-        adoptIdentity(store, draft.document);
-        position = {draft.editorScrollFraction, savedSelection(draft.editorSelectionLocation, draft.editorSelectionLength)};
-        if (draftDate >= documentDate) applyRecoveredDocumentIfChanged(store, std::move(draft.document));
+      if (belongsTo(draft->documentURLPath, documentPath) && draftDate >= recoveryDate) {
+        adoptIdentity(store, draft->document);
+        position = {draft->editorScrollFraction, savedSelection(draft->editorSelectionLocation, draft->editorSelectionLength)};
+        if (draftDate >= documentDate) applyRecoveredDocumentIfChanged(store, std::move(draft->document));
       }
     }
 

@@ -59,6 +59,13 @@ void keepRestoreOrder(platform::FileSystem& fileSystem, SessionFile file, const 
 
 }  // namespace
 
+AutosaveFailure AutosaveFailure::of(const std::exception& error) {
+  const auto* failure = dynamic_cast<const platform::Error*>(&error);
+  if (failure == nullptr) return {0, error.what()};
+  const bool system = failure->domain() == platform::ErrorDomain::posix;
+  return {system ? static_cast<int>(failure->code()) : 0, failure->description()};
+}
+
 SessionRecoveryWriter::SessionRecoveryWriter(platform::FileSystem& fileSystem, platform::BackgroundExecutor& writeQueue,
                                              platform::MainQueue& mainQueue, const platform::Clock& clock)
     : state_(std::make_shared<State>(fileSystem, clock)), writeQueue_(writeQueue), mainQueue_(mainQueue) {}
@@ -215,12 +222,13 @@ bool SessionRecoveryWriter::touchIfUnchanged(State& state, std::uint64_t ticket,
 
 void SessionRecoveryWriter::writeInBackground(std::uint64_t ticket, SessionFile file, std::string path,
                                               SessionStateCapture capture, std::string failurePrefix,
-                                              Completion completion) {
+                                              Completion completion, FailureHandler failed) {
   auto& newest = state_->newestQueued[slot(file)];
   if (newest.load() < ticket) newest.store(ticket);
   auto job = [state = state_, &mainQueue = mainQueue_, ticket, file, path = std::move(path),
               capture = std::make_shared<SessionStateCapture>(std::move(capture)),
-              failurePrefix = std::move(failurePrefix), completion = std::move(completion)]() mutable {
+              failurePrefix = std::move(failurePrefix), completion = std::move(completion),
+              failed = std::move(failed)]() mutable {
     // A newer capture of the same file waits behind this one; encoding this one would be wasted.
     if (ticket < state->newestQueued[slot(file)].load()) return;
     try {
@@ -236,6 +244,7 @@ void SessionRecoveryWriter::writeInBackground(std::uint64_t ticket, SessionFile 
       if (completion) mainQueue.post([completion = std::move(completion), times] { completion(times); });
     } catch (const std::exception& error) {
       platform::log::failure(failurePrefix, error);
+      if (failed) mainQueue.post([failed = std::move(failed), failure = AutosaveFailure::of(error)] { failed(failure); });
     }
   };
   writeQueue_.execute(std::move(job));

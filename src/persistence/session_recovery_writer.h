@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,16 @@ struct AutosaveWriteTimes {
   bool operator==(const AutosaveWriteTimes&) const = default;
 };
 
+// Why a write failed: the system's error number for a failed system call (0 otherwise) and the
+// whole description.
+struct AutosaveFailure {
+  int systemError = 0;
+  std::string description;
+
+  static AutosaveFailure of(const std::exception& error);
+  bool operator==(const AutosaveFailure&) const = default;
+};
+
 // Writes one window session's recovery files so that what is on disk only ever moves forward.
 //
 // Every capture takes a ticket from one counter on the main thread. Background writes run one
@@ -49,6 +60,8 @@ class SessionRecoveryWriter {
  public:
   enum class Outcome { written, superseded };
   using Completion = std::function<void(const AutosaveWriteTimes&)>;
+  // Told on the main queue of a write that failed, with what failed.
+  using FailureHandler = std::function<void(const AutosaveFailure&)>;
 
   // `writeQueue` must run jobs in order (a SerialQueue, or a ManualExecutor in tests); `clock`
   // is read on the write queue's thread and must be safe there. All four outlive the writer's
@@ -61,10 +74,10 @@ class SessionRecoveryWriter {
 
   // Encodes and writes the capture on the write queue. After a write that reached the disk,
   // `completion` runs on the main queue with the times. A failure is logged with
-  // `failurePrefix` followed by the error and calls nothing; a capture overtaken by a newer one
-  // is dropped silently.
+  // `failurePrefix` followed by the error, and `failed` runs on the main queue; a capture
+  // overtaken by a newer one is dropped silently.
   void writeInBackground(std::uint64_t ticket, SessionFile file, std::string path, SessionStateCapture capture,
-                         std::string failurePrefix, Completion completion);
+                         std::string failurePrefix, Completion completion, FailureHandler failed = nullptr);
 
   // Encodes and writes on the calling thread, waiting for a background write in progress.
   // Throws platform::Error or a JSON encoding error on failure.

@@ -23,6 +23,7 @@ void WrenloftPersistence::performStagedDraftAutosave(WrenloftStore& store) {
     path = *draftAutosaveURL(store);
   } catch (const std::exception& error) {
     platform::log::failure(kStagedDraftAutosaveFailedPrefix, error);
+    autosaveFailed(store, AutosaveFailure::of(error), false);
     return;
   }
 
@@ -30,7 +31,7 @@ void WrenloftPersistence::performStagedDraftAutosave(WrenloftStore& store) {
   const std::uint64_t ticket = writer.takeTicket();
   writer.writeInBackground(ticket, SessionFile::draftState, std::move(path), captureSessionState(store, false),
                            std::string(kStagedDraftAutosaveFailedPrefix),
-                           timingCompletion(store, sequence, snapshotStartedAt, false));
+                           timingCompletion(store, sequence, snapshotStartedAt, false), failureHandler(store, false));
 }
 
 }  // namespace wrenloft

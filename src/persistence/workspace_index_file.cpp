@@ -2,6 +2,7 @@
 // recoverable lists, with the recent-documents list of the user defaults folded in.
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "model/wrenloft_json.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/core/log.h"
+#include "platform/fs/damaged_files.h"
 #include "platform/fs/file_dates.h"
 #include "platform/fs/file_path.h"
 #include "platform/unicode/collation.h"
@@ -20,6 +22,7 @@ namespace wrenloft {
 namespace {
 
 constexpr std::string_view kIndexSaveFailedLogPrefix = "Wrenloft workspace session save failed: ";
+constexpr std::string_view kIndexLoadFailedLogPrefix = "Wrenloft workspace session load failed: ";
 constexpr std::uint64_t kIndexReadLimit = 64ull * 1024 * 1024;
 constexpr std::u16string_view kUntitledTitlePrefix = u"New ";
 
@@ -46,16 +49,35 @@ bool isProjectRecord(const WrenloftWindowSessionRecord& record) {
 
 }  // namespace
 
+void WrenloftWorkspace::keepDamagedIndexAside(const std::string& path, const std::string& reason) {
+  try {
+    const std::string kept = platform::keepDamagedFileAside(fileSystem(), path, environment_.store.wallClock->now());
+    platform::log::failure(kIndexLoadFailedLogPrefix,
+                           "damaged file kept as " + platform::lastPathComponent(kept) + " (" + reason + ")");
+  } catch (const std::exception& error) {
+    savesIndex_ = false;
+    platform::log::failure(kIndexLoadFailedLogPrefix, "damaged file could not be moved aside, so it is not written (" +
+                                                          reason + "): " + error.what());
+  }
+}
+
 void WrenloftWorkspace::loadIndex() {
   migrateLegacyAutosave();
 
+  const std::string path = indexPath(supportDirectoryURL());
   std::optional<WrenloftWorkspaceIndexFile> index;
   try {
-    index = decodeWrenloftJSON<WrenloftWorkspaceIndexFile>(
-        fileSystem().read(indexPath(supportDirectoryURL()), kIndexReadLimit));
-  } catch (const std::exception&) {
-    // A missing or damaged index is no error: the recent documents stand in for it.
+    index = decodeWrenloftJSON<WrenloftWorkspaceIndexFile>(fileSystem().read(path, kIndexReadLimit));
+  } catch (const platform::Error& error) {
+    if (error.domain() != platform::ErrorDomain::posix || error.code() != ENOENT) {
+      keepDamagedIndexAside(path, error.description());
+    }
+  } catch (const std::exception& error) {
+    keepDamagedIndexAside(path, error.what());
   }
+  // Without the index, the sessions' own folders still say what was open: their typed words
+  // come back before the recent documents are consulted.
+  if (!index) index = indexFromSessionFolders();
 
   if (!index) {
     auto recent = recentDocumentSessionRecords();
@@ -119,6 +141,8 @@ void WrenloftWorkspace::loadIndex() {
 }
 
 void WrenloftWorkspace::saveIndex() {
+  // A damaged index that could not be moved aside is never written over.
+  if (!savesIndex_) return;
   const WrenloftWorkspaceIndexFile index{sessionRecords.peek(), recentSessionRecords.peek(),
                                          recoverableSessionRecords.peek(), focusedSessionID.peek()};
   try {

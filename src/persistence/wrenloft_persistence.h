@@ -93,6 +93,13 @@ class WrenloftPersistence : public StoreSessionAutosave, public std::enable_shar
                             bool includeSnapshots);
   // The key press a background run starting now is counted against (autosave_timing.h).
   AutosaveSequence takeRunSequence(WrenloftStore& store);
+  // A session autosave failed: the window says so, and the session is written again after the
+  // back-off's next step (local_autosave.cpp).
+  void autosaveFailed(WrenloftStore& store, const AutosaveFailure& failure, bool full);
+  // A session autosave reached the disk: the notice goes and the back-off starts over.
+  void autosaveWritten(WrenloftStore& store);
+  // The main-thread failure report of a background write, holding the store weakly.
+  SessionRecoveryWriter::FailureHandler failureHandler(WrenloftStore& store, bool full);
   // The main-thread completion of a background write, holding the store weakly.
   SessionRecoveryWriter::Completion timingCompletion(WrenloftStore& store, AutosaveSequence sequence,
                                                      platform::Seconds snapshotStartedAt, bool includeSnapshots);

@@ -139,6 +139,10 @@ class WrenloftWorkspace {
   // ---- Recovery files of sessions (workspace_recovery.cpp) ----
   bool sessionHasRecoverableContent(const WrenloftWindowSessionRecord& record);
   void migrateLegacyAutosave();
+  // An index made from what the session folders' own state files say, for when the index is
+  // lost or damaged: the newest session with something in it opens, the others become recent
+  // and recoverable. None when no folder holds such a session.
+  std::optional<WrenloftWorkspaceIndexFile> indexFromSessionFolders();
 
   // ---- Quick capture on the global hot key (workspace_quick_capture.cpp) ----
   // Brings the desktop's registration in line with the writeAnywhere binding of the focused
@@ -195,6 +199,9 @@ class WrenloftWorkspace {
   platform::Dialogs* dialogs() const { return environment_.store.dialogs; }
   // Hides the panel and gives the keyboard back to the program that was in front.
   void hideWriteAnywherePanel();
+  // Moves an index that cannot be read aside, logged; when it cannot be moved, the index is
+  // not written again in this run.
+  void keepDamagedIndexAside(const std::string& path, const std::string& reason);
 
   WorkspaceEnvironment environment_;
   std::unique_ptr<WorkspaceBrowserSession> webCompanion_;
@@ -204,6 +211,7 @@ class WrenloftWorkspace {
   // Guards the workspace's lifetime for the closures it hands out.
   std::shared_ptr<WrenloftWorkspace*> self_;
   bool isRunningRequest_ = false;
+  bool savesIndex_ = true;
   std::deque<std::function<void()>> deferredRequests_;
   std::unique_ptr<WrenloftWriteAnywherePanelController> writeAnywherePanelController_;
   std::unique_ptr<WrenloftGlobalHotKeyMonitor> writeAnywhereHotKeyMonitor_;

@@ -59,6 +59,10 @@ class StoreAutosaveWork {
   WorkSlot autosnapshotWorkItem;
   WorkSlot handoffSidecarWriteWorkItem;
   WorkSlot handoffSidecarCheckWorkItem;
+  // The next try of a session autosave that failed, and how many failed in a row since one was
+  // written (which step of the back-off comes next).
+  WorkSlot autosaveRetryWorkItem;
+  int consecutiveAutosaveFailures = 0;
   AutosaveTimings timings;
 
   // Asks the next local autosave to write the full local state ("autosave.json") rather than

@@ -38,6 +38,12 @@ void WrenloftStore::discardLocalRecovery() {
   }
 }
 
+void WrenloftStore::flushPendingHandoffSidecarWrite() {
+  // Every change that has something to sync schedules a write; without one waiting, the
+  // document was not changed here since the last write (or ever) and no sidecar is due.
+  if (autosaveWork_.handoffSidecarWriteWorkItem.isArmed()) projectSync().writeHandoffSidecar(*this);
+}
+
 void WrenloftStore::persistBeforeClose() {
   if (shouldDiscardLocalRecoveryOnClose.peek()) {
     discardLocalRecovery();
@@ -55,7 +61,7 @@ void WrenloftStore::persistBeforeClose() {
     }
   }
   autosaveWork_.fernWickProjectAutosaveWorkItem.cancel();
-  projectSync().writeHandoffSidecar(*this);
+  flushPendingHandoffSidecarWrite();
   sessionAutosave().writeLocalAutosave(*this);
 }
 
@@ -77,7 +83,7 @@ void WrenloftStore::sessionSwitchAutosave() {
       // The session's local state below keeps the text the project could not take.
     }
   }
-  projectSync().writeHandoffSidecar(*this);
+  flushPendingHandoffSidecarWrite();
   // Writes "autosave.json" and, once written, the document's view state.
   sessionAutosave().writeLocalAutosave(*this);
 }

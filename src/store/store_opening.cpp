@@ -27,12 +27,11 @@ namespace wrenloft {
 namespace {
 
 constexpr std::string_view kOpenFailedLogPrefix = "Wrenloft initial document open failed: ";
-constexpr std::string_view kRestoreFailedLogPrefix = "Wrenloft local autosave restore failed: ";
+constexpr std::string_view kRestoreFailedLogPrefix = kLocalStateRestoreFailedLogPrefix;
 constexpr std::u16string_view kOpenedStatusPrefix = u"Opened ";
 constexpr std::u16string_view kCouldNotOpenStatusPrefix = u"Could not open ";
 constexpr std::u16string_view kShowingKeptTextSuffix = u" Showing the text this window kept.";
 constexpr std::string_view kCouldNotOpenDocumentTitle = "Could Not Open Document";
-constexpr std::string_view kDamagedLocalStateSuffix = ".damaged";
 
 enum class DocumentForm { projectFile, package, textFile };
 
@@ -86,27 +85,6 @@ std::optional<platform::Range16> selectionCandidate(std::optional<std::int64_t> 
                                                     std::optional<std::int64_t> length) {
   if (!location) return std::nullopt;
   return platform::Range16{std::max<std::int64_t>(*location, 0), length && *length >= 1 ? *length : 0};
-}
-
-// A session state file, or none when it cannot be read or decoded (logged).
-template <class Record>
-std::optional<Record> readStateFile(const platform::FileSystem& fileSystem, const std::string& path) {
-  try {
-    return decodeSessionStateFile<Record>(readWholeFile(fileSystem, path));
-  } catch (const std::exception& error) {
-    platform::log::failure(kRestoreFailedLogPrefix, error);
-    return std::nullopt;
-  }
-}
-
-// Renames a state file that cannot be read to "<name>.damaged", replacing an older one, so no
-// later write takes its place unseen. A failed rename is logged; the file then stays.
-void setAsideDamagedStateFile(platform::FileSystem& fileSystem, const std::string& path) {
-  try {
-    fileSystem.move(path, path + std::string(kDamagedLocalStateSuffix));
-  } catch (const std::exception& error) {
-    platform::log::failure(kRestoreFailedLogPrefix, error);
-  }
 }
 
 std::u16string fileTitle(const std::string& path) {
@@ -310,10 +288,9 @@ bool WrenloftStore::restoreSessionState() {
 
   std::optional<WrenloftLocalStateFile> local;
   if (localPath && fileSystem().exists(*localPath)) {
-    local = readStateFile<WrenloftLocalStateFile>(fileSystem(), *localPath);
-    // A damaged local file must not hide the draft beside it, whose text the next autosave
-    // would otherwise bury: its bytes are put aside and the draft is read as if it stood alone.
-    if (!local) setAsideDamagedStateFile(fileSystem(), *localPath);
+    // A damaged local file must not hide the draft beside it: its bytes are put aside and the
+    // draft is read as if it stood alone.
+    local = readSessionStateFileForRestore<WrenloftLocalStateFile>(fileSystem(), *localPath);
   }
   if (local) {
     replaceDocumentFromFile(std::move(local->document));
@@ -331,14 +308,14 @@ bool WrenloftStore::restoreSessionState() {
   try {
     draftPath = sessionAutosave().draftAutosaveURL(*this);
   } catch (const std::exception& error) {
-    platform::log::failure(kRestoreFailedLogPrefix, error);
+    platform::log::failure(kDraftStateRestoreFailedLogPrefix, error);
     return applied;
   }
 
   const auto draftDate = draftPath ? platform::fileModificationDate(fileSystem(), *draftPath) : std::nullopt;
   // An equal date goes to the draft: it is written after the local file for the same edit.
   if (draftDate && (!localDate || *draftDate >= *localDate)) {
-    auto draft = readStateFile<WrenloftDraftStateFile>(fileSystem(), *draftPath);
+    auto draft = readSessionStateFileForRestore<WrenloftDraftStateFile>(fileSystem(), *draftPath);
     if (!draft) return applied;
     replaceDocumentFromFile(std::move(draft->document));
     documentURL.set(draft->documentURLPath);

@@ -267,6 +267,8 @@ class WrenloftStore {
   void persistBeforeClose();
   // What a session replaced by another writes before it is let go.
   void sessionSwitchAutosave();
+  // Writes the draft-syncing sidecar now when an edit left a write of it waiting.
+  void flushPendingHandoffSidecarWrite();
   ProjectCloseAction needsSaveProjectPrompt() const;
   // Asks whether to save the draft as a project; true when closing may go on.
   bool confirmSaveProjectBeforeClosing();

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <QWidget>
-
 #include "model/handoff_sidecar.h"
+#include "ui/floating_banner.h"
 
 class QLabel;
 class QPushButton;
@@ -20,7 +19,7 @@ std::u16string handoffBannerTitle(const WrenloftHandoffPrompt& prompt);
 // The banner floated over the top of the writing window while another machine's newer draft
 // waits: a symbol, the title and message, and the decisions. It holds no logic: each button
 // calls the action it was given. A conflict also offers to save this machine's draft.
-class HandoffSyncBanner final : public QWidget {
+class HandoffSyncBanner final : public FloatingBanner {
  public:
   struct Actions {
     std::function<void()> pull;
@@ -28,8 +27,6 @@ class HandoffSyncBanner final : public QWidget {
     std::function<void()> saveLocalCopy;
     std::function<void()> showDetails;
   };
-  static constexpr int kMaximumWidth = 760;
-
   HandoffSyncBanner(Actions actions, QWidget* parent = nullptr);
 
   void setPrompt(const WrenloftHandoffPrompt& prompt);
@@ -38,9 +35,6 @@ class HandoffSyncBanner final : public QWidget {
   std::vector<QPushButton*> buttons() const;
   const QLabel& messageLabel() const { return *message_; }
   const QLabel& titleLabel() const { return *title_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   Actions actions_;
@@ -52,7 +46,6 @@ class HandoffSyncBanner final : public QWidget {
   QPushButton* keep_ = nullptr;
   QPushButton* load_ = nullptr;
   bool isConflict_ = false;
-  bool dark_ = false;
 };
 
 }  // namespace wrenloft

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "editor/editor_host.h"
+#include "ui/autosave_failure_notice.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/theme_colors.h"
 #include "store/wrenloft_store.h"
@@ -93,6 +94,8 @@ WriterSurface::WriterSurface(WrenloftStore& store, Services services, QWidget* p
        [this] { store_.saveHandoffLocalCopy(); }, [this] { store_.showHandoffDetails(); }},
       this);
   banner_->hide();
+  autosaveNotice_ = new AutosaveFailureNotice(this);
+  autosaveNotice_->hide();
   zenPresence_ = std::make_unique<platform::AnimatedValue>(*services_.queue, 0, [this](double) { zenPresenceChanged(); });
   refresh_ = std::make_unique<StoreViewRefresh>(store_.registrar(), *services_.queue, [this] { read(); },
                                                 [this] { apply(); });
@@ -119,6 +122,7 @@ void WriterSurface::read() {
   in.background.offsetX = store_.editorBackgroundOffsetX.get();
   in.background.offsetY = store_.editorBackgroundOffsetY.get();
   in.prompt = store_.pendingHandoffPrompt.get();
+  in.autosaveFailureNotice = store_.autosaveFailureNotice.get();
   in.lineWidth = store_.editorLineWidth.get();
   in.usesFullWidth = store_.editorUsesFullWidth.get();
   in.horizontalPadding = store_.editorHorizontalPadding.get();
@@ -140,6 +144,8 @@ void WriterSurface::apply() {
   background_->update(inputs_.background);
   if (plan_.showsBanner && inputs_.prompt) banner_->setPrompt(*inputs_.prompt);
   banner_->setVisible(plan_.showsBanner);
+  if (inputs_.autosaveFailureNotice) autosaveNotice_->setText(platform::toQString(*inputs_.autosaveFailureNotice));
+  autosaveNotice_->setVisible(inputs_.autosaveFailureNotice.has_value());
   layoutChildren();
 }
 
@@ -247,6 +253,7 @@ void WriterSurface::setDarkAppearance(bool dark) {
     divider->update();
   }
   banner_->setDarkAppearance(dark);
+  autosaveNotice_->setDarkAppearance(dark);
   followAppearance(bottomBar_, dark);
   followAppearance(zenStatus_, dark);
 }
@@ -300,13 +307,18 @@ void WriterSurface::layoutChildren() {
 
   if (bottomBar_ && plan_.showsBottomBar) bottomBar_->setGeometry(0, h, w, barHeight);
   placeZenStatus();
-  if (plan_.showsBanner) {
-    const int bannerWidth = std::min(w, HandoffSyncBanner::kMaximumWidth);
-    const int bannerHeight = banner_->heightForWidth(bannerWidth) > 0 ? banner_->heightForWidth(bannerWidth)
-                                                                        : banner_->sizeHint().height();
-    banner_->setGeometry((w - bannerWidth) / 2, kBannerTop - kBannerShadowTop, bannerWidth, bannerHeight);
-    banner_->raise();
-  }
+  // The banners stack from the top: the draft-syncing one, then the autosave notice.
+  int top = kBannerTop - kBannerShadowTop;
+  const auto placeBanner = [&](QWidget* banner, int maximumWidth) {
+    const int bannerWidth = std::min(w, maximumWidth);
+    const int bannerHeight = banner->heightForWidth(bannerWidth) > 0 ? banner->heightForWidth(bannerWidth)
+                                                                       : banner->sizeHint().height();
+    banner->setGeometry((w - bannerWidth) / 2, top, bannerWidth, bannerHeight);
+    banner->raise();
+    top += bannerHeight;
+  };
+  if (plan_.showsBanner) placeBanner(banner_, HandoffSyncBanner::kMaximumWidth);
+  if (inputs_.autosaveFailureNotice) placeBanner(autosaveNotice_, AutosaveFailureNotice::kMaximumWidth);
 }
 
 // The display rises in from the bottom edge while fading in, and sinks back out while fading

@@ -22,6 +22,7 @@ namespace platform {
 class Dialogs;
 }
 
+class AutosaveFailureNotice;
 class EditorHost;
 class HandoffSyncBanner;
 class NotesPane;
@@ -31,7 +32,7 @@ class WrenloftStore;
 // The content of the writing window: the editor centred at its line width, one optional column
 // on each side (outline reference or notes on the left; browser, writing review or preview on
 // the right) with their resize handles, the editor background behind the row, the bottom bar
-// under it, the zen-mode display and the draft-syncing banner over it. It holds no state of its
+// under it, the zen-mode display, the draft-syncing banner and the autosave notice over it. It holds no state of its
 // own: each evaluation takes every decision afresh from the store, updating the widgets in
 // place; the editor and each pane persist while their case holds. The body text is read only
 // by the preview, so typing wakes nothing here.
@@ -85,6 +86,8 @@ class WriterSurface final : public QWidget {
   PaneResizeHandle* rightHandle() const { return rightHandle_; }
   EditorBackgroundView* background() const { return background_; }
   HandoffSyncBanner* banner() const { return banner_; }
+  // Shown while the session's autosave fails, whatever else is hidden.
+  AutosaveFailureNotice* autosaveNotice() const { return autosaveNotice_; }
   QWidget* bottomBar() const { return bottomBar_; }
   // The editor column and, inside it, the text column, in the surface's coordinates.
   QRect editorColumnRect() const { return editorColumn_; }
@@ -108,6 +111,7 @@ class WriterSurface final : public QWidget {
     SurfaceInputs surface;
     EditorBackgroundInputs background;
     std::optional<WrenloftHandoffPrompt> prompt;
+    std::optional<std::u16string> autosaveFailureNotice;
     double lineWidth = 760;
     bool usesFullWidth = false;
     double horizontalPadding = 48;
@@ -139,6 +143,7 @@ class WriterSurface final : public QWidget {
   QWidget* zenStatus_ = nullptr;
   std::unique_ptr<platform::AnimatedValue> zenPresence_;
   HandoffSyncBanner* banner_ = nullptr;
+  AutosaveFailureNotice* autosaveNotice_ = nullptr;
   QRect editorColumn_;
   QRect textColumn_;
   bool dark_ = false;

@@ -2,6 +2,7 @@
 // names shown as plain text.
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,20 @@ TEST(HandoffSyncBannerTest, TheMessageNamesSenderAndDateAndShowsMarkupLiterally)
   banner.setPrompt(promptFrom(u"<b>x</b>", false));
   EXPECT_EQ(banner.messageLabel().textFormat(), Qt::PlainText);
   EXPECT_TRUE(banner.messageLabel().text().startsWith("A newer draft from <b>x</b> is available"));
+}
+
+TEST(HandoffSyncBannerTest, ALongMessageIsShownWholeOnAsManyLinesAsItNeeds) {
+  surfaceTestApplication();
+  HandoffSyncBanner banner({});
+  banner.setPrompt(promptFrom(u"The writing room upstairs, by the window that looks over the garden and the "
+                              u"old orchard beyond the wall \u00B7 ThinkPad X1 Carbon Gen 11",
+                              true));
+  const int width = HandoffSyncBanner::kMaximumWidth;
+  banner.resize(width, banner.heightForWidth(width));
+  banner.layout()->activate();
+  const QLabel& message = banner.messageLabel();
+  EXPECT_GT(message.heightForWidth(message.width()), 2 * message.fontMetrics().lineSpacing() + 2) << "three lines";
+  EXPECT_GE(message.height(), message.heightForWidth(message.width()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include <QLabel>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "model/session_state_files.h"
 #include "platform/core/testing/manual_executor.h"
 #include "platform/core/testing/manual_queue.h"
+#include "platform/text/gui/qt_text.h"
+#include "ui/autosave_failure_notice.h"
 #include "ui/dark_appearance_pane.h"
 #include "ui/editor_wiring.h"
 #include "ui/handoff_sync_banner.h"
@@ -289,6 +292,33 @@ TEST(WriterSurfaceTest, TheBannerFollowsThePromptUnlessTheInterfaceIsHidden) {
   f.store->isInterfaceHidden.set(false);
   f.settle();
   EXPECT_TRUE(f.surface->banner()->isVisible()) << "the prompt still waits";
+}
+
+TEST(WriterSurfaceTest, TheAutosaveNoticeStaysWhileAutosavesFailWhateverIsHiddenAndStacksUnderTheBanner) {
+  SurfaceFixture f;
+  f.surface->resize(1000, 700);
+  EXPECT_FALSE(f.surface->autosaveNotice()->isVisible());
+  const std::u16string notice = u"\u201CLetter <b>1</b>\u201D could not be autosaved: No space left on device.";
+  f.store->autosaveFailureNotice.set(notice);
+  f.settle();
+  EXPECT_TRUE(f.surface->autosaveNotice()->isVisible());
+  EXPECT_EQ(f.surface->autosaveNotice()->messageLabel().text(), platform::toQString(notice));
+  EXPECT_EQ(f.surface->autosaveNotice()->messageLabel().textFormat(), Qt::PlainText);
+
+  WrenloftHandoffPrompt prompt;
+  prompt.sidecar.deviceName = u"Studio";
+  f.store->pendingHandoffPrompt.set(prompt);
+  f.store->isZenModeEnabled.set(true);
+  f.store->isInterfaceHidden.set(true);
+  f.settle();
+  EXPECT_TRUE(f.surface->autosaveNotice()->isVisible()) << "zen mode and a hidden interface hide no failure";
+  f.store->isInterfaceHidden.set(false);
+  f.settle();
+  EXPECT_GE(f.surface->autosaveNotice()->geometry().top(), f.surface->banner()->geometry().bottom());
+
+  f.store->autosaveFailureNotice.set(std::nullopt);
+  f.settle();
+  EXPECT_FALSE(f.surface->autosaveNotice()->isVisible());
 }
 
 // The zen display rises from the bottom edge while fading in, sinks while fading out, and only

@@ -52,7 +52,9 @@ std::optional<double> selectedLineRect(EditorTextSurface& surface, double conten
   const int64_t selected = surface.selectedRange().location;
   const int64_t c = std::clamp<int64_t>(selected, 0, count);
   platform::LayoutManager& layout = surface.layoutManager();
-  const platform::Range16 paragraph = platform::paragraphRange(text, {std::min(c, count - 1), 0});
+  // The caret's paragraph as the layout keeps it: a very long one is laid out by its pieces, and
+  // only the caret's piece is needed here.
+  const platform::Range16 paragraph = layout.paragraphRangeForIndex(std::min(c, count - 1));
   if (!paragraph.empty()) {
     layout.ensureLayout(paragraph);
     if (reportLayout) reportLayout(u"selectedLineRect paragraph=" + editor::rangeText(paragraph));

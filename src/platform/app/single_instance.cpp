@@ -109,7 +109,10 @@ void SingleInstance::acceptConnection() {
       for (const auto& path : paths) {
         if (!path.empty() && path.front() == '/') absolute.push_back(path);
       }
-      emit openRequested(documentPaths(absolute));
+      // Opening may run a modal alert, whose event loop can delete this socket once the sender
+      // hangs up: the open waits until the socket's own signal has returned.
+      QMetaObject::invokeMethod(
+          this, [this, requested = documentPaths(absolute)] { emit openRequested(requested); }, Qt::QueuedConnection);
     });
   }
 }

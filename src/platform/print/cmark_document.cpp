@@ -4,6 +4,7 @@
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm.h>
 
+#include "platform/print/markdown_nesting.h"
 #include "platform/print/print_inline_markdown.h"
 
 namespace wrenloft::platform {
@@ -27,7 +28,10 @@ CmarkDocument parseCmarkDocument(std::string_view utf8, int options, std::initia
       cmark_parser_attach_syntax_extension(parser.get(), extension);
     }
   }
-  cmark_parser_feed(parser.get(), utf8.data(), utf8.size());
+  // Nesting past what any reader draws costs the parser dearly and shows nothing more.
+  const std::optional<std::string> flattened = flattenedMarkdownNesting(utf8);
+  const std::string_view text = flattened ? std::string_view(*flattened) : utf8;
+  cmark_parser_feed(parser.get(), text.data(), text.size());
   return CmarkDocument(cmark_parser_finish(parser.get()));
 }
 

@@ -5,7 +5,7 @@
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/format/json_reader.h"
-#include "platform/fs/file_dates.h"
+#include "platform/fs/damaged_files.h"
 #include "platform/fs/file_path.h"
 
 namespace wrenloft::platform {
@@ -73,13 +73,9 @@ void JsonFileDefaults::load() {
 }
 
 void JsonFileDefaults::keepDamagedFileAside(const std::string& reason) {
-  const std::string base = path_ + ".damaged-" + fileNameStamp(wallClock_->now());
-  std::string target = base;
-  for (int attempt = 2; fileSystem_.exists(target) && attempt < 1000; ++attempt) {
-    target = base + "-" + std::to_string(attempt);
-  }
+  std::string target;
   try {
-    fileSystem_.move(path_, target);
+    target = platform::keepDamagedFileAside(fileSystem_, path_, wallClock_->now());
   } catch (const Error& error) {
     persisting_ = false;
     log::failure(kLoadFailed, "damaged file could not be moved aside (" + reason + "): " + error.description());

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/text/paragraph_breaks.h"
+#include "platform/text/paragraph_pieces.h"
 
 namespace wrenloft::platform {
 
@@ -97,6 +100,12 @@ ParagraphIndex LayoutManager::indexWholeText() const {
   while (pos < text.size()) {
     const size_t at = nextParagraphTerminator(text, pos);
     terminator = paragraphTerminatorLength(text, at);
+    // A very long paragraph goes in as its pieces.
+    while (at - pos > static_cast<size_t>(kLongParagraphUnits)) {
+      const size_t cut = paragraphPieceEnd(text, pos, at);
+      paragraphs.add(static_cast<int64_t>(cut - pos), estimate(static_cast<int64_t>(cut - pos)));
+      pos = cut;
+    }
     paragraphs.add(static_cast<int64_t>(at + static_cast<size_t>(terminator) - pos),
                    estimate(static_cast<int64_t>(at - pos)));
     pos = at + static_cast<size_t>(terminator);
@@ -111,6 +120,84 @@ void LayoutManager::rebuildParagraphs() {
   liveLayouts_ = 0;
 }
 
+bool LayoutManager::widenToWholeShortParagraph(ParagraphIndex::Cursor& first, ParagraphIndex::Cursor& last,
+                                               const TextStorageEdit& edit) const {
+  // Only the paragraphs the region begins and ends in can reach beyond it: each is looked at
+  // when the region cuts through it, and read no further than one that could be one piece.
+  const std::u16string_view text = storage_.string();
+  const int64_t delta = edit.changeInLength;
+  const auto limit = static_cast<size_t>(kLongParagraphUnits);
+  const auto regionStart = static_cast<size_t>(first.start);
+  const auto regionEnd = static_cast<size_t>(std::clamp<int64_t>(last.start + paragraphs_.entry(last).length + delta,
+                                                                  first.start, storage_.length()));
+  // The start and the content end of the paragraph holding `at`, when it is short enough.
+  const auto shortParagraphAround = [&](size_t at) -> std::optional<std::pair<size_t, size_t>> {
+    size_t from = at;
+    while (from > 0 && !isParagraphTerminator(text[from - 1])) {
+      if (at - from > limit) return std::nullopt;
+      --from;
+    }
+    const size_t window = std::min(text.size(), from + limit + 1);
+    const size_t to = nextParagraphTerminator(text.substr(0, window), at);
+    if (to - from > limit) return std::nullopt;
+    return std::pair{from, to};
+  };
+  bool widened = false;
+  if (regionStart > 0 && !isParagraphTerminator(text[regionStart - 1])) {
+    if (const auto paragraph = shortParagraphAround(regionStart)) {
+      first = paragraphs_.atOffset(static_cast<int64_t>(paragraph->first));
+      widened = true;
+    }
+  }
+  if (regionEnd < text.size() && regionEnd > regionStart && trailingTerminatorLength(text, regionStart, regionEnd) == 0) {
+    if (const auto paragraph = shortParagraphAround(regionEnd - 1)) {
+      // The entry holding the paragraph's end, found by its offset before the edit.
+      last = paragraphs_.atOffset(static_cast<int64_t>(paragraph->second) - delta);
+      widened = true;
+    }
+  }
+  return widened;
+}
+
+std::vector<int64_t> LayoutManager::regionPieces(const ParagraphIndex::Cursor& first, const ParagraphIndex::Cursor& last,
+                                                 const TextStorageEdit& edit, size_t start, size_t stop,
+                                                 bool keepsCuts) const {
+  const std::u16string_view text = storage_.string();
+  const int64_t delta = edit.changeInLength;
+  const int64_t oldEnd = edit.editedRange.end() - delta;
+  // Where the old entries of a long paragraph were cut, outside what the edit replaced, stays a
+  // cut: the pieces beyond the edit keep their layouts and their heights.
+  std::vector<size_t> kept;
+  for (ParagraphIndex::Cursor c = first; keepsCuts && c.valid && c.index < last.index; c = paragraphs_.next(c)) {
+    const int64_t end = c.start + paragraphs_.entry(c).length;
+    int64_t mapped = -1;
+    if (end <= edit.editedRange.location) {
+      mapped = end;
+    } else if (end > oldEnd) {
+      mapped = end + delta;
+    }
+    if (mapped > static_cast<int64_t>(start) && mapped < static_cast<int64_t>(stop) &&
+        isParagraphPieceBoundary(text, static_cast<size_t>(mapped))) {
+      kept.push_back(static_cast<size_t>(mapped));
+    }
+  }
+  std::vector<int64_t> pieces;
+  size_t pos = start;
+  auto cut = kept.begin();
+  while (pos < stop) {
+    const size_t paragraphStop = std::min(paragraphEnd(text, pos), stop);
+    const size_t contentEnd = paragraphStop - static_cast<size_t>(trailingTerminatorLength(text, pos, paragraphStop));
+    while (cut != kept.end() && *cut <= pos) ++cut;
+    size_t end = cut != kept.end() && *cut < contentEnd ? *cut : paragraphStop;
+    // A piece grown past the length of one is cut again.
+    const size_t pieceContentEnd = std::min(end, contentEnd);
+    if (pieceContentEnd - pos > static_cast<size_t>(kLongParagraphUnits)) end = paragraphPieceEnd(text, pos, pieceContentEnd);
+    pieces.push_back(static_cast<int64_t>(end - pos));
+    pos = end;
+  }
+  return pieces;
+}
+
 bool LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
   std::u16string_view text = storage_.string();
   const int64_t delta = edit.changeInLength;
@@ -122,6 +209,7 @@ bool LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
     rebuildParagraphs();
     return false;
   }
+  const bool joinsPieces = widenToWholeShortParagraph(first, last, edit);
   const int64_t regionStart = first.start;
   const int64_t regionEndNew = last.start + paragraphs_.entry(last).length + delta;
   const size_t oldCount = last.index - first.index + 1;
@@ -141,14 +229,9 @@ bool LayoutManager::updateParagraphs(const TextStorageEdit& edit) {
     }
   }
 
-  std::vector<int64_t> pieces;
-  size_t pos = static_cast<size_t>(regionStart);
   const auto stop = static_cast<size_t>(std::clamp<int64_t>(regionEndNew, regionStart, storage_.length()));
-  while (pos < stop) {
-    size_t end = std::min(paragraphEnd(text, pos), stop);
-    pieces.push_back(static_cast<int64_t>(end - pos));
-    pos = end;
-  }
+  std::vector<int64_t> pieces =
+      regionPieces(first, last, edit, static_cast<size_t>(regionStart), stop, !joinsPieces);
   bool lastParagraphInRegion = last.index + 1 == paragraphs_.count();
   if (lastParagraphInRegion &&
       (pieces.empty() ||
@@ -301,6 +384,9 @@ ParagraphLayoutRequest LayoutManager::requestFor(const ParagraphIndex::Cursor& c
   request.lineWidth = container_.lineWidth();
   request.padding = container_.lineFragmentPadding();
   request.isFirstParagraph = c.index == 0;
+  const std::u16string_view text = storage_.string();
+  request.startsParagraph = c.start == 0 || isParagraphTerminator(text[static_cast<size_t>(c.start - 1)]);
+  request.endsParagraph = request.contentLength < e.length || c.start + e.length == storage_.length();
   if (e.length > 0) {
     request.emptyParagraphAttributes = storage_.attributesPtrAt(c.start);
   } else if (c.start > 0) {

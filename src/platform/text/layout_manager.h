@@ -51,7 +51,8 @@ struct LaidOutParagraph {
 };
 
 // Lays out a text storage lazily, paragraph by paragraph: a paragraph is laid out only when a
-// range, a rectangle or the whole container asks for it. Paragraphs not laid out carry an
+// range, a rectangle or the whole container asks for it. A very long paragraph is kept and laid
+// out as pieces, each a paragraph here (paragraph_pieces.h). Paragraphs not laid out carry an
 // estimated height, so every later paragraph has a position without layout from the top.
 // Attribute edits that change only colours keep the layouts (drawing reads colours from the
 // storage), and edits that change no value keep everything.
@@ -159,6 +160,15 @@ class LayoutManager final : private TextStorageObserver {
   // True when the edit stayed inside one laid-out paragraph, which keeps its height until it is
   // laid out again.
   bool updateParagraphs(const TextStorageEdit& edit);
+  // Widens an edit's region of entries to the whole of a paragraph kept in pieces that is short
+  // enough to be one again, so it becomes one; true when it did.
+  bool widenToWholeShortParagraph(ParagraphIndex::Cursor& first, ParagraphIndex::Cursor& last,
+                                  const TextStorageEdit& edit) const;
+  // The lengths of the entries the edited text from `start` to `stop` is indexed as: cut at
+  // paragraph ends, where the old pieces were cut outside the edit (when `keepsCuts`), and where
+  // a piece grew too long.
+  std::vector<int64_t> regionPieces(const ParagraphIndex::Cursor& first, const ParagraphIndex::Cursor& last,
+                                    const TextStorageEdit& edit, size_t start, size_t stop, bool keepsCuts) const;
   // Drops the layouts of the paragraphs in `range` whose attribute runs changed.
   void invalidateChangedLayouts(Range16 range);
   void dropLayout(ParagraphEntry& entry);

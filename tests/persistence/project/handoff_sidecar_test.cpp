@@ -1,6 +1,8 @@
 // The sidecar beside a document: where it lives, when it is written, and what a reader accepts.
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,52 @@ TEST(HandoffSidecarTest, UnchangedContentIsWrittenOnce) {
   mac.persistence->writeHandoffSidecar(*store);
   EXPECT_NE(readSidecar(sidecarPath).revisionID, first.revisionID);
   EXPECT_EQ(readSidecar(sidecarPath).title, u"Draft, retitled");
+}
+
+// A sidecar is written for an edit: closing or leaving a document nobody changed here writes
+// none, and neither does an edit of a document moved away from where it was opened.
+TEST(HandoffSidecarTest, OnlyAnEditOfADocumentStillThereWritesOne) {
+  struct Case {
+    const char* name;
+    std::function<void(WrenloftStore&, World&)> act;
+    bool written;
+  };
+  const Case cases[] = {
+      {"opened and closed", [](WrenloftStore& store, World&) { store.persistBeforeClose(); }, false},
+      {"opened and left for another document", [](WrenloftStore& store, World&) { store.sessionSwitchAutosave(); },
+       false},
+      {"edited and closed at once",
+       [](WrenloftStore& store, World&) {
+         store.commitEditorBody(u"Text on disk. More.", false, false);
+         store.persistBeforeClose();
+       },
+       true},
+      {"edited and left to its scheduled write",
+       [](WrenloftStore& store, World& world) {
+         store.commitEditorBody(u"Text on disk. More.", false, false);
+         world.advance(10);
+       },
+       true},
+      {"moved away, then edited",
+       [](WrenloftStore& store, World& world) {
+         ::rename(world.path("Draft.md").c_str(), world.path("Moved.md").c_str());
+         store.commitEditorBody(u"Text on disk. More.", false, false);
+         world.advance(10);
+         store.persistBeforeClose();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    Machine mac(world, "Studio");
+    platform::writeWholeFile(world.path("Draft.md"), "Text on disk.");
+    auto store = mac.open(world.path("Draft.md"));
+    mac.settle();
+    c.act(*store, world);
+    mac.settle();
+    EXPECT_EQ(testing::fileExists(world.path(".Draft.wrenloft-sync.json")), c.written);
+  }
 }
 
 TEST(HandoffSidecarTest, AForeignSidecarWithTheSameDraftIsSeenAndOverwritten) {

@@ -138,7 +138,16 @@ TEST(ProjectFileSaveTest, AFaultInTheTemporaryFileLeavesTheTargetAlone) {
     platform::FailingFileSystem failing(c.damageReads ? static_cast<platform::FileSystem&>(damaging)
                                                       : platform::localFileSystem());
     c.inject(failing);
-    EXPECT_ANY_THROW(writeProjectFileAtomically(failing, after, target)) << c.name;
+    try {
+      writeProjectFileAtomically(failing, after, target);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const platform::Error& error) {
+      // What the alert says names the writer's project, never the hidden file written first.
+      if (error.domain() == platform::ErrorDomain::posix) {
+        EXPECT_NE(error.description().find("Novel.wrenloft\u201D"), std::string::npos) << error.description();
+        EXPECT_EQ(error.description().find(".tmp"), std::string::npos) << error.description();
+      }
+    }
     EXPECT_EQ(platform::readWholeFile(target), before) << c.name;
     EXPECT_EQ(platform::folderEntries(folder.path()), std::vector<std::string>{"Novel.wrenloft"}) << c.name;
   }

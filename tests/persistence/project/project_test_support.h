@@ -127,6 +127,12 @@ inline WrenloftDocument makeDocument(std::u16string title, std::u16string body, 
 inline void showDocument(WrenloftStore& store, const std::optional<std::string>& path, WrenloftDocument document) {
   store.replaceDocumentFromFile(std::move(document));
   store.documentURL.set(path);
+  // A document shown from a file is there (draft syncing writes nothing beside a missing one);
+  // a project's file is each test's own.
+  if (path && !platform::localFileSystem().exists(*path) && !platform::hasPathExtension(*path, "wrenloft") &&
+      !platform::hasPathExtension(*path, "fernwick")) {
+    platform::writeWholeFile(*path, "");
+  }
 }
 
 inline FernwickProjectSyncMetadata syncBy(const WrenloftDocument& document, const platform::Uuid& deviceID,

@@ -167,11 +167,26 @@ TEST(RecoveryOnOpenTest, ACorruptLocalStateBesideANewerDraftRestoresTheDraftAndK
   auto store = recovery.open();
   EXPECT_EQ(store->currentEditorBody(), u"Only copy of this text");
   EXPECT_EQ(store->launchRestoreSelection.peek(), (Range{5, 0}));
-  EXPECT_TRUE(logs.contains("Wrenloft saved document view-state restore failed: "));
+  EXPECT_TRUE(logs.contains("Wrenloft local autosave restore failed: "));
   EXPECT_EQ(readWholeFile(recovery.localPath() + ".damaged"), damaged);
   // The local autosave of the open wrote a fresh state beside the damaged one.
   const auto local = decodeWrenloftJSON<WrenloftLocalStateFile>(readWholeFile(recovery.localPath()));
   EXPECT_EQ(local.document.body, u"Only copy of this text");
+}
+
+TEST(RecoveryOnOpenTest, ACorruptDraftIsLoggedUnderItsOwnNameAndItsBytesAreKept) {
+  Recovery recovery;
+  platform::LogCapture logs;
+  recovery.writeLocal({.document = saved(u"Local text")}, kTen);
+  const std::string damaged = "{\"document\": {\"body\": \"the newest words, half";
+  writeWholeFile(recovery.draftPath(), damaged);
+  setModificationTime(recovery.draftPath(), kTen + 60);
+
+  auto store = recovery.open();
+  EXPECT_EQ(store->currentEditorBody(), u"Local text");
+  EXPECT_TRUE(logs.contains("Wrenloft draft autosave restore failed: "));
+  EXPECT_FALSE(logs.contains("view-state restore failed"));
+  EXPECT_EQ(readWholeFile(recovery.draftPath() + ".damaged"), damaged);
 }
 
 TEST(RecoveryOnOpenTest, AFileThatCannotBeReadKeepsTheSessionsTextAndSaysWhy) {

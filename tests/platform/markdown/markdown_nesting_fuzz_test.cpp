@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/markdown/markdown_document.h"
+#include "platform/print/print_inline_markdown.h"
 
 namespace wrenloft::platform {
 namespace {
@@ -60,6 +61,44 @@ TEST(MarkdownNestingFuzz, EmptyItemsKeepTheirMarkersAtEveryDepth) {
   EXPECT_FALSE(document.blocks[3].listMarker.empty());
   EXPECT_NE(textOf(document.blocks[3]).find(u"task"), std::u16string::npos);
   EXPECT_EQ(document.blocks[3].listDepth, kMaxMarkdownNestingShown);
+}
+
+// The file that took the readers seconds: 50,000 quote markers and 20,000 links nested in each
+// other (bench/markdown_readers_bench.cpp prints what each reader takes over it). Links hold no
+// links, so the innermost is the link and the brackets around it stay text.
+TEST(MarkdownNestingFuzz, DeepQuotesAroundNestedLinksReadAsTheShownDepthAndTheInnermostLink) {
+  constexpr std::u16string_view kTarget = u"](https://example.com)";
+  std::u16string markdown(50'000, u'>');
+  markdown += u" " + std::u16string(20'000, u'[') + u"word";
+  for (int i = 0; i < 20'000; ++i) markdown += kTarget;
+  markdown += u"\n\nafter\n";
+  const std::u16string opening = std::u16string(19'999, u'[') + u"word";
+  const std::size_t deepLength = opening.size() + 19'999 * kTarget.size();
+  const auto firstLink = [](const std::vector<InlineMarkdownSpan>& spans) {
+    for (const auto& span : spans) {
+      if (span.link) return span.text;
+    }
+    return std::u16string();
+  };
+
+  const MarkdownDocument document = parseMarkdownDocument(markdown);
+  ASSERT_EQ(document.blocks.size(), 2u);
+  const MarkdownBlock& deep = document.blocks[0];
+  EXPECT_EQ(deep.quoteDepth, kMaxMarkdownNestingShown);
+  EXPECT_EQ(firstLink(deep.spans), u"word");
+  const std::u16string deepText = textOf(deep);
+  EXPECT_EQ(deepText.size(), deepLength);
+  EXPECT_TRUE(deepText.starts_with(opening));
+  EXPECT_EQ(textOf(document.blocks[1]), u"after");
+
+  const auto spans = parseInlineMarkdown(markdown);
+  ASSERT_TRUE(spans);
+  EXPECT_EQ(firstLink(*spans), u"word");
+  std::u16string inlineText;
+  for (const auto& span : *spans) inlineText += span.text;
+  EXPECT_TRUE(inlineText.starts_with(opening));
+  EXPECT_TRUE(inlineText.ends_with(u"after"));
+  EXPECT_EQ(inlineText.size(), deepLength + 5);
 }
 
 }  // namespace

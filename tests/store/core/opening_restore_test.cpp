@@ -26,6 +26,7 @@ using Range = platform::Range16;
 using testing::StoreHarness;
 
 constexpr std::string_view kRestoreFailed = "Wrenloft local autosave restore failed: ";
+constexpr std::string_view kDraftRestoreFailed = "Wrenloft draft autosave restore failed: ";
 constexpr std::string_view kOpenFailed = "Wrenloft initial document open failed: ";
 
 WrenloftDocument documentWith(std::u16string title, std::u16string body, std::u16string notes = u"") {
@@ -225,7 +226,8 @@ TEST_F(RestoreTest, AFailureKeepsWhatWasRestoredBeforeIt) {
 
     auto store = harness.make(std::nullopt, u"Placeholder");
     EXPECT_EQ(store->currentEditorBody(), c.body) << c.name;
-    EXPECT_TRUE(logs.contains(std::string(kRestoreFailed))) << c.name;
+    // Each file's failure under its own name.
+    EXPECT_TRUE(logs.contains(std::string(c.draftCorrupt ? kDraftRestoreFailed : kRestoreFailed))) << c.name;
     EXPECT_EQ(harness.log.count("loadSnapshotsFromDisk"), c.launchFieldsSet ? 1 : 0) << c.name;
     EXPECT_EQ(store->launchRestoreSource.peek(), c.launchFieldsSet ? u"scrollFraction" : u"fallback") << c.name;
     EXPECT_EQ(store->editorSelection.peek(), (Range{0, 0})) << c.name;
@@ -233,6 +235,9 @@ TEST_F(RestoreTest, AFailureKeepsWhatWasRestoredBeforeIt) {
       // The damaged bytes are put aside where no autosave writes.
       EXPECT_FALSE(platform::localFileSystem().exists(*harness.session->localPath)) << c.name;
       EXPECT_EQ(platform::readWholeFile(*harness.session->localPath + ".damaged"), localBytes.substr(0, 40)) << c.name;
+    }
+    if (c.draftCorrupt) {
+      EXPECT_EQ(platform::readWholeFile(*harness.session->draftPath + ".damaged"), "{\"document\": 3}") << c.name;
     }
     if (c.body.empty()) {
       EXPECT_EQ(store->document.peek().title, u"Placeholder") << c.name;

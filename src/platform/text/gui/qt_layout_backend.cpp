@@ -179,14 +179,14 @@ std::unique_ptr<ParagraphLayout> QtLayoutBackend::layoutParagraph(const Paragrap
 
   const double pad = request.padding;
   const double width = request.lineWidth;
-  layout->spacingBefore = request.isFirstParagraph ? 0 : style.paragraphSpacingBefore;
+  layout->spacingBefore = request.isFirstParagraph || !request.startsParagraph ? 0 : style.paragraphSpacingBefore;
   double y = layout->spacingBefore;
   bool firstLine = true;
   tl.beginLayout();
   for (;;) {
     QTextLine line = tl.createLine();
     if (!line.isValid()) break;
-    double head = firstLine ? style.firstLineHeadIndent : style.headIndent;
+    double head = firstLine && request.startsParagraph ? style.firstLineHeadIndent : style.headIndent;
     double tail = style.tailIndent > 0 ? style.tailIndent : width + style.tailIndent;
     line.setLeadingIncluded(true);
     line.setLineWidth(std::max(1.0, tail - head));
@@ -229,7 +229,7 @@ std::unique_ptr<ParagraphLayout> QtLayoutBackend::layoutParagraph(const Paragrap
     y += layout->lines.back().height;
   }
   layout->lines.back().length += request.range.length - content;
-  layout->height = y + style.paragraphSpacing;
+  layout->height = y + (request.endsParagraph ? style.paragraphSpacing : 0);
   return layout;
 }
 

@@ -56,12 +56,12 @@ std::unique_ptr<ParagraphLayout> FixedMetricsBackend::layoutParagraph(const Para
   const double pad = request.padding;
   const double width = request.lineWidth;
   auto lineBounds = [&](bool firstLine) {
-    double head = firstLine ? style.firstLineHeadIndent : style.headIndent;
+    double head = firstLine && request.startsParagraph ? style.firstLineHeadIndent : style.headIndent;
     double tail = style.tailIndent > 0 ? style.tailIndent : width + style.tailIndent;
     return std::pair<double, double>{head, std::max(head + metrics_.advance, tail)};
   };
 
-  layout->spacingBefore = request.isFirstParagraph ? 0 : style.paragraphSpacingBefore;
+  layout->spacingBefore = request.isFirstParagraph || !request.startsParagraph ? 0 : style.paragraphSpacingBefore;
   double y = layout->spacingBefore;
   int64_t pos = 0;
   bool firstLine = true;
@@ -132,7 +132,7 @@ std::unique_ptr<ParagraphLayout> FixedMetricsBackend::layoutParagraph(const Para
   int64_t terminator = request.range.length - content;
   LineFragment& last = layout->lines.back();
   last.length += terminator;
-  layout->height = y + style.paragraphSpacing;
+  layout->height = y + (request.endsParagraph ? style.paragraphSpacing : 0);
   return layout;
 }
 

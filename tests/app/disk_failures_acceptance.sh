@@ -1,0 +1,191 @@
+#!/bin/bash
+# The real application under a virtual X server when the disk or a state file fails:
+# - a workspace index damaged between runs (cut short, nested 100,000 deep, broken UTF-8) brings
+#   back the session's typed words, and the damaged file is kept aside;
+# - a small tmpfs filled while the writer types shows the autosave notice (screenshot), and once
+#   space is freed the typed words reach the disk within the back-off without another key (needs
+#   a tmpfs mount: as root, or the part is skipped and says so);
+# - files of one long line (200 KB of "a", 100 KB of ">", a 60 KB data-URI image) show a window
+#   that draws and takes typed letters, and goes at SIGTERM; the times are printed (a window
+#   frozen for ten seconds fails).
+# Screenshots are left in <shots>.
+# Usage: disk_failures_acceptance.sh <wrenloft executable> <shots folder>
+set -u
+app="$(realpath "$1")"
+shots="$2"
+for tool in Xvfb xdotool import python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
+done
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/wrenloft-disk-XXXXXX)
+trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$work/docs" "$work/full"
+
+python3 - "$work/docs" <<'FILES'
+import sys
+folder = sys.argv[1]
+open(folder + "/letters.md", "w").write("a" * 200_000)
+open(folder + "/quotes.md", "w").write(">" * 100_000)
+open(folder + "/image.md", "w").write("![diagram](data:image/png;base64," + "iVBORw0KGgo" * 5_500 + ")")
+FILES
+
+cat > "$work/scenario.sh" <<SCENARIO
+#!/bin/bash
+set -u
+unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
+export QT_FONT_DPI=96
+fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 20 "$work/app.log"; exit 1; }
+# Fresh XDG folders; the data folder may be given (the small tmpfs).
+home() {
+  rm -rf "$work/home"
+  mkdir -p "$work/home"/{data,config/Wrenloft,cache,runtime}
+  chmod 700 "$work/home/runtime"
+  data="\${1:-$work/home/data}"
+  export XDG_DATA_HOME="\$data" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache"
+  export XDG_RUNTIME_DIR="$work/home/runtime"
+}
+window() {
+  for _ in \$(seq 1 300); do
+    id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
+    [ -n "\$id" ] && { echo "\$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+start() {
+  "$app" "\$@" >>"$work/app.log" 2>&1 &
+  pid=\$!
+  id=\$(window) || fail "no window"
+  xdotool windowsize "\$id" 1200 800
+  xdotool windowfocus --sync "\$id" 2>/dev/null || true
+  sleep 2
+}
+stop() {
+  kill -TERM \$pid 2>/dev/null
+  for _ in \$(seq 1 50); do kill -0 \$pid 2>/dev/null || break; sleep 0.2; done
+  kill -0 \$pid 2>/dev/null && { echo "NOTE: SIGTERM did not end the application within 10 s"; kill -9 \$pid; }
+  wait \$pid 2>/dev/null
+}
+saved() { python3 "$here/writer_saved_state.py" "\$data"; }
+shot() { sleep 1; import -window root "$shots/\$1.png"; }
+# Whether the screenshot shows the notice's amber warning sign near the top of the window.
+amberShown() {
+  python3 - "$shots/\$1.png" <<'AMBER'
+import subprocess, sys
+pixels = subprocess.run(["convert", sys.argv[1], "-crop", "1200x220+0+0", "txt:-"], capture_output=True,
+                        text=True).stdout
+hits = 0
+for line in pixels.splitlines()[1:]:
+    colour = line.split("(", 1)[1].split(")", 1)[0].split(",")[:3]
+    r, g, b = (float(v) for v in colour)
+    hits += abs(r - 255) < 30 and abs(g - 149) < 40 and b < 60
+sys.exit(0 if hits >= 6 else 1)
+AMBER
+}
+index() { echo "\$data/Wrenloft/workspace-sessions.json"; }
+
+# ---- A damaged index: the typed words come back and the damaged file is kept aside.
+for kind in truncated nested utf8; do
+  home
+  start
+  xdotool type --delay 12 -- "Words typed before the log-out."
+  sleep 4
+  stop
+  python3 - "\$(index)" \$kind <<'DAMAGE'
+import re, sys
+path, kind = sys.argv[1], sys.argv[2]
+good = open(path, "rb").read()
+if kind == "truncated":
+    damaged = good[: len(good) // 2]
+elif kind == "nested":
+    damaged = b'{"sessions": ' + b"[" * 100_000 + b"]" * 100_000 + b"}"
+else:
+    damaged = re.sub(rb'("title"\s*:\s*")', lambda found: found.group(1) + b"\xc3\x28", good, count=1)
+    assert damaged != good
+open(path, "wb").write(damaged)
+DAMAGE
+  cp "\$(index)" "$work/damaged"
+  start
+  xdotool type --delay 12 -- " And after."
+  sleep 4
+  body=\$(saved)
+  case "\$body" in "Words typed before the log-out. And after."*) ;; *) stop; fail "\$kind index: the typed words did not come back (\$body)";; esac
+  kept=\$(ls "\$data/Wrenloft" | grep '^workspace-sessions.json.damaged-' | head -1)
+  [ -n "\$kept" ] || { stop; fail "\$kind index: the damaged file was not kept"; }
+  cmp -s "\$data/Wrenloft/\$kept" "$work/damaged" || { stop; fail "\$kind index: the kept file is not the damaged one"; }
+  grep -q "Wrenloft workspace session load failed: damaged file kept as \$kept" "$work/app.log" ||
+    { stop; fail "\$kind index: no log line names the kept file"; }
+  [ \$kind = nested ] && shot damaged-index-restored
+  stop
+done
+echo "damaged index (cut short, nested 100,000 deep, broken UTF-8): the typed words came back, the file kept aside"
+
+# ---- A full disk while typing: a lasting notice, and the words written once there is room.
+if mount -t tmpfs -o size=4m tmpfs "$work/full" 2>/dev/null; then
+  home "$work/full"
+  start
+  xdotool type --delay 12 -- "Before the disk filled."
+  sleep 4
+  dd if=/dev/zero of="$work/full/filler" bs=64k 2>/dev/null
+  xdotool type --delay 12 -- " Typed on a full disk."
+  sleep 5
+  grep -q "Wrenloft local autosave failed: .*No space left on device" "$work/app.log" || { stop; fail "no failed autosave in the log"; }
+  shot autosave-disk-full
+  amberShown autosave-disk-full || { stop; fail "no autosave notice on the screen"; }
+  case "\$(saved)" in *"Typed on a full disk"*) stop; fail "the words were on the full disk";; esac
+  rm -f "$work/full/filler"
+  freed=\$(date +%s)
+  written=""
+  for _ in \$(seq 1 45); do
+    case "\$(saved)" in "Before the disk filled. Typed on a full disk."*) written=\$(( \$(date +%s) - freed )); break;; esac
+    sleep 1
+  done
+  [ -n "\$written" ] || { stop; fail "the words did not reach the disk within 45 s of freeing it"; }
+  shot autosave-disk-freed
+  amberShown autosave-disk-freed && { stop; fail "the notice stayed after the words were written"; }
+  stop
+  umount "$work/full"
+  echo "full disk: notice shown; the words reached the disk \$written s after space was freed, without a key"
+else
+  echo "SKIP: full disk part (mounting a tmpfs needs root or CAP_SYS_ADMIN here)"
+fi
+
+# ---- One long line: the window draws and takes a letter at once. Timed with spelling
+# off, whose underline comes whenever the dictionary has loaded; then once more with it on.
+for run in letters quotes image letters-spelling; do
+  file=\${run%-spelling}
+  home
+  [ \$run = \$file ] && printf '{"settings.spellChecking": false}' > "$work/home/config/Wrenloft/defaults.json"
+  : > "$work/pid"
+  times=\$(python3 "$here/first_key_after_window.py" "$app" "$work/docs/\$file.md" "$work/app.log" "$work/pid") ||
+    fail "\$run: \$times"
+  pid=\$(cat "$work/pid")
+  first=\${times% *}
+  echo "\$run: window to a typed letter drawn and the window still \${first} ms, the next letter's key to paint \${times#* } ms"
+  # The times are printed, not judged; only a window that froze (the line laid out whole took
+  # most of a minute) fails.
+  [ "\$first" -lt 10000 ] || { stop; fail "\$run: the window froze for \${first} ms"; }
+  [ "\${times#* }" -lt 10000 ] || { stop; fail "\$run: a letter took \${times#* } ms to show"; }
+  [ \$run = letters ] && shot long-line-typed
+  t0=\$(date +%s%N)
+  stop
+  echo "\$run: SIGTERM to gone \$(( (\$(date +%s%N) - t0) / 1000000 )) ms"
+  case "\$(saved)" in *xy*) ;; *) fail "\$run: the typed letters are not in the session's text";; esac
+  # The quit wrote the draft-syncing sidecar of the edit, naming this machine by its own name.
+  python3 - "$work/docs/.\$file.wrenloft-sync.json" <<'DEVICE' || fail "\$run: the sidecar does not name this machine"
+import json, re, socket, sys
+sidecar = json.load(open(sys.argv[1], encoding="utf-8"))
+try:
+    pretty = re.findall(r'^PRETTY_HOSTNAME=["\']?(.*?)["\']?$', open("/etc/machine-info").read(), re.M)[-1]
+except (OSError, IndexError):
+    pretty = ""
+name = pretty or socket.gethostname()
+sys.exit(0 if sidecar["deviceName"] == name and sidecar["deviceDisplayName"].startswith(name) else 1)
+DEVICE
+  rm -f "$work/docs/.\$file.wrenloft-sync.json"
+done
+echo "PASS: damaged indexes restored, full disk shown and recovered, long lines take keys; screenshots in $shots"
+SCENARIO
+chmod +x "$work/scenario.sh"
+"$here/virtual_display.sh" 1200x800x24 "$work/scenario.sh"
