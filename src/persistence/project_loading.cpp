@@ -130,15 +130,19 @@ void ProjectPersistence::restoreSavedCopy(WrenloftStore& store, const FernwickSa
   WrenloftDocument restored = std::move(read.record->document);
   // The text the restore replaces goes to disk first, or the restore does not happen: once the
   // restored text is autosaved over the project, that copy is where the writer's text lives.
+  bool kept = false;
   if (const auto path = currentProjectPath(store)) {
     FernwickProjectFile current;
     current.document = store.documentWithLiveBody();
     current.editorState = currentProjectEditorState(store);
-    keepEditorTextBeforeRestore(store.fileSystem(), store.now(), current, restored,
-                                savedCopiesDirectory(context_.supportDirectory, *path));
+    kept = keepEditorTextBeforeRestore(store.fileSystem(), store.now(), current, restored,
+                                       savedCopiesDirectory(context_.supportDirectory, *path))
+               .has_value();
   }
   store.replaceEditorDocumentAsEdit(std::move(restored));
   store.statusMessage.set(std::u16string(kRestoredCopyStatus));
+  // The sheet opens next on the newest copy: the one just kept.
+  if (kept) loadSavedCopiesForCurrentProject(store);
 }
 
 }  // namespace wrenloft

@@ -258,6 +258,8 @@ TEST(SavedCopiesTest, ARestoreKeepsTheTextItReplacesAsAListedSafetyCopyAndIsOneU
   EXPECT_EQ(documentOf(listed[0]).body, writersText);
   EXPECT_EQ(documentOf(listed[0]).notes, u"The notes.");
   EXPECT_EQ(listed[1].id, older.id);
+  mac.settle();
+  EXPECT_EQ(store->savedCopiesForCurrentProjectDisplay.peek(), listed) << "the sheet lists it first next time";
 
   // The restore is an edit: its project autosave writes the restored text, and the copy stays.
   world.advance(WrenloftStore::kProjectAutosaveDelay);
