@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -79,11 +80,8 @@ std::u16string QtWindowFacade::title() const { return window_ ? window_->windowT
 void QtWindowFacade::setFrame(const WindowFrame& frame) {
   if (!window_) return;
   if (frame.hasPosition) {
-    const QRect wanted(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
-    // Before the first show, the window's own rectangle handed back (a frame recorded from the
-    // window before it was ever placed) places nothing: the window is still centred.
-    if (shown_ || wanted != window_->geometry()) centres_ = false;
-    window_->setGeometry(wanted);
+    centres_ = false;
+    window_->setGeometry(QRect(int(frame.x), int(frame.y), int(frame.width), int(frame.height)));
   } else {
     window_->resize(int(frame.width), int(frame.height));
   }
@@ -94,6 +92,7 @@ void QtWindowFacade::settlePlacement() {
   if (!hasWindowPositions()) return;
   // The window manager frames a new window in a few steps (reparenting, then its extents).
   placementChecksLeft_ = 4;
+  framingChecksLeft_ = kFramingChecks;
   queuePlacement();
 }
 
@@ -109,7 +108,7 @@ void QtWindowFacade::queuePlacement() {
       Qt::QueuedConnection);
 }
 
-void QtWindowFacade::placeOnScreen() {
+void QtWindowFacade::placeOnScreen(bool beforeShown) {
   if (placementChecksLeft_ > 0) --placementChecksLeft_;
   if (!window_ || !window_->isVisible() || window_->isFullScreen() || window_->isMaximized()) return;
   QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
@@ -121,12 +120,22 @@ void QtWindowFacade::placeOnScreen() {
   if (centres_) {
     topLeft = available.topLeft() + QPoint((available.width() - frame.width()) / 2,
                                            (available.height() - frame.height()) / 2);
-    // Centred for good once the title bar's height is part of the frame.
-    if (framed) centres_ = false;
   }
   // Too large a frame keeps its top left corner on screen: the title bar stays reachable.
   topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width())));
   topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height())));
+  // Placed for good once the frame, title bar included, stands there. A window manager may frame
+  // the window without moving its content (so without a move to check on), and a move asked for
+  // before the frame was known may land after the one made for it: until then the window looks
+  // again a little later, and once shown it moves only with its frame known.
+  const bool placed = framed && topLeft == frame.topLeft();
+  if (placed) {
+    centres_ = false;
+  } else if (framingChecksLeft_ > 0) {
+    --framingChecksLeft_;
+    QTimer::singleShot(kFramingCheckInterval, this, [this] { queuePlacement(); });
+    if (!framed && !beforeShown) return;
+  }
   if (topLeft != frame.topLeft()) window_->move(topLeft);
 }
 
@@ -231,8 +240,10 @@ bool QtWindowFacade::eventFilter(QObject* watched, QEvent* event) {
       listeners_.notify(&WindowEvents::resized);
       break;
     case QEvent::Show:
-      if (!event->spontaneous()) settlePlacement();
-      shown_ = true;
+      if (!event->spontaneous()) {
+        settlePlacement();
+        placeOnScreen(true);
+      }
       if (!screenHooked_ && window_->windowHandle() != nullptr) {
         screenHooked_ = true;
         connect(window_->windowHandle(), &QWindow::screenChanged, this,

@@ -60,7 +60,9 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   // Places the frame now, and again on the next few moves and resizes the window manager makes.
   void settlePlacement();
   void queuePlacement();
-  void placeOnScreen();
+  // `beforeShown`: the window is about to be mapped, so a move is its first place rather than a
+  // request that may land after the window manager framed it.
+  void placeOnScreen(bool beforeShown = false);
   // Whether the window's surface has an alpha channel (before the window is made: will have).
   bool surfaceHasAlpha() const;
   void applySurface();
@@ -76,8 +78,11 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   std::optional<Color> background_;
   // No frame was set: the window is centred.
   bool centres_ = true;
-  bool shown_ = false;
   int placementChecksLeft_ = 0;
+  // How often, and how far apart, a centred window looks for the frame it is given (2 s in all).
+  static constexpr int kFramingChecks = 40;
+  static constexpr int kFramingCheckInterval = 50;
+  int framingChecksLeft_ = 0;
   bool placementQueued_ = false;
 };
 
