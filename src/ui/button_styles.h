@@ -107,6 +107,8 @@ class StyledButton : public QAbstractButton {
   const std::string& symbol() const { return symbol_; }
   bool isActive() const { return active_; }
   QSize sizeHint() const override;
+  // The size it would take showing `text` (a text button's title) with its symbol.
+  QSize sizeHintFor(const QString& text) const;
   ButtonLook currentLook() const;
 
  protected:

@@ -96,10 +96,11 @@ FindPopover::FindPopover(WrenloftStore& store, platform::MainQueue& queue, Confi
   status_ = new QLabel(this);
   status_->setTextFormat(Qt::PlainText);
   status_->setFont(systemFontOfSize(12));
+  // The hint is longer than the panel's narrow row in wider fonts: it wraps, never cut mid-word.
+  status_->setWordWrap(true);
   previous_ = iconButton("chevron.up", "Previous Match", this);
   next_ = iconButton("chevron.down", "Next Match", this);
-  matches->addWidget(status_);
-  matches->addStretch(1);
+  matches->addWidget(status_, 1);
   matches->addWidget(previous_);
   matches->addWidget(next_);
   column->addLayout(matches);

@@ -15,6 +15,7 @@
 #include "platform/ui/popover.h"
 #include "ui/bottom_bar_test_support.h"
 #include "ui/button_styles.h"
+#include "ui/label_text_test_support.h"
 #include "ui/writer_bottom_bar.h"
 
 namespace wrenloft::testing {
@@ -67,6 +68,15 @@ TEST(FindPopoverTest, StatusLineAndStepping) {
   f.panel().previousButton()->click();
   EXPECT_EQ(f.store->activeSearchMatchIndex.peek(), 6);
   EXPECT_EQ(f.store->editorSelection.peek(), f.store->searchMatchRanges.peek()[6]);
+}
+
+TEST(FindPopoverTest, TheHintShowsWholeInThePanelsNarrowRow) {
+  FindFixture f;
+  QCoreApplication::processEvents();
+  QLabel* hint = labelShowing(f.panel(), QStringLiteral("Search ignores Markdown markers."));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_LE(f.panel().width(), WriterBottomBar::kFindPopoverWidth);
+  EXPECT_TRUE(showsWholeText(*hint)) << hint->contentsRect().width() << " x " << hint->contentsRect().height();
 }
 
 TEST(FindPopoverTest, ReplaceAllAsksFromSixMatchesOn) {
