@@ -127,6 +127,12 @@ TEST(FindPopoverTest, ReplaceTheActiveMatchOrSayThereIsNone) {
   f.search(u"one");
   f.store->searchReplacementText.set(u"1");
   f.store->activeSearchMatchIndex.set(1);
+  // A match the editor does not show selected is shown first, unchanged.
+  const auto commands = f.store->pendingEditorTextCommandID.peek();
+  f.panel().replace();
+  EXPECT_EQ(f.store->pendingEditorTextCommandID.peek(), commands);
+  EXPECT_EQ(f.store->editorSelection.peek(), f.store->searchMatchRanges.peek()[1]);
+  EXPECT_TRUE(f.store->pendingEditorSelectionShouldScroll.peek());
   f.panel().replace();
   ASSERT_TRUE(f.store->pendingEditorTextCommand.peek());
   EXPECT_EQ(*f.store->pendingEditorTextCommand.peek(),
