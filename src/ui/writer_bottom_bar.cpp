@@ -248,7 +248,8 @@ void WriterBottomBar::applyWidthClasses() {
 // The width classes leave room for labels in narrower type than the desktop's fonts may be. A
 // label is never cut to fit: the timer first gives up the room it keeps beyond its own, and only
 // when the full labels still do not fit do the formatting bar and the timer take their compact
-// forms.
+// forms. The status line beside the timer has the room that is left, and its preferred width
+// before the timer keeps any room beyond its own.
 void WriterBottomBar::fitForms() {
   if (!classesApplied_) return;
   // Everything but the formatting bar and the timer at their least: the margins, the spacing
@@ -261,8 +262,8 @@ void WriterBottomBar::fitForms() {
   const int reserve = compact ? BottomBarWidthClasses::kCompactTimerMinimumWidth : classes_.timerMinimumWidth;
   formatting_->setCompact(compact);
   timer_->setCompact(compact);
-  timer_->setMinimumWidth(
-      std::max(timer_->widthFor(compact), std::min(reserve, room - formatting_->widthFor(compact))));
+  const int besideFormatting = room - formatting_->widthFor(compact) - status_->sizeHint().width();
+  timer_->setMinimumWidth(std::max(timer_->widthFor(compact), std::min(reserve, besideFormatting)));
 }
 
 QSize WriterBottomBar::sizeHint() const { return {QWidget::sizeHint().width(), kHeight}; }

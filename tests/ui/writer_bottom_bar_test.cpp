@@ -98,8 +98,15 @@ TEST(WriterBottomBarTest, AtTheFirstWindowsWidthEveryLabelShowsWhole) {
     }
     EXPECT_GE(f.bar->timer().width(), f.bar->timer().sizeHint().width()) << c.width;
   }
-  // With room to spare the timer keeps its reserve; a running countdown's pill gets its room.
-  f.bar->resize(1300, WriterBottomBar::kHeight);
+  // The status line has the room the labels leave before the timer keeps any beyond its own; with
+  // room to spare the timer keeps its reserve. A running countdown's pill gets its room.
+  f.store->statusMessage.set(u"Restored saved copy. Save to keep it.");
+  f.bar->resize(1100, WriterBottomBar::kHeight);
+  f.settle();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.bar->timer().minimumWidth(), f.bar->timer().widthFor(false));
+  EXPECT_GT(f.bar->statusLine().width(), 0);
+  f.bar->resize(1600, WriterBottomBar::kHeight);
   f.settle();
   EXPECT_EQ(f.bar->timer().minimumWidth(), BottomBarWidthClasses::kFullTimerMinimumWidth);
   f.bar->resize(1100, WriterBottomBar::kHeight);
