@@ -14,8 +14,7 @@ done
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/wrenloft-replace-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work"/{data,config,cache,runtime,docs}
-chmod 700 "$work/runtime"
+mkdir -p "$work/docs"
 here="$(cd "$(dirname "$0")" && pwd)"
 # 120 paragraphs, "needle" in the first, the sixty-first and the last: many screens apart.
 python3 - "$work/docs/long.md" <<'TEXT'
@@ -30,37 +29,24 @@ TEXT
 cat > "$work/scenario.sh" <<SCENARIO
 #!/bin/bash
 set -u
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/runtime" QT_FONT_DPI=96
-unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  for _ in \$(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-else
-  echo "openbox is not installed: the scenario runs without a window manager"
-fi
-fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 30 "$work/app.log"; exit 1; }
+work="$work" app="$app"
+source "$here/scenario_support.sh"
+sealHome home
+startWindowManager
 # The local autosave waits 2.5 s after the last edit.
 settle=4
 # Clicks a point given from the find panel's top left corner (the panel is a window of its own,
 # 300 wide, above the bottom bar).
 inPanel() {
-  local at w
+  local w
   for w in \$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null); do
-    [ "\$w" = "\$id" ] && continue
-    at=\$(xwininfo -id "\$w" | awk -v dx="\$1" -v dy="\$2" '
-      /Absolute upper-left X/ { x = \$NF } /Absolute upper-left Y/ { y = \$NF } /Width:/ { w = \$NF }
-      END { if (w == 300) print x + dx, y + dy }')
-    [ -n "\$at" ] && { xdotool mousemove \$at click 1; return 0; }
+    [ "\$w" != "\$id" ] && xwininfo -id "\$w" | grep -q 'Width: 300\$' && { clickInWindow "\$w" topLeft "\$1" "\$2"; return 0; }
   done
   fail "the find panel is not open"
 }
 # The saved selection is the needle of paragraph \$1 (after the local autosave).
 savedOn() {
-  python3 - "\$(python3 "$here/writer_saved_state.py" "$work/data")" "\$1" <<'SAVED' || fail "the selection is not the needle of paragraph \$1"
+  python3 - "\$(python3 "$here/writer_saved_state.py" "$work/home/data")" "\$1" <<'SAVED' || fail "the selection is not the needle of paragraph \$1"
 import sys
 state, paragraph = sys.argv[1], sys.argv[2]
 body, caret = state.rsplit("|", 1)
@@ -97,14 +83,7 @@ shown() {
   [ "\${counts% *}" -ge \$(( \${counts#* } / 2 )) ] || fail "\$2: the selected match is not in view"
 }
 
-"$app" "$work/docs/long.md" >>"$work/app.log" 2>&1 &
-pid=\$!
-for _ in \$(seq 1 150); do
-  id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
-  [ -n "\$id" ] && break
-  sleep 0.2
-done
-[ -n "\${id:-}" ] || fail "no window"
+launch "$work/docs/long.md"
 xdotool windowactivate --sync "\$id" 2>/dev/null || true
 sleep 2
 
@@ -134,7 +113,7 @@ import -window root "$shots/replace-2-last-shown.png"
 shown "$shots/replace-2-last-shown.png" "after the second Replace"
 sleep \$settle
 savedOn 119
-case "\$(python3 "$here/writer_saved_state.py" "$work/data")" in
+case "\$(python3 "$here/writer_saved_state.py" "$work/home/data")" in
   *"Paragraph 0 has a pin "*"Paragraph 60 has a pin "*"Paragraph 119 has a needle "*) ;;
   *) fail "Replace changed other matches than the ones shown" ;;
 esac
@@ -144,10 +123,10 @@ inPanel 131 153
 sleep 2
 import -window root "$shots/replace-3-all.png"
 sleep \$settle
-case "\$(python3 "$here/writer_saved_state.py" "$work/data")" in
+case "\$(python3 "$here/writer_saved_state.py" "$work/home/data")" in
   *needle*) fail "Replace All left a match" ;;
 esac
-kill -0 "\$pid" 2>/dev/null || fail "the application ended"
+alive "Replace All"
 kill -TERM \$pid; wait \$pid 2>/dev/null
 echo "PASS: each Replace changed the match shown and showed the next; screenshots in $shots"
 SCENARIO

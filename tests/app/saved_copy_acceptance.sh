@@ -14,8 +14,7 @@ done
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/wrenloft-saved-copy-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work"/{data,config,cache,runtime,docs}
-chmod 700 "$work/runtime"
+mkdir -p "$work/docs"
 # A project as an earlier save left it: sixty words.
 python3 - "$work/docs/novel.wrenloft" <<'PROJECT'
 import json, sys, uuid
@@ -26,36 +25,28 @@ project = {"document": {"body": body, "createdAt": "2026-01-05T09:30:00Z", "id":
 json.dump(project, open(sys.argv[1], "w"))
 PROJECT
 
+here="$(cd "$(dirname "$0")" && pwd)"
+
 cat > "$work/scenario.sh" <<SCENARIO
 #!/bin/bash
 set -u
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/runtime" QT_FONT_DPI=96
-unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  for _ in \$(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-else
-  echo "openbox is not installed: the scenario runs without a window manager"
-fi
-fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 30 "$work/app.log"; exit 1; }
-alive() { kill -0 "\$pid" 2>/dev/null || fail "the application crashed: \$1"; }
+work="$work" app="$app"
+source "$here/scenario_support.sh"
+sealHome home
+startWindowManager
 project="$work/docs/novel.wrenloft"
 sentence="The sentence typed between the saves."
 # The project autosave runs 5 s after the last change; the copy of the text it replaced must
 # outlive it.
 pastAutosave=8
-# The body of the project file, and of every saved copy ("<-sharp|regular> <body>" a line).
+# The body of the project file, and of every saved copy ("<safety|regular> <body>" a line).
 projectBody() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["document"]["body"])' "\$project"; }
 copies() {
-  python3 - "$work/data/Wrenloft/SavedCopies" <<'COPIES'
+  python3 - "$work/home/data/Wrenloft/SavedCopies" <<'COPIES'
 import glob, json, os, sys
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*", "*.wrenloft"))):
     kind = "safety" if "-sharp" in os.path.basename(path) else "regular"
-    print(kind, json.load(open(path))["document"]["body"].replace("\n", " "))
+    print(kind, json.load(open(path))["document"]["body"].replace("\\n", " "))
 COPIES
 }
 # Opens File → Revert to Saved Copy… through the menu's keys and waits for the sheet.
@@ -69,23 +60,9 @@ openSheet() {
   fail "File → Revert to Saved Copy… shows no sheet"
 }
 # Clicks a point given from the sheet's bottom right corner.
-clickInSheet() {
-  local at
-  # xwininfo, not xdotool: the latter counts the window manager's frame into the position.
-  at=\$(xwininfo -id "\$sheet" | awk -v dx="\$1" -v dy="\$2" '
-    /Absolute upper-left X/ { x = \$NF } /Absolute upper-left Y/ { y = \$NF }
-    /Width:/ { w = \$NF } /Height:/ { h = \$NF } END { print x + w - dx, y + h - dy }')
-  xdotool mousemove \$at click 1
-}
+clickInSheet() { clickInWindow "\$sheet" bottomRight "\$1" "\$2"; }
 
-"$app" "\$project" >>"$work/app.log" 2>&1 &
-pid=\$!
-for _ in \$(seq 1 150); do
-  id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
-  [ -n "\$id" ] && break
-  sleep 0.2
-done
-[ -n "\${id:-}" ] || fail "no window"
+launch "\$project"
 xdotool windowactivate --sync "\$id" 2>/dev/null || true
 sleep 2
 
@@ -129,4 +106,4 @@ kill -TERM \$pid; wait \$pid 2>/dev/null
 echo "PASS: the restored copy autosaved, the replaced text kept as a safety copy and back with one Undo; screenshots in $shots"
 SCENARIO
 chmod +x "$work/scenario.sh"
-"$(cd "$(dirname "$0")" && pwd)/virtual_display.sh" 1280x900x24 "$work/scenario.sh"
+"$here/virtual_display.sh" 1280x900x24 "$work/scenario.sh"

@@ -27,38 +27,16 @@ for name in ("project", "other"):
     json.dump(project, open("%s/%s.wrenloft" % (sys.argv[1], name), "w"))
 PROJECTS
 
+here="$(cd "$(dirname "$0")" && pwd)"
+
 cat > "$work/scenario.sh" <<SCENARIO
 #!/bin/bash
 set -u
-export QT_FONT_DPI=96
-unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
-openbox >/dev/null 2>&1 &
-for _ in \$(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 30 "$work/app.log"; exit 1; }
-# A home of its own for each first launch.
-freshHome() {
-  local home="$work/home-\$1"
-  mkdir -p "\$home"/{data,config,cache,runtime}
-  chmod 700 "\$home/runtime"
-  export XDG_DATA_HOME="\$home/data" XDG_CONFIG_HOME="\$home/config" XDG_CACHE_HOME="\$home/cache"
-  export XDG_RUNTIME_DIR="\$home/runtime"
-}
-start() {
-  "$app" "\$@" >>"$work/app.log" 2>&1 &
-  pid=\$!
-  for _ in \$(seq 1 150); do
-    id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
-    [ -n "\$id" ] && break
-    kill -0 "\$pid" 2>/dev/null || fail "the application ended at launch (\$*)"
-    sleep 0.2
-  done
-  [ -n "\${id:-}" ] || fail "no window (launched with \$*)"
-  # The window manager frames the window, and the window settles, within moments.
-  sleep 3
-}
+work="$work" app="$app"
+source "$here/scenario_support.sh"
+startWindowManager || exit 1
+# The window manager frames the window, and the window settles, within moments.
+start() { launch "\$@"; sleep 3; }
 stop() { kill -TERM "\$pid"; wait "\$pid" 2>/dev/null; }
 # "<frame x> <y> <width> <height> <work area x> <y> <width> <height>": the window's content
 # rectangle grown by the frame extents the window manager set on it.
@@ -92,9 +70,9 @@ CHECK
 }
 
 # 1. Every first launch from a fresh home: no file, a Markdown file, a project.
-freshHome plain; start; placed "launched without a file" centred; stop
-freshHome markdown; start "$work/docs/novel.md"; placed "launched with a Markdown file" centred; stop
-freshHome project; start "$work/docs/project.wrenloft"; placed "launched with a project" centred
+sealHome plain; start; placed "launched without a file" centred; stop
+sealHome markdown; start "$work/docs/novel.md"; placed "launched with a Markdown file" centred; stop
+sealHome project; start "$work/docs/project.wrenloft"; placed "launched with a project" centred
 import -window root "$shots/placement-with-project.png"
 
 # 2. The same window takes a project from a second launch, then New: it stays where it is.
@@ -111,7 +89,7 @@ placed "after New" centred
 stop
 
 # 3. A window left with its title bar above the screen comes back with all of its frame on it.
-freshHome moved; start "$work/docs/novel.md"
+sealHome moved; start "$work/docs/novel.md"
 xdotool windowmove "\$id" 0 -15
 sleep 1
 echo "moved to: \$(placement)"
@@ -123,4 +101,4 @@ stop
 echo "PASS: the first window's frame centred at every launch, inside the screen when restored; screenshots in $shots"
 SCENARIO
 chmod +x "$work/scenario.sh"
-"$(cd "$(dirname "$0")" && pwd)/virtual_display.sh" 1280x900x24 "$work/scenario.sh"
+"$here/virtual_display.sh" 1280x900x24 "$work/scenario.sh"
