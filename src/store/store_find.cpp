@@ -206,8 +206,8 @@ void WrenloftStore::replaceActiveSearchMatch() {
     statusMessage.set(std::u16string(kNoCurrentMatch));
     return;
   }
-  const Range selected = clampSelectionToText(editorSelection.peek(), static_cast<std::int64_t>(currentEditorBody().size()));
-  if (selected != *active) {
+  const auto textLength = static_cast<std::int64_t>(currentEditorBody().size());
+  if (clampSelectionToText(editorSelection.peek(), textLength) != *active) {
     putSearchMatchInEditor(*active);
     return;
   }
