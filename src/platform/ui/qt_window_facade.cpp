@@ -44,7 +44,9 @@ QtWindowFacade::QtWindowFacade(QWidget* window, const Appearance* appearance)
 }
 
 QtWindowFacade::~QtWindowFacade() {
-  if (window_) window_->removeEventFilter(this);
+  if (!window_) return;
+  window_->removeEventFilter(this);
+  if (window_->windowHandle() != nullptr) window_->windowHandle()->removeEventFilter(this);
 }
 
 bool QtWindowFacade::isFullScreen() const { return window_ && window_->isFullScreen(); }
@@ -93,6 +95,7 @@ void QtWindowFacade::settlePlacement() {
   // The window manager frames a new window in a few steps (reparenting, then its extents).
   placementChecksLeft_ = 4;
   framingChecksLeft_ = kFramingChecks;
+  stillChecksLeft_ = kStillChecks;
   queuePlacement();
 }
 
@@ -114,8 +117,13 @@ void QtWindowFacade::placeOnScreen(bool beforeShown) {
   QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect available = screen->availableGeometry();
-  const QRect frame = window_->frameGeometry();
-  const bool framed = frame != window_->geometry();
+  // The frame as the window system has it now: the widget's own copy of the frame's margins is
+  // renewed only when its content moves or resizes, and a window manager may frame a window
+  // without either.
+  const QWindow* handle = window_->windowHandle();
+  const QRect content = handle != nullptr ? handle->geometry() : window_->geometry();
+  const QRect frame = handle != nullptr ? handle->frameGeometry() : window_->frameGeometry();
+  const bool framed = frame != content;
   QPoint topLeft = frame.topLeft();
   if (centres_) {
     topLeft = available.topLeft() + QPoint((available.width() - frame.width()) / 2,
@@ -124,19 +132,36 @@ void QtWindowFacade::placeOnScreen(bool beforeShown) {
   // Too large a frame keeps its top left corner on screen: the title bar stays reachable.
   topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width())));
   topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height())));
-  // Placed for good once the frame, title bar included, stands there. A window manager may frame
-  // the window without moving its content (so without a move to check on), and a move asked for
-  // before the frame was known may land after the one made for it: until then the window looks
-  // again a little later, and once shown it moves only with its frame known.
+  // Placed for good once the frame, title bar included, has stood there for a few checks. A window
+  // manager may frame the window without moving its content (so without a move to check on), may
+  // give the frame's extents in steps, and a move asked for before the frame was known may land
+  // after the one made for it: until then the window looks again a little later, and once shown
+  // it moves only with its frame known. The window manager frames the window when it maps it,
+  // however late that is under load: an unmapped window spends none of its checks and looks
+  // again when it is exposed.
   const bool placed = framed && topLeft == frame.topLeft();
+  const bool mapped = handle != nullptr && handle->isExposed();
   if (placed) {
-    centres_ = false;
-  } else if (framingChecksLeft_ > 0) {
+    if (stillChecksLeft_ > 0) {
+      --stillChecksLeft_;
+      QTimer::singleShot(kFramingCheckInterval, this, [this] { queuePlacement(); });
+    } else {
+      centres_ = false;
+      framingChecksLeft_ = 0;
+    }
+    return;
+  }
+  stillChecksLeft_ = kStillChecks;
+  if (!mapped && !beforeShown && framingChecksLeft_ > 0) return;
+  if (framingChecksLeft_ > 0) {
     --framingChecksLeft_;
     QTimer::singleShot(kFramingCheckInterval, this, [this] { queuePlacement(); });
     if (!framed && !beforeShown) return;
+  } else {
+    stillChecksLeft_ = 0;
   }
-  if (topLeft != frame.topLeft()) window_->move(topLeft);
+  // The content's own rectangle, as the widget's frame margins may be stale.
+  if (topLeft != frame.topLeft()) window_->setGeometry(QRect(topLeft + (content.topLeft() - frame.topLeft()), content.size()));
 }
 
 WindowFrame QtWindowFacade::minimumSize() const {
@@ -222,17 +247,22 @@ void QtWindowFacade::setCoverShown(bool shown) {
 bool QtWindowFacade::isDark() const { return appearance_ != nullptr && appearance_->isDark(); }
 
 bool QtWindowFacade::eventFilter(QObject* watched, QEvent* event) {
+  if (window_ && watched == window_->windowHandle()) {
+    // Mapped: the window manager has framed it, or is about to.
+    if (event->type() == QEvent::Expose && settling() && window_->windowHandle()->isExposed()) queuePlacement();
+    return false;
+  }
   if (watched != window_) return false;
   switch (event->type()) {
     case QEvent::WindowActivate:
       listeners_.notify(&WindowEvents::becameKey);
       break;
     case QEvent::Move:
-      if (placementChecksLeft_ > 0) queuePlacement();
+      if (settling()) queuePlacement();
       listeners_.notify(&WindowEvents::moved);
       break;
     case QEvent::Resize:
-      if (placementChecksLeft_ > 0) queuePlacement();
+      if (settling()) queuePlacement();
       if (cover_ && cover_->isVisible()) {
         cover_->setGeometry(window_->rect());
         cover_->raise();
@@ -246,6 +276,7 @@ bool QtWindowFacade::eventFilter(QObject* watched, QEvent* event) {
       }
       if (!screenHooked_ && window_->windowHandle() != nullptr) {
         screenHooked_ = true;
+        window_->windowHandle()->installEventFilter(this);
         connect(window_->windowHandle(), &QWindow::screenChanged, this,
                 [this] { listeners_.notify(&WindowEvents::screenChanged); });
       }

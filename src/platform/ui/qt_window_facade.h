@@ -17,7 +17,8 @@ class Appearance;
 // Placement: the whole frame, title bar included, stays inside the available area of its screen.
 // A window that was never given a frame is centred there; a frame set (restored) is moved inside
 // it. Both are settled again as the window manager frames the shown window, since only then is
-// the title bar's height known.
+// the title bar's height known: however late that comes, the window waits for it from the moment
+// it is mapped, and stays until its frame has stood where it belongs for a moment.
 class QtWindowFacade final : public QObject, public WindowFacade {
   Q_OBJECT
 
@@ -79,10 +80,16 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   // No frame was set: the window is centred.
   bool centres_ = true;
   int placementChecksLeft_ = 0;
-  // How often, and how far apart, a centred window looks for the frame it is given (2 s in all).
+  // How often, and how far apart, a mapped window looks for the frame it is given (2 s in all);
+  // an unmapped one waits for its mapping instead, as the window manager frames it only then.
   static constexpr int kFramingChecks = 40;
   static constexpr int kFramingCheckInterval = 50;
   int framingChecksLeft_ = 0;
+  // How many checks (as far apart) a placed frame stands still before the window is settled: a
+  // window manager may give the frame's extents in steps.
+  static constexpr int kStillChecks = 10;
+  int stillChecksLeft_ = 0;
+  bool settling() const { return placementChecksLeft_ > 0 || framingChecksLeft_ > 0 || stillChecksLeft_ > 0; }
   bool placementQueued_ = false;
 };
 
