@@ -13,13 +13,15 @@ sealHome() {
   unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
 }
 
-# Starts openbox and waits until it manages the screen (it names itself on the root window).
+# Starts openbox (`windowManager`: its process) and waits until it manages the screen (it names
+# itself on the root window).
 startWindowManager() {
   if ! command -v openbox >/dev/null; then
     echo "openbox is not installed: the scenario runs without a window manager"
     return 1
   fi
   openbox >/dev/null 2>&1 &
+  windowManager=$!
   for _ in $(seq 1 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1

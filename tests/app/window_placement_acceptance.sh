@@ -1,9 +1,10 @@
 #!/bin/bash
 # Where the first window lands in the real application under a virtual X server with openbox:
 # from a fresh home, launched without a file, with a Markdown file and with a project, the whole
-# frame (title bar included) is centred in the screen's work area; a file handed over by a second
-# launch and New leave it there; a session whose window was left with its title bar above the
-# screen comes back with the whole frame on it.
+# frame (title bar included) is centred in the screen's work area, also when the window manager
+# frames it only seconds later; a file handed over by a second launch and New leave it there; a
+# session whose window was left with its title bar above the screen comes back with the whole
+# frame on it.
 # Usage: window_placement_acceptance.sh <wrenloft executable> <shots folder>
 set -u
 app="$(realpath "$1")"
@@ -35,8 +36,9 @@ set -u
 work="$work" app="$app"
 source "$here/scenario_support.sh"
 startWindowManager || exit 1
-# The window manager frames the window, and the window settles, within moments.
-start() { launch "\$@"; sleep 3; }
+# The window manager frames the window, and the window settles, within moments, or longer on a
+# loaded machine: the frame is read once it has stood still for a second (at most 20 s).
+start() { launch "\$@"; still; }
 stop() { kill -TERM "\$pid"; wait "\$pid" 2>/dev/null; }
 # "<frame x> <y> <width> <height> <work area x> <y> <width> <height>": the window's content
 # rectangle grown by the frame extents the window manager set on it.
@@ -52,6 +54,35 @@ x, y = field("Absolute upper-left X") - left, field("Absolute upper-left Y") - t
 w, h = field("Width") + left + right, field("Height") + top + bottom
 print(x, y, w, h, *area)
 PLACE
+}
+# Waits until the window is framed (it has frame extents) and its frame has stood still for a
+# second, at most 20 s.
+still() {
+  local last= now same=0
+  for _ in \$(seq 1 80); do
+    now=\$(placement)
+    if ! xprop -id "\$id" _NET_FRAME_EXTENTS | grep -q =; then
+      same=0
+    elif [ "\$now" = "\$last" ]; then
+      same=\$((same + 1))
+      [ "\$same" -ge 4 ] && return 0
+    else
+      same=0
+      last=\$now
+    fi
+    sleep 0.25
+  done
+  fail "the frame did not stand still within 20 s (last at \$last)"
+}
+# Waits (at most 20 s) until the window's title does (with "shows") or does not show a name.
+titled() {
+  local name
+  for _ in \$(seq 1 80); do
+    name=\$(xdotool getwindowname "\$id")
+    case "\$name" in *"\$2"*) [ "\$1" = shows ] && return 0 ;; *) [ "\$1" = hides ] && return 0 ;; esac
+    sleep 0.25
+  done
+  return 1
 }
 # The whole frame lies inside the work area, and (with "centred") in its middle, give or take the
 # rounding of a half pixel.
@@ -74,24 +105,29 @@ sealHome plain; start; placed "launched without a file" centred; stop
 sealHome markdown; start "$work/docs/novel.md"; placed "launched with a Markdown file" centred; stop
 sealHome project; start "$work/docs/project.wrenloft"; placed "launched with a project" centred
 import -window root "$shots/placement-with-project.png"
+stop
+# A window manager that frames the window only seconds after the launch (a loaded machine).
+sealHome busy
+kill -STOP "\$windowManager"
+(sleep 4; kill -CONT "\$windowManager") &
+start "$work/docs/project.wrenloft"; placed "launched while the window manager was busy" centred
 
 # 2. The same window takes a project from a second launch, then New: it stays where it is.
 "$app" "$work/docs/other.wrenloft" >>"$work/app.log" 2>&1 || fail "the second launch did not exit 0"
-sleep 3
-name=\$(xdotool getwindowname "\$id")
-case "\$name" in *other*) ;; *) fail "the second launch's project is not shown (the window is titled '\$name')" ;; esac
+titled shows other || fail "the second launch's project is not shown (the window is titled '\$(xdotool getwindowname "\$id")')"
+still
 placed "after a second launch" centred
 xdotool windowactivate --sync "\$id" 2>/dev/null || true
 xdotool key ctrl+n
-sleep 3
-case "\$(xdotool getwindowname "\$id")" in *other*) fail "New left the project shown" ;; esac
+titled hides other || fail "New left the project shown"
+still
 placed "after New" centred
 stop
 
 # 3. A window left with its title bar above the screen comes back with all of its frame on it.
 sealHome moved; start "$work/docs/novel.md"
 xdotool windowmove "\$id" 0 -15
-sleep 1
+still
 echo "moved to: \$(placement)"
 stop
 start
