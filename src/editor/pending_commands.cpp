@@ -80,6 +80,9 @@ bool Coordinator::replaceRangeAndSelect(Range16 range, const std::u16string& rep
   surface_->didChangeText();
   const Range16 selected = editor::clampToText(selectionAfter, surface_->length());
   surface_->setSelectedRange(selected);
+  // The store takes the new text before the selection made in it: the selection's word count
+  // must not be read from the text it replaced.
+  flushPendingText();
   selection.write(selected);
   styling_->schedulePersistentStylePass(
       *this, editor::paragraphRangeCoveringRange(surface_->string(), {range.location, replacementLength}),

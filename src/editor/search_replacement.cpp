@@ -62,6 +62,8 @@ void Coordinator::replaceSearchMatches(std::vector<Range16> ranges, const std::u
   surface_->setSelectedRange(after);
   if (selectionPublishWorkItem) selectionPublishWorkItem->cancel();
   selectionPublishWorkItem.reset();
+  // As after one replacement: the store holds the new text before the selection made in it.
+  flushPendingText();
   selection.write(after);
 
   // The text system and the full style pass may each move the view after the replacement.

@@ -127,11 +127,22 @@ void ProjectPersistence::restoreSavedCopy(WrenloftStore& store, const FernwickSa
     throw platform::Error(platform::ErrorDomain::savedCopy, 0,
                           read.failure.empty() ? "The saved copy is missing." : read.failure);
   }
-  store.replaceEditorDocument(std::move(read.record->document));
-  store.scheduleStatisticsRefresh(store.currentEditorBody(), false);
-  store.scheduleWritingToolsRefresh(0, true);
+  WrenloftDocument restored = std::move(read.record->document);
+  // The text the restore replaces goes to disk first, or the restore does not happen: once the
+  // restored text is autosaved over the project, that copy is where the writer's text lives.
+  bool kept = false;
+  if (const auto path = currentProjectPath(store)) {
+    FernwickProjectFile current;
+    current.document = store.documentWithLiveBody();
+    current.editorState = currentProjectEditorState(store);
+    kept = keepEditorTextBeforeRestore(store.fileSystem(), store.now(), current, restored,
+                                       savedCopiesDirectory(context_.supportDirectory, *path))
+               .has_value();
+  }
+  store.replaceEditorDocumentAsEdit(std::move(restored));
   store.statusMessage.set(std::u16string(kRestoredCopyStatus));
-  store.scheduleLocalAutosave(false);
+  // The sheet opens next on the newest copy: the one just kept.
+  if (kept) loadSavedCopiesForCurrentProject(store);
 }
 
 }  // namespace wrenloft

@@ -101,8 +101,10 @@ class ProjectPersistence : public StoreProjectSync, public std::enable_shared_fr
   void loadSavedCopiesForCurrentProject(WrenloftStore& store) override;
   void applySavedCopiesResult(WrenloftStore& store, const std::string& projectPath,
                               std::vector<FernwickSavedCopySummary> summaries);
-  // Puts the copy into the editor (the project file itself is not rewritten); throws when the
-  // copy cannot be read or decoded, changing nothing.
+  // Puts the copy into the editor as one undoable edit, after keeping the text it replaces as a
+  // listed safety copy; the restore itself writes no project file (the edit's project autosave
+  // does). Throws when the copy cannot be read or decoded, or the replaced text cannot be kept,
+  // changing nothing.
   void restoreSavedCopy(WrenloftStore& store, const FernwickSavedCopySummary& summary) override;
 
   // ---- Feedback log (project_persistence.cpp) ----

@@ -211,4 +211,18 @@ void writeSavedCopyIfNeeded(platform::FileSystem& fileSystem, platform::Timestam
   pruneSavedCopies(fileSystem, folder);
 }
 
+std::optional<std::string> keepEditorTextBeforeRestore(platform::FileSystem& fileSystem, platform::Timestamp now,
+                                                       const FernwickProjectFile& current,
+                                                       const WrenloftDocument& replacement,
+                                                       const std::string& folder) {
+  const WrenloftDocument& document = current.document;
+  if (document.body == replacement.body && document.notes == replacement.notes && document.title == replacement.title) {
+    return std::nullopt;
+  }
+  if (!isMeaningfulSavedCopyContent(document)) return std::nullopt;
+  const std::string name = savedCopyFileName(now, platform::Uuid::random(), true);
+  writeCopy(fileSystem, folder, name, encodeWrenloftJSON(current));
+  return name;
+}
+
 }  // namespace wrenloft

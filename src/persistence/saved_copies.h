@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/project_file.h"
 #include "model/wrenloft_document.h"
 #include "platform/format/timestamp.h"
 #include "platform/fs/file_system.h"
@@ -80,5 +81,15 @@ void pruneSavedCopies(platform::FileSystem& fileSystem, const std::string& folde
 // written (the caller then leaves the project file alone).
 void writeSavedCopyIfNeeded(platform::FileSystem& fileSystem, platform::Timestamp now,
                             const std::string& projectPath, const WrenloftDocument& next, const std::string& folder);
+
+// Keeps `current`, the project as the editor holds it, before a restore puts `replacement` in its
+// place, so the writer can always go back to it. It is kept as a safety copy (named as the copy
+// before a sharp shrink is): the sheet marks it so, and the retention rule never deletes it. A
+// text that is not meaningful, or that the restore would not change, is not kept. Returns the
+// copy's file name, or none; throws when the folder or the copy cannot be written.
+std::optional<std::string> keepEditorTextBeforeRestore(platform::FileSystem& fileSystem, platform::Timestamp now,
+                                                       const FernwickProjectFile& current,
+                                                       const WrenloftDocument& replacement,
+                                                       const std::string& folder);
 
 }  // namespace wrenloft

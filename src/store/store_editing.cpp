@@ -55,18 +55,36 @@ void WrenloftStore::commitEditorBody(platform::SharedText text, bool registerUnd
   if (!sameText(document.peek().body, text)) {
     document.mutate([&](WrenloftDocument& value) { value.body = text; });
   }
-  const std::u16string& body = document.peek().body;
-  updateAutomaticTitle(previous, body);
+  updateAutomaticTitle(previous, document.peek().body);
   setDocumentUpdatedAt(now());
   if (raiseRevision) editorTextRevision.set(editorTextRevision.peek() + 1);
 
-  if (searchNow) scheduleSearchRefresh(0);
-  scheduleStatisticsRefresh(body, false);
+  scheduleCommittedTextFollowUps(searchNow);
+}
+
+void WrenloftStore::scheduleCommittedTextFollowUps(bool refreshSearch) {
+  if (refreshSearch) scheduleSearchRefresh(0);
+  scheduleStatisticsRefresh(document.peek().body, false);
   scheduleWritingToolsRefresh(0, true);
   scheduleLocalAutosave(false);
   scheduleProjectAutosave(kProjectAutosaveDelay);
   scheduleHandoffSidecarWrite(kCommitSidecarWriteDelay);
   scheduleHandoffSidecarCheck(kSidecarCheckDelay);
+}
+
+void WrenloftStore::replaceEditorDocumentAsEdit(WrenloftDocument replacement) {
+  WrenloftDocument previous = documentWithLiveBody();
+  const bool searchNow = hasSearchQuery(searchText.peek()) && length(replacement.body) < kLargeTextThreshold;
+  replaceEditorDocument(std::move(replacement));
+  if (StoreUndoManager* manager = undoManager()) {
+    // Registered while undoing, the same step becomes the redo.
+    WeakStoreReference weak = weakReference();
+    manager->registerUndo(this, [weak, previous = std::move(previous)] {
+      if (auto store = weak.lock()) store->replaceEditorDocumentAsEdit(previous);
+    });
+  }
+  recordUndoDepth(latency_.undoDepthTracker + 1);
+  scheduleCommittedTextFollowUps(searchNow);
 }
 
 void WrenloftStore::replaceBodyText(Range range, std::u16string_view replacement, Range selection) {

@@ -13,6 +13,8 @@ namespace wrenloft {
 namespace {
 
 constexpr std::u16string_view kNoMatchesToReplace = u"No search matches to replace.";
+constexpr std::u16string_view kNoCurrentMatch = u"No current search match to replace.";
+constexpr std::u16string_view kReplacingCurrentMatch = u"Replacing current match.";
 
 std::u16string trimmedQuery(const std::u16string& searchText) {
   return std::u16string(platform::trimmedWhitespaceAndNewlines(searchText));
@@ -195,6 +197,25 @@ void WrenloftStore::hideFind(bool clearSearch) {
 void WrenloftStore::requestEditorTextCommand(EditorTextCommand command) {
   pendingEditorTextCommand.set(std::move(command));
   pendingEditorTextCommandID.set(pendingEditorTextCommandID.peek() + 1);
+}
+
+void WrenloftStore::replaceActiveSearchMatch() {
+  recomputeSearchMatches();
+  const std::optional<Range> active = activeSearchMatchRange();
+  if (!active) {
+    statusMessage.set(std::u16string(kNoCurrentMatch));
+    return;
+  }
+  const auto textLength = static_cast<std::int64_t>(currentEditorBody().size());
+  if (clampSelectionToText(editorSelection.peek(), textLength) != *active) {
+    putSearchMatchInEditor(*active);
+    return;
+  }
+  const std::u16string& replacement = searchReplacementText.peek();
+  requestEditorTextCommand(EditorTextCommand::replaceSearchMatch(*active, replacement));
+  // The matches found in the edited text show the first one after the replacement.
+  operationsWork_.searchRevealFrom = active->location + static_cast<std::int64_t>(replacement.size());
+  statusMessage.set(std::u16string(kReplacingCurrentMatch));
 }
 
 void WrenloftStore::replaceAllSearchMatches() {

@@ -180,6 +180,10 @@ class WrenloftStore {
   // a newer draft from another machine, a saved copy): as replaceDocumentFromFile, and the
   // editor is told to show the new text, whose title no longer follows the body.
   void replaceEditorDocument(WrenloftDocument replacement);
+  // Puts `replacement` (a saved copy) into the editor as one edit the writer can undo: Undo
+  // brings back the document it replaced, title and notes included, and Redo the replacement.
+  // Every follow-up of an edit runs, autosaves included.
+  void replaceEditorDocumentAsEdit(WrenloftDocument replacement);
   // Puts an autosaved document back as the editor's live and staged text.
   void replaceDocumentFromRecovery(WrenloftDocument recovered);
   // Whether the project file on disk would have to be written to hold the current document:
@@ -203,7 +207,8 @@ class WrenloftStore {
   bool hasSavedCopiesForCurrentProject() const;
   // Fills `savedCopiesForCurrentProjectDisplay`; the list may arrive later, on the main queue.
   void loadSavedCopiesForCurrentProject();
-  // Puts a saved copy into the editor; throws when it cannot be read, changing nothing.
+  // Puts a saved copy into the editor as one undoable edit, the text it replaces kept as a saved
+  // copy first; throws when either fails, changing nothing.
   void restoreSavedCopy(const FernwickSavedCopySummary& summary);
   // Records a snapshot of the current draft; false when there was nothing new to record.
   bool takeVersionSnapshot(WrenloftSnapshotKind kind);
@@ -417,6 +422,8 @@ class WrenloftStore {
   void writingReviewModeDidChange();
   void clearProtectedMarkdownCache() { reviewWork_.writingToolsProtectedMarkdownCache.reset(); }
   platform::SharedText takePreviousEditorBody();
+  // What every committed change of the editor text schedules.
+  void scheduleCommittedTextFollowUps(bool refreshSearch);
 
   // The store's own find, statistics and timer, run when the environment brings no operations.
   bool runsOwnOperations() const { return !environment_.operations; }

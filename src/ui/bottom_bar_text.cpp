@@ -74,7 +74,7 @@ BottomBarWidthClasses BottomBarWidthClasses::forWidth(double width) {
   classes.horizontalPadding = narrow ? 8 : 14;
   classes.trailingSpacing = narrow ? 4 : 6;
   classes.isCompact = width < 1040;
-  classes.timerMinimumWidth = classes.isCompact ? 132 : 180;
+  classes.timerMinimumWidth = classes.isCompact ? kCompactTimerMinimumWidth : kFullTimerMinimumWidth;
   classes.showsStatistics = !(width < 720);
   classes.statisticsCompact = width < 980;
   return classes;

@@ -25,11 +25,13 @@ std::u16string alarmStatusText(bool isEnabled, bool isRunning, std::int64_t rema
 
 // What the bar derives from its own width; a width at a threshold takes the wider form.
 struct BottomBarWidthClasses {
+  static constexpr int kCompactTimerMinimumWidth = 132;
+  static constexpr int kFullTimerMinimumWidth = 180;
   int spacing = 10;
   int horizontalPadding = 14;
   int trailingSpacing = 6;
   bool isCompact = false;
-  int timerMinimumWidth = 180;
+  int timerMinimumWidth = kFullTimerMinimumWidth;
   bool showsStatistics = true;
   bool statisticsCompact = false;
   bool operator==(const BottomBarWidthClasses&) const = default;

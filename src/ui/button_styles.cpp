@@ -224,15 +224,19 @@ void StyledButton::setDark(bool dark) {
   update();
 }
 
+QSize StyledButton::sizeHintFor(const QString& title) const {
+  if (kind_ != Kind::text) return sizeHint();
+  QSize size = BottomBarTextButtonStyle{}.sizeFor(title, font());
+  if (!symbol_.empty()) size.rwidth() += kSymbolSide + (title.isEmpty() ? 0 : kSymbolSpacing);
+  return size;
+}
+
 QSize StyledButton::sizeHint() const {
   switch (kind_) {
     case Kind::icon:
       return {BottomBarIconButtonStyle::kSide, BottomBarIconButtonStyle::kSide};
-    case Kind::text: {
-      QSize size = BottomBarTextButtonStyle{}.sizeFor(text(), font());
-      if (!symbol_.empty()) size.rwidth() += kSymbolSide + (text().isEmpty() ? 0 : kSymbolSpacing);
-      return size;
-    }
+    case Kind::text:
+      return sizeHintFor(text());
     case Kind::glass:
       return WrenGlassButtonStyle{compact_}.sizeFor(text());
     case Kind::send:

@@ -123,6 +123,8 @@ class StyledButton : public QAbstractButton {
   const std::string& symbol() const { return symbol_; }
   bool isActive() const { return active_; }
   QSize sizeHint() const override;
+  // The size it would take showing `text` (a text button's title) with its symbol.
+  QSize sizeHintFor(const QString& text) const;
   // The state the look rests in once its animation ends (the Send style eases between states).
   ButtonLook currentLook() const;
   // Send only: how far the press (x, 0 to 1) and the enabled state (y) have come.

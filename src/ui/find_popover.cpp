@@ -7,7 +7,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "model/editor_commands.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/icons.h"
@@ -20,9 +19,6 @@
 
 namespace wrenloft {
 namespace {
-
-constexpr std::u16string_view kNoCurrentMatch = u"No current search match to replace.";
-constexpr std::u16string_view kReplacingCurrentMatch = u"Replacing current match.";
 
 StyledButton* iconButton(const char* symbol, const char* help, QWidget* parent) {
   auto* button = new StyledButton(StyledButton::Kind::icon, QString(), parent);
@@ -96,10 +92,11 @@ FindPopover::FindPopover(WrenloftStore& store, platform::MainQueue& queue, Confi
   status_ = new QLabel(this);
   status_->setTextFormat(Qt::PlainText);
   status_->setFont(systemFontOfSize(12));
+  // The hint is longer than the panel's narrow row in wider fonts: it wraps, never cut mid-word.
+  status_->setWordWrap(true);
   previous_ = iconButton("chevron.up", "Previous Match", this);
   next_ = iconButton("chevron.down", "Next Match", this);
-  matches->addWidget(status_);
-  matches->addStretch(1);
+  matches->addWidget(status_, 1);
   matches->addWidget(previous_);
   matches->addWidget(next_);
   column->addLayout(matches);
@@ -158,16 +155,7 @@ void FindPopover::evaluate() {
 
 QString FindPopover::statusText() const { return status_->text(); }
 
-void FindPopover::replace() {
-  store_.recomputeSearchMatches();
-  const std::optional<platform::Range16> active = store_.activeSearchMatchRange();
-  if (!active) {
-    store_.statusMessage.set(std::u16string(kNoCurrentMatch));
-    return;
-  }
-  store_.requestEditorTextCommand(EditorTextCommand::replaceSearchMatch(*active, store_.searchReplacementText.peek()));
-  store_.statusMessage.set(std::u16string(kReplacingCurrentMatch));
-}
+void FindPopover::replace() { store_.replaceActiveSearchMatch(); }
 
 void FindPopover::replaceAll() {
   const std::int64_t count = store_.searchMatchCount();

@@ -134,6 +134,22 @@ void MarkdownFormattingBar::setDarkAppearance(bool dark) {
   divider_->setDark(dark);
 }
 
+int MarkdownFormattingBar::widthFor(bool compact) const {
+  int width = divider_->minimumWidth();
+  for (const Entry& entry : entries_) {
+    if (entry.compact) {
+      width += (compact ? entry.compact : entry.full)->sizeHint().width();
+    } else if (const QVariant title = entry.full->property("menuTitle"); title.isValid()) {
+      width += entry.full->sizeHintFor(compact ? QString() : title.toString()).width();
+    } else {
+      width += entry.full->sizeHint().width();
+    }
+  }
+  const auto* row = static_cast<const QHBoxLayout*>(layout());
+  const QMargins margins = row->contentsMargins();
+  return width + row->spacing() * static_cast<int>(entries_.size()) + margins.left() + margins.right();
+}
+
 std::vector<MarkdownFormattingBar::Control> MarkdownFormattingBar::visibleControls() const {
   std::vector<Control> controls;
   for (const Entry& entry : entries_) {

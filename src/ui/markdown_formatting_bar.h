@@ -30,6 +30,8 @@ class MarkdownFormattingBar final : public QWidget {
 
   void setCompact(bool compact);
   bool isCompact() const { return compact_; }
+  // The width the compact or the full form takes, whichever shows now.
+  int widthFor(bool compact) const;
   void setDarkAppearance(bool dark);
 
   // The visible controls, leading first (the divider is no control).

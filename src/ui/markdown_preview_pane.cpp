@@ -80,9 +80,10 @@ MarkdownPreviewPane::MarkdownPreviewPane(Services services, QWidget* parent)
   noticeLabel_ = new QLabel;
   noticeLabel_->setTextFormat(Qt::PlainText);
   noticeLabel_->setFont(systemFontOfSize(13, 500));
-  notice->addWidget(noticeIcon);
-  notice->addWidget(noticeLabel_);
-  notice->addStretch(1);
+  // A narrow pane wraps the notice rather than cutting it.
+  noticeLabel_->setWordWrap(true);
+  notice->addWidget(noticeIcon, 0, Qt::AlignTop);
+  notice->addWidget(noticeLabel_, 1);
   noticeRow_->hide();
   rendered->addWidget(noticeRow_);
   scrollView_ = new platform::ScrollView;

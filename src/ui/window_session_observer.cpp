@@ -34,6 +34,11 @@ void WindowSessionObserver::attachToWindowIfNeeded(std::shared_ptr<platform::Win
   if (!window) return;
   window_ = window;
   if (!sessionID_) return;
+  // Only a frame the session kept from an earlier window is restored. A new session (a file
+  // given at launch or by a second launch, New) keeps the place the window has: the frame that
+  // attaching records for it is the one it has now, before the window manager placed it, and
+  // restoring that would take the window out of its centred place.
+  if (workspace_ != nullptr && !workspace_->savedWindowState(*sessionID_)) didApplyRestoredWindowState_ = true;
   if (workspace_ != nullptr) workspace_->attachWindow(window, *sessionID_);
   std::weak_ptr<WindowSessionObserver> weak = weak_from_this();
   window->setShouldClose([weak] {

@@ -1,7 +1,9 @@
 #include "ui/writer_bottom_bar.h"
 
+#include <algorithm>
 #include <iterator>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -223,19 +225,45 @@ void WriterBottomBar::resizeEvent(QResizeEvent* event) {
   applyWidthClasses();
 }
 
+bool WriterBottomBar::event(QEvent* event) {
+  // A longer word count or the timer's countdown pill asks for room: the forms are fitted again.
+  if (event->type() == QEvent::LayoutRequest) fitForms();
+  return QWidget::event(event);
+}
+
 void WriterBottomBar::applyWidthClasses() {
   const BottomBarWidthClasses classes = BottomBarWidthClasses::forWidth(width());
-  if (classesApplied_ && classes == classes_) return;
-  classesApplied_ = true;
-  classes_ = classes;
-  row_->setSpacing(classes.spacing);
-  row_->setContentsMargins(classes.horizontalPadding, 0, classes.horizontalPadding, 0);
-  trailing_->setSpacing(classes.trailingSpacing);
-  formatting_->setCompact(classes.isCompact);
-  timer_->setCompact(classes.isCompact);
-  timer_->setMinimumWidth(classes.timerMinimumWidth);
-  stats_->setVisible(classes.showsStatistics);
-  stats_->setCompact(classes.statisticsCompact);
+  if (!classesApplied_ || classes != classes_) {
+    classesApplied_ = true;
+    classes_ = classes;
+    row_->setSpacing(classes.spacing);
+    row_->setContentsMargins(classes.horizontalPadding, 0, classes.horizontalPadding, 0);
+    trailing_->setSpacing(classes.trailingSpacing);
+    stats_->setVisible(classes.showsStatistics);
+    stats_->setCompact(classes.statisticsCompact);
+  }
+  fitForms();
+}
+
+// The width classes leave room for labels in narrower type than the desktop's fonts may be. A
+// label is never cut to fit: the timer first gives up the room it keeps beyond its own, and only
+// when the full labels still do not fit do the formatting bar and the timer take their compact
+// forms. The status line beside the timer has the room that is left, and its preferred width
+// before the timer keeps any room beyond its own.
+void WriterBottomBar::fitForms() {
+  if (!classesApplied_) return;
+  // Everything but the formatting bar and the timer at their least: the margins, the spacing
+  // between the row's six items, the divider, the find button and the trailing group.
+  const QMargins margins = row_->contentsMargins();
+  const int others = margins.left() + margins.right() + row_->spacing() * (row_->count() - 1) +
+                     divider_->minimumWidth() + find_->sizeHint().width() + trailing_->minimumSize().width();
+  const int room = width() - others;
+  const bool compact = classes_.isCompact || formatting_->widthFor(false) + timer_->widthFor(false) > room;
+  const int reserve = compact ? BottomBarWidthClasses::kCompactTimerMinimumWidth : classes_.timerMinimumWidth;
+  formatting_->setCompact(compact);
+  timer_->setCompact(compact);
+  const int besideFormatting = room - formatting_->widthFor(compact) - status_->sizeHint().width();
+  timer_->setMinimumWidth(std::max(timer_->widthFor(compact), std::min(reserve, besideFormatting)));
 }
 
 QSize WriterBottomBar::sizeHint() const { return {QWidget::sizeHint().width(), kHeight}; }

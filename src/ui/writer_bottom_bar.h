@@ -30,7 +30,8 @@ class WrenloftStore;
 // The strip under the editor: the Markdown formatting bar, the find button with its popover, the
 // writing timer, the store's status line, and the pane and mode buttons ending with the word
 // count. It measures its own
-// width and hands its children their compact forms below fixed widths. It keeps no state: each
+// width and hands its children their compact forms below fixed widths, or where their full labels
+// would not show whole. It keeps no state: each
 // control reads the store and acts through it, and each redraws only for what it shows.
 class WriterBottomBar final : public QWidget {
  public:
@@ -68,6 +69,7 @@ class WriterBottomBar final : public QWidget {
   QSize minimumSizeHint() const override;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -76,6 +78,8 @@ class WriterBottomBar final : public QWidget {
   void press(Button which);
   void pressFind();
   void applyWidthClasses();
+  // Fits the formatting bar and the timer to the room the other controls leave.
+  void fitForms();
   bool confirmReplaceAll(std::int64_t matchCount);
 
   WrenloftStore& store_;

@@ -158,13 +158,13 @@ void WritingTimerControl::setDarkAppearance(bool dark) {
   update();
 }
 
-WritingTimerControl::Pill WritingTimerControl::pill(bool completion) const {
+WritingTimerControl::Pill WritingTimerControl::pill(bool completion, bool compact) const {
   Pill p;
   p.completion = completion;
-  p.font = monospacedFont(completion ? (compact_ ? 10 : 12) : (compact_ ? 10 : 11), 600);
-  p.bellSide = completion ? (compact_ ? 10 : 11) : 10;
-  p.spacing = completion ? (compact_ ? 4 : 7) : 4;
-  p.paddingX = compact_ ? 5 : 7;
+  p.font = monospacedFont(completion ? (compact ? 10 : 12) : (compact ? 10 : 11), 600);
+  p.bellSide = completion ? (compact ? 10 : 11) : 10;
+  p.spacing = completion ? (compact ? 4 : 7) : 4;
+  p.paddingX = compact ? 5 : 7;
   p.paddingY = 3;
   p.text = completion ? QStringLiteral("Done") : badgeText().value_or(QString());
   const QFontMetricsF metrics(p.font);
@@ -173,16 +173,16 @@ WritingTimerControl::Pill WritingTimerControl::pill(bool completion) const {
   return p;
 }
 
-WritingTimerControl::Metrics WritingTimerControl::metrics() const {
+WritingTimerControl::Metrics WritingTimerControl::metrics(bool compact) const {
   Metrics m;
-  m.timeFont = monospacedFont(compact_ ? 11 : 12, 500);
+  m.timeFont = monospacedFont(compact ? 11 : 12, 500);
   m.glyphSide = 9;
   const QFontMetricsF timeMetrics(m.timeFont);
   m.timeWidth = timeMetrics.horizontalAdvance(elapsed_);
   m.rowHeight = std::max(timeMetrics.height(), m.glyphSide);
   m.rowWidth = m.glyphSide + kRowSpacing + m.timeWidth;
-  if (countdownEnabled_) m.pill = pill(showsCompletion_);
-  if (completionLeave_.value() > 0 && !showsCompletion_) m.leaving = pill(true);
+  if (countdownEnabled_) m.pill = pill(showsCompletion_, compact);
+  if (completionLeave_.value() > 0 && !showsCompletion_) m.leaving = pill(true, compact);
   // The leaving pill keeps its room until it is gone, so nothing is cut off meanwhile.
   double pillWidth = 0;
   for (const std::optional<Pill>& p : {m.pill, m.leaving}) {
@@ -193,6 +193,10 @@ WritingTimerControl::Metrics WritingTimerControl::metrics() const {
   if (pillWidth > 0) m.rowWidth += kRowSpacing + pillWidth;
   return m;
 }
+
+WritingTimerControl::Metrics WritingTimerControl::metrics() const { return metrics(compact_); }
+
+int WritingTimerControl::widthFor(bool compact) const { return int(std::ceil(metrics(compact).rowWidth)); }
 
 QSize WritingTimerControl::sizeHint() const {
   const Metrics m = metrics();

@@ -60,6 +60,8 @@ class WritingTimerControl final : public QAbstractButton {
   // Reads the store again now.
   void evaluateNow() { refresh_->evaluateNow(); }
 
+  // The width its content needs in the compact or the full form.
+  int widthFor(bool compact) const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -73,7 +75,8 @@ class WritingTimerControl final : public QAbstractButton {
   void startCompletion();
   void endCompletion();
   Metrics metrics() const;
-  Pill pill(bool completion) const;
+  Metrics metrics(bool compact) const;
+  Pill pill(bool completion, bool compact) const;
   void drawPill(QPainter& painter, const Pill& pill, double x, double opacity) const;
 
   WrenloftStore& store_;

@@ -37,6 +37,8 @@ TEST(SearchReplacementTest, ReplaceAllIsOneUndoStepAndMapsTheSelection) {
     EXPECT_EQ(e.view().string(), c.expectedText);
     EXPECT_EQ(e.view().selectedRange(), c.expectedSelection);
     EXPECT_EQ(e.store->editorSelection.peek(), c.expectedSelection);
+    // The selection reaches the store with the text it was made in (its word count is read there).
+    EXPECT_EQ(e.store->currentEditorBody(), c.expectedText);
     const int fullRequests = static_cast<int>(std::count_if(e.styling->requests.begin(), e.styling->requests.end(),
         [](const StyleRequest& r) { return r.scope == LatencyStylePassScope::full && !r.isEditLocal; }));
     EXPECT_EQ(fullRequests, 1);
@@ -79,6 +81,7 @@ TEST(SearchReplacementTest, ReplaceOneMatchPutsTheCaretAfterIt) {
   e.harness.queue.runUntilIdle();
   EXPECT_EQ(e.view().string(), u"one 2 three");
   EXPECT_EQ(e.view().selectedRange(), (Range16{5, 0}));
+  EXPECT_EQ(e.store->currentEditorBody(), u"one 2 three");
   postEditorText(*e.store, EditorTextCommand::replaceSearchMatch({40, 3}, u"x"));  // past the end
   e.harness.queue.runUntilIdle();
   EXPECT_EQ(e.view().string(), u"one 2 three");

@@ -15,6 +15,7 @@
 #include "platform/ui/popover.h"
 #include "ui/bottom_bar_test_support.h"
 #include "ui/button_styles.h"
+#include "ui/label_text_test_support.h"
 #include "ui/writer_bottom_bar.h"
 
 namespace wrenloft::testing {
@@ -69,6 +70,15 @@ TEST(FindPopoverTest, StatusLineAndStepping) {
   EXPECT_EQ(f.store->editorSelection.peek(), f.store->searchMatchRanges.peek()[6]);
 }
 
+TEST(FindPopoverTest, TheHintShowsWholeInThePanelsNarrowRow) {
+  FindFixture f;
+  QCoreApplication::processEvents();
+  QLabel* hint = labelShowing(f.panel(), QStringLiteral("Search ignores Markdown markers."));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_LE(f.panel().width(), WriterBottomBar::kFindPopoverWidth);
+  EXPECT_TRUE(showsWholeText(*hint)) << hint->contentsRect().width() << " x " << hint->contentsRect().height();
+}
+
 TEST(FindPopoverTest, ReplaceAllAsksFromSixMatchesOn) {
   FindFixture f;
   f.store->isShowingFindReplaceControls.set(true);
@@ -117,6 +127,12 @@ TEST(FindPopoverTest, ReplaceTheActiveMatchOrSayThereIsNone) {
   f.search(u"one");
   f.store->searchReplacementText.set(u"1");
   f.store->activeSearchMatchIndex.set(1);
+  // A match the editor does not show selected is shown first, unchanged.
+  const auto commands = f.store->pendingEditorTextCommandID.peek();
+  f.panel().replace();
+  EXPECT_EQ(f.store->pendingEditorTextCommandID.peek(), commands);
+  EXPECT_EQ(f.store->editorSelection.peek(), f.store->searchMatchRanges.peek()[1]);
+  EXPECT_TRUE(f.store->pendingEditorSelectionShouldScroll.peek());
   f.panel().replace();
   ASSERT_TRUE(f.store->pendingEditorTextCommand.peek());
   EXPECT_EQ(*f.store->pendingEditorTextCommand.peek(),

@@ -1,6 +1,7 @@
 // The tie between a window and its session: the saved frame comes back once (enlarged, moved on
 // screen, zoom or full screen), later changes are recorded, and closing keeps the writer's text.
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -118,6 +119,10 @@ TEST_F(WindowSessionObserverTest, AWindowWithoutSavedStateKeepsItsFrameAsTheFirs
   queue.runUntilIdle();
   EXPECT_EQ(window->currentFrame, (WindowFrame{10, 20, 1000, 700}));
   EXPECT_EQ(workspace->savedWindowState(sessionID()), (WrenloftWindowState{10, 20, 1000, 700, false, false}));
+  // Setting the frame it just recorded would pin a window the window manager has not placed yet
+  // at the corner, its title bar above the screen, instead of centred.
+  EXPECT_EQ(std::count(window->requests.begin(), window->requests.end(), "setFrame"), 0);
+  EXPECT_TRUE(observer->didApplyRestoredWindowState()) << "a later attach restores nothing either";
 }
 
 TEST_F(WindowSessionObserverTest, LeavingFullScreenEndsZenModeAndRecordsTheFrame) {

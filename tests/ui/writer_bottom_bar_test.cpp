@@ -57,11 +57,67 @@ TEST(WriterBottomBarTest, WidthClassesFollowTheBarsOwnWidth) {
     EXPECT_EQ(f.bar->trailingGroup().spacing(), c.trailing) << c.width;
     EXPECT_EQ(f.bar->formattingBar().isCompact(), c.compact) << c.width;
     EXPECT_EQ(f.bar->timer().isCompact(), c.compact) << c.width;
-    EXPECT_EQ(f.bar->timer().minimumWidth(), c.timerMinimum) << c.width;
+    EXPECT_EQ(f.bar->widthClasses().timerMinimumWidth, c.timerMinimum) << c.width;
+    EXPECT_LE(f.bar->timer().minimumWidth(), c.timerMinimum) << c.width;
     EXPECT_EQ(f.bar->statistics().isVisible(), c.statistics) << c.width;
     EXPECT_EQ(f.bar->statistics().isCompact(), c.statisticsCompact) << c.width;
   }
   EXPECT_EQ(f.bar->height(), 38);
+}
+
+// Every control that shows text, with the width it has and the width its text needs.
+struct ShownLabel {
+  QString text;
+  int width;
+  int needed;
+};
+std::vector<ShownLabel> shownLabels(const QWidget& bar) {
+  std::vector<ShownLabel> labels;
+  for (const StyledButton* button : bar.findChildren<StyledButton*>()) {
+    if (!button->isVisibleTo(&bar) || button->text().isEmpty()) continue;
+    labels.push_back({button->text(), button->width(), button->sizeHint().width()});
+  }
+  return labels;
+}
+
+TEST(WriterBottomBarTest, AtTheFirstWindowsWidthEveryLabelShowsWhole) {
+  BottomBarFixture f;
+  // A six-figure word count takes the trailing group's full room.
+  f.store->wordCount.set(123456);
+  const struct {
+    int width;
+    bool fullForms;
+  } cases[] = {{1300, true}, {1100, true}, {1040, false}, {980, false}, {840, false}};
+  for (const auto& c : cases) {
+    f.bar->resize(c.width, WriterBottomBar::kHeight);
+    f.settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.bar->formattingBar().isCompact(), !c.fullForms) << c.width;
+    for (const ShownLabel& label : shownLabels(*f.bar)) {
+      EXPECT_GE(label.width, label.needed) << c.width << ": \"" << label.text.toStdString() << "\" is cut";
+    }
+    EXPECT_GE(f.bar->timer().width(), f.bar->timer().sizeHint().width()) << c.width;
+  }
+  // The status line has the room the labels leave before the timer keeps any beyond its own; with
+  // room to spare the timer keeps its reserve. A running countdown's pill gets its room.
+  f.store->statusMessage.set(u"Restored saved copy. Save to keep it.");
+  f.bar->resize(1100, WriterBottomBar::kHeight);
+  f.settle();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.bar->timer().minimumWidth(), f.bar->timer().widthFor(false));
+  EXPECT_GT(f.bar->statusLine().width(), 0);
+  f.bar->resize(1600, WriterBottomBar::kHeight);
+  f.settle();
+  EXPECT_EQ(f.bar->timer().minimumWidth(), BottomBarWidthClasses::kFullTimerMinimumWidth);
+  f.bar->resize(1100, WriterBottomBar::kHeight);
+  f.store->setCountdownDuration(25);
+  f.store->setCountdownEnabled(true);
+  f.settle();
+  QCoreApplication::processEvents();
+  EXPECT_GE(f.bar->timer().width(), f.bar->timer().sizeHint().width());
+  for (const ShownLabel& label : shownLabels(*f.bar)) {
+    EXPECT_GE(label.width, label.needed) << "with the countdown: \"" << label.text.toStdString() << "\" is cut";
+  }
 }
 
 TEST(WriterBottomBarTest, PaneAndModeButtonsActAndNameWhatTheyWouldDo) {

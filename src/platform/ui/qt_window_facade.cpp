@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -43,7 +44,9 @@ QtWindowFacade::QtWindowFacade(QWidget* window, const Appearance* appearance)
 }
 
 QtWindowFacade::~QtWindowFacade() {
-  if (window_) window_->removeEventFilter(this);
+  if (!window_) return;
+  window_->removeEventFilter(this);
+  if (window_->windowHandle() != nullptr) window_->windowHandle()->removeEventFilter(this);
 }
 
 bool QtWindowFacade::isFullScreen() const { return window_ && window_->isFullScreen(); }
@@ -79,11 +82,8 @@ std::u16string QtWindowFacade::title() const { return window_ ? window_->windowT
 void QtWindowFacade::setFrame(const WindowFrame& frame) {
   if (!window_) return;
   if (frame.hasPosition) {
-    const QRect wanted(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
-    // Before the first show, the window's own rectangle handed back (a frame recorded from the
-    // window before it was ever placed) places nothing: the window is still centred.
-    if (shown_ || wanted != window_->geometry()) centres_ = false;
-    window_->setGeometry(wanted);
+    centres_ = false;
+    window_->setGeometry(QRect(int(frame.x), int(frame.y), int(frame.width), int(frame.height)));
   } else {
     window_->resize(int(frame.width), int(frame.height));
   }
@@ -94,6 +94,8 @@ void QtWindowFacade::settlePlacement() {
   if (!hasWindowPositions()) return;
   // The window manager frames a new window in a few steps (reparenting, then its extents).
   placementChecksLeft_ = 4;
+  framingChecksLeft_ = kFramingChecks;
+  stillChecksLeft_ = kStillChecks;
   queuePlacement();
 }
 
@@ -109,25 +111,57 @@ void QtWindowFacade::queuePlacement() {
       Qt::QueuedConnection);
 }
 
-void QtWindowFacade::placeOnScreen() {
+void QtWindowFacade::placeOnScreen(bool beforeShown) {
   if (placementChecksLeft_ > 0) --placementChecksLeft_;
   if (!window_ || !window_->isVisible() || window_->isFullScreen() || window_->isMaximized()) return;
   QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect available = screen->availableGeometry();
-  const QRect frame = window_->frameGeometry();
-  const bool framed = frame != window_->geometry();
+  // The frame as the window system has it now: the widget's own copy of the frame's margins is
+  // renewed only when its content moves or resizes, and a window manager may frame a window
+  // without either.
+  const QWindow* handle = window_->windowHandle();
+  const QRect content = handle != nullptr ? handle->geometry() : window_->geometry();
+  const QRect frame = handle != nullptr ? handle->frameGeometry() : window_->frameGeometry();
+  const bool framed = frame != content;
   QPoint topLeft = frame.topLeft();
   if (centres_) {
     topLeft = available.topLeft() + QPoint((available.width() - frame.width()) / 2,
                                            (available.height() - frame.height()) / 2);
-    // Centred for good once the title bar's height is part of the frame.
-    if (framed) centres_ = false;
   }
   // Too large a frame keeps its top left corner on screen: the title bar stays reachable.
   topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width())));
   topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height())));
-  if (topLeft != frame.topLeft()) window_->move(topLeft);
+  // Placed for good once the frame, title bar included, has stood there for a few checks. A window
+  // manager may frame the window without moving its content (so without a move to check on), may
+  // give the frame's extents in steps, and a move asked for before the frame was known may land
+  // after the one made for it: until then the window looks again a little later, and once shown
+  // it moves only with its frame known. The window manager frames the window when it maps it,
+  // however late that is under load: an unmapped window spends none of its checks and looks
+  // again when it is exposed.
+  const bool placed = framed && topLeft == frame.topLeft();
+  const bool mapped = handle != nullptr && handle->isExposed();
+  if (placed) {
+    if (stillChecksLeft_ > 0) {
+      --stillChecksLeft_;
+      QTimer::singleShot(kFramingCheckInterval, this, [this] { queuePlacement(); });
+    } else {
+      centres_ = false;
+      framingChecksLeft_ = 0;
+    }
+    return;
+  }
+  stillChecksLeft_ = kStillChecks;
+  if (!mapped && !beforeShown && framingChecksLeft_ > 0) return;
+  if (framingChecksLeft_ > 0) {
+    --framingChecksLeft_;
+    QTimer::singleShot(kFramingCheckInterval, this, [this] { queuePlacement(); });
+    if (!framed && !beforeShown) return;
+  } else {
+    stillChecksLeft_ = 0;
+  }
+  // The content's own rectangle, as the widget's frame margins may be stale.
+  if (topLeft != frame.topLeft()) window_->setGeometry(QRect(topLeft + (content.topLeft() - frame.topLeft()), content.size()));
 }
 
 WindowFrame QtWindowFacade::minimumSize() const {
@@ -213,17 +247,22 @@ void QtWindowFacade::setCoverShown(bool shown) {
 bool QtWindowFacade::isDark() const { return appearance_ != nullptr && appearance_->isDark(); }
 
 bool QtWindowFacade::eventFilter(QObject* watched, QEvent* event) {
+  if (window_ && watched == window_->windowHandle()) {
+    // Mapped: the window manager has framed it, or is about to.
+    if (event->type() == QEvent::Expose && settling() && window_->windowHandle()->isExposed()) queuePlacement();
+    return false;
+  }
   if (watched != window_) return false;
   switch (event->type()) {
     case QEvent::WindowActivate:
       listeners_.notify(&WindowEvents::becameKey);
       break;
     case QEvent::Move:
-      if (placementChecksLeft_ > 0) queuePlacement();
+      if (settling()) queuePlacement();
       listeners_.notify(&WindowEvents::moved);
       break;
     case QEvent::Resize:
-      if (placementChecksLeft_ > 0) queuePlacement();
+      if (settling()) queuePlacement();
       if (cover_ && cover_->isVisible()) {
         cover_->setGeometry(window_->rect());
         cover_->raise();
@@ -231,10 +270,13 @@ bool QtWindowFacade::eventFilter(QObject* watched, QEvent* event) {
       listeners_.notify(&WindowEvents::resized);
       break;
     case QEvent::Show:
-      if (!event->spontaneous()) settlePlacement();
-      shown_ = true;
+      if (!event->spontaneous()) {
+        settlePlacement();
+        placeOnScreen(true);
+      }
       if (!screenHooked_ && window_->windowHandle() != nullptr) {
         screenHooked_ = true;
+        window_->windowHandle()->installEventFilter(this);
         connect(window_->windowHandle(), &QWindow::screenChanged, this,
                 [this] { listeners_.notify(&WindowEvents::screenChanged); });
       }

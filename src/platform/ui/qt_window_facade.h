@@ -17,7 +17,8 @@ class Appearance;
 // Placement: the whole frame, title bar included, stays inside the available area of its screen.
 // A window that was never given a frame is centred there; a frame set (restored) is moved inside
 // it. Both are settled again as the window manager frames the shown window, since only then is
-// the title bar's height known.
+// the title bar's height known: however late that comes, the window waits for it from the moment
+// it is mapped, and stays until its frame has stood where it belongs for a moment.
 class QtWindowFacade final : public QObject, public WindowFacade {
   Q_OBJECT
 
@@ -60,7 +61,9 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   // Places the frame now, and again on the next few moves and resizes the window manager makes.
   void settlePlacement();
   void queuePlacement();
-  void placeOnScreen();
+  // `beforeShown`: the window is about to be mapped, so a move is its first place rather than a
+  // request that may land after the window manager framed it.
+  void placeOnScreen(bool beforeShown = false);
   // Whether the window's surface has an alpha channel (before the window is made: will have).
   bool surfaceHasAlpha() const;
   void applySurface();
@@ -76,8 +79,17 @@ class QtWindowFacade final : public QObject, public WindowFacade {
   std::optional<Color> background_;
   // No frame was set: the window is centred.
   bool centres_ = true;
-  bool shown_ = false;
   int placementChecksLeft_ = 0;
+  // How often, and how far apart, a mapped window looks for the frame it is given (2 s in all);
+  // an unmapped one waits for its mapping instead, as the window manager frames it only then.
+  static constexpr int kFramingChecks = 40;
+  static constexpr int kFramingCheckInterval = 50;
+  int framingChecksLeft_ = 0;
+  // How many checks (as far apart) a placed frame stands still before the window is settled: a
+  // window manager may give the frame's extents in steps.
+  static constexpr int kStillChecks = 10;
+  int stillChecksLeft_ = 0;
+  bool settling() const { return placementChecksLeft_ > 0 || framingChecksLeft_ > 0 || stillChecksLeft_ > 0; }
   bool placementQueued_ = false;
 };
 

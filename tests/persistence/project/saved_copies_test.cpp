@@ -1,10 +1,14 @@
 #include "persistence/saved_copies.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/testing/failing_file_system.h"
+#include "platform/text/undo_manager.h"
 #include "project_test_support.h"
+#include "store/text_undo_manager.h"
 
 namespace wrenloft {
 namespace {
@@ -218,6 +222,104 @@ TEST(SavedCopiesTest, RestoringACopyKeepsTheProjectFileAndAsksToSave) {
   missing.url = folder + "/missing.wrenloft";
   EXPECT_THROW(mac.persistence->restoreSavedCopy(*store, missing), platform::Error);
   EXPECT_EQ(store->currentEditorBody(), testing::words(20));
+}
+
+// The document a listed copy holds.
+WrenloftDocument documentOf(const FernwickSavedCopySummary& copy) { return testing::readProject(copy.url).document; }
+
+TEST(SavedCopiesTest, ARestoreKeepsTheTextItReplacesAsAListedSafetyCopyAndIsOneUndoStep) {
+  testing::World world;
+  testing::Machine mac(world, "Studio");
+  auto store = mac.open();
+  platform::UndoManager undo;
+  TextUndoManager undoAdapter(undo);
+  store->attachUndoManager(&undoAdapter);
+  const std::string project = world.path("Novel.wrenloft");
+  const std::string folder = savedCopiesDirectory(mac.support, project);
+  // On disk the last save; in the editor that save and a sentence the writer has not saved.
+  testing::showDocument(*store, project, testing::makeDocument(u"Novel", testing::words(30), u"The notes."));
+  testing::writeProject(project, testing::projectOf(store->document.peek()));
+  const std::u16string writersText = testing::words(30) + u" A sentence not yet saved.";
+  store->commitEditorBody(writersText, false, true);
+  placeCopy(folder, minutes(30), testing::words(20));
+  mac.persistence->loadSavedCopiesForCurrentProject(*store);
+  mac.settle();
+  const FernwickSavedCopySummary older = store->savedCopiesForCurrentProjectDisplay.peek().at(0);
+
+  mac.persistence->restoreSavedCopy(*store, older);
+  EXPECT_EQ(store->currentEditorBody(), testing::words(20));
+  EXPECT_EQ(store->document.peek().notes, u"");
+  EXPECT_EQ(testing::readProject(project).document.body, testing::words(30)) << "the restore writes no project";
+
+  // The replaced text is the newest listed copy, marked as a safety copy, notes and all.
+  auto listed = savedCopySummaries(platform::localFileSystem(), folder);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_TRUE(listed[0].isSharpShrink);
+  EXPECT_EQ(documentOf(listed[0]).body, writersText);
+  EXPECT_EQ(documentOf(listed[0]).notes, u"The notes.");
+  EXPECT_EQ(listed[1].id, older.id);
+  mac.settle();
+  EXPECT_EQ(store->savedCopiesForCurrentProjectDisplay.peek(), listed) << "the sheet lists it first next time";
+
+  // The restore is an edit: its project autosave writes the restored text, and the copy stays.
+  world.advance(WrenloftStore::kProjectAutosaveDelay);
+  mac.settle();
+  EXPECT_EQ(testing::readProject(project).document.body, testing::words(20));
+  listed = savedCopySummaries(platform::localFileSystem(), folder);
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(documentOf(listed[0]).body, writersText);
+
+  // One Undo brings back the writer's text with its notes and title; Redo the copy again.
+  const auto revision = store->editorTextRevision.peek();
+  undo.undo();
+  EXPECT_EQ(store->currentEditorBody(), writersText);
+  EXPECT_EQ(store->document.peek().notes, u"The notes.");
+  EXPECT_EQ(store->document.peek().title, u"Novel");
+  EXPECT_GT(store->editorTextRevision.peek(), revision) << "the editor is told to show it";
+  world.advance(WrenloftStore::kProjectAutosaveDelay);
+  mac.settle();
+  EXPECT_EQ(testing::readProject(project).document.body, writersText);
+  undo.redo();
+  EXPECT_EQ(store->currentEditorBody(), testing::words(20));
+}
+
+TEST(SavedCopiesTest, WhatARestoreKeepsOfTheTextItReplaces) {
+  struct Case {
+    const char* name;
+    std::u16string editorBody;  // the copy holds words(20), titled "Novel"
+    bool failsToWrite;
+    bool keepsACopy;
+    bool restores;
+  } cases[] = {
+      {"a text the copy already holds: nothing to keep", testing::words(20), false, false, true},
+      {"a text that is not meaningful is not kept", std::u16string(300, u'z'), false, false, true},
+      {"a meaningful text is kept", testing::words(8), false, true, true},
+      {"a text that cannot be kept is not replaced", testing::words(8), true, false, false},
+  };
+  for (const Case& c : cases) {
+    testing::World world;
+    platform::FailingFileSystem failing;
+    testing::Machine mac(world, "Studio", std::string("Mac14,2"), &failing);
+    auto store = mac.open();
+    const std::string project = world.path("Novel.wrenloft");
+    const std::string folder = savedCopiesDirectory(mac.support, project);
+    testing::showDocument(*store, project, testing::makeDocument(u"Novel", c.editorBody));
+    testing::writeProject(project, testing::projectOf(store->document.peek()));
+    FernwickSavedCopySummary copy;
+    copy.url = folder + "/" + placeCopy(folder, minutes(30), testing::words(20));
+    if (c.failsToWrite) failing.fail(platform::FileOperation::writeAtomically, ENOSPC, folder);
+
+    bool threw = false;
+    try {
+      mac.persistence->restoreSavedCopy(*store, copy);
+    } catch (const platform::Error&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, c.failsToWrite) << c.name;
+    EXPECT_EQ(copiesIn(folder).size(), c.keepsACopy ? 2u : 1u) << c.name;
+    EXPECT_EQ(store->currentEditorBody(), c.restores ? testing::words(20) : c.editorBody) << c.name;
+    EXPECT_EQ(testing::readProject(project).document.body, c.editorBody) << c.name;
+  }
 }
 
 }  // namespace

@@ -175,6 +175,43 @@ TEST_F(StoreFindTest, ReplaceAllHandsOverOnlyMatchesThatLeaveEachOtherWhole) {
   EXPECT_EQ(store->searchMatchRanges.peek(), (std::vector<Range16>{{0, 7}, {4, 7}}));
 }
 
+TEST_F(StoreFindTest, ReplaceChangesOnlyTheMatchShownSelectedAndThenShowsTheNext) {
+  setText(u"one two one two one");
+  search(u"one");
+  store->searchReplacementText.set(u"1");
+  ASSERT_EQ(store->editorSelection.peek(), (Range16{0, 3})) << "the typed query shows its first match";
+
+  store->replaceActiveSearchMatch();
+  ASSERT_TRUE(store->pendingEditorTextCommand.peek());
+  EXPECT_EQ(*store->pendingEditorTextCommand.peek(), EditorTextCommand::replaceSearchMatch({0, 3}, u"1"));
+  EXPECT_EQ(store->statusMessage.peek(), u"Replacing current match.");
+  // The editor replaces it and leaves the caret after it; the matches of the new text then
+  // select and show the next one, so the next Replace changes what the writer sees.
+  store->commitEditorBody(std::u16string(u"1 two one two one"), false, false);
+  store->editorSelection.set({1, 0});
+  harness.settle();
+  EXPECT_EQ(store->searchMatchRanges.peek(), (std::vector<Range16>{{6, 3}, {14, 3}}));
+  EXPECT_EQ(store->activeSearchMatchIndex.peek(), 0);
+  EXPECT_EQ(store->editorSelection.peek(), (Range16{6, 3}));
+  EXPECT_EQ(store->pendingEditorSelection.peek(), (Range16{6, 3}));
+  EXPECT_TRUE(store->pendingEditorSelectionShouldScroll.peek());
+
+  // The caret moved away: the active match is shown first, and nothing is replaced.
+  store->editorSelection.set({0, 0});
+  store->pendingEditorSelectionShouldScroll.set(false);
+  const auto commands = store->pendingEditorTextCommandID.peek();
+  store->replaceActiveSearchMatch();
+  EXPECT_EQ(store->pendingEditorTextCommandID.peek(), commands);
+  EXPECT_EQ(store->editorSelection.peek(), (Range16{6, 3}));
+  EXPECT_TRUE(store->pendingEditorSelectionShouldScroll.peek());
+  store->replaceActiveSearchMatch();
+  EXPECT_EQ(*store->pendingEditorTextCommand.peek(), EditorTextCommand::replaceSearchMatch({6, 3}, u"1"));
+
+  search(u"three");
+  store->replaceActiveSearchMatch();
+  EXPECT_EQ(store->statusMessage.peek(), u"No current search match to replace.");
+}
+
 TEST_F(StoreFindTest, ReplaceAllRecomputesFirstAndReportsWhenNothingMatches) {
   setText(u"alpha beta");
   search(u"gamma");

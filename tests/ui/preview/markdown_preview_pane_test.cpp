@@ -12,6 +12,7 @@
 #include "platform/markdown/qt/markdown_view.h"
 #include "platform/text/qt/scroll_view.h"
 #include "preview_test_app.h"
+#include "ui/label_text_test_support.h"
 #include "ui/markdown_preview_pane.h"
 
 namespace wrenloft {
@@ -73,6 +74,19 @@ TEST_F(PreviewPaneTest, SizeGatesChooseBetweenNoticeWholeTextAndPause) {
   show(paragraphsOfLength(1'000'001));
   EXPECT_TRUE(pane->isPaused());
   EXPECT_EQ(reported, std::vector<double>{0});
+}
+
+TEST_F(PreviewPaneTest, TheLargeTextNoticeWrapsInANarrowPane) {
+  show(paragraphsOfLength(500'001));
+  for (const int width : {600, 300}) {
+    pane->resize(width, 500);
+    pane->show();
+    QCoreApplication::processEvents();
+    QLabel* notice = testing::labelShowing(*pane, QString::fromStdU16String(std::u16string(kPreviewLargeNotice)));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(pane->width(), width) << "the notice's one line does not widen the pane";
+    EXPECT_TRUE(testing::showsWholeText(*notice)) << width;
+  }
 }
 
 TEST_F(PreviewPaneTest, OpeningExcerptShowsExactlyItsCharactersAndShrinkingClearsTheChoice) {

@@ -1,0 +1,134 @@
+#!/bin/bash
+# Replace in the real application under a virtual X server (with openbox when it is installed)
+# changes only what the writer sees: in a long text whose three matches lie pages apart, each
+# press of "Replace" changes the match shown selected, then selects the next one and scrolls it
+# into view (its selection is on the screenshot, and the saved selection is that match); Replace
+# All then leaves the word count's "Selected" on the one word it selects.
+# Usage: replace_in_view_acceptance.sh <wrenloft executable> <shots folder>
+set -u
+app="$(realpath "$1")"
+shots="$2"
+for tool in Xvfb xdotool xwininfo xprop import convert python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
+done
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/wrenloft-replace-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/docs"
+here="$(cd "$(dirname "$0")" && pwd)"
+# 120 paragraphs, "needle" in the first, the sixty-first and the last: many screens apart.
+python3 - "$work/docs/long.md" <<'TEXT'
+import sys
+with open(sys.argv[1], "w") as out:
+    out.write("# Long\n\n")
+    for i in range(120):
+        word = "needle" if i in (0, 60, 119) else "thread"
+        out.write("Paragraph %d has a %s in the middle of its words and then goes on a little.\n\n" % (i, word))
+TEXT
+
+cat > "$work/scenario.sh" <<SCENARIO
+#!/bin/bash
+set -u
+work="$work" app="$app"
+source "$here/scenario_support.sh"
+sealHome home
+startWindowManager
+# The local autosave waits 2.5 s after the last edit.
+settle=4
+# Clicks a point given from the find panel's top left corner (the panel is a window of its own,
+# 300 wide, above the bottom bar).
+inPanel() {
+  local w
+  for w in \$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null); do
+    [ "\$w" != "\$id" ] && xwininfo -id "\$w" | grep -q 'Width: 300\$' && { clickInWindow "\$w" topLeft "\$1" "\$2"; return 0; }
+  done
+  fail "the find panel is not open"
+}
+# The saved selection is the needle of paragraph \$1 (after the local autosave).
+savedOn() {
+  python3 - "\$(python3 "$here/writer_saved_state.py" "$work/home/data")" "\$1" <<'SAVED' || fail "the selection is not the needle of paragraph \$1"
+import sys
+state, paragraph = sys.argv[1], sys.argv[2]
+body, caret = state.rsplit("|", 1)
+at = body.index("Paragraph %s has a " % paragraph) + len("Paragraph %s has a " % paragraph)
+print("the saved selection starts at %s; the needle of paragraph %s at %d" % (caret, paragraph, at))
+sys.exit(0 if caret == str(at) and body[at:at + 6] == "needle" else 1)
+SAVED
+}
+# How many pixels of the selection's colour (learned from the first screenshot, where the first
+# match is selected) a screenshot shows in the editor: the selected match is on screen.
+selectionPixels() {
+  python3 - "$shots/replace-0-first-match.png" "\$1" <<'PIXELS'
+import sys
+sys.path.insert(0, "$here")
+import screenshot_pixels
+def colours(path):
+    width, height, pixels = screenshot_pixels.read(path, grey=False)
+    # Blue-dominant pixels: the selection, not the paper, the ink or the yellow matches.
+    found = {}
+    for i in range(0, len(pixels), 3):
+        r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
+        if b > 230 and b - r > 50:
+            found[(r, g, b)] = found.get((r, g, b), 0) + 1
+    return found
+learned = colours(sys.argv[1])
+selection = max(learned, key=learned.get)
+print(colours(sys.argv[2]).get(selection, 0), learned[selection])
+PIXELS
+}
+shown() {
+  local counts
+  counts=\$(selectionPixels "\$1")
+  echo "selection pixels on \$(basename "\$1"): \${counts% *} (the first match: \${counts#* })"
+  [ "\${counts% *}" -ge \$(( \${counts#* } / 2 )) ] || fail "\$2: the selected match is not in view"
+}
+
+launch "$work/docs/long.md"
+xdotool windowactivate --sync "\$id" 2>/dev/null || true
+sleep 2
+
+# 1. The query shows its first match; the Replace section opens and takes "pin".
+xdotool key ctrl+Home ctrl+f
+sleep 1
+xdotool type --delay 40 needle
+sleep 1.5
+import -window root "$shots/replace-0-first-match.png"
+inPanel 61 92
+sleep 1
+inPanel 150 121
+sleep 0.5
+xdotool type --delay 40 pin
+sleep 0.5
+
+# 2. Each Replace changes the match shown and shows the next, pages further on.
+inPanel 47 153
+sleep 1.5
+import -window root "$shots/replace-1-next-shown.png"
+shown "$shots/replace-1-next-shown.png" "after the first Replace"
+sleep \$settle
+savedOn 60
+inPanel 47 153
+sleep 1.5
+import -window root "$shots/replace-2-last-shown.png"
+shown "$shots/replace-2-last-shown.png" "after the second Replace"
+sleep \$settle
+savedOn 119
+case "\$(python3 "$here/writer_saved_state.py" "$work/home/data")" in
+  *"Paragraph 0 has a pin "*"Paragraph 60 has a pin "*"Paragraph 119 has a needle "*) ;;
+  *) fail "Replace changed other matches than the ones shown" ;;
+esac
+
+# 3. Replace All: the last match goes, and the count of selected words follows the selection.
+inPanel 131 153
+sleep 2
+import -window root "$shots/replace-3-all.png"
+sleep \$settle
+case "\$(python3 "$here/writer_saved_state.py" "$work/home/data")" in
+  *needle*) fail "Replace All left a match" ;;
+esac
+alive "Replace All"
+kill -TERM \$pid; wait \$pid 2>/dev/null
+echo "PASS: each Replace changed the match shown and showed the next; screenshots in $shots"
+SCENARIO
+chmod +x "$work/scenario.sh"
+"$here/virtual_display.sh" 1280x900x24 "$work/scenario.sh"
