@@ -1,5 +1,7 @@
 #include "ui/button_styles.h"
 
+#include "platform/ui/accessible_roles.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -113,6 +115,9 @@ StyledButton::StyledButton(Kind kind, const QString& text, QWidget* parent) : QA
     case Kind::destinationSegment: setFont(GlassDestinationSegmentStyle::font()); break;
     case Kind::text: break;
   }
+  // Painted, so Qt knows nothing of it: a push button, or a choice of the destination control,
+  // named by its text, else its help text.
+  platform::setAccessibleRole(this, kind_ == Kind::destinationSegment ? QAccessible::RadioButton : QAccessible::PushButton);
 }
 
 void StyledButton::changeEvent(QEvent* event) {
@@ -122,6 +127,7 @@ void StyledButton::changeEvent(QEvent* event) {
 
 void StyledButton::setActive(bool active) {
   active_ = active;
+  if (kind_ == Kind::destinationSegment) platform::setAccessibleChecked(this, active);
   update();
 }
 
