@@ -141,8 +141,9 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role, bool nameFromTex
   (void)installed;
   widget->setProperty(kRoleProperty, int(role));
   widget->setProperty(kNameFromTextProperty, nameFromText);
-  if (!QAccessible::isActive()) return;
-  // An interface made for the widget before its role was known would stay in Qt's cache.
+  // Qt makes and keeps an interface for a widget at its first change event (a button's text set
+  // in its constructor), even while no assistive technology listens: one made before the role
+  // was known goes.
   QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(widget);
   if (cached && !dynamic_cast<RoleAccessible*>(cached))
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
@@ -187,7 +188,13 @@ QString shownLabelText(const QWidget* widget) {
   for (QObject* object : widget->children()) {
     auto* child = qobject_cast<QWidget*>(object);
     if (!child || child->isWindow() || !child->isVisibleTo(widget)) continue;
-    if (const auto* label = qobject_cast<const QLabel*>(child)) {
+    const auto* label = qobject_cast<const QLabel*>(child);
+    // A painted text of ours reads as its name.
+    if (!label && child->property(kRoleProperty).toInt() == QAccessible::StaticText) {
+      if (const QString text = child->accessibleName().simplified(); !text.isEmpty()) texts << text;
+      continue;
+    }
+    if (label) {
       QString text = label->accessibleName();
       if (text.isEmpty()) {
         text = label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())

@@ -39,8 +39,8 @@ void accessibleValueChanged(QWidget* widget, double value);
 // hidden, the other shown); nothing while none is active.
 void accessibleChildrenChanged(QWidget* widget);
 
-// The texts of the shown labels under `widget`, in order, each as a whole (never cut to fit),
-// joined by ", ".
+// The texts of the shown labels (and painted texts of the static text role) under `widget`, in
+// order, each as a whole (never cut to fit), joined by ", ".
 QString shownLabelText(const QWidget* widget);
 
 }  // namespace wrenloft::platform

@@ -48,6 +48,15 @@ inline bool isBareContainerRole(QAccessible::Role role) {
          role == QAccessible::Grouping;
 }
 
+// A control a writer can reach: one that takes the keyboard (unless it hands it to another) or
+// that can be pressed.
+inline bool isReachable(QAccessibleInterface* node) {
+  const auto* widget = qobject_cast<const QWidget*>(node->object());
+  const bool pressable = node->actionInterface() != nullptr &&
+                         node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+  return (node->state().focusable && !(widget && widget->focusProxy())) || pressable;
+}
+
 inline void walk(QAccessibleInterface* node, AccessibilityAudit& audit, int depth) {
   if (!node || depth > 64) return;
   const int count = node->childCount();
@@ -58,6 +67,7 @@ inline void walk(QAccessibleInterface* node, AccessibilityAudit& audit, int dept
     const QAccessible::State state = child->state();
     const QString name = child->text(QAccessible::Name);
     if (state.invisible) {
+      if (!isReachable(child)) continue;
       for (QAccessibleInterface* sibling : children) {
         if (sibling && sibling != child && !sibling->state().invisible && sibling->role() == child->role() &&
             sibling->text(QAccessible::Name) == name && !name.isEmpty()) {
@@ -67,12 +77,7 @@ inline void walk(QAccessibleInterface* node, AccessibilityAudit& audit, int dept
       }
       continue;
     }
-    // A widget that hands its focus to another is no stop of its own.
-    const auto* widget = qobject_cast<const QWidget*>(child->object());
-    const bool pressable = child->actionInterface() != nullptr &&
-                           child->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
-    const bool reachable = (state.focusable && !(widget && widget->focusProxy())) || pressable;
-    if (reachable) {
+    if (isReachable(child)) {
       audit.controls.push_back({name, child->role(), qobject_cast<QWidget*>(child->object())});
       if (name.trimmed().isEmpty()) audit.problems.push_back("control without a name: " + describe(child));
       if (isBareContainerRole(child->role()) && child->childCount() == 0) {
