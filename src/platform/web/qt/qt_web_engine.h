@@ -13,8 +13,9 @@ namespace wrenloft::platform {
 class QtWebEngine final : public WebEngine {
  public:
   // `parentWidget` finds a document window's top-level widget, the floating player's parent.
-  explicit QtWebEngine(std::function<QWidget*(const WindowHandle&)> parentWidget = {})
-      : parentWidget_(std::move(parentWidget)) {}
+  // Made before the engine starts: it lets the engine give its pages to a screen reader (only
+  // while one is active, as the engine decides).
+  explicit QtWebEngine(std::function<QWidget*(const WindowHandle&)> parentWidget = {});
 
   std::unique_ptr<WebView> makeWebView(const WebViewConfiguration& configuration) override;
   std::unique_ptr<WebPopupWindow> makePopupWindow(WebView& page) override;

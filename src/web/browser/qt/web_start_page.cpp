@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/accessible_roles.h"
 #include "platform/ui/icons.h"
 #include "web/browser/qt/browser_widgets.h"
 #include "web/browser/web_companion_session.h"
@@ -53,6 +54,7 @@ WebStartPage::WebStartPage(WebCompanionSession& session, const platform::Icons& 
   search_ = new QLineEdit(this);
   search_->setObjectName("web.search");
   search_->setPlaceholderText("Search the web");
+  search_->setAccessibleName(search_->placeholderText());
   search_->setClearButtonEnabled(false);
   searchButton_ = new QToolButton(this);
   searchButton_->setObjectName("web.search.button");
@@ -88,6 +90,8 @@ WebStartPage::WebStartPage(WebCompanionSession& session, const platform::Icons& 
 
   pinsBlock_ = new QWidget(this);
   pinsBlock_->setObjectName("web.startPage.pins");
+  platform::setAccessibleRole(pinsBlock_, QAccessible::Grouping);
+  pinsBlock_->setAccessibleName("Pinned Websites");
   auto* pins = new QVBoxLayout(pinsBlock_);
   pins->setContentsMargins(0, 0, 0, 0);
   pins->setSpacing(18);
@@ -148,6 +152,8 @@ void WebStartPage::rebuildPins() {
   }
   for (const WebCompanionPin& pin : pins) {
     auto* row = new QWidget(pinsBlock_);
+    platform::setAccessibleRole(row, QAccessible::ListItem);
+    row->setAccessibleName(QString::fromStdString(pin.title));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* open = new QLabel(row);
