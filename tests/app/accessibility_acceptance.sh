@@ -1,0 +1,59 @@
+#!/bin/bash
+# The real application as a screen reader meets it: under a virtual X server, a private D-Bus
+# session and its AT-SPI bus, the application opens a copy of a chapter and accessibility_check.py
+# reads it through AT-SPI (pyatspi), as Orca would: the manuscript as an editable text holding
+# the file, typed keys and the caret, the bottom bar's buttons, the Repeats rows and the Tab order.
+# Leaves accessibility.png in <shots>.
+# Usage: accessibility_acceptance.sh <wrenloft executable> <shots folder>
+set -u
+app="$1"
+shots="$2"
+for tool in Xvfb xdotool import dbus-run-session openbox; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
+done
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || { echo "at-spi-bus-launcher is needed (scripts/setup installs at-spi2-core)"; exit 1; }
+# The Debian interpreter, which has pyatspi (scripts/setup installs python3-pyatspi).
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "python3-pyatspi is needed (scripts/setup installs it)"; exit 1; }
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/wrenloft-accessibility-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work"/{data,config/Wrenloft,cache,runtime}
+chmod 700 "$work/runtime"
+here="$(cd "$(dirname "$0")" && pwd)"
+cp "$here/../review/rules/clarity/fixtures/ferry_chapter.md" "$work/ferry_chapter.md"
+cp "$work/ferry_chapter.md" "$work/opened.md"
+
+cat > "$work/scenario.sh" <<SCENARIO
+#!/bin/bash
+set -u
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime" QT_FONT_DPI=96
+unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
+# The accessibility bus of this session, as a desktop with a screen reader starts it.
+"$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
+bus=\$!
+openbox >/dev/null 2>&1 &
+wm=\$!
+finish() { kill -TERM \$pid 2>/dev/null; wait \$pid 2>/dev/null; kill \$wm \$bus 2>/dev/null; }
+# Qt's bridge joins the bus as it would with a screen reader running.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$app" "$work/ferry_chapter.md" >>"$work/app.log" 2>&1 &
+pid=\$!
+for _ in \$(seq 1 300); do
+  id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
+  [ -n "\$id" ] && break
+  sleep 0.2
+done
+[ -n "\$id" ] || { echo "FAIL: no window"; tail -n 20 "$work/app.log"; finish; exit 1; }
+xdotool windowsize "\$id" 1200 800
+xdotool windowmove "\$id" 0 0
+sleep 2
+/usr/bin/python3 "$here/accessibility_check.py" "$work/opened.md" 300 300
+result=\$?
+import -window root "$shots/accessibility.png"
+kill -0 \$pid 2>/dev/null || { echo "FAIL: the application ended"; tail -n 20 "$work/app.log"; result=1; }
+finish
+exit \$result
+SCENARIO
+chmod +x "$work/scenario.sh"
+"$here/virtual_display.sh" 1200x800x24 dbus-run-session -- "$work/scenario.sh"
