@@ -1,7 +1,7 @@
 // What a screen reader finds in the window's own controls: the bottom bar's buttons, each named
 // and listed once in its full and its compact form; the find and timer popovers and the notes
-// pane, every control named; the column edges, sliders over the column's width that the keys
-// move; and Tab, which goes through every pane in reading order.
+// pane, the banner, the quick-capture panel and the zen-mode display, every control named; the column edges, sliders
+// over the column's width that the keys move; and Tab, which goes through every pane in reading order.
 
 #include <QAccessibleValueInterface>
 #include <QPushButton>
@@ -10,17 +10,23 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_host.h"
+#include "platform/dialogs/testing/fake_dialogs.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/popover.h"
 #include "platform/ui/testing/accessibility_audit.h"
 #include "ui/bottom_bar_test_support.h"
 #include "ui/button_styles.h"
 #include "ui/find_popover.h"
+#include "ui/handoff_sync_banner.h"
 #include "ui/markdown_formatting_bar.h"
 #include "ui/notes_pane.h"
 #include "ui/pane_resize_handle.h"
+#include "ui/quick_capture_panel.h"
 #include "ui/surface_test_support.h"
 #include "ui/writer_bottom_bar.h"
+#include "ui/writing_stats_control.h"
 #include "ui/writing_timer_control.h"
+#include "ui/zen_mode_status_hud.h"
 
 namespace wrenloft::testing {
 namespace {
@@ -86,7 +92,7 @@ TEST(ControlsAccessibilityTest, TheBottomBarsButtonsAreNamedAndListedOnceInEithe
   EXPECT_EQ(notes->text(QAccessible::Name), "Close Notes");
 }
 
-TEST(ControlsAccessibilityTest, PopoversAndTheNotesPaneNameEveryControl) {
+TEST(ControlsAccessibilityTest, PopoversPanesAndPanelsNameEveryControl) {
   BarFixture f;
   WriterBottomBar bar(*f.store, f.services());
   bar.resize(1300, WriterBottomBar::kHeight);
@@ -94,6 +100,19 @@ TEST(ControlsAccessibilityTest, PopoversAndTheNotesPaneNameEveryControl) {
   SurfaceFixture s;
   NotesPane notes(*s.store, s.harness.queue);
   notes.show();
+  HandoffSyncBanner banner({[] {}, [] {}, [] {}, [] {}});
+  WrenloftHandoffPrompt conflict;
+  conflict.sidecar.deviceName = u"Studio";
+  conflict.isConflict = true;
+  banner.setPrompt(conflict);
+  banner.show();
+  platform::FakeDialogs dialogs;
+  platform::Icons icons;
+  QuickCapturePanelWindow capture{dialogs, icons};
+  capture.resetContent({.submit = [](const std::u16string&, QuickCaptureDestination) { return true; }, .close = [] {}});
+  capture.show();
+  ZenModeStatusHUD zen(*f.store, f.services());
+  zen.show();
   struct Case {
     const char* name;
     std::function<QWidget*()> open;
@@ -118,6 +137,13 @@ TEST(ControlsAccessibilityTest, PopoversAndTheNotesPaneNameEveryControl) {
       {"notes",
        [&] { return static_cast<QWidget*>(&notes); },
        {"Decrease notes text size", "Increase notes text size", "Close Notes", "Notes"}},
+      {"banner",
+       [&] { return static_cast<QWidget*>(&banner); },
+       {"Details", "Save Local Copy", "Keep Current Draft", "Load Newer Draft"}},
+      {"quick capture",
+       [&] { return static_cast<QWidget*>(&capture); },
+       {"Editor", "Notes", "Close", "Write Anywhere", "Send"}},
+      {"zen mode", [&] { return static_cast<QWidget*>(&zen); }, {"Exit Zen Mode", "Writing Timer", "0 Words"}},
   };
   for (const Case& c : cases) {
     QWidget* root = c.open();
