@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """What a screen reader finds in the running application, through AT-SPI as Orca reads it.
 
-Usage: accessibility_check.py <opened file> <x> <y>
+Usage: accessibility_check.py <opened file> <x> <y> <page address> <shots folder>
   <x> <y>: a point inside the editor's text, where a click gives it the keyboard.
+  <page address>: a page titled "page" whose body holds a paragraph "text".
+  <shots folder>: where accessibility-edge-focus.png shows the column's edge with the keyboard.
 
 Checks, in order, and says which failed:
   1. the tree holds an editable, multi-line text whose text is the opened file;
@@ -10,7 +12,9 @@ Checks, in order, and says which failed:
      follows them;
   3. the bottom bar's buttons are named, each formatting button listed once;
   4. the Repeats rows, once Repeats is shown through its button, are named list items;
-  5. Ctrl+Tab leaves the editor for the next pane, and Tab goes on through it.
+  5. Ctrl+Tab leaves the editor for the next pane, and Tab goes on through it;
+  6. the browser's address field is named, and a page it loads is in the tree as a web document
+     with its text, through the web engine's own accessibility.
 Prints "PASS: ..." and exits 0, or "FAIL: ..." and exits 1.
 """
 import subprocess
@@ -20,7 +24,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-opened_file, click_x, click_y = sys.argv[1], sys.argv[2], sys.argv[3]
+opened_file, click_x, click_y, page_address, shots = sys.argv[1:6]
 
 
 def fail(message):
@@ -183,11 +187,45 @@ xdotool("key", "ctrl+Tab")
 edge = wait_for("the focus past the editor", lambda: focused() if focused() != editor else None)
 if (edge.getRoleName(), edge.name) != ("slider", "Drag to resize Writing Review"):
     fail("Ctrl+Tab went to %s %r, not the review column's edge" % (edge.getRoleName(), edge.name))
+pump(0.5)
+subprocess.run(["import", "-window", "root", shots + "/accessibility-edge-focus.png"], check=True)
 xdotool("key", "Tab")
 tab = wait_for("the focus in the review column", lambda: focused() if focused() != edge else None)
 if (tab.getRoleName(), tab.name) != ("page tab", "Repeats"):
     fail("Tab went to %s %r, not the Repeats tab" % (tab.getRoleName(), tab.name))
 
+# 6. The browser: its address field, and the loaded page as the engine's web document.
+browser = [n for n in walk(tool_bar) if n.getRoleName() == "push button" and n.name == "Wrenloft Browser"][0]
+browser.queryAction().doAction(0)
+
+
+def address_field():
+    for node in walk(app):
+        if node.name == "Search or enter website" and node.getRoleName() == "text" and showing(node):
+            return node
+    return None
+
+
+address = wait_for("the browser's address field", address_field)
+address.queryComponent().grabFocus()
+wait_for("the address field focused", lambda: focused() == address)
+xdotool("key", "ctrl+a")
+xdotool("type", "--delay", "10", "--", page_address)
+xdotool("key", "Return")
+
+
+def page_text():
+    for node in walk(app):
+        if node.getRoleName() in ("document web", "document frame") and node.name == "page":
+            for inner in walk(node):
+                if inner.getRoleName() == "paragraph" and any(child.name == "text" for child in inner):
+                    return node
+    return None
+
+
+wait_for("the page as a web document holding its text", page_text, 40)
+
 print("PASS: the manuscript is an editable text holding the file; typed keys reach the reader with the caret; "
-      "%d bottom bar buttons named once each; %d Repeats rows named (%s); Tab order editor -> edge -> Repeats tab"
+      "%d bottom bar buttons named once each; %d Repeats rows named (%s); Tab order editor -> edge -> Repeats tab; "
+      "the browser's page read as a web document"
       % (len(buttons), len(items), ", ".join(row_names[:3])))
