@@ -15,17 +15,6 @@ constexpr const char* kNameFromTextProperty = "wrenloftAccessibleNameFromText";
 constexpr const char* kSelectedProperty = "wrenloftAccessibleSelected";
 constexpr const char* kCheckedProperty = "wrenloftAccessibleChecked";
 
-// A button's text as read aloud: "&&" is an ampersand, a single "&" marks the mnemonic.
-QString withoutMnemonic(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
 class RoleAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   explicit RoleAccessible(QWidget* widget)
@@ -132,6 +121,16 @@ QAccessibleInterface* roleFactory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+QString withoutMnemonic(const QString& title) {
+  QString plain;
+  plain.reserve(title.size());
+  for (qsizetype i = 0; i < title.size(); ++i) {
+    if (title[i] == u'&' && i + 1 < title.size()) ++i;
+    plain += title[i];
+  }
+  return plain;
+}
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role, bool nameFromText) {
   static const bool installed = [] {

@@ -39,6 +39,9 @@ void accessibleValueChanged(QWidget* widget, double value);
 // hidden, the other shown); nothing while none is active.
 void accessibleChildrenChanged(QWidget* widget);
 
+// A button or menu title as the writer reads it: the mnemonic mark gone, a doubled "&" single.
+QString withoutMnemonic(const QString& title);
+
 // The texts of the shown labels (and painted texts of the static text role) under `widget`, in
 // order, each as a whole (never cut to fit), joined by ", ".
 QString shownLabelText(const QWidget* widget);
