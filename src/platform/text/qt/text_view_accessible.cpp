@@ -19,6 +19,11 @@ namespace {
 
 int toInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
+// A change whose removed or inserted part is longer than this (a whole manuscript opened in place
+// of another) is not sent as text: the event would copy it twice over and carry it across the
+// bus, where no reader speaks it. A reader asks for what it needs after the caret event.
+constexpr int64_t kLongestToldChange = 1'000'000;
+
 QString textOf(const TextStorage& storage, Range16 range) {
   range = clampRange(range, storage.length());
   return toQString(std::u16string_view(storage.string())
@@ -304,8 +309,12 @@ void TextViewAccessibility::textStorageWillReplaceCharacters(TextStorage& storag
     --suffix;
   }
   const std::u16string_view removed = old.substr(prefix, old.size() - prefix - suffix);
-  pending_.push_back({range.location + static_cast<int64_t>(prefix), toQString(removed),
-                      static_cast<int64_t>(replacement.size() - prefix - suffix)});
+  const auto inserted = static_cast<int64_t>(replacement.size() - prefix - suffix);
+  if (static_cast<int64_t>(removed.size()) > kLongestToldChange || inserted > kLongestToldChange) {
+    pending_.push_back({-1, {}, 0});
+    return;
+  }
+  pending_.push_back({range.location + static_cast<int64_t>(prefix), toQString(removed), inserted});
 }
 
 void TextViewAccessibility::textStorageDidProcessEditing(TextStorage& storage, const TextStorageEdit& edit) {
@@ -316,10 +325,12 @@ void TextViewAccessibility::textStorageDidProcessEditing(TextStorage& storage, c
   if (changes.size() != 1) {
     // Replacements processed as one step: the edited range as a whole, its old text unknown.
     const int64_t removed = std::max<int64_t>(0, edit.editedRange.length - edit.changeInLength);
+    if (removed > kLongestToldChange || edit.editedRange.length > kLongestToldChange) return;
     changes = {{edit.editedRange.location, QString(toInt(removed), u' '), edit.editedRange.length}};
   }
   QObject* object = &view_;
   for (const Change& c : changes) {
+    if (c.location < 0) continue;  // too long to tell
     const QString inserted = textOf(storage, {c.location, c.insertedLength});
     const int at = toInt(c.location);
     if (c.removed.isEmpty() && inserted.isEmpty()) continue;

@@ -70,7 +70,9 @@ class TextViewAccessible final : public QAccessibleWidget,
 
 // Tells assistive technology what changes in a text view: each character edit (typing, undo, a
 // replacement, a whole new text) as an insertion, removal or update of the text it touched, and
-// caret and selection moves. While no assistive technology is active it does nothing at all.
+// caret and selection moves. A change of more than a million units on either side is left untold
+// (the caret event that follows it is sent). While no assistive technology is active it does
+// nothing at all.
 class TextViewAccessibility final : private TextStorageObserver {
  public:
   explicit TextViewAccessibility(TextView& view);
@@ -85,7 +87,7 @@ class TextViewAccessibility final : private TextStorageObserver {
   // What one replacement changes, its common start and end with the old text left out (a
   // restored copy that differs in one paragraph tells that paragraph).
   struct Change {
-    int64_t location = 0;
+    int64_t location = 0;  // -1: too long to tell
     QString removed;
     int64_t insertedLength = 0;
   };

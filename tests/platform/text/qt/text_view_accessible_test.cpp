@@ -409,6 +409,13 @@ TEST(TextViewAccessibleTest, EditsAndMovesAreReportedAsTheyHappen) {
          e.view->setString(u"First paragraph.\nAnother paragraph.\nThird.");
        },
        {updated(17, "Second", "Another")}},
+      {"a whole new text of more than a million units, left untold",
+       [&] {
+         e.view->setSelectedRange({5, 0});
+         recorder.take(e.view);
+         e.view->setString(std::u16string(1'000'001, u'z'));
+       },
+       {caretMoved(0)}},
   };
   for (const Step& step : steps) {
     step.act();
