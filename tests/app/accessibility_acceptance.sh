@@ -68,6 +68,7 @@ sleep 2
 /usr/bin/python3 "$here/accessibility_check.py" "$work/opened.md" 300 300 "http://www.site.localhost:$port/" "$shots"
 result=\$?
 import -window root "$shots/accessibility.png"
+cp "$work/app.log" "$shots/accessibility-app.log"
 kill -0 \$pid 2>/dev/null || { echo "FAIL: the application ended"; tail -n 20 "$work/app.log"; result=1; }
 finish
 exit \$result

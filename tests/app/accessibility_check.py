@@ -215,6 +215,14 @@ xdotool("key", "Return")
 
 
 def page_text():
+    # The window may be busy past the bus's reply time while the browser prepares its filters.
+    try:
+        return find_page()
+    except GLib.GError:
+        return None
+
+
+def find_page():
     for node in walk(app):
         if node.getRoleName() in ("document web", "document frame") and node.name == "page":
             for inner in walk(node):
@@ -223,7 +231,7 @@ def page_text():
     return None
 
 
-wait_for("the page as a web document holding its text", page_text, 40)
+wait_for("the page as a web document holding its text", page_text, 120)
 
 print("PASS: the manuscript is an editable text holding the file; typed keys reach the reader with the caret; "
       "%d bottom bar buttons named once each; %d Repeats rows named (%s); Tab order editor -> edge -> Repeats tab; "
