@@ -309,12 +309,13 @@ void TextViewAccessibility::textStorageWillReplaceCharacters(TextStorage& storag
     --suffix;
   }
   const std::u16string_view removed = old.substr(prefix, old.size() - prefix - suffix);
-  const auto inserted = static_cast<int64_t>(replacement.size() - prefix - suffix);
-  if (static_cast<int64_t>(removed.size()) > kLongestToldChange || inserted > kLongestToldChange) {
-    pending_.push_back({-1, {}, 0});
+  const std::u16string_view inserted = replacement.substr(prefix, replacement.size() - prefix - suffix);
+  if (static_cast<int64_t>(removed.size()) > kLongestToldChange ||
+      static_cast<int64_t>(inserted.size()) > kLongestToldChange) {
+    pending_.push_back({-1, {}, {}});
     return;
   }
-  pending_.push_back({range.location + static_cast<int64_t>(prefix), toQString(removed), inserted});
+  pending_.push_back({range.location + static_cast<int64_t>(prefix), toQString(removed), toQString(inserted)});
 }
 
 void TextViewAccessibility::textStorageDidProcessEditing(TextStorage& storage, const TextStorageEdit& edit) {
@@ -322,26 +323,25 @@ void TextViewAccessibility::textStorageDidProcessEditing(TextStorage& storage, c
   std::vector<Change> changes = std::move(pending_);
   pending_.clear();
   if (!assistiveTechnologyIsActive()) return;
-  if (changes.size() != 1) {
-    // Replacements processed as one step: the edited range as a whole, its old text unknown.
+  if (changes.empty()) {
+    // The edit began before a reader came: its range as a whole, the old text unknown.
     const int64_t removed = std::max<int64_t>(0, edit.editedRange.length - edit.changeInLength);
     if (removed > kLongestToldChange || edit.editedRange.length > kLongestToldChange) return;
-    changes = {{edit.editedRange.location, QString(toInt(removed), u' '), edit.editedRange.length}};
+    changes = {{edit.editedRange.location, QString(toInt(removed), u' '), textOf(storage, edit.editedRange)}};
   }
   QObject* object = &view_;
   for (const Change& c : changes) {
     if (c.location < 0) continue;  // too long to tell
-    const QString inserted = textOf(storage, {c.location, c.insertedLength});
     const int at = toInt(c.location);
-    if (c.removed.isEmpty() && inserted.isEmpty()) continue;
+    if (c.removed.isEmpty() && c.inserted.isEmpty()) continue;
     if (c.removed.isEmpty()) {
-      QAccessibleTextInsertEvent event(object, at, inserted);
+      QAccessibleTextInsertEvent event(object, at, c.inserted);
       send(event);
-    } else if (inserted.isEmpty()) {
+    } else if (c.inserted.isEmpty()) {
       QAccessibleTextRemoveEvent event(object, at, c.removed);
       send(event);
     } else {
-      QAccessibleTextUpdateEvent event(object, at, c.removed, inserted);
+      QAccessibleTextUpdateEvent event(object, at, c.removed, c.inserted);
       send(event);
     }
   }

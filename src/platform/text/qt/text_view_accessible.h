@@ -85,11 +85,12 @@ class TextViewAccessibility final : private TextStorageObserver {
 
  private:
   // What one replacement changes, its common start and end with the old text left out (a
-  // restored copy that differs in one paragraph tells that paragraph).
+  // restored copy that differs in one paragraph tells that paragraph). Its location is in the text
+  // as the replacements before it in the same edit left it, which is how a reader applies them.
   struct Change {
     int64_t location = 0;  // -1: too long to tell
     QString removed;
-    int64_t insertedLength = 0;
+    QString inserted;
   };
   void textStorageWillReplaceCharacters(TextStorage& storage, Range16 range, std::u16string_view replacement) override;
   void textStorageDidProcessEditing(TextStorage& storage, const TextStorageEdit& edit) override;

@@ -409,6 +409,15 @@ TEST(TextViewAccessibleTest, EditsAndMovesAreReportedAsTheyHappen) {
          e.view->setString(u"First paragraph.\nAnother paragraph.\nThird.");
        },
        {updated(17, "Second", "Another")}},
+      {"two replacements in one edit, each where the one before left the text",
+       [&] {
+         TextStorage& storage = e.view->textStorage();
+         storage.beginEditing();
+         storage.replaceCharacters({0, 5}, u"One");
+         storage.replaceCharacters({15, 7}, u"Two");
+         storage.endEditing();
+       },
+       {updated(0, "First", "One"), updated(15, "Another", "Two")}},
       {"a whole new text of more than a million units, left untold",
        [&] {
          e.view->setSelectedRange({5, 0});
