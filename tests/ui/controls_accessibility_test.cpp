@@ -33,6 +33,34 @@ namespace {
 
 using platform::auditAccessibility;
 
+// The bottom bar's controls in order, its notes button titled `notes`.
+std::vector<std::string> bottomBarNames(const char* notes) {
+  return {"Body",
+          "List",
+          "Quote",
+          "Bold",
+          "Italic",
+          "Strikethrough",
+          "Link",
+          "Code",
+          "Code Block",
+          "Table",
+          "Footnote",
+          "Horizontal Rule",
+          "Insert Marker (%%)",
+          "Find",
+          "Writing Timer",
+          "Zen Mode",
+          notes,
+          "Repeats",
+          "Show Preview",
+          "Wrenloft Browser",
+          "Ambient Focus",
+          "Switch to Dark Mode",
+          "Settings",
+          "0 Words"};
+}
+
 std::vector<std::string> names(const platform::AccessibilityAudit& audit) {
   std::vector<std::string> all;
   for (const platform::AccessibleControl& c : audit.controls) all.push_back(c.name.toStdString());
@@ -49,30 +77,7 @@ TEST(ControlsAccessibilityTest, TheBottomBarsButtonsAreNamedAndListedOnceInEithe
   BarFixture f;
   WriterBottomBar bar(*f.store, f.services());
   bar.show();
-  const std::vector<std::string> expected = {"Body",
-                                             "List",
-                                             "Quote",
-                                             "Bold",
-                                             "Italic",
-                                             "Strikethrough",
-                                             "Link",
-                                             "Code",
-                                             "Code Block",
-                                             "Table",
-                                             "Footnote",
-                                             "Horizontal Rule",
-                                             "Insert Marker (%%)",
-                                             "Find",
-                                             "Writing Timer",
-                                             "Zen Mode",
-                                             "Notes",
-                                             "Repeats",
-                                             "Show Preview",
-                                             "Wrenloft Browser",
-                                             "Ambient Focus",
-                                             "Switch to Dark Mode",
-                                             "Settings",
-                                             "0 Words"};
+  const std::vector<std::string> expected = bottomBarNames("Notes");
   for (int width : {1300, 1000, 800}) {
     SCOPED_TRACE(width);
     bar.resize(width, WriterBottomBar::kHeight);
@@ -244,40 +249,16 @@ TEST(ControlsAccessibilityTest, TabGoesThroughEveryPaneInReadingOrder) {
     visited.push_back(focusName());
     tab();
   }
-  const std::vector<std::string> expected = {"Drag to resize Notes",
-                                             "Draft.md",
-                                             "Drag to resize Wrenloft Browser",
-                                             "First in the column",
-                                             "Second in the column",
-                                             "Made later in the column",
-                                             "Body",
-                                             "List",
-                                             "Quote",
-                                             "Bold",
-                                             "Italic",
-                                             "Strikethrough",
-                                             "Link",
-                                             "Code",
-                                             "Code Block",
-                                             "Table",
-                                             "Footnote",
-                                             "Horizontal Rule",
-                                             "Insert Marker (%%)",
-                                             "Find",
-                                             "Writing Timer",
-                                             "Zen Mode",
-                                             "Close Notes",
-                                             "Repeats",
-                                             "Show Preview",
-                                             "Wrenloft Browser",
-                                             "Ambient Focus",
-                                             "Switch to Dark Mode",
-                                             "Settings",
-                                             "0 Words",
-                                             "Decrease notes text size",
-                                             "Increase notes text size",
-                                             "Close Notes",
-                                             "Notes"};
+  std::vector<std::string> expected = {"Drag to resize Notes",
+                                       "Draft.md",
+                                       "Drag to resize Wrenloft Browser",
+                                       "First in the column",
+                                       "Second in the column",
+                                       "Made later in the column"};
+  for (const std::string& name : bottomBarNames("Close Notes")) expected.push_back(name);
+  for (const char* name : {"Decrease notes text size", "Increase notes text size", "Close Notes", "Notes"}) {
+    expected.push_back(name);
+  }
   EXPECT_EQ(visited, expected);
   // Shift+Tab goes back the same way.
   s.surface->leftHandle()->setFocus(Qt::TabFocusReason);
