@@ -14,6 +14,7 @@
 #include "app/shortcuts.h"
 #include "platform/markdown/qt/markdown_view.h"
 #include "platform/text/qt/text_view.h"
+#include "platform/ui/accessible_roles.h"
 
 namespace wrenloft {
 namespace {
@@ -27,15 +28,7 @@ QString toQString(const std::u16string& text) {
 QString menuTitle(const std::u16string& title, MenuMnemonics& mnemonics) { return toQString(mnemonics.mark(title)); }
 
 // A title as the writer reads it: the mnemonic mark gone, a doubled "&" single again.
-QString plainTitle(const QString& marked) {
-  QString plain;
-  plain.reserve(marked.size());
-  for (qsizetype i = 0; i < marked.size(); ++i) {
-    if (marked[i] == u'&' && i + 1 < marked.size()) ++i;
-    plain += marked[i];
-  }
-  return plain;
-}
+QString plainTitle(const QString& marked) { return platform::withoutMnemonic(marked); }
 
 // The letters Alt and one key of a menu item's binding already hold.
 void collectHeldLetters(const std::vector<MenuItem>& items, std::set<char16_t>& held) {

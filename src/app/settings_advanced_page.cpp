@@ -44,8 +44,10 @@ QWidget* sliderRow(SettingsContext& context, const char* title, StepGrid grid, S
   auto* controls = new QHBoxLayout;
   controls->setSpacing(10);
   auto* slider = new platform::StepSlider(grid);
+  slider->setAccessibleName(QString::fromUtf8(title));
   platform::bindGridValue(context.bridge, slider, Binding<double>::to(property));
   auto* stepper = new platform::Stepper(grid);
+  stepper->setAccessibleName(QString::fromUtf8(title));
   platform::bindGridValue(context.bridge, stepper, Binding<double>::to(property));
   controls->addWidget(slider, 1);
   controls->addWidget(stepper);

@@ -35,10 +35,12 @@ QLabel* followingCaption(SettingsContext& context, std::function<std::u16string(
   return caption;
 }
 
+// `title`: what a reader hears it called (the caption under it says its value to the eye).
 platform::StepSlider* slider(SettingsContext& context, StepGrid grid, StoreProperty<double>& property,
-                             const char* name) {
+                             const char* name, const char* title) {
   auto* control = new platform::StepSlider(grid);
   control->setObjectName(name);
+  control->setAccessibleName(QString::fromUtf8(title));
   platform::bindGridValue(context.bridge, control, Binding<double>::to(property));
   return control;
 }
@@ -102,7 +104,7 @@ QWidget* makeGeneralSettingsPage(SettingsContext& context) {
 
   auto* window = new SettingsSection("Window");
   window->add(toggle(context, "Window Transparency", store.usesWindowTransparency));
-  platform::StepSlider* opacity = slider(context, {0.72, 1, 0.02}, store.windowOpacity, "windowOpacity");
+  platform::StepSlider* opacity = slider(context, {0.72, 1, 0.02}, store.windowOpacity, "windowOpacity", "Opacity");
   context.bridge.track(new QObject(opacity), [opacity, &store] {
     opacity->setEnabled(store.usesWindowTransparency.get());
   });
@@ -120,13 +122,13 @@ QWidget* makeGeneralSettingsPage(SettingsContext& context) {
       context,
       [] { return std::u16string(u"This font isn\u2019t installed. Using System Font until you choose another font."); },
       [&store] { return isMissingCustomFont(store.editorFontChoice.get()); }));
-  text->add(slider(context, {12, 72, 1}, store.editorFontSize, "editorFontSize"));
+  text->add(slider(context, {12, 72, 1}, store.editorFontSize, "editorFontSize", "Editor Text Size"));
   text->add(followingCaption(context, [&store] { return fontSizeCaption(store.editorFontSize.get()); }));
   column->addWidget(text);
 
   auto* width = new SettingsSection("Line Width");
   width->add(toggle(context, "Use full window width", store.editorUsesFullWidth));
-  platform::StepSlider* lineWidth = slider(context, {360, 1800, 20}, store.editorLineWidth, "editorLineWidth");
+  platform::StepSlider* lineWidth = slider(context, {360, 1800, 20}, store.editorLineWidth, "editorLineWidth", "Line Width");
   context.bridge.track(new QObject(lineWidth), [lineWidth, &store] {
     lineWidth->setEnabled(!store.editorUsesFullWidth.get());
   });
@@ -136,10 +138,10 @@ QWidget* makeGeneralSettingsPage(SettingsContext& context) {
   column->addWidget(width);
 
   auto* margins = new SettingsSection("Margins");
-  margins->add(slider(context, {0, 160, 4}, store.editorHorizontalPadding, "editorHorizontalPadding"));
+  margins->add(slider(context, {0, 160, 4}, store.editorHorizontalPadding, "editorHorizontalPadding", "Horizontal Margin"));
   margins->add(followingCaption(context,
                                 [&store] { return horizontalMarginCaption(store.editorHorizontalPadding.get()); }));
-  margins->add(slider(context, {0, 160, 4}, store.editorVerticalPadding, "editorVerticalPadding"));
+  margins->add(slider(context, {0, 160, 4}, store.editorVerticalPadding, "editorVerticalPadding", "Vertical Margin"));
   margins->add(
       followingCaption(context, [&store] { return verticalMarginCaption(store.editorVerticalPadding.get()); }));
   column->addWidget(margins);

@@ -13,6 +13,7 @@
 #include "app/keyboard_shortcuts_settings_section.h"
 #include "app/settings_section.h"
 #include "platform/core/main_queue.h"
+#include "platform/ui/accessible_roles.h"
 #include "platform/ui/calm_wheel.h"
 #include "platform/ui/theme_colors.h"
 #include "store/wrenloft_store.h"
@@ -34,6 +35,8 @@ class SidebarRow final : public QAbstractButton {
     setText(text);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
+    // Each row shows its page: a tab of the sidebar, selected while checked.
+    platform::setAccessibleRole(this, QAccessible::PageTab);
     QFont font = this->font();
     font.setPixelSize(13);
     setFont(font);
@@ -132,6 +135,7 @@ SettingsView::SettingsView(WrenloftStore& store, Services services, QWidget* par
   bodyRow->setSpacing(0);
 
   auto* sidebar = new QWidget(body);
+  platform::setAccessibleRole(sidebar, QAccessible::PageTabList);
   sidebar->setFixedWidth(170);
   sidebar->setAutoFillBackground(true);
   QPalette sidebarPalette = sidebar->palette();
@@ -160,6 +164,7 @@ SettingsView::SettingsView(WrenloftStore& store, Services services, QWidget* par
   bodyRow->addWidget(divider);
 
   scroll_ = new QScrollArea(body);
+  scroll_->setAccessibleName(QStringLiteral("Settings"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -14,6 +14,7 @@
 
 #include "app/settings_section.h"
 #include "app/shortcuts.h"
+#include "platform/ui/accessible_roles.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/theme_colors.h"
 #include "ui/button_styles.h"
@@ -95,6 +96,10 @@ ShortcutEditorRow::ShortcutEditorRow(AppShortcutAction action, AppKeyBinding sho
   titleStack->addWidget(binding_);
   row->addWidget(titleColumn, 1);
   keyField_->setPlaceholderText(QStringLiteral("Key"));
+  // The row reads as its command; its field and switches belong to it.
+  platform::setAccessibleRole(this, QAccessible::Grouping);
+  setAccessibleName(title->text());
+  keyField_->setAccessibleName(title->text() + QStringLiteral(" Key"));
   keyField_->setFixedWidth(46);
   row->addWidget(keyField_);
   auto* toggles = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "ui/button_styles.h"
 
+#include "platform/ui/accessible_roles.h"
+
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QVariantAnimation>
@@ -137,6 +139,9 @@ StyledButton::StyledButton(Kind kind, const QString& text, QWidget* parent) : QA
     connect(this, &QAbstractButton::released, this, [this] { moveSendTowardsState(); });
   }
   updateShadow();
+  // Painted, so Qt knows nothing of it: a push button, or a choice of the destination control,
+  // named by its text, else its help text.
+  platform::setAccessibleRole(this, kind_ == Kind::destinationSegment ? QAccessible::RadioButton : QAccessible::PushButton);
 }
 
 StyledButton::~StyledButton() {
@@ -197,6 +202,7 @@ void StyledButton::updateShadow() {
 void StyledButton::setActive(bool active) {
   active_ = active;
   updateShadow();
+  if (kind_ == Kind::destinationSegment) platform::setAccessibleChecked(this, active);
   update();
 }
 

@@ -38,6 +38,7 @@ StyledButton* glassButton(const char* title, const char* help, QWidget* parent) 
 QLineEdit* field(const char* placeholder, QWidget* parent) {
   auto* line = new QLineEdit(parent);
   line->setPlaceholderText(QString::fromUtf8(placeholder));
+  line->setAccessibleName(QString::fromUtf8(placeholder));
   line->setClearButtonEnabled(false);
   return line;
 }

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "model/editor_commands.h"
+#include "platform/ui/accessible_roles.h"
 #include "store/wrenloft_store.h"
 #include "ui/bar_views.h"
 #include "ui/button_styles.h"
@@ -88,6 +89,8 @@ MarkdownFormattingBar::MarkdownFormattingBar(WrenloftStore& store, QWidget* pare
     }
   }
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // Each control has a full and a compact form, one of them hidden: a reader finds the shown one.
+  platform::setAccessibleRole(this, QAccessible::Grouping);
   updateForm();
 }
 
@@ -122,6 +125,7 @@ void MarkdownFormattingBar::updateForm() {
     }
   }
   adjustSize();
+  platform::accessibleChildrenChanged(this);
 }
 
 void MarkdownFormattingBar::setDarkAppearance(bool dark) {

@@ -44,9 +44,11 @@ NotesPane::NotesPane(WrenloftStore& store, platform::MainQueue& queue, QWidget* 
   smaller_ = new StyledButton(StyledButton::Kind::glass, QStringLiteral("A-"), this);
   smaller_->setCompact(true);
   smaller_->setToolTip(QStringLiteral("Decrease notes text size"));
+  smaller_->setAccessibleName(smaller_->toolTip());
   larger_ = new StyledButton(StyledButton::Kind::glass, QStringLiteral("A+"), this);
   larger_->setCompact(true);
   larger_->setToolTip(QStringLiteral("Increase notes text size"));
+  larger_->setAccessibleName(larger_->toolTip());
   close_ = new StyledButton(StyledButton::Kind::icon, QString(), this);
   close_->setSymbol("xmark");
   close_->setFixedSize(BottomBarIconButtonStyle::kSide, BottomBarIconButtonStyle::kSide);
@@ -58,6 +60,7 @@ NotesPane::NotesPane(WrenloftStore& store, platform::MainQueue& queue, QWidget* 
 
   scroll_ = new platform::ScrollView(this);
   editor_ = new platform::TextView(&undo_);
+  editor_->setAccessibleName(QStringLiteral("Notes"));
   scroll_->setDocumentView(editor_);
   scroll_->setFrameShape(QFrame::NoFrame);
   editor_->setDrawsBackground(false);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/text/gui/qt_text.h"
+#include "platform/ui/accessible_roles.h"
 #include "store/wrenloft_store.h"
 #include "ui/bar_views.h"
 
@@ -25,6 +26,7 @@ StatusLine::StatusLine(WrenloftStore& store, platform::MainQueue& queue, QWidget
     : QWidget(parent), store_(store) {
   setFont(statusFont());
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  platform::setAccessibleRole(this, QAccessible::StatusBar);
   refresh_ = std::make_unique<StoreViewRefresh>(store.registrar(), queue, [this] { evaluate(); });
   refresh_->evaluateNow();
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/accessible_roles.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/popover.h"
 #include "platform/ui/theme_colors.h"
@@ -99,6 +100,7 @@ WriterBottomBar::WriterBottomBar(WrenloftStore& store, BottomBarServices service
   row_->addLayout(trailing_);
 
   applyWidthClasses();
+  platform::setAccessibleRole(this, QAccessible::ToolBar);
   refresh_ = std::make_unique<StoreViewRefresh>(store.registrar(), *services_.queue, [this] { evaluate(); });
   refresh_->evaluateNow();
 }

@@ -213,6 +213,7 @@ void WriterSurface::replaceRight(RightColumn column) {
       rightHandle_ = new PaneResizeHandle(
           false, 280, 760, [s] { return s->writingReviewPaneWidth.peek(); },
           [s](double w) { s->setWritingReviewPaneWidth(w); }, {}, this);
+      rightHandle_->setAccessibleName(QStringLiteral("Drag to resize Writing Review"));
       right_ = makePane(services_.panes.writingReview, "Writing Review");
       break;
     case RightColumn::preview: {
@@ -228,6 +229,36 @@ void WriterSurface::replaceRight(RightColumn column) {
     rightHandle_->setDarkAppearance(dark_);
     rightHandle_->show();
   }
+}
+
+QWidget* WriterSurface::nextInReadingOrder(QWidget* from, bool forward) const {
+  QWidget* editor = editor_ ? editor_->scrollView() : nullptr;
+  std::vector<QWidget*> stops;
+  const QWidget* regions[] = {left_, leftHandle_, banner_, editor, rightHandle_, right_, bottomBar_, zenStatus_};
+  for (const QWidget* region : regions) {
+    if (!region || !region->isVisible()) continue;
+    // The region's controls in the window's focus chain, which follows their making within a pane.
+    for (QWidget* w = const_cast<QWidget*>(region);;) {
+      const bool inside = w == region || region->isAncestorOf(w);
+      if (inside && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+        stops.push_back(w);
+      }
+      w = w->nextInFocusChain();
+      if (!w || w == region) break;
+    }
+  }
+  const auto at = std::find_if(stops.begin(), stops.end(), [from](QWidget* w) { return w == from; });
+  if (at == stops.end()) return nullptr;
+  const auto index = static_cast<std::ptrdiff_t>(at - stops.begin());
+  const auto count = static_cast<std::ptrdiff_t>(stops.size());
+  return stops[static_cast<std::size_t>((index + (forward ? 1 : count - 1)) % count)];
+}
+
+bool WriterSurface::focusNextPrevChild(bool next) {
+  QWidget* target = nextInReadingOrder(window()->focusWidget(), next);
+  if (!target) return QWidget::focusNextPrevChild(next);
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void WriterSurface::setBrowserWidth(double width) {

@@ -103,8 +103,17 @@ class WriterSurface final : public QWidget {
   // How the zen-mode display comes in and goes: the usual view transition.
   static constexpr platform::AnimationSpec kZenTransition{0.2, platform::AnimationCurve::easeInOut};
 
+  // Where Tab and Shift+Tab go from `from`, in reading order: the left column and its handle, the
+  // banner, the editor, the right column's handle and the column, the bottom bar, the zen-mode
+  // display, each through its own controls in their focus order, round again after the last.
+  // Null when `from` lies outside them.
+  QWidget* nextInReadingOrder(QWidget* from, bool forward) const;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Every Tab under the surface comes here (panes rebuild their controls, which Qt's own chain
+  // would put last): it follows nextInReadingOrder.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct Inputs {

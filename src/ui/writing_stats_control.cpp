@@ -62,6 +62,8 @@ void WritingStatsControl::showSummary() {
   const QString text = summary();
   if (button_->text() == text) return;
   button_->setText(text);
+  // The compact form abbreviates ("1,204 W"); a reader hears the words.
+  button_->setAccessibleName(compact_ ? platform::toQString(writingStatsSummary(words_, selected_, false)) : QString());
   button_->adjustSize();
   adjustSize();
   updateGeometry();

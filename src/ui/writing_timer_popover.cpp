@@ -107,6 +107,7 @@ WritingTimerPopover::WritingTimerPopover(WrenloftStore& store, platform::MainQue
   for (std::size_t i = 0; i < presets.size(); ++i) {
     const std::int64_t minutes = presets[i];
     auto* button = new QPushButton(QString::number(minutes) + u'm', this);
+    button->setAccessibleName(QString::number(minutes) + QStringLiteral(" minutes"));
     button->setMinimumWidth(10);
     grid->addWidget(button, int(i / 4), int(i % 4));
     QObject::connect(button, &QPushButton::clicked, this, [this, minutes] { store_.setCountdownDuration(minutes); });
@@ -117,6 +118,7 @@ WritingTimerPopover::WritingTimerPopover(WrenloftStore& store, platform::MainQue
   stepper_ = new platform::Stepper({double(kShortestAlarmMinutes), double(kLongestAlarmMinutes), 1}, this);
   stepper_->setPrefix(QStringLiteral("Custom: "));
   stepper_->setSuffix(QStringLiteral(" min"));
+  stepper_->setAccessibleName(QStringLiteral("Custom"));
   alarm->addWidget(stepper_);
   column->addLayout(alarm);
 

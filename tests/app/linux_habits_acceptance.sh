@@ -68,6 +68,14 @@ popupX() {
     [ "\$WIDTH" -lt 600 ] && [ "\$HEIGHT" -gt 40 ] && echo "\$X"
   done | tail -1
 }
+# Esc on an open menu, then a wait until the menu's window is gone. A key sent while the closing
+# menu still holds the keyboard (xdotool sends the next one 12 ms later, far quicker than a hand)
+# goes to the menu's window, which Qt has already hidden, and is lost: on a busy machine a second
+# Esc sent at once never reached the menu bar, which kept the keys and let a space open File.
+escapeMenu() {
+  xdotool key Escape
+  for _ in \$(seq 1 50); do [ -z "\$(popupX)" ] && return 0; sleep 0.1; done
+}
 setting() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print({k: v for k, v in d.items() if k.startswith('settings.')} if sys.argv[2] == '*' else d.get(sys.argv[2]))" "\$defaults" "\$1"; }
 body() { grep -rhF -- "\$1" "$work/data/Wrenloft/Sessions" 2>/dev/null | head -1; }
 
@@ -89,7 +97,8 @@ xdotool key Right
 sleep 0.8
 editX=\$(popupX)
 shot menus-f10-edit
-xdotool key Escape Escape
+escapeMenu
+xdotool key Escape
 sleep 0.5
 check '[ -n "\$fileX" ] && [ "\$fileX" -lt \$((WX + 60)) ]' "F10 opens File (menu at x=\$fileX)"
 check '[ -n "\$editX" ] && [ -n "\$fileX" ] && [ "\$editX" -gt "\$fileX" ]' "Right moves to Edit (menu at x=\$editX)"
@@ -98,7 +107,8 @@ sleep 0.8
 altX=\$(popupX)
 shot menus-alt-f
 # The first Esc closes the menu, the second leaves the menu bar.
-xdotool key Escape Escape
+escapeMenu
+xdotool key Escape
 sleep 0.5
 check '[ -n "\$altX" ] && [ "\$altX" = "\$fileX" ]' "Alt+F opens File (menu at x=\$altX)"
 

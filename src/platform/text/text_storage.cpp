@@ -41,6 +41,7 @@ void TextStorage::setSharedString(SharedText text, AttributesPtr attributes) {
   const Range16 old{0, length()};
   const auto n = static_cast<int64_t>(text.size());
   if (old.empty() && n == 0) return;
+  willReplaceCharacters(old, text.str());
   text_ = text.buffer() ? text.buffer() : std::make_shared<std::u16string>();
   ownsText_ = text.buffer() == nullptr;
   runs_.replace(old, n, attributes ? std::move(attributes) : emptyAttributes());
@@ -86,6 +87,7 @@ void TextStorage::replaceCharacters(Range16 range, std::u16string_view text) {
 void TextStorage::replaceCharacters(Range16 range, std::u16string_view text, const AttributesPtr& attributes) {
   range = clampRange(range, length());
   if (range.empty() && text.empty()) return;
+  willReplaceCharacters(range, text);
   replaceText(range, text);
   int64_t n = static_cast<int64_t>(text.size());
   runs_.replace(range, n, attributes ? attributes : emptyAttributes());
@@ -108,6 +110,7 @@ void TextStorage::replaceWithRuns(Range16 range, std::u16string_view text, std::
   // Runs that do not add up to the text would corrupt every later offset; fall back to plain.
   int64_t sum = 0;
   for (const AttributeRun& r : runs) sum += std::max<int64_t>(r.length, 0);
+  willReplaceCharacters(range, text);
   if (owned && range.location == 0 && range.length == length()) {
     takeText(std::move(*owned));
   } else {
@@ -292,6 +295,10 @@ void TextStorage::beginEditing() { ++editingLevel_; }
 void TextStorage::endEditing() {
   if (editingLevel_ == 0) return;
   if (--editingLevel_ == 0) processEditingIfNeeded();
+}
+
+void TextStorage::willReplaceCharacters(Range16 range, std::u16string_view replacement) {
+  for (TextStorageObserver* observer : observers_) observer->textStorageWillReplaceCharacters(*this, range, replacement);
 }
 
 void TextStorage::edited(unsigned mask, Range16 oldRange, int64_t delta) {

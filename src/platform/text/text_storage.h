@@ -42,6 +42,11 @@ class TextStorage;
 class TextStorageObserver {
  public:
   virtual ~TextStorageObserver() = default;
+  // Before the characters of `range` give way to `replacement`: the text still holds them.
+  virtual void textStorageWillReplaceCharacters(TextStorage&, Range16 range, std::u16string_view replacement) {
+    (void)range;
+    (void)replacement;
+  }
   virtual void textStorageWillProcessEditing(TextStorage&, const TextStorageEdit&) {}
   virtual void textStorageDidProcessEditing(TextStorage&, const TextStorageEdit&) {}
 };
@@ -142,6 +147,7 @@ class TextStorage {
   void removeObserver(TextStorageObserver* observer);
 
  private:
+  void willReplaceCharacters(Range16 range, std::u16string_view replacement);
   void edited(unsigned mask, Range16 oldRange, int64_t delta);
   void noteChangedKey(const AttributeKey& key);
   // Notes every key whose value differs between the two sets.

@@ -10,16 +10,30 @@ namespace {
 std::unique_ptr<icu::BreakIterator>& cachedIterator(BreakKind kind) {
   thread_local std::unique_ptr<icu::BreakIterator> character;
   thread_local std::unique_ptr<icu::BreakIterator> word;
-  return kind == BreakKind::character ? character : word;
+  thread_local std::unique_ptr<icu::BreakIterator> sentence;
+  switch (kind) {
+    case BreakKind::character: return character;
+    case BreakKind::word: return word;
+    case BreakKind::sentence: return sentence;
+  }
+  return character;
 }
 
 std::unique_ptr<icu::BreakIterator> createIterator(BreakKind kind) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> iterator(
-      kind == BreakKind::character
-          // Characters follow the root locale so counts never depend on the user's language.
-          ? icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status)
-          : icu::BreakIterator::createWordInstance(icu::Locale::getDefault(), status));
+  std::unique_ptr<icu::BreakIterator> iterator;
+  switch (kind) {
+    case BreakKind::character:
+      // Characters follow the root locale so counts never depend on the user's language.
+      iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+      break;
+    case BreakKind::word:
+      iterator.reset(icu::BreakIterator::createWordInstance(icu::Locale::getDefault(), status));
+      break;
+    case BreakKind::sentence:
+      iterator.reset(icu::BreakIterator::createSentenceInstance(icu::Locale::getDefault(), status));
+      break;
+  }
   if (U_FAILURE(status)) iterator.reset();
   return iterator;
 }

@@ -8,7 +8,7 @@
 
 namespace wrenloft::platform {
 
-enum class BreakKind { character, word };
+enum class BreakKind { character, word, sentence };
 
 // Lends this thread's cached ICU break iterator of one kind, set to `text` (aliased, not copied).
 // Creating an iterator costs far more than running one, so each thread keeps one per kind; a

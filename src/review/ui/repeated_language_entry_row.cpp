@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/text/gui/qt_text.h"
+#include "platform/ui/accessible_roles.h"
 #include "platform/ui/theme_colors.h"
 #include "review/ui/repeats_row_model.h"
 #include "review/ui/review_look.h"
@@ -234,6 +235,13 @@ void RepeatedLanguageEntryRow::refreshHeader() {
   if (auto* badge = dynamic_cast<ReviewChip*>(parts_.count->parentWidget())) badge->setFill(tint, 0.075);
   parts_.position->setFullText(repeatPositionText(values_.occurrenceIndex, entry.count));
   headerRow_->setContentsMargins(8, 6, 8, values_.isSelected ? 3 : 6);
+  // A reader hears the row as its header says it: the words, what kind, how often.
+  QStringList header{q(entry.title)};
+  if (!entry.subtitle.empty()) header << q(entry.subtitle);
+  header << QString::number(entry.count);
+  setAccessibleName(header.join(QStringLiteral(", ")));
+  parts_.select->setAccessibleName(accessibleName());
+  platform::setAccessibleSelected(this, values_.isSelected);
 }
 
 void RepeatedLanguageEntryRow::setShowsAllAlternatives(bool showsAll) {

@@ -131,6 +131,7 @@ RepeatedLanguagePane::RepeatedLanguagePane(WrenloftStore& store, platform::MainQ
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   scroll_ = new QScrollArea(this);
+  scroll_->setAccessibleName(QStringLiteral("Repeats"));
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

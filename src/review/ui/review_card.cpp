@@ -2,11 +2,16 @@
 
 #include <QPainter>
 
+#include "platform/ui/accessible_roles.h"
+
 #include "review/ui/review_look.h"
 
 namespace wrenloft {
 
-WritingReviewCard::WritingReviewCard(QWidget* parent) : QWidget(parent) {}
+WritingReviewCard::WritingReviewCard(QWidget* parent) : QWidget(parent) {
+  // An item of its pane's list, read as its text.
+  platform::setAccessibleRole(this, QAccessible::ListItem, true);
+}
 
 void WritingReviewCard::setLook(const Look& look) {
   if (look == look_) return;

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "platform/ui/accessible_roles.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/theme_colors.h"
 #include "review/ui/review_look.h"
@@ -60,6 +61,7 @@ WritingReviewToolTab::WritingReviewToolTab(WritingReviewTool tool, QWidget* pare
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  platform::setAccessibleRole(this, QAccessible::PageTab);
 }
 
 void WritingReviewToolTab::setState(bool selected, std::optional<QString> badge, bool dark) {
@@ -67,6 +69,8 @@ void WritingReviewToolTab::setState(bool selected, std::optional<QString> badge,
   selected_ = selected;
   badge_ = std::move(badge);
   dark_ = dark;
+  platform::setAccessibleSelected(this, selected);
+  setAccessibleDescription(badge_.value_or(QString()));
   updateGeometry();
   update();
 }
@@ -132,6 +136,7 @@ void WritingReviewToolTab::paintEvent(QPaintEvent*) {
 WritingReviewToolTabBar::WritingReviewToolTabBar(std::vector<WritingReviewTool> tools,
                                                  std::function<void(WritingReviewTool)> choose, QWidget* parent)
     : QWidget(parent) {
+  platform::setAccessibleRole(this, QAccessible::PageTabList);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(kPlatePadding, kPlatePadding, kPlatePadding, kPlatePadding);
   row->setSpacing(5);
@@ -200,12 +205,15 @@ WritingReviewSegment::WritingReviewSegment(const QString& title, bool compact, Q
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // One of exclusive choices.
+  platform::setAccessibleRole(this, QAccessible::RadioButton);
 }
 
 void WritingReviewSegment::setState(bool selected, bool dark) {
   if (selected == selected_ && dark == dark_) return;
   selected_ = selected;
   dark_ = dark;
+  platform::setAccessibleChecked(this, selected);
   update();
 }
 
@@ -253,6 +261,7 @@ WritingReviewSegmentedControl::WritingReviewSegmentedControl(const QStringList& 
                                                              std::function<bool(int)> isSelected,
                                                              std::function<void(int)> choose, QWidget* parent)
     : QWidget(parent), isSelected_(std::move(isSelected)) {
+  platform::setAccessibleRole(this, QAccessible::Grouping);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(3, 3, 3, 4);
   row->setSpacing(4);

@@ -283,6 +283,8 @@ void ReviewLabel::setWrapping(int maximumLines) {
 void ReviewLabel::setFullText(const QString& text) {
   if (text == fullText_ && !this->text().isEmpty()) return;
   fullText_ = text;
+  // Cut to fit on screen, but read whole.
+  setAccessibleName(text);
   refreshText();
   updateGeometry();
 }

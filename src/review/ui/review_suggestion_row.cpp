@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include "platform/ui/accessible_roles.h"
 #include "review/shared/review_change_preview.h"
 #include "ui/bar_views.h"
 #include "ui/review_option_titles.h"
@@ -44,6 +45,13 @@ WritingReviewChangePreviewText::WritingReviewChangePreviewText(std::vector<Writi
     : ReviewLookWidget(parent), segments_(std::move(segments)) {
   setFont(reviewFont(10.5));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Painted: a reader hears the text as the change would leave it.
+  platform::setAccessibleRole(this, QAccessible::StaticText);
+  QString after;
+  for (const auto& segment : segments_) {
+    if (segment.role != WritingReviewChangeRole::removed) after += QString::fromStdU16String(segment.text);
+  }
+  setAccessibleName(after);
 }
 
 QString WritingReviewChangePreviewText::plainText() const {

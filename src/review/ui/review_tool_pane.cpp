@@ -21,6 +21,8 @@ ReviewToolPane::ReviewToolPane(WrenloftStore& store, QWidget* parent)
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // The keyboard stops on the scrolled cards to move through them with the arrows.
+  scroll_->setAccessibleName(QStringLiteral("Writing Review"));
   // The backdrop shows through the scroll view and its cards.
   scroll_->viewport()->setAutoFillBackground(false);
   layout->addWidget(scroll_);

@@ -9,6 +9,7 @@
 #include "platform/text/editable_text.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/paragraph_colours.h"
+#include "platform/text/qt/text_view_accessible.h"
 
 namespace wrenloft::platform {
 
@@ -32,6 +33,7 @@ TextView::TextView(UndoManager* undoManager, QWidget* parent)
   updateOpaquePainting();
   setCursor(Qt::IBeamCursor);
   setMouseTracking(false);
+  accessibility_ = std::make_unique<TextViewAccessibility>(*this);
   if (undo_) {
     undoObserverId_ = undo_->addObserver([this](UndoManager::Event e) {
       if (e == UndoManager::Event::willUndo || e == UndoManager::Event::willRedo ||
@@ -84,6 +86,7 @@ void TextView::setSelection(int64_t anchor, int64_t head, bool fromEdit, bool ty
   anchor = std::clamp<int64_t>(anchor, 0, n);
   head = std::clamp<int64_t>(head, 0, n);
   Range16 old = selectedRange();
+  const int64_t oldHead = head_;
   bool changed = anchor != anchor_ || head != head_;
   Rect oldCaret = old.empty() && !typed ? caretDocumentRect() : Rect();
   anchor_ = anchor;
@@ -109,6 +112,7 @@ void TextView::setSelection(int64_t anchor, int64_t head, bool fromEdit, bool ty
     }
   }
   updateSelectionClipboard();
+  accessibility_->selectionDidChange(old, oldHead);
   if (delegate_) delegate_->textViewDidChangeSelection(*this, old);
   emit selectionChanged();
 }

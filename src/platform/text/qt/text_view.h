@@ -22,6 +22,8 @@ class QContextMenuEvent;
 
 namespace wrenloft::platform {
 
+class TextViewAccessibility;
+
 // An editable view of a text storage, laid out by our layout manager on Qt shaping. It is a
 // virtual document view: the widget only fills the scroll view's viewport, while its document
 // frame (in doubles) may be as tall as the text. Coordinates named "document" are in that frame;
@@ -240,6 +242,9 @@ class TextView : public QWidget, public DocumentView, private LayoutManagerListe
   double stalePixelsFrom_ = kGreatestFiniteMagnitude;
   // The document rows whose text the paint under way draws, after laying them out.
   std::optional<std::pair<double, double>> paintingRows_;
+
+  // Tells assistive technology of edits and caret moves (declared after the storage it observes).
+  std::unique_ptr<TextViewAccessibility> accessibility_;
 
   QBasicTimer blinkTimer_;
   bool caretVisible_ = true;

@@ -21,9 +21,14 @@ namespace wrenloft::platform {
 // --- Keys --------------------------------------------------------------------------------------
 
 bool TextView::event(QEvent* e) {
-  // Tab and Backtab are text commands here, not focus moves.
+  // Tab and Backtab are text commands here, not focus moves; with Ctrl they leave the text, as in
+  // the desktop's other multi-line editors.
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier)) {
+      focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+      return true;
+    }
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
       keyPressEvent(k);
       return true;

@@ -66,6 +66,7 @@ SegmentedPicker::SegmentedPicker(QWidget* parent)
   row->addWidget(label_);
   row->addWidget(buttons_);
   row->addStretch(1);
+  setAccessibleRole(buttons_, QAccessible::Grouping);
   auto* segments = new QHBoxLayout(buttons_);
   segments->setContentsMargins(0, 0, 0, 0);
   segments->setSpacing(0);
@@ -76,6 +77,7 @@ void SegmentedPicker::setLabel(const QString& text) {
   label_->setText(text);
   label_->setVisible(!text.isEmpty());
   setAccessibleName(text);
+  buttons_->setAccessibleName(text);
 }
 
 void SegmentedPicker::setSegments(const std::vector<QString>& titles) {
@@ -88,6 +90,8 @@ void SegmentedPicker::setSegments(const std::vector<QString>& titles) {
     button->setCheckable(true);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
+    // One of exclusive choices.
+    setAccessibleRole(button, QAccessible::RadioButton);
     group_->addButton(button, index);
     buttons_->layout()->addWidget(button);
   }
@@ -118,6 +122,8 @@ StepSlider::StepSlider(StepGrid grid, QWidget* parent) : QSlider(Qt::Horizontal,
   setRange(0, grid_.stepCount());
   setSingleStep(1);
   setPageStep(std::max(1, grid_.stepCount() / 10));
+  // Its position alone (a step's index) would mean nothing to a reader.
+  setAccessibleRole(this, QAccessible::Slider);
 }
 
 Stepper::Stepper(StepGrid grid, QWidget* parent) : QSpinBox(parent), grid_(grid) {

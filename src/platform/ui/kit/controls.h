@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "platform/ui/accessible_roles.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/store_qt_bridge.h"
 
@@ -68,11 +69,18 @@ class Toggle final : public QCheckBox {
   explicit Toggle(const QString& title = {}, QWidget* parent = nullptr);
 };
 
-// A horizontal slider over a StepGrid: it moves in whole steps and reports grid values.
-class StepSlider final : public QSlider {
+// A horizontal slider over a StepGrid: it moves in whole steps and reports grid values, which are
+// what assistive technology reads and sets too.
+class StepSlider final : public QSlider, public AccessibleValue {
   Q_OBJECT
  public:
   explicit StepSlider(StepGrid grid, QWidget* parent = nullptr);
+
+  double accessibleValue() const override { return gridValue(); }
+  double accessibleMinimum() const override { return grid_.minimum; }
+  double accessibleMaximum() const override { return grid_.valueAt(grid_.stepCount()); }
+  double accessibleStep() const override { return grid_.step; }
+  void setAccessibleValue(double value) override { setGridValue(value); }
 
   const StepGrid& grid() const { return grid_; }
   double gridValue() const { return grid_.valueAt(value()); }

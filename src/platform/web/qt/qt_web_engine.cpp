@@ -105,6 +105,15 @@ class QtWebPopupWindow final : public WebPopupWindow {
 
 }  // namespace
 
+QtWebEngine::QtWebEngine(std::function<QWidget*(const WindowHandle&)> parentWidget)
+    : parentWidget_(std::move(parentWidget)) {
+  // The engine on Linux leaves its pages out of the accessibility tree unless this is set, and
+  // reads it once, when it starts. A value the writer set stays.
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) {
+    qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+  }
+}
+
 std::optional<std::string> QtWebEngine::startFailure() {
   if (!startFailure_) {
     startFailure_ = webEngineStartFailure(currentWebEngineStartConditions());

@@ -15,8 +15,9 @@ namespace wrenloft::platform {
 class QtWebEngine final : public WebEngine {
  public:
   // `parentWidget` finds a document window's top-level widget, the floating player's parent.
-  explicit QtWebEngine(std::function<QWidget*(const WindowHandle&)> parentWidget = {})
-      : parentWidget_(std::move(parentWidget)) {}
+  // Made before the engine starts: it lets the engine give its pages to a screen reader (only
+  // while one is active, as the engine decides).
+  explicit QtWebEngine(std::function<QWidget*(const WindowHandle&)> parentWidget = {});
 
   // Asked once: the conditions do not change while the process runs.
   std::optional<std::string> startFailure() override;

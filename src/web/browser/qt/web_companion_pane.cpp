@@ -152,6 +152,7 @@ WebCompanionPane::WebCompanionPane(Services services, QWidget* parent)
   page_ = new QStackedWidget(content_);
   startScroll_ = new QScrollArea(page_);
   startScroll_->setObjectName("web.startPage.scroll");
+  startScroll_->setAccessibleName("Wrenloft Browser");
   startScroll_->setWidgetResizable(true);
   startScroll_->setFrameShape(QFrame::NoFrame);
   startScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -277,6 +278,7 @@ QWidget* WebCompanionPane::makeAddressBar() {
   address_ = new QLineEdit(bar);
   address_->setObjectName("web.address");
   address_->setPlaceholderText("Search or enter website");
+  address_->setAccessibleName(address_->placeholderText());
   address_->installEventFilter(this);
   connect(address_, &QLineEdit::returnPressed, this, [this] { submitAddress(); });
   connect(address_, &QLineEdit::textChanged, this, [this] { external_->setEnabled(!address_->text().isEmpty()); });

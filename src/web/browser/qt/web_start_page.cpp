@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/accessible_roles.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/plain_text.h"
 #include "web/browser/qt/browser_widgets.h"
@@ -54,6 +55,7 @@ WebStartPage::WebStartPage(WebCompanionSession& session, const platform::Icons& 
   search_ = new QLineEdit(this);
   search_->setObjectName("web.search");
   search_->setPlaceholderText("Search the web");
+  search_->setAccessibleName(search_->placeholderText());
   search_->setClearButtonEnabled(false);
   searchButton_ = new QToolButton(this);
   searchButton_->setObjectName("web.search.button");
@@ -89,6 +91,8 @@ WebStartPage::WebStartPage(WebCompanionSession& session, const platform::Icons& 
 
   pinsBlock_ = new QWidget(this);
   pinsBlock_->setObjectName("web.startPage.pins");
+  platform::setAccessibleRole(pinsBlock_, QAccessible::Grouping);
+  pinsBlock_->setAccessibleName("Pinned Websites");
   auto* pins = new QVBoxLayout(pinsBlock_);
   pins->setContentsMargins(0, 0, 0, 0);
   pins->setSpacing(18);
@@ -149,6 +153,8 @@ void WebStartPage::rebuildPins() {
   }
   for (const WebCompanionPin& pin : pins) {
     auto* row = new QWidget(pinsBlock_);
+    platform::setAccessibleRole(row, QAccessible::ListItem);
+    row->setAccessibleName(QString::fromStdString(pin.title));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* open = new QLabel(row);
