@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editor_host.h"
+#include "editor/spell_checker.h"
 #include "editor/store_editor_value.h"
 #include "platform/dialogs/testing/fake_dialogs.h"
 #include "store/core/store_test_support.h"
@@ -155,6 +156,9 @@ struct EditorFixture {
                          std::shared_ptr<EditorStylingService> stylingService = nullptr)
       : decorate(std::move(decorate)), stylingService(std::move(stylingService)) {
     editorTestApplication();
+    // The dictionary loads on a thread of its own; a view painted before it is in draws its marks
+    // once it is, on the wall clock, which would make what a test compares depend on the machine's load.
+    (void)SpellChecker::shared().isAvailable();
     store = harness.make();
     store->attachUndoManager(nullptr);
     if (!initialText.empty()) {
