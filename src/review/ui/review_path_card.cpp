@@ -114,7 +114,7 @@ WritingReviewModePicker::WritingReviewModePicker(WritingReviewMode mode, std::fu
   symbolPlate_->setRadius(6);
   symbolPlate_->setFill(sage, kAccentFillLight);
   symbolPlate_->setFixedSize(20, 20);
-  auto* symbol = new WritingReviewSymbolView("slider.horizontal.3", 10, false, symbolPlate_);
+  auto* symbol = new WritingReviewSymbolView("slider.horizontal.3", 9, false, symbolPlate_);
   symbol->setTint(sage);
   symbolPlate_->row()->addWidget(symbol, 0, Qt::AlignCenter);
   title_ = static_cast<ReviewLineLabel*>(makeReviewText(
