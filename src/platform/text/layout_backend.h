@@ -56,7 +56,7 @@ struct ParagraphLayoutRequest {
   double lineWidth = 0;       // the container width less its padding
   double padding = 0;         // the container's line fragment padding
   bool isFirstParagraph = false;
-  // A piece of a long paragraph (paragraph_pieces.h) may hold neither its start, with the first
+  // A piece of a long paragraph (paragraph_chunks.h) may hold neither its start, with the first
   // line's indent and the spacing before, nor its end, with the spacing after.
   bool startsParagraph = true;
   bool endsParagraph = true;

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/text/paragraph_breaks.h"
-#include "platform/text/paragraph_pieces.h"
+#include "platform/text/paragraph_chunks.h"
 
 namespace wrenloft::platform {
 

@@ -52,7 +52,7 @@ struct LaidOutParagraph {
 
 // Lays out a text storage lazily, paragraph by paragraph: a paragraph is laid out only when a
 // range, a rectangle or the whole container asks for it. A very long paragraph is kept and laid
-// out as pieces, each a paragraph here (paragraph_pieces.h). Paragraphs not laid out carry an
+// out as pieces, each a paragraph here (paragraph_chunks.h). Paragraphs not laid out carry an
 // estimated height, so every later paragraph has a position without layout from the top.
 // Attribute edits that change only colours keep the layouts (drawing reads colours from the
 // storage), and edits that change no value keep everything.

@@ -8,7 +8,7 @@
 
 #include "platform/text/layout_manager.h"
 #include "platform/text/paragraph_breaks.h"
-#include "platform/text/paragraph_pieces.h"
+#include "platform/text/paragraph_chunks.h"
 #include "platform/text/testing/fixed_metrics_layout.h"
 
 namespace wrenloft::platform {

@@ -1,4 +1,4 @@
-#include "platform/text/paragraph_pieces.h"
+#include "platform/text/paragraph_chunks.h"
 
 #include <algorithm>
 
