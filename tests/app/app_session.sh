@@ -1,0 +1,220 @@
+# What every real-application script does around the writer's path it checks: sourced first,
+# it gives small steps, so that a script reads as that path:
+#
+#   source "$(dirname "$0")/app_session.sh"
+#   appSession writer "$1" "$2" Xvfb xdotool import   # $app, $shots, $work, $here; tools checked
+#   virtualDisplay 1200x800x24                        # an X server of the script's own
+#   sealHome                                          # XDG folders below $work/home
+#   launch "$work/draft.md"                           # $pid and $id, the window shown
+#   typeText "A sentence."
+#   shot typed
+#   quit
+#   pass "the sentence was kept"
+#
+# Everything a step starts (the server, the window manager, the application, helper servers)
+# stops when the script exits, and $work goes with it.
+
+set -u
+
+# Exit steps, run last first.
+appSessionExitSteps=()
+atExit() { appSessionExitSteps=("$1" "${appSessionExitSteps[@]}"); }
+runExitSteps() {
+  local step
+  for step in "${appSessionExitSteps[@]}"; do eval "$step" 2>/dev/null; done
+}
+trap runExitSteps EXIT
+
+# Fails the script when a tool is missing: needs <tool>...
+needs() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
+  done
+}
+
+# Starts a script: appSession <name> <wrenloft executable> [<shots folder>] [<tool>...].
+# Sets $app (absolute), $shots (made when given), $here (this folder) and $work, a folder of its
+# own below /tmp that goes at exit.
+appSession() {
+  local name="$1"
+  app="$(realpath "$2")"
+  shots="${3:-}"
+  shift 3 2>/dev/null || shift $#
+  needs "$@"
+  [ -n "$shots" ] && mkdir -p "$shots"
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  work=$(mktemp -d "/tmp/wrenloft-$name-XXXXXX")
+  atExit 'rm -rf "$work"'
+  : >"$work/app.log"
+}
+
+# Starts an X server of the script's own and points DISPLAY at it: virtualDisplay <WxHxD>.
+# The server picks a free display itself, so scripts side by side never meet on one display
+# (xvfb-run guesses a number from the lock files, and two runs starting together can pick the
+# same one). XVFB_OPTIONS, when set, is handed to the server as well ("-extension GLX").
+virtualDisplay() {
+  needs Xvfb
+  local number server
+  number=$(mktemp /tmp/wrenloft-display-XXXXXX)
+  # shellcheck disable=SC2086
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp ${XVFB_OPTIONS:-} 3>"$number" 2>/dev/null &
+  server=$!
+  atExit "kill $server; wait $server; rm -f '$number'"
+  # The server writes its display number once it accepts connections.
+  for _ in $(seq 1 300); do
+    [ -s "$number" ] && break
+    kill -0 "$server" 2>/dev/null || { echo "Xvfb failed to start"; exit 1; }
+    sleep 0.1
+  done
+  [ -s "$number" ] || { echo "Xvfb did not start within 30 s"; exit 1; }
+  export DISPLAY=":$(head -n 1 "$number")"
+}
+
+# Starts openbox and waits until it manages the screen (it names itself on the root window).
+# False, with a line saying so, when openbox is not installed.
+startWindowManager() {
+  if ! command -v openbox >/dev/null; then
+    echo "openbox is not installed: the scenario runs without a window manager"
+    return 1
+  fi
+  openbox >/dev/null 2>&1 &
+  windowManager=$!
+  atExit "kill $windowManager"
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 0
+}
+
+# A home of the application's own: sealHome [<folder below $work>] [<data folder>]. Fresh XDG
+# data, config, cache and runtime folders (an earlier home of that name goes); the data folder
+# may be given, a small disk for instance. Sets $home, $data and $defaults (the user defaults
+# file), and clears what would make the application a test's.
+sealHome() {
+  home="$work/${1:-home}"
+  rm -rf "$home"
+  mkdir -p "$home"/{data,config/Wrenloft,cache,runtime}
+  chmod 700 "$home/runtime"
+  data="${2:-$home/data}"
+  defaults="$home/config/Wrenloft/defaults.json"
+  export XDG_DATA_HOME="$data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"
+  export XDG_RUNTIME_DIR="$home/runtime" QT_FONT_DPI=96
+  unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM WRENLOFT_DIAGNOSTICS
+}
+
+# Writes the user defaults file from a JSON object, before a launch: writeDefaults '<object>'.
+writeDefaults() { printf '%s' "$1" >"$defaults"; }
+
+# A user default as Python prints it ("None" when unset): setting <key>.
+setting() {
+  python3 -c 'import json, sys; print(json.load(open(sys.argv[1])).get(sys.argv[2]))' "$defaults" "$1" 2>/dev/null
+}
+
+# The body and caret of the session's last autosave.
+savedState() { python3 "$here/writer_saved_state.py" "$data"; }
+
+# Says what failed, with the end of the application log, and ends the script.
+fail() {
+  echo "FAIL: $1"
+  echo "--- the end of the application log:"
+  tail -n 30 "$work/app.log"
+  exit 1
+}
+
+pass() { echo "PASS: $1"; }
+
+# Waits for the first visible window of a process and sets $id to it: awaitWindow <pid>
+# [<seconds>, 60 unless given]. False when the process ends or no window shows; a loaded machine
+# can take a while to map a first window, and a minute tells slow from gone.
+awaitWindow() {
+  id=
+  local tries=$(( ${2:-60} * 5 ))
+  for _ in $(seq 1 "$tries"); do
+    id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits for a window whose title is the text given, whatever process shows it, and sets $id:
+# awaitTitledWindow <title> [<seconds>, 20 unless given]. False when none shows.
+awaitTitledWindow() {
+  id=
+  local tries=$(( ${2:-20} * 5 ))
+  for _ in $(seq 1 "$tries"); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Starts the application with the arguments given, its output in $work/app.log, and waits for
+# its window: $pid and $id. Fails the script when it ends or shows no window. Variables the one
+# launch needs go before it: `QT_SCALE_FACTOR=2 launch`.
+launch() {
+  "$app" "$@" >>"$work/app.log" 2>&1 &
+  pid=$!
+  atExit "kill -9 $pid"
+  awaitWindow "$pid" && return 0
+  kill -0 "$pid" 2>/dev/null || fail "the application ended at launch (${*:-without a file})"
+  fail "no window (launched ${*:-without a file})"
+}
+
+# Gives the window the size given and the keyboard: focusWindow [<width> <height>].
+focusWindow() {
+  [ $# -eq 2 ] && xdotool windowsize "$id" "$1" "$2"
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+}
+
+# Ends the application as a log-out does, SIGTERM, and waits up to 10 s for it to go; then it
+# is killed and a note says so. True when it ended by itself with status 0: quit [<pid>].
+quit() {
+  local process="${1:-$pid}" status
+  kill -TERM "$process" 2>/dev/null
+  for _ in $(seq 1 50); do kill -0 "$process" 2>/dev/null || break; sleep 0.2; done
+  if kill -0 "$process" 2>/dev/null; then
+    echo "NOTE: SIGTERM did not end the application within 10 s"
+    kill -9 "$process"
+  fi
+  wait "$process" 2>/dev/null
+  status=$?
+  return "$status"
+}
+
+# Fails the script when the application is gone: alive <what was being done>.
+alive() { kill -0 "$pid" 2>/dev/null || fail "the application crashed: $1"; }
+
+typeText() { xdotool type --delay 12 -- "$1"; }
+
+# A screenshot of the whole screen, a second after the last step: shot <name> (into $shots).
+shot() {
+  sleep 1
+  import -window root "$shots/$1.png"
+}
+
+# Clicks a point given from a window's corner: clickInWindow <window> topLeft|bottomRight <dx>
+# <dy>. The position is xwininfo's, since xdotool counts the window manager's frame into it.
+clickInWindow() {
+  local at
+  at=$(xwininfo -id "$1" | awk -v corner="$2" -v dx="$3" -v dy="$4" '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+    END { if (corner == "bottomRight") print x + w - dx, y + h - dy; else print x + dx, y + dy }')
+  # shellcheck disable=SC2086
+  xdotool mousemove $at click 1
+}
+
+# Waits until a command succeeds, polling five times a second: waitUntil <seconds> <command...>.
+waitUntil() {
+  local tries=$(( $1 * 5 ))
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
