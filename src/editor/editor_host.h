@@ -142,12 +142,11 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   std::unique_ptr<TextActionPanels> panels_;
   // The pass that retries a binding text the typing guard refused, once the guard lets it in.
   platform::WorkItemHandle refusedTextRetry_;
-  // The opened long text's screen styling: still wanted, waiting for the view to be on screen,
-  // and its timed tries.
+  // The opened long text's screen styling: its turn after the open, and whether it waits for the
+  // window to put the view on screen.
   struct OpenedTextStyling {
-    bool wanted = false;
+    platform::WorkItemHandle nextTurn;
     bool waitsForScreen = false;
-    std::vector<platform::WorkItemHandle> tries;
   };
   OpenedTextStyling openedTextStyling_;
   // The stretches of text still to lay out ahead, the next first, and the next slice's turn.

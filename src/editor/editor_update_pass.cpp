@@ -241,43 +241,23 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const
 }
 
 void EditorHost::showOpenedLongTextStyled() {
-  for (const platform::WorkItemHandle& item : openedTextStyling_.tries) {
-    if (item) item->cancel();
-  }
+  if (openedTextStyling_.nextTurn) openedTextStyling_.nextTurn->cancel();
   openedTextStyling_ = {};
-  openedTextStyling_.wanted = true;
   std::weak_ptr<EditorHost> weak = weak_from_this();
-  for (const platform::Seconds delay : {0.0, 0.3, 1.0}) {
-    openedTextStyling_.tries.push_back(services_.queue->postAfter(delay, [weak] {
-      const std::shared_ptr<EditorHost> self = weak.lock();
-      if (self && !self->dismantled_) self->styleOpenedLongTextScreen();
-    }));
-  }
+  openedTextStyling_.nextTurn = services_.queue->postAfter(0, [weak] {
+    const std::shared_ptr<EditorHost> self = weak.lock();
+    if (self && !self->dismantled_) self->styleOpenedLongTextScreen();
+  });
 }
 
 void EditorHost::styleOpenedLongTextScreen() {
-  OpenedTextStyling& styling = openedTextStyling_;
-  if (!styling.wanted) return;
-  // A view the window has not shown yet has no screen to style; its first sizing tries again.
-  styling.waitsForScreen = !scrollView_->isVisible();
-  if (styling.waitsForScreen) return;
+  // A view the window has not shown yet has no screen to style: the window's first sizing of it
+  // on screen (the moment a launch restore lets it go) asks again.
+  openedTextStyling_ = {};
+  openedTextStyling_.waitsForScreen = !scrollView_->isVisible();
+  if (openedTextStyling_.waitsForScreen) return;
   Coordinator& c = *coordinator_;
-  // The styling may refuse the request; only feedback that was laid ends the tries.
-  auto applied = std::make_shared<bool>(false);
-  std::function<void(Range16, std::u16string)> handler = c.temporaryMarkdownFeedbackHandler;
-  if (handler) {
-    c.temporaryMarkdownFeedbackHandler = [applied, handler](Range16 range, std::u16string reason) {
-      *applied = true;
-      handler(range, std::move(reason));
-    };
-  }
   c.styling().scheduleTemporaryMarkdownFeedback(c, *textView_, Range16{0, 0}, u"launchVisible");
-  if (handler) c.temporaryMarkdownFeedbackHandler = std::move(handler);
-  if (!*applied) return;
-  for (const platform::WorkItemHandle& item : styling.tries) {
-    if (item) item->cancel();
-  }
-  styling = {};
 }
 
 void EditorHost::reconcileSearchHighlights(const WrenloftTextEditor& value) {

@@ -163,8 +163,9 @@ void scheduleTemporaryMarkdownFeedback(Coordinator& c, EditorTextSurface& surfac
   const platform::Seconds typingWindow = reason == kTextDidChangeFeedbackReason ? 0 : kFeedbackTypingWindow;
   const bool recentTyping = c.lastTypingActivityAt > 0 && now - c.lastTypingActivityAt < typingWindow;
   if (c.isPlainEditorMode || c.isAmbientFocusEnabled || c.lastAmbientOverlayRange || !large) return;
-  if (!launchVisible && c.launchOwnsScroll(now)) return;
-  if (recentTyping) return;
+  // The screen's pass at an open comes once, when the view is first on screen: neither the launch
+  // restore holding the scroll nor a key pressed that moment puts it off.
+  if (!launchVisible && (c.launchOwnsScroll(now) || recentTyping)) return;
   const std::optional<Range16> range = temporaryMarkdownFeedbackRequest(c, surface, seed, visible, reason);
   if (!range) return;
   if (c.temporaryMarkdownFeedbackHandler) c.temporaryMarkdownFeedbackHandler(*range, std::u16string(reason));

@@ -28,8 +28,8 @@ bool isVisibleFeedbackReason(std::u16string_view reason);
 bool isScrollTimeFeedbackReason(std::u16string_view reason);
 
 // Checks the guards (plain mode, ambient focus or its overlay, a short text, the launch restore
-// holding the view unless the reason is "launchVisible", a key within 0.08 s unless the reason is
-// "textDidChange") and, when they pass, calls the coordinator's feedback handler before returning.
+// holding the view, a key within 0.08 s unless the reason is "textDidChange"; the last two not for
+// "launchVisible") and, when they pass, calls the coordinator's feedback handler before returning.
 // `seed` is where an edit or a selection happened; `visible` the visible range as read.
 void scheduleTemporaryMarkdownFeedback(WrenloftTextEditor::Coordinator& coordinator, EditorTextSurface& surface,
                                        std::optional<platform::Range16> seed, std::optional<platform::Range16> visible,

@@ -365,21 +365,20 @@ TEST(TypingStyle, FeedbackLaidAgainLeavesTheWindowAsAFreshPaint) {
 
 // A long text opened into the editor: its first screen gets the Markdown feedback once, whether
 // the window showed the view before the first try or only after it (as at launch, where the view
-// is made before the window sizes it); a refused try leaves the later ones in place. The screen
-// ends up with the same pixels either way.
+// is made before the window sizes it), and a key pressed that moment does not put it off. The
+// screen ends up with the same pixels either way.
 TEST(OpenedTextStyle, TheFirstScreenIsStyledOnceWhenTheViewIsOnScreen) {
   std::u16string text;
   while (text.size() < 250'000) text += u"Plain words with **bold** and *slanted* prose along a line.\n";
   struct Case {
     const char* behaviour;
     bool hiddenAtFirstTry;
-    bool firstTryRefused;
-    double styledAfter;  // seconds of the queue's clock after the view is on screen
+    bool keyPressed;
   };
   const Case cases[] = {
-      {"on screen at the first try", false, false, 0},
-      {"shown by the window after the first try", true, false, 0},
-      {"the first try refused by recent typing", false, true, 0.3},
+      {"on screen at the first try", false, false},
+      {"shown by the window after the first try", true, false},
+      {"a key pressed as the text opens", false, true},
   };
   std::optional<QImage> reference;
   for (const Case& c : cases) {
@@ -388,7 +387,7 @@ TEST(OpenedTextStyle, TheFirstScreenIsStyledOnceWhenTheViewIsOnScreen) {
     testing::EditorFixture e(text, nullptr, styling);
     QWidget& scroll = *e.host->scrollView();
     if (c.hiddenAtFirstTry) scroll.hide();
-    if (c.firstTryRefused) e.coordinator().lastTypingActivityAt = e.coordinator().now() + 0.01;
+    if (c.keyPressed) e.coordinator().lastTypingActivityAt = e.coordinator().now() + 0.01;
     e.harness.queue.runUntilIdle();
     if (c.hiddenAtFirstTry) {
       EXPECT_TRUE(styling->reasons.empty()) << "nothing is styled off screen";
@@ -397,8 +396,7 @@ TEST(OpenedTextStyle, TheFirstScreenIsStyledOnceWhenTheViewIsOnScreen) {
     scroll.resize(700, 400);
     QApplication::processEvents();
     e.harness.queue.runUntilIdle();
-    e.harness.advance(c.styledAfter);
-    e.harness.queue.runUntilIdle();
+    // Styled on the turns that follow, with no time passing: no timer waits for it.
     EXPECT_EQ(styling->reasons, std::vector<std::u16string>{u"launchVisible"});
     const platform::TextStorage& storage = e.view().textStorage();
     const auto fontAt = [&storage](int64_t at) -> std::optional<platform::FontDescriptor> {
