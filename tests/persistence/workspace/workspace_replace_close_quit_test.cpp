@@ -289,6 +289,23 @@ TEST_F(WorkspaceReplaceTest, AProjectThatCannotBeWrittenRefusesTheQuit) {
   workspace.reset();
 }
 
+// The check that refuses an unreadable file reads the text the new session opens from: a long
+// text file is read from the disk once per open.
+TEST_F(WorkspaceReplaceTest, AnOpenedTextFileIsReadOnce) {
+  platform::FailingFileSystem failing;
+  files = &failing;
+  workspace = launch();
+  const std::string chapter = document("Chapter.md");
+  std::string text;
+  while (text.size() < 2'000'000) text += "Plain words with **bold** and *slanted* prose along a line.\n";
+  writeWholeFile(chapter, text);
+  workspace->openDocument(chapter);
+  settle();
+  EXPECT_EQ(failing.calls(platform::FileOperation::read, chapter), 1);
+  EXPECT_EQ(workspace->focusedStore()->currentEditorBody().size(), text.size());
+  workspace.reset();
+}
+
 TEST_F(WorkspaceReplaceTest, ClosingTheOnlyWindowMovesItsSessionToTheFrontOfTheRecentList) {
   const platform::Uuid session = focusedID();
   workspace->focusedStore()->commitEditorBody(u"Text", false, false);

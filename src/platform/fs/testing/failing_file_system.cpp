@@ -30,9 +30,16 @@ int FailingFileSystem::calls(FileOperation operation) const {
   return found == calls_.end() ? 0 : found->second;
 }
 
+int FailingFileSystem::calls(FileOperation operation, const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  auto found = callsOnPath_.find({operation, path});
+  return found == callsOnPath_.end() ? 0 : found->second;
+}
+
 std::optional<int> FailingFileSystem::injectedFailure(FileOperation operation, const std::string& path) const {
   std::lock_guard lock(mutex_);
   ++calls_[operation];
+  ++callsOnPath_[{operation, path}];
   auto found = failures_.find(operation);
   if (found == failures_.end()) return std::nullopt;
   if (!found->second.pathFragment.empty() && path.find(found->second.pathFragment) == std::string::npos) {

@@ -33,8 +33,9 @@ class FailingFileSystem final : public FileSystem {
   void failOnce(FileOperation operation, int errorCode, std::string pathFragment = {});
   void clear(FileOperation operation);
   void clearAll();
-  // How many calls of `operation` were made, failed ones included.
+  // How many calls of `operation` were made, failed ones included; with a path, only those on it.
   int calls(FileOperation operation) const;
+  int calls(FileOperation operation, const std::string& path) const;
 
   FileKind kind(const std::string& path) const override;
   FileKind resolvedKind(const std::string& path) const override;
@@ -70,6 +71,7 @@ class FailingFileSystem final : public FileSystem {
   mutable std::mutex mutex_;
   mutable std::map<FileOperation, Failure> failures_;
   mutable std::map<FileOperation, int> calls_;
+  mutable std::map<std::pair<FileOperation, std::string>, int> callsOnPath_;
 };
 
 }  // namespace wrenloft::platform
