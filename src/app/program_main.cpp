@@ -47,6 +47,7 @@
 #include "platform/web/qt/qt_content_controller.h"
 #include "platform/web/qt/qt_web_engine.h"
 #include "platform/web/qt/web_engine_graphics.h"
+#include "platform/web/qt/web_engine_start.h"
 #include "app/shortcuts.h"
 #include "review/ui/review_tool_pane_makers.h"
 #include "review/ui/writing_review_pane_factory.h"
@@ -72,6 +73,8 @@ void onTerminationSignal(int signal) {
 }  // namespace
 
 int program_main(const CommandLine& commandLine) {
+  // The engine leaves its pages out of the accessibility tree unless told at its start.
+  platform::prepareWebEngineEnvironment();
   // The browser's OpenGL context waits for the browser: most sessions never show it.
   platform::deferWebEngineGraphics();
   ToolkitArguments toolkitArguments(commandLine);

@@ -106,13 +106,7 @@ class QtWebPopupWindow final : public WebPopupWindow {
 }  // namespace
 
 QtWebEngine::QtWebEngine(std::function<QWidget*(const WindowHandle&)> parentWidget)
-    : parentWidget_(std::move(parentWidget)) {
-  // The engine on Linux leaves its pages out of the accessibility tree unless this is set, and
-  // reads it once, when it starts. A value the writer set stays.
-  if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) {
-    qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
-  }
-}
+    : parentWidget_(std::move(parentWidget)) {}
 
 std::optional<std::string> QtWebEngine::startFailure() {
   if (!startFailure_) {

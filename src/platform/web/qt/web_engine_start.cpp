@@ -72,4 +72,6 @@ WebEngineStartConditions currentWebEngineStartConditions() {
   return {.runsAsRoot = ::getuid() == 0, .sandboxSwitchedOff = webEngineSandboxSwitchedOff(variable, arguments)};
 }
 
+void prepareWebEngineEnvironment() { ::setenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1", 0); }
+
 }  // namespace wrenloft::platform

@@ -35,4 +35,10 @@ bool webEngineSandboxSwitchedOff(const std::function<std::optional<std::string>(
 // The conditions of this process.
 WebEngineStartConditions currentWebEngineStartConditions();
 
+// Sets what the engine reads from the environment when it starts: its pages join the
+// accessibility tree (a value the writer set stays). Called before the QApplication is made, while
+// the process has one thread: libraries read the environment from their own threads without a
+// lock, and a later write can free the very strings such a read is looking at.
+void prepareWebEngineEnvironment();
+
 }  // namespace wrenloft::platform
