@@ -218,3 +218,20 @@ waitUntil() {
   done
   return 1
 }
+
+# ---- Steps of the writing scripts
+
+# Starts the application with the arguments given, its output in $work/app.log, and sets $pid,
+# without waiting for a window, for a script that waits for one by its title:
+# startApplication [args]. Variables the one launch needs go before it, as with launch.
+startApplication() {
+  "$app" "$@" >>"$work/app.log" 2>&1 &
+  pid=$!
+  atExit "kill -9 $pid"
+}
+
+# Raises a window and gives it the keyboard, as a writer's click on it does; without a window
+# manager it only takes the keyboard: activateWindow [<window>, $id unless given].
+activateWindow() {
+  xdotool windowactivate --sync "${1:-$id}" 2>/dev/null || xdotool windowfocus --sync "${1:-$id}" 2>/dev/null
+}
