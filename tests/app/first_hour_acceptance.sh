@@ -7,19 +7,11 @@
 # marker); find shows its first match and Return the next; typing reaches the text after Escape
 # in find and after the zen button; a large file's first screen is styled.
 # Usage: first_hour_acceptance.sh <wrenloft executable> <shots folder>
-set -u
-app="$(realpath "$1")"
-shots="$2"
-for tool in Xvfb xdotool xwininfo xprop import convert python3; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
-done
-mkdir -p "$shots"
-work=$(mktemp -d /tmp/wrenloft-first-hour-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work"/{data,config,cache,runtime,docs}
-chmod 700 "$work/runtime"
-here="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/app_session.sh"
+appSession first-hour "$1" "$2" Xvfb xdotool xwininfo xprop import convert python3
+sealHome
 docs="$work/docs"
+mkdir -p "$docs"
 # Saved projects, as a writer keeps them: replacing an unchanged one asks nothing.
 python3 - "$docs" <<'PROJECTS'
 import json, sys, uuid
@@ -41,52 +33,28 @@ with open(sys.argv[1], "w") as out:
         out.write(paragraph)
 LARGE
 
-cat > "$work/scenario.sh" <<SCENARIO
-#!/bin/bash
-set -u
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/runtime" QT_FONT_DPI=96
-unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  # Managing once it names itself on the root window.
-  for _ in \$(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-fi
-fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 30 "$work/app.log"; exit 1; }
+virtualDisplay 1280x900x24
+startWindowManager
+
 # The local autosave waits 2.5 s after the last edit.
 settle=4
-window() {
-  for _ in \$(seq 1 300); do
-    id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
-    [ -n "\$id" ] && { echo "\$id"; return 0; }
-    kill -0 "\$pid" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
-# Waits up to 20 s for the window's title to contain the text.
+# Waits up to 20 s for the window's title to contain the text: titled <text> <what was done>.
 titled() {
-  for _ in \$(seq 1 100); do
-    kill -0 "\$pid" 2>/dev/null || fail "the application ended (\$2)"
-    case "\$(xdotool getwindowname "\$id" 2>/dev/null)" in *"\$1"*) return 0 ;; esac
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || fail "the application ended ($2)"
+    case "$(xdotool getwindowname "$id" 2>/dev/null)" in *"$1"*) return 0 ;; esac
     sleep 0.2
   done
-  fail "\$2: the window is titled '\$(xdotool getwindowname "\$id")', not '\$1'"
+  fail "$2: the window is titled '$(xdotool getwindowname "$id")', not '$1'"
 }
 start() {
-  "$app" "\$@" >>"$work/app.log" 2>&1 &
-  pid=\$!
-  id=\$(window) || fail "no window (launched with \$*)"
-  xdotool windowactivate --sync "\$id" 2>/dev/null || xdotool windowfocus --sync "\$id" 2>/dev/null || true
+  launch "$@"
+  activateWindow
   sleep 2
 }
-alive() { kill -0 "\$pid" 2>/dev/null || fail "the application crashed: \$1"; }
 # The frame, title bar included, lies inside the screen.
 framed() {
-  python3 - "\$(xwininfo -frame -id "\$id")" "\$(xwininfo -root)" "\$1" <<'FRAME' || fail "\$1: the frame is off the screen"
+  python3 - "$(xwininfo -frame -id "$id")" "$(xwininfo -root)" "$1" <<'FRAME' || fail "$1: the frame is off the screen"
 import re, sys
 def field(text, name):
     return int(re.search(name + r":\s*(-?\d+)", text).group(1))
@@ -98,16 +66,16 @@ print("%s: frame at %d,%d size %dx%d on %dx%d" % (when, x, y, w, h, sw, sh))
 sys.exit(0 if x >= 0 and y >= 0 and x + w <= sw and y + h <= sh else 1)
 FRAME
 }
-saved() { python3 "$here/writer_saved_state.py" "$work/data"; }
-body() { local s; s=\$(saved); echo "\${s%|*}"; }
-typeText() { xdotool type --delay 40 -- "\$1"; }
+body() { local state; state=$(savedState); echo "${state%|*}"; }
+# Keys a little slower than the other scripts type them.
+typeText() { xdotool type --delay 40 -- "$1"; }
 
 # 1. A first launch and a quit, then a file given at launch replaces the session shown before
 #    the window first shows.
 start
 framed "the first window"
 xdotool key ctrl+q
-wait \$pid 2>/dev/null
+wait $pid 2>/dev/null
 start "$docs/novel.wrenloft"
 titled novel "a file given at launch over a restored session"
 alive "launch with a file"
@@ -118,7 +86,7 @@ titled other "a file from a second launch"
 xdotool key ctrl+n
 sleep 2
 alive "New"
-case "\$(xdotool getwindowname "\$id")" in *other*) fail "New left the file shown" ;; esac
+case "$(xdotool getwindowname "$id")" in *other*) fail "New left the file shown" ;; esac
 framed "after New"
 (cd "$docs" && "$app" novel.wrenloft >>"$work/app.log" 2>&1) || fail "the third launch did not exit 0"
 titled novel "the recent session of the novel"
@@ -144,10 +112,10 @@ sleep 1
 xdotool key Escape
 sleep 1
 typeText "R"
-sleep \$settle
-case "\$(body)" in
+sleep $settle
+case "$(body)" in
   *"A Q here, a needle there, a R everywhere."*) ;;
-  *) fail "find and Escape gave: \$(body)" ;;
+  *) fail "find and Escape gave: $(body)" ;;
 esac
 
 # 4. The menus' keys: Ctrl+E makes code of the selection, Ctrl+Shift+Down goes to the marker.
@@ -160,20 +128,20 @@ xdotool key Return Return
 typeText "after"
 xdotool key ctrl+Home ctrl+shift+Down
 typeText "X"
-sleep \$settle
-case "\$(body)" in *'\`word\`'*) ;; *) fail "Ctrl+E did not make code: \$(body)" ;; esac
-case "\$(body)" in *"X%% marker"*) ;; *) fail "Ctrl+Shift+Down did not reach the marker: \$(body)" ;; esac
+sleep $settle
+case "$(body)" in *'`word`'*) ;; *) fail "Ctrl+E did not make code: $(body)" ;; esac
+case "$(body)" in *"X%% marker"*) ;; *) fail "Ctrl+Shift+Down did not reach the marker: $(body)" ;; esac
 
 # 5. Thirty seconds of typing at 15 keys a second, then kill -9: at most the last ten are lost.
 #    The keys are paced by the clock and each chunk's sending time is logged, so the loss is
 #    counted against when the keys went out (a second allowed for the spacing of the chunks,
 #    the delivery of the keys and the write), not against a rate the typing tool may not hold.
 xdotool key ctrl+End Return Return
-burst=\$(python3 -c 'print("".join("w%03d " % i for i in range(90)))')
-python3 "$here/paced_typing.py" 15 "\$burst" >"$work/burst.log" || fail "the burst could not be typed"
-killedAt=\$(date +%s.%N)
-kill -9 \$pid; wait \$pid 2>/dev/null
-python3 - "\$(body)" "\$burst" "$work/burst.log" "\$killedAt" <<'BURST' || fail "a burst of typing was lost"
+burst=$(python3 -c 'print("".join("w%03d " % i for i in range(90)))')
+python3 "$here/paced_typing.py" 15 "$burst" >"$work/burst.log" || fail "the burst could not be typed"
+killedAt=$(date +%s.%N)
+kill -9 $pid; wait $pid 2>/dev/null
+python3 - "$(body)" "$burst" "$work/burst.log" "$killedAt" <<'BURST' || fail "a burst of typing was lost"
 import sys
 body, burst, log, killed = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
 sent = [(float(t), int(n)) for t, n in (line.split() for line in open(log))]
@@ -191,25 +159,22 @@ BURST
 # 6. The zen button: typing reaches the text afterwards.
 start
 titled novel "the restart after kill -9"
-import -window "\$id" "$shots/first-hour-before-zen.png"
-zen=\$(python3 "$here/zen_button_locator.py" "$shots/first-hour-before-zen.png") || fail "no zen button in the bottom bar"
-xdotool mousemove --window "\$id" \$zen click 1
+import -window "$id" "$shots/first-hour-before-zen.png"
+zen=$(python3 "$here/zen_button_locator.py" "$shots/first-hour-before-zen.png") || fail "no zen button in the bottom bar"
+xdotool mousemove --window "$id" $zen click 1
 sleep 2
 xdotool key ctrl+End
 typeText " zen typed"
-sleep \$settle
+sleep $settle
 import -window root "$shots/first-hour-zen.png"
-case "\$(body)" in *"zen typed"*) ;; *) fail "typing after the zen button went nowhere" ;; esac
-kill -TERM \$pid; wait \$pid 2>/dev/null
+case "$(body)" in *"zen typed"*) ;; *) fail "typing after the zen button went nowhere" ;; esac
+quit
 
 # 7. A large file's first screen is styled as soon as it opens, without a scroll.
 start "$docs/large.md"
 titled large "the large file"
 sleep 3
-import -window "\$id" "$shots/first-hour-large.png"
+import -window "$id" "$shots/first-hour-large.png"
 python3 "$here/heading_marker_check.py" "$shots/first-hour-large.png" || fail "the large file's first screen is not styled"
-kill -TERM \$pid; wait \$pid 2>/dev/null
-echo "PASS: launches, find, menu keys, the burst, zen and the large file; screenshots in $shots"
-SCENARIO
-chmod +x "$work/scenario.sh"
-"$here/virtual_display.sh" 1280x900x24 "$work/scenario.sh"
+quit
+pass "launches, find, menu keys, the burst, zen and the large file; screenshots in $shots"
