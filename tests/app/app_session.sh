@@ -235,3 +235,22 @@ startApplication() {
 activateWindow() {
   xdotool windowactivate --sync "${1:-$id}" 2>/dev/null || xdotool windowfocus --sync "${1:-$id}" 2>/dev/null
 }
+
+# ---- Steps of the failure and review scripts
+
+# Launches as launch does, then gives the window 1200×800 and the keyboard and lets it settle
+# for 2 s (its first drawing, a restored session): launchFocused [args].
+launchFocused() {
+  launch "$@"
+  focusWindow 1200 800
+  sleep 2
+}
+
+# Ends the application with SIGTERM and waits for it however long it takes: quitAndWait [<pid>].
+# Unlike quit, nothing kills it after 10 s, so an application that hangs at quit fails the
+# script at the test's time limit.
+quitAndWait() {
+  local process="${1:-$pid}"
+  kill -TERM "$process"
+  wait "$process" 2>/dev/null
+}

@@ -5,17 +5,9 @@
 # into view (its selection is on the screenshot, and the saved selection is that match); Replace
 # All then leaves the word count's "Selected" on the one word it selects.
 # Usage: replace_in_view_acceptance.sh <wrenloft executable> <shots folder>
-set -u
-app="$(realpath "$1")"
-shots="$2"
-for tool in Xvfb xdotool xwininfo xprop import convert python3; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
-done
-mkdir -p "$shots"
-work=$(mktemp -d /tmp/wrenloft-replace-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/app_session.sh"
+appSession replace "$1" "$2" Xvfb xdotool xwininfo xprop import convert python3
 mkdir -p "$work/docs"
-here="$(cd "$(dirname "$0")" && pwd)"
 # 120 paragraphs, "needle" in the first, the sixty-first and the last: many screens apart.
 python3 - "$work/docs/long.md" <<'TEXT'
 import sys
@@ -26,11 +18,7 @@ with open(sys.argv[1], "w") as out:
         out.write("Paragraph %d has a %s in the middle of its words and then goes on a little.\n\n" % (i, word))
 TEXT
 
-cat > "$work/scenario.sh" <<SCENARIO
-#!/bin/bash
-set -u
-work="$work" app="$app"
-source "$here/scenario_support.sh"
+virtualDisplay 1280x900x24
 sealHome home
 startWindowManager
 # The local autosave waits 2.5 s after the last edit.
@@ -39,14 +27,14 @@ settle=4
 # 300 wide, above the bottom bar).
 inPanel() {
   local w
-  for w in \$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null); do
-    [ "\$w" != "\$id" ] && xwininfo -id "\$w" | grep -q 'Width: 300\$' && { clickInWindow "\$w" topLeft "\$1" "\$2"; return 0; }
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" != "$id" ] && xwininfo -id "$w" | grep -q 'Width: 300$' && { clickInWindow "$w" topLeft "$1" "$2"; return 0; }
   done
   fail "the find panel is not open"
 }
-# The saved selection is the needle of paragraph \$1 (after the local autosave).
+# The saved selection is the needle of paragraph $1 (after the local autosave).
 savedOn() {
-  python3 - "\$(python3 "$here/writer_saved_state.py" "$work/home/data")" "\$1" <<'SAVED' || fail "the selection is not the needle of paragraph \$1"
+  python3 - "$(savedState)" "$1" <<'SAVED' || fail "the selection is not the needle of paragraph $1"
 import sys
 state, paragraph = sys.argv[1], sys.argv[2]
 body, caret = state.rsplit("|", 1)
@@ -58,9 +46,9 @@ SAVED
 # How many pixels of the selection's colour (learned from the first screenshot, where the first
 # match is selected) a screenshot shows in the editor: the selected match is on screen.
 selectionPixels() {
-  python3 - "$shots/replace-0-first-match.png" "\$1" <<'PIXELS'
+  python3 - "$shots/replace-0-first-match.png" "$1" "$here" <<'PIXELS'
 import sys
-sys.path.insert(0, "$here")
+sys.path.insert(0, sys.argv[3])
 import screenshot_pixels
 def colours(path):
     width, height, pixels = screenshot_pixels.read(path, grey=False)
@@ -78,13 +66,13 @@ PIXELS
 }
 shown() {
   local counts
-  counts=\$(selectionPixels "\$1")
-  echo "selection pixels on \$(basename "\$1"): \${counts% *} (the first match: \${counts#* })"
-  [ "\${counts% *}" -ge \$(( \${counts#* } / 2 )) ] || fail "\$2: the selected match is not in view"
+  counts=$(selectionPixels "$1")
+  echo "selection pixels on $(basename "$1"): ${counts% *} (the first match: ${counts#* })"
+  [ "${counts% *}" -ge $(( ${counts#* } / 2 )) ] || fail "$2: the selected match is not in view"
 }
 
 launch "$work/docs/long.md"
-xdotool windowactivate --sync "\$id" 2>/dev/null || true
+xdotool windowactivate --sync "$id" 2>/dev/null || true
 sleep 2
 
 # 1. The query shows its first match; the Replace section opens and takes "pin".
@@ -105,15 +93,15 @@ inPanel 47 153
 sleep 1.5
 import -window root "$shots/replace-1-next-shown.png"
 shown "$shots/replace-1-next-shown.png" "after the first Replace"
-sleep \$settle
+sleep $settle
 savedOn 60
 inPanel 47 153
 sleep 1.5
 import -window root "$shots/replace-2-last-shown.png"
 shown "$shots/replace-2-last-shown.png" "after the second Replace"
-sleep \$settle
+sleep $settle
 savedOn 119
-case "\$(python3 "$here/writer_saved_state.py" "$work/home/data")" in
+case "$(savedState)" in
   *"Paragraph 0 has a pin "*"Paragraph 60 has a pin "*"Paragraph 119 has a needle "*) ;;
   *) fail "Replace changed other matches than the ones shown" ;;
 esac
@@ -122,13 +110,10 @@ esac
 inPanel 131 153
 sleep 2
 import -window root "$shots/replace-3-all.png"
-sleep \$settle
-case "\$(python3 "$here/writer_saved_state.py" "$work/home/data")" in
+sleep $settle
+case "$(savedState)" in
   *needle*) fail "Replace All left a match" ;;
 esac
 alive "Replace All"
-kill -TERM \$pid; wait \$pid 2>/dev/null
-echo "PASS: each Replace changed the match shown and showed the next; screenshots in $shots"
-SCENARIO
-chmod +x "$work/scenario.sh"
-"$here/virtual_display.sh" 1280x900x24 "$work/scenario.sh"
+quitAndWait
+pass "each Replace changed the match shown and showed the next; screenshots in $shots"
