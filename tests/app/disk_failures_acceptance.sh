@@ -10,16 +10,8 @@
 #   frozen for ten seconds fails).
 # Screenshots are left in <shots>.
 # Usage: disk_failures_acceptance.sh <wrenloft executable> <shots folder>
-set -u
-app="$(realpath "$1")"
-shots="$2"
-for tool in Xvfb xdotool import python3; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
-done
-mkdir -p "$shots"
-work=$(mktemp -d /tmp/wrenloft-disk-XXXXXX)
-trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
-here="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/app_session.sh"
+appSession disk "$1" "$2" Xvfb xdotool import python3
 mkdir -p "$work/docs" "$work/full"
 
 python3 - "$work/docs" <<'FILES'
@@ -30,48 +22,11 @@ open(folder + "/quotes.md", "w").write(">" * 100_000)
 open(folder + "/image.md", "w").write("![diagram](data:image/png;base64," + "iVBORw0KGgo" * 5_500 + ")")
 FILES
 
-cat > "$work/scenario.sh" <<SCENARIO
-#!/bin/bash
-set -u
-unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
-export QT_FONT_DPI=96
-fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 20 "$work/app.log"; exit 1; }
-# Fresh XDG folders; the data folder may be given (the small tmpfs).
-home() {
-  rm -rf "$work/home"
-  mkdir -p "$work/home"/{data,config/Wrenloft,cache,runtime}
-  chmod 700 "$work/home/runtime"
-  data="\${1:-$work/home/data}"
-  export XDG_DATA_HOME="\$data" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache"
-  export XDG_RUNTIME_DIR="$work/home/runtime"
-}
-window() {
-  for _ in \$(seq 1 300); do
-    id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
-    [ -n "\$id" ] && { echo "\$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-start() {
-  "$app" "\$@" >>"$work/app.log" 2>&1 &
-  pid=\$!
-  id=\$(window) || fail "no window"
-  xdotool windowsize "\$id" 1200 800
-  xdotool windowfocus --sync "\$id" 2>/dev/null || true
-  sleep 2
-}
-stop() {
-  kill -TERM \$pid 2>/dev/null
-  for _ in \$(seq 1 50); do kill -0 \$pid 2>/dev/null || break; sleep 0.2; done
-  kill -0 \$pid 2>/dev/null && { echo "NOTE: SIGTERM did not end the application within 10 s"; kill -9 \$pid; }
-  wait \$pid 2>/dev/null
-}
-saved() { python3 "$here/writer_saved_state.py" "\$data"; }
-shot() { sleep 1; import -window root "$shots/\$1.png"; }
+virtualDisplay 1200x800x24
+
 # Whether the screenshot shows the notice's amber warning sign near the top of the window.
 amberShown() {
-  python3 - "$shots/\$1.png" <<'AMBER'
+  python3 - "$shots/$1.png" <<'AMBER'
 import subprocess, sys
 pixels = subprocess.run(["convert", sys.argv[1], "-crop", "1200x220+0+0", "txt:-"], capture_output=True,
                         text=True).stdout
@@ -83,16 +38,16 @@ for line in pixels.splitlines()[1:]:
 sys.exit(0 if hits >= 6 else 1)
 AMBER
 }
-index() { echo "\$data/Wrenloft/workspace-sessions.json"; }
+index() { echo "$data/Wrenloft/workspace-sessions.json"; }
 
 # ---- A damaged index: the typed words come back and the damaged file is kept aside.
 for kind in truncated nested utf8; do
-  home
-  start
-  xdotool type --delay 12 -- "Words typed before the log-out."
+  sealHome
+  launchFocused
+  typeText "Words typed before the log-out."
   sleep 4
-  stop
-  python3 - "\$(index)" \$kind <<'DAMAGE'
+  quit
+  python3 - "$(index)" $kind <<'DAMAGE'
 import re, sys
 path, kind = sys.argv[1], sys.argv[2]
 good = open(path, "rb").read()
@@ -105,48 +60,50 @@ else:
     assert damaged != good
 open(path, "wb").write(damaged)
 DAMAGE
-  cp "\$(index)" "$work/damaged"
-  start
-  xdotool type --delay 12 -- " And after."
+  cp "$(index)" "$work/damaged"
+  launchFocused
+  typeText " And after."
   sleep 4
-  body=\$(saved)
-  case "\$body" in "Words typed before the log-out. And after."*) ;; *) stop; fail "\$kind index: the typed words did not come back (\$body)";; esac
-  kept=\$(ls "\$data/Wrenloft" | grep '^workspace-sessions.json.damaged-' | head -1)
-  [ -n "\$kept" ] || { stop; fail "\$kind index: the damaged file was not kept"; }
-  cmp -s "\$data/Wrenloft/\$kept" "$work/damaged" || { stop; fail "\$kind index: the kept file is not the damaged one"; }
-  grep -q "Wrenloft workspace session load failed: damaged file kept as \$kept" "$work/app.log" ||
-    { stop; fail "\$kind index: no log line names the kept file"; }
-  [ \$kind = nested ] && shot damaged-index-restored
-  stop
+  body=$(savedState)
+  case "$body" in "Words typed before the log-out. And after."*) ;; *) quit; fail "$kind index: the typed words did not come back ($body)";; esac
+  kept=$(ls "$data/Wrenloft" | grep '^workspace-sessions.json.damaged-' | head -1)
+  [ -n "$kept" ] || { quit; fail "$kind index: the damaged file was not kept"; }
+  cmp -s "$data/Wrenloft/$kept" "$work/damaged" || { quit; fail "$kind index: the kept file is not the damaged one"; }
+  grep -q "Wrenloft workspace session load failed: damaged file kept as $kept" "$work/app.log" ||
+    { quit; fail "$kind index: no log line names the kept file"; }
+  [ $kind = nested ] && shot damaged-index-restored
+  quit
 done
 echo "damaged index (cut short, nested 100,000 deep, broken UTF-8): the typed words came back, the file kept aside"
 
 # ---- A full disk while typing: a lasting notice, and the words written once there is room.
 if mount -t tmpfs -o size=4m tmpfs "$work/full" 2>/dev/null; then
-  home "$work/full"
-  start
-  xdotool type --delay 12 -- "Before the disk filled."
+  # Before $work goes; lazily should a killed application still hold a file on it.
+  atExit 'umount "$work/full" || umount -l "$work/full"'
+  sealHome home "$work/full"
+  launchFocused
+  typeText "Before the disk filled."
   sleep 4
   dd if=/dev/zero of="$work/full/filler" bs=64k 2>/dev/null
-  xdotool type --delay 12 -- " Typed on a full disk."
+  typeText " Typed on a full disk."
   sleep 5
-  grep -q "Wrenloft local autosave failed: .*No space left on device" "$work/app.log" || { stop; fail "no failed autosave in the log"; }
+  grep -q "Wrenloft local autosave failed: .*No space left on device" "$work/app.log" || { quit; fail "no failed autosave in the log"; }
   shot autosave-disk-full
-  amberShown autosave-disk-full || { stop; fail "no autosave notice on the screen"; }
-  case "\$(saved)" in *"Typed on a full disk"*) stop; fail "the words were on the full disk";; esac
+  amberShown autosave-disk-full || { quit; fail "no autosave notice on the screen"; }
+  case "$(savedState)" in *"Typed on a full disk"*) quit; fail "the words were on the full disk";; esac
   rm -f "$work/full/filler"
-  freed=\$(date +%s)
+  freed=$(date +%s)
   written=""
-  for _ in \$(seq 1 45); do
-    case "\$(saved)" in "Before the disk filled. Typed on a full disk."*) written=\$(( \$(date +%s) - freed )); break;; esac
+  for _ in $(seq 1 45); do
+    case "$(savedState)" in "Before the disk filled. Typed on a full disk."*) written=$(( $(date +%s) - freed )); break;; esac
     sleep 1
   done
-  [ -n "\$written" ] || { stop; fail "the words did not reach the disk within 45 s of freeing it"; }
+  [ -n "$written" ] || { quit; fail "the words did not reach the disk within 45 s of freeing it"; }
   shot autosave-disk-freed
-  amberShown autosave-disk-freed && { stop; fail "the notice stayed after the words were written"; }
-  stop
+  amberShown autosave-disk-freed && { quit; fail "the notice stayed after the words were written"; }
+  quit
   umount "$work/full"
-  echo "full disk: notice shown; the words reached the disk \$written s after space was freed, without a key"
+  echo "full disk: notice shown; the words reached the disk $written s after space was freed, without a key"
 else
   echo "SKIP: full disk part (mounting a tmpfs needs root or CAP_SYS_ADMIN here)"
 fi
@@ -154,26 +111,28 @@ fi
 # ---- One long line: the window draws and takes a letter at once. Timed with spelling
 # off, whose underline comes whenever the dictionary has loaded; then once more with it on.
 for run in letters quotes image letters-spelling; do
-  file=\${run%-spelling}
-  home
-  [ \$run = \$file ] && printf '{"settings.spellChecking": false}' > "$work/home/config/Wrenloft/defaults.json"
+  file=${run%-spelling}
+  sealHome
+  [ $run = $file ] && writeDefaults '{"settings.spellChecking": false}'
   : > "$work/pid"
-  times=\$(python3 "$here/first_key_after_window.py" "$app" "$work/docs/\$file.md" "$work/app.log" "$work/pid") ||
-    fail "\$run: \$times"
-  pid=\$(cat "$work/pid")
-  first=\${times% *}
-  echo "\$run: window to a typed letter drawn and the window still \${first} ms, the next letter's key to paint \${times#* } ms"
+  times=$(python3 "$here/first_key_after_window.py" "$app" "$work/docs/$file.md" "$work/app.log" "$work/pid") ||
+    fail "$run: $times"
+  # The script leaves the application running: it goes at exit like a launched one.
+  pid=$(cat "$work/pid")
+  atExit "kill -9 $pid"
+  first=${times% *}
+  echo "$run: window to a typed letter drawn and the window still ${first} ms, the next letter's key to paint ${times#* } ms"
   # The times are printed, not judged; only a window that froze (the line laid out whole took
   # most of a minute) fails.
-  [ "\$first" -lt 10000 ] || { stop; fail "\$run: the window froze for \${first} ms"; }
-  [ "\${times#* }" -lt 10000 ] || { stop; fail "\$run: a letter took \${times#* } ms to show"; }
-  [ \$run = letters ] && shot long-line-typed
-  t0=\$(date +%s%N)
-  stop
-  echo "\$run: SIGTERM to gone \$(( (\$(date +%s%N) - t0) / 1000000 )) ms"
-  case "\$(saved)" in *xy*) ;; *) fail "\$run: the typed letters are not in the session's text";; esac
+  [ "$first" -lt 10000 ] || { quit; fail "$run: the window froze for ${first} ms"; }
+  [ "${times#* }" -lt 10000 ] || { quit; fail "$run: a letter took ${times#* } ms to show"; }
+  [ $run = letters ] && shot long-line-typed
+  t0=$(date +%s%N)
+  quit
+  echo "$run: SIGTERM to gone $(( ($(date +%s%N) - t0) / 1000000 )) ms"
+  case "$(savedState)" in *xy*) ;; *) fail "$run: the typed letters are not in the session's text";; esac
   # The quit wrote the draft-syncing sidecar of the edit, naming this machine by its own name.
-  python3 - "$work/docs/.\$file.wrenloft-sync.json" <<'DEVICE' || fail "\$run: the sidecar does not name this machine"
+  python3 - "$work/docs/.$file.wrenloft-sync.json" <<'DEVICE' || fail "$run: the sidecar does not name this machine"
 import json, re, socket, sys
 sidecar = json.load(open(sys.argv[1], encoding="utf-8"))
 try:
@@ -183,9 +142,6 @@ except (OSError, IndexError):
 name = pretty or socket.gethostname()
 sys.exit(0 if sidecar["deviceName"] == name and sidecar["deviceDisplayName"].startswith(name) else 1)
 DEVICE
-  rm -f "$work/docs/.\$file.wrenloft-sync.json"
+  rm -f "$work/docs/.$file.wrenloft-sync.json"
 done
-echo "PASS: damaged indexes restored, full disk shown and recovered, long lines take keys; screenshots in $shots"
-SCENARIO
-chmod +x "$work/scenario.sh"
-"$here/virtual_display.sh" 1200x800x24 "$work/scenario.sh"
+pass "damaged indexes restored, full disk shown and recovered, long lines take keys; screenshots in $shots"
