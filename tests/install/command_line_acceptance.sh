@@ -4,16 +4,10 @@
 # and exit 2. Under a virtual X server, "--" lets a file named "-x.md" open, a second launch hands
 # its "--"-protected document to the first, and --version beside a running copy only answers.
 # Usage: command_line_acceptance.sh <wrenloft executable> <project version>
-set -u
-app="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+source "$(dirname "$0")/../app/app_session.sh"
+appSession command-line "$1" "" Xvfb xdotool
 version="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
-done
-work=$(mktemp -d /tmp/wrenloft-command-line-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-source "$here/support.sh"
+source "$(dirname "$0")/support.sh"
 mkdir -p "$work/docs"
 printf '# Dashes\n\nA file whose name starts with a dash.\n' >"$work/docs/-x.md"
 printf '# More dashes\n\nAnother one.\n' >"$work/docs/-y.md"
@@ -48,42 +42,33 @@ CASES
 headless --help >/dev/full 2>/dev/null
 check "--help into a full device does not exit 0" [ $? -ne 0 ]
 
-cat >"$work/scenario.sh" <<SCENARIO
-#!/bin/bash
-set -u
-unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
-work="$work"
-source "$here/support.sh"
+virtualDisplay 1400x900x24
 cd "$work/docs"
 
-fresh direct
-"$app" -- -x.md >"$work/direct.log" 2>&1 &
-first=\$!
-id=\$(window '^-x\$')
-check "-- -x.md opens the file named -x.md" [ -n "\$id" ]
-before=\$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
-check "--version beside a running copy prints the version" [ "\$("$app" --version)" = "Wrenloft $version" ]
+# A home of its own for each launch, so that no session of an earlier one is restored over a
+# document.
+sealHome direct
+export HOME="$home"
+launch -- -x.md
+id=$(window '^-x$')
+check "-- -x.md opens the file named -x.md" [ -n "$id" ]
+before=$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
+check "--version beside a running copy prints the version" [ "$("$app" --version)" = "Wrenloft $version" ]
 sleep 1
-after=\$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
-check "--version beside a running copy hands nothing over" [ "\$before" = "\$after" ]
-kill -TERM \$first
-wait \$first
-check "the first copy ends cleanly on SIGTERM" [ \$? -eq 0 ]
+after=$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
+check "--version beside a running copy hands nothing over" [ "$before" = "$after" ]
+quit
+check "the first copy ends cleanly on SIGTERM" [ $? -eq 0 ]
 
-fresh handed
-"$app" >"$work/handed.log" 2>&1 &
-first=\$!
-window '^(Wrenloft|New 1)\$' >/dev/null || echo "note: no empty window seen"
+sealHome handed
+export HOME="$home"
+launch
+window '^(Wrenloft|New 1)$' >/dev/null || echo "note: no empty window seen"
 "$app" -- -y.md >"$work/second.log" 2>&1
-check "a second launch with -- -y.md exits 0" [ \$? -eq 0 ]
-id=\$(window '^-y\$')
-check "the running copy opens -y.md, handed over by the second launch" [ -n "\$id" ]
-kill -TERM \$first
-wait \$first
-[ \$failed -eq 0 ] || { echo "--- the application logs:"; tail -n 10 "$work/direct.log" "$work/handed.log"; }
-exit \$failed
-SCENARIO
-chmod +x "$work/scenario.sh"
-"$here/../app/virtual_display.sh" 1400x900x24 "$work/scenario.sh" || failed=1
+check "a second launch with -- -y.md exits 0" [ $? -eq 0 ]
+id=$(window '^-y$')
+check "the running copy opens -y.md, handed over by the second launch" [ -n "$id" ]
+quit
+[ $failed -eq 0 ] || { echo "--- the application log:"; tail -n 20 "$work/app.log"; }
 [ $failed -eq 0 ] && echo "PASS: the command line answers without a display and opens names that start with a dash"
 exit $failed
