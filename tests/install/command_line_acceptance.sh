@@ -50,7 +50,7 @@ cd "$work/docs"
 sealHome direct
 export HOME="$home"
 launch -- -x.md
-id=$(window '^-x$')
+awaitTitledWindow -x
 check "-- -x.md opens the file named -x.md" [ -n "$id" ]
 before=$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
 check "--version beside a running copy prints the version" [ "$("$app" --version)" = "Wrenloft $version" ]
@@ -63,10 +63,10 @@ check "the first copy ends cleanly on SIGTERM" [ $? -eq 0 ]
 sealHome handed
 export HOME="$home"
 launch
-window '^(Wrenloft|New 1)$' >/dev/null || echo "note: no empty window seen"
+awaitTitledWindow '(Wrenloft|New 1)' || echo "note: no empty window seen"
 "$app" -- -y.md >"$work/second.log" 2>&1
 check "a second launch with -- -y.md exits 0" [ $? -eq 0 ]
-id=$(window '^-y$')
+awaitTitledWindow -y
 check "the running copy opens -y.md, handed over by the second launch" [ -n "$id" ]
 quit
 [ $failed -eq 0 ] || { echo "--- the application log:"; tail -n 20 "$work/app.log"; }
