@@ -11,18 +11,8 @@
 #   column; the report rebuilt for the new caret keeps the row where the writer stepped.
 # Screenshots go to <shots>/repeats-spelling: launch, typing, italic, step-1 to step-3, rebuilt.
 # Usage: repeats_and_spelling_acceptance.sh <wrenloft executable> <shots folder>
-set -u
-app="$(realpath "$1")"
-shots="$2/repeats-spelling"
-for tool in Xvfb xdotool xprop import convert python3; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup installs it)"; exit 1; }
-done
-mkdir -p "$shots"
-work=$(mktemp -d /tmp/wrenloft-repeats-spelling-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work"/{data,config/Wrenloft,cache,runtime}
-chmod 700 "$work/runtime"
-here="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/app_session.sh"
+appSession repeats-spelling "$1" "$2/repeats-spelling" Xvfb xdotool xprop import convert python3
 python3 - "$work/ferry.md" <<'CHAPTER'
 import sys
 sentences = [
@@ -68,41 +58,19 @@ for i, sentence in enumerate(sentences):
 open(sys.argv[1], "w").write("\n".join(lines))
 CHAPTER
 
-cat > "$work/scenario.sh" <<SCENARIO
-#!/bin/bash
-set -u
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/runtime" QT_FONT_DPI=96
-unset WRENLOFT_UNIT_TEST QT_QPA_PLATFORM
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  for _ in \$(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-else
-  echo "openbox is not installed: the window has no frame"
-fi
-defaults="$work/config/Wrenloft/defaults.json"
-pixels() { python3 "$here/repeats_spelling_pixels.py" "\$@"; }
-fail() { echo "FAIL: \$1"; echo "--- the end of the application log:"; tail -n 20 "$work/app.log"; kill -TERM \$pid 2>/dev/null; exit 1; }
-alive() { kill -0 \$pid 2>/dev/null || fail "the application ended: \$1"; }
-setting() { python3 -c "import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2]))" "\$defaults" "\$1" 2>/dev/null; }
-shot() { import -window root "$shots/\$1.png"; echo "$shots/\$1.png"; }
+virtualDisplay 1200x800x24
+startWindowManager
+sealHome
+pixels() { python3 "$here/repeats_spelling_pixels.py" "$@"; }
+# A screenshot taken at once, not a second later as `shot` takes it; prints its file.
+shotNow() { import -window root "$shots/$1.png"; echo "$shots/$1.png"; }
 # Exits 0 when the two pictures differ in the rectangle.
-differ() { ! pixels same "\$@"; }
+differ() { ! pixels same "$@"; }
 
-"$app" "$work/ferry.md" >>"$work/app.log" 2>&1 &
-pid=\$!
-for _ in \$(seq 1 300); do
-  id=\$(xdotool search --onlyvisible --pid "\$pid" 2>/dev/null | head -1)
-  [ -n "\$id" ] && break
-  sleep 0.2
-done
-[ -n "\$id" ] || fail "no window"
-xdotool windowsize "\$id" 1200 800
-xdotool windowmove "\$id" 0 0
-xdotool windowactivate --sync "\$id" 2>/dev/null || xdotool windowfocus --sync "\$id" 2>/dev/null || true
+launch "$work/ferry.md"
+xdotool windowsize "$id" 1200 800
+xdotool windowmove "$id" 0 0
+xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id" 2>/dev/null || true
 # The dictionary loads in the background; the marks come a moment after the first frame.
 sleep 5
 alive "at launch"
@@ -110,70 +78,67 @@ xdotool mousemove 400 500 click 1
 sleep 0.5
 
 # 1. The only mark is the one misspelling; the underscore emphasis above it is not marked.
-launch=\$(shot launch)
-marks=\$(pixels marks "\$launch" 1180)
-echo "spelling marks at launch (y x0 x1): \$marks"
-[ "\$(echo "\$marks" | grep -c .)" = 1 ] || fail "one spelling mark expected at launch, found: \$marks"
+launched=$(shotNow launch)
+marks=$(pixels marks "$launched" 1180)
+echo "spelling marks at launch (y x0 x1): $marks"
+[ "$(echo "$marks" | grep -c .)" = 1 ] || fail "one spelling mark expected at launch, found: $marks"
 
 # 2. Keys at the end of the heading, then a word made italic there: the mark two paragraphs
 #    down stays where it was while the keys arrive, and after the pause.
 xdotool key ctrl+Home End
 xdotool type --delay 150 " and the Long Winter Nights" &
-typing=\$!
+typing=$!
 sleep 1.2
-during=\$(shot typing)
-[ "\$(pixels marks "\$during" 1180)" = "\$marks" ] || fail "a key moved or hid the marks: \$(pixels marks "\$during" 1180)"
-wait \$typing
+during=$(shotNow typing)
+[ "$(pixels marks "$during" 1180)" = "$marks" ] || fail "a key moved or hid the marks: $(pixels marks "$during" 1180)"
+wait $typing
 xdotool key ctrl+shift+Left ctrl+i
 sleep 0.3
-italic=\$(shot italic)
-[ "\$(pixels marks "\$italic" 1180)" = "\$marks" ] || fail "italic moved or hid the marks: \$(pixels marks "\$italic" 1180)"
+italic=$(shotNow italic)
+[ "$(pixels marks "$italic" 1180)" = "$marks" ] || fail "italic moved or hid the marks: $(pixels marks "$italic" 1180)"
 sleep 2.5
-[ "\$(pixels marks "\$(shot after-pause)" 1180)" = "\$marks" ] || fail "the marks changed after the pause"
+[ "$(pixels marks "$(shotNow after-pause)" 1180)" = "$marks" ] || fail "the marks changed after the pause"
 alive "after typing"
 
 # 3. Repeats: each step moves the row and the editor's selection, with the column open.
 xdotool key ctrl+alt+r
-for _ in \$(seq 1 50); do [ "\$(setting view.isShowingWritingReview)" = "True" ] && break; sleep 0.2; done
-[ "\$(setting view.isShowingWritingReview)" = "True" ] || fail "ctrl+alt+r did not show Repeats"
+for _ in $(seq 1 50); do [ "$(setting view.isShowingWritingReview)" = "True" ] && break; sleep 0.2; done
+[ "$(setting view.isShowingWritingReview)" = "True" ] || fail "ctrl+alt+r did not show Repeats"
 sleep 2
-width=\$(setting view.writingReviewPaneWidth)
-[ "\$width" = "None" ] && width=400
-column=\$(python3 -c "print(int(1200 - float('\$width')))")
-editorRight=\$((column - 20))
-before=\$(shot repeats)
-read -r nx ny <<< "\$(pixels stepper "\$before" "\$column")" || fail "no occurrence stepper in the Repeats column"
-echo "the next arrow of the first row at \$nx,\$ny"
+width=$(setting view.writingReviewPaneWidth)
+[ "$width" = "None" ] && width=400
+column=$(python3 -c "print(int(1200 - float('$width')))")
+editorRight=$((column - 20))
+before=$(shotNow repeats)
+read -r nx ny <<< "$(pixels stepper "$before" "$column")" || fail "no occurrence stepper in the Repeats column"
+echo "the next arrow of the first row at $nx,$ny"
 # The position text between the arrows, the excerpt below them, and the editor's text.
-position="\$((nx - 52)) \$((ny - 7)) 44 14"
-excerpt="\$((column + 20)) \$((ny + 14)) \$((nx - column - 5)) 30"
-editor="0 60 \$editorRight 690"
+position="$((nx - 52)) $((ny - 7)) 44 14"
+excerpt="$((column + 20)) $((ny + 14)) $((nx - column - 5)) 30"
+editor="0 60 $editorRight 690"
 word=""
 for step in 1 2 3; do
-  xdotool mousemove "\$nx" "\$ny" click 1
+  xdotool mousemove "$nx" "$ny" click 1
   sleep 1.5
-  alive "after step \$step"
-  after=\$(shot step-\$step)
-  differ "\$before" "\$after" \$position || fail "step \$step: the row's position did not move"
-  differ "\$before" "\$after" \$excerpt || fail "step \$step: the row's excerpt did not move"
-  differ "\$before" "\$after" \$editor || fail "step \$step: the editor did not move to the occurrence"
-  read -r x0 y0 x1 y1 <<< "\$(pixels selection "\$after" \$editorRight)"
-  [ -n "\${x0:-}" ] || fail "step \$step: no selection shows in the editor"
-  echo "step \$step: the selection at \$x0,\$y0 to \$x1,\$y1"
-  [ "\$y0" -gt 60 ] && [ "\$y1" -lt 760 ] || fail "step \$step: the selection is not in view"
+  alive "after step $step"
+  after=$(shotNow step-$step)
+  differ "$before" "$after" $position || fail "step $step: the row's position did not move"
+  differ "$before" "$after" $excerpt || fail "step $step: the row's excerpt did not move"
+  differ "$before" "$after" $editor || fail "step $step: the editor did not move to the occurrence"
+  read -r x0 y0 x1 y1 <<< "$(pixels selection "$after" $editorRight)"
+  [ -n "${x0:-}" ] || fail "step $step: no selection shows in the editor"
+  echo "step $step: the selection at $x0,$y0 to $x1,$y1"
+  [ "$y0" -gt 60 ] && [ "$y1" -lt 760 ] || fail "step $step: the selection is not in view"
   # Every occurrence is the same word, drawn as wide.
-  [ -z "\$word" ] && word=\$((x1 - x0))
-  [ "\$((x1 - x0 - word))" -le 2 ] && [ "\$((word - x1 + x0))" -le 2 ] || fail "step \$step: the selection is not the word"
-  [ "\$(setting view.isShowingWritingReview)" = "True" ] || fail "step \$step: the column closed"
-  before="\$after"
+  [ -z "$word" ] && word=$((x1 - x0))
+  [ "$((x1 - x0 - word))" -le 2 ] && [ "$((word - x1 + x0))" -le 2 ] || fail "step $step: the selection is not the word"
+  [ "$(setting view.isShowingWritingReview)" = "True" ] || fail "step $step: the column closed"
+  before="$after"
 done
 # The report rebuilt for the caret at the third occurrence keeps the row where the writer left it.
 sleep 2
-rebuilt=\$(shot rebuilt)
-pixels same "\$before" "\$rebuilt" \$position || fail "the rebuilt report moved the row's position"
-pixels same "\$before" "\$rebuilt" \$excerpt || fail "the rebuilt report moved the row's excerpt"
-kill -TERM \$pid; wait \$pid 2>/dev/null
+rebuilt=$(shotNow rebuilt)
+pixels same "$before" "$rebuilt" $position || fail "the rebuilt report moved the row's position"
+pixels same "$before" "$rebuilt" $excerpt || fail "the rebuilt report moved the row's excerpt"
+quit
 echo "PASS: only the misspelling is marked and its mark survives keys; Repeats steps lead to each occurrence; screenshots in $shots"
-SCENARIO
-chmod +x "$work/scenario.sh"
-"$here/virtual_display.sh" 1200x800x24 "$work/scenario.sh"
