@@ -254,3 +254,42 @@ quitAndWait() {
   kill -TERM "$process"
   wait "$process" 2>/dev/null
 }
+
+# ---- Steps of the browser scripts
+
+# Starts the loopback page server of the blocking tests, which writes its port first and then one
+# line per request into $requestsLog: sets $port and $requestsLog. It runs until its input closes.
+startPageServer() {
+  requestsLog="$work/requests.log"
+  mkfifo "$work/server.in"
+  python3 "$here/../web/blocking/qt/blocking_page_server.py" <"$work/server.in" >"$requestsLog" &
+  local server=$!
+  exec 7>"$work/server.in"
+  atExit "exec 7>&-; kill $server; wait $server"
+  waitUntil 10 test -s "$requestsLog"
+  port=$(head -n 1 "$requestsLog" | python3 -c 'import json,sys; print(json.load(sys.stdin)["port"])')
+  [ -n "$port" ] || { echo "FAIL: the page server did not start"; exit 1; }
+}
+
+# How often the page server was asked for the host given.
+requests() {
+  python3 - "$requestsLog" "$1" <<'COUNT'
+import json, sys
+hosts = [json.loads(line).get("host") for line in open(sys.argv[1]) if line.strip()][1:]
+print(hosts.count(sys.argv[2]))
+COUNT
+}
+
+# Writes the defaults file, whose filters block ads.localhost and never look for updates, with the
+# settings of the JSON object given besides: browserDefaults [<object>].
+browserDefaults() {
+  python3 - "$defaults" "${1:-"{}"}" <<'PY'
+import base64, json, sys
+blocking = {"automaticUpdates": False, "blockedDomains": ["ads.localhost"], "isEnabled": True, "siteExceptions": []}
+encoded = base64.b64encode(json.dumps(blocking, separators=(",", ":")).encode()).decode()
+json.dump({"web.blocking.configuration.v1": {"$bytes": encoded}, **json.loads(sys.argv[2])}, open(sys.argv[1], "w"))
+PY
+}
+
+# A screenshot of the whole screen at once, of a moment that passes: shotNow <name> (into $shots).
+shotNow() { import -window root "$shots/$1.png"; }

@@ -62,8 +62,8 @@ virtualDisplay 1200x800x24
 startWindowManager
 sealHome
 pixels() { python3 "$here/repeats_spelling_pixels.py" "$@"; }
-# A screenshot taken at once, not a second later as `shot` takes it; prints its file.
-shotNow() { import -window root "$shots/$1.png"; echo "$shots/$1.png"; }
+# A screenshot taken at once, whose file it prints.
+picture() { shotNow "$1"; echo "$shots/$1.png"; }
 # Exits 0 when the two pictures differ in the rectangle.
 differ() { ! pixels same "$@"; }
 
@@ -78,7 +78,7 @@ xdotool mousemove 400 500 click 1
 sleep 0.5
 
 # 1. The only mark is the one misspelling; the underscore emphasis above it is not marked.
-launched=$(shotNow launch)
+launched=$(picture launch)
 marks=$(pixels marks "$launched" 1180)
 echo "spelling marks at launch (y x0 x1): $marks"
 [ "$(echo "$marks" | grep -c .)" = 1 ] || fail "one spelling mark expected at launch, found: $marks"
@@ -89,15 +89,15 @@ xdotool key ctrl+Home End
 xdotool type --delay 150 " and the Long Winter Nights" &
 typing=$!
 sleep 1.2
-during=$(shotNow typing)
+during=$(picture typing)
 [ "$(pixels marks "$during" 1180)" = "$marks" ] || fail "a key moved or hid the marks: $(pixels marks "$during" 1180)"
 wait $typing
 xdotool key ctrl+shift+Left ctrl+i
 sleep 0.3
-italic=$(shotNow italic)
+italic=$(picture italic)
 [ "$(pixels marks "$italic" 1180)" = "$marks" ] || fail "italic moved or hid the marks: $(pixels marks "$italic" 1180)"
 sleep 2.5
-[ "$(pixels marks "$(shotNow after-pause)" 1180)" = "$marks" ] || fail "the marks changed after the pause"
+[ "$(pixels marks "$(picture after-pause)" 1180)" = "$marks" ] || fail "the marks changed after the pause"
 alive "after typing"
 
 # 3. Repeats: each step moves the row and the editor's selection, with the column open.
@@ -109,7 +109,7 @@ width=$(setting view.writingReviewPaneWidth)
 [ "$width" = "None" ] && width=400
 column=$(python3 -c "print(int(1200 - float('$width')))")
 editorRight=$((column - 20))
-before=$(shotNow repeats)
+before=$(picture repeats)
 read -r nx ny <<< "$(pixels stepper "$before" "$column")" || fail "no occurrence stepper in the Repeats column"
 echo "the next arrow of the first row at $nx,$ny"
 # The position text between the arrows, the excerpt below them, and the editor's text.
@@ -121,7 +121,7 @@ for step in 1 2 3; do
   xdotool mousemove "$nx" "$ny" click 1
   sleep 1.5
   alive "after step $step"
-  after=$(shotNow step-$step)
+  after=$(picture step-$step)
   differ "$before" "$after" $position || fail "step $step: the row's position did not move"
   differ "$before" "$after" $excerpt || fail "step $step: the row's excerpt did not move"
   differ "$before" "$after" $editor || fail "step $step: the editor did not move to the occurrence"
@@ -137,7 +137,7 @@ for step in 1 2 3; do
 done
 # The report rebuilt for the caret at the third occurrence keeps the row where the writer left it.
 sleep 2
-rebuilt=$(shotNow rebuilt)
+rebuilt=$(picture rebuilt)
 pixels same "$before" "$rebuilt" $position || fail "the rebuilt report moved the row's position"
 pixels same "$before" "$rebuilt" $excerpt || fail "the rebuilt report moved the row's excerpt"
 quit
