@@ -116,7 +116,10 @@ else
   homeFor root light
   if [ "$as_root" = unshare ]; then
     # unshare is what starts, and runs the program as the namespace's root.
-    app=unshare launch --user --map-root-user "$app" "$document"
+    wrenloft="$app"
+    app=unshare
+    launch --user --map-root-user "$wrenloft" "$document"
+    app="$wrenloft"
   else
     launch "$document"
   fi

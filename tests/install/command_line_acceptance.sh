@@ -43,7 +43,7 @@ headless --help >/dev/full 2>/dev/null
 check "--help into a full device does not exit 0" [ $? -ne 0 ]
 
 virtualDisplay 1400x900x24
-cd "$work/docs"
+cd "$work/docs" || exit 1
 
 # A home of its own for each launch, so that no session of an earlier one is restored over a
 # document.

@@ -113,7 +113,8 @@ sessionBus() {
   dbus-daemon --session --nofork --print-address=3 3>"$work/bus" &
   atExit "kill $!"
   waitUntil 10 test -s "$work/bus" || { echo "FAIL: the session bus did not start"; exit 1; }
-  export DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus")"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 # Ends the program that shows the window, by SIGTERM, and waits up to 20 s for it to go (the
 # desktop started it, so it is no child of this script).
