@@ -70,5 +70,5 @@ xdotool mousemove $(( X + WIDTH - 300 )) $(( Y + 30 ))
 shot browser-unfolded
 cmp -s "$shots/browser-folded.png" "$shots/browser-unfolded.png" && fail "pointing at the slim bar did not unfold the controls"
 [ "$(requests ads.localhost)" = 0 ] || fail "the blocked domain was requested"
-quit
+quitAndWait
 echo "PASS: the start page showed, the page loaded behind the filters, ads.localhost was never asked for; screenshots in $shots"

@@ -48,7 +48,7 @@ homeFor() {
 # X, Y, WIDTH and HEIGHT (xdotool's counts openbox's frame twice).
 placeWindow() {
   xdotool windowsize "$id" 1200 800
-  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id" 2>/dev/null || true
+  activateWindow
   sleep 3
   eval "$(xwininfo -id "$id" | awk -F: '/Absolute upper-left X/ {print "X=" $2} /Absolute upper-left Y/ {print "Y=" $2}
                                         /Width/ {print "WIDTH=" $2} /Height/ {print "HEIGHT=" $2}' | tr -d ' ')"
@@ -138,7 +138,7 @@ else
   [ "$refused" -gt 1500 ] || fail "no message shows below the browser's controls ($refused pixels changed)"
   untouched "as root"
   shown "typing after the refusal"
-  quit
+  quitAndWait
   [ "$(sha256sum <"$document")" = "$original" ] || fail "quitting wrote the file"
 fi
 
@@ -168,7 +168,7 @@ back=$(changed browser-crash-page browser-crash-reloaded 110 180)
 echo "reloaded: $back pixels differ from the page before the kill"
 [ "$back" -lt 300 ] || fail "the page did not come back in place of the message ($back pixels differ)"
 untouched "after the crash"
-quit
+quitAndWait
 [ "$(sha256sum <"$document")" = "$original" ] || fail "quitting wrote the file"
 
 # 3. No OpenGL at all (a display without GLX, and EGL finds no driver): the page shows as it did
@@ -185,6 +185,6 @@ grep -q "Cannot create platform OpenGL context" "$work/app.log" || fail "OpenGL 
 differ=$(changed browser-crash-page browser-nogl-page 150 260)
 echo "without OpenGL: $differ pixels differ from the page OpenGL drew"
 [ "$differ" -lt 300 ] || fail "the page does not show without OpenGL ($differ pixels differ)"
-quit
+quitAndWait
 echo "PASS: the window stayed and said why, as root and after a killed render process, and the document stayed as it was;"
 echo "      without OpenGL the page showed; screenshots in $shots"

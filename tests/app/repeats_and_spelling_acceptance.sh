@@ -70,7 +70,7 @@ differ() { ! pixels same "$@"; }
 launch "$work/ferry.md"
 xdotool windowsize "$id" 1200 800
 xdotool windowmove "$id" 0 0
-xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id" 2>/dev/null || true
+activateWindow
 # The dictionary loads in the background; the marks come a moment after the first frame.
 sleep 5
 alive "at launch"
@@ -140,5 +140,5 @@ sleep 2
 rebuilt=$(picture rebuilt)
 pixels same "$before" "$rebuilt" $position || fail "the rebuilt report moved the row's position"
 pixels same "$before" "$rebuilt" $excerpt || fail "the rebuilt report moved the row's excerpt"
-quit
+quitAndWait
 echo "PASS: only the misspelling is marked and its mark survives keys; Repeats steps lead to each occurrence; screenshots in $shots"

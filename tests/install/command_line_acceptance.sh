@@ -57,7 +57,7 @@ check "--version beside a running copy prints the version" [ "$("$app" --version
 sleep 1
 after=$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
 check "--version beside a running copy hands nothing over" [ "$before" = "$after" ]
-quit
+quitAndWait
 check "the first copy ends cleanly on SIGTERM" [ $? -eq 0 ]
 
 sealHome handed
@@ -68,7 +68,7 @@ awaitTitledWindow '(Wrenloft|New 1)' || echo "note: no empty window seen"
 check "a second launch with -- -y.md exits 0" [ $? -eq 0 ]
 awaitTitledWindow -y
 check "the running copy opens -y.md, handed over by the second launch" [ -n "$id" ]
-quit
+quitAndWait
 [ $failed -eq 0 ] || { echo "--- the application log:"; tail -n 20 "$work/app.log"; }
 [ $failed -eq 0 ] && echo "PASS: the command line answers without a display and opens names that start with a dash"
 exit $failed

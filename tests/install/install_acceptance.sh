@@ -144,7 +144,7 @@ awaitTitledWindow chapter
 main=$id
 check "the installed program opens a document" [ -n "$main" ]
 if [ -n "$main" ]; then
-  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main" 2>/dev/null
+  activateWindow "$main"
   sleep 2
   xdotool key alt+h
   sleep 0.5
