@@ -53,15 +53,19 @@ placeWindow() {
   eval "$(xwininfo -id "$id" | awk -F: '/Absolute upper-left X/ {print "X=" $2} /Absolute upper-left Y/ {print "Y=" $2}
                                         /Width/ {print "WIDTH=" $2} /Height/ {print "HEIGHT=" $2}' | tr -d ' ')"
 }
-# Pixels that differ between two screenshots inside the browser pane's rows from y0 to y1.
+# Pixels that differ between two screenshots inside the browser pane's rows from y0 to y1 of the
+# window: changed <first> <second> <y0> <y1> [<first's window X> <first's window Y>]. The second
+# shot is of the window now placed; the first may be of an earlier run's window, which openbox may
+# have put elsewhere.
 changed() {
-  python3 - "$shots/$1.png" "$shots/$2.png" $((X + WIDTH - 400)) $((Y + $3)) $((X + WIDTH - 20)) $((Y + $4)) <<DIFF
+  python3 - "$shots/$1.png" "$shots/$2.png" $((X + WIDTH - 400)) $((Y + $3)) $((X + WIDTH - 20)) $((Y + $4)) \
+    $(( ${5:-$X} - X )) $(( ${6:-$Y} - Y )) <<DIFF
 import sys
 sys.path.insert(0, "$here")
 import screenshot_pixels
 (w, h, a), (_, _, b) = screenshot_pixels.read(sys.argv[1], True), screenshot_pixels.read(sys.argv[2], True)
-x0, y0, x1, y1 = map(int, sys.argv[3:7])
-print(sum(1 for y in range(y0, y1) for x in range(x0, x1) if abs(a[y * w + x] - b[y * w + x]) > 24))
+x0, y0, x1, y1, dx, dy = map(int, sys.argv[3:9])
+print(sum(1 for y in range(y0, y1) for x in range(x0, x1) if abs(a[(y + dy) * w + x + dx] - b[y * w + x]) > 24))
 DIFF
 }
 openPage() {
@@ -148,6 +152,7 @@ QTWEBENGINE_DISABLE_SANDBOX=1 launch "$document"
 placeWindow
 pageLoaded openPage browser-crash-typed
 shotNow browser-crash-page
+pageX=$X pageY=$Y
 renderers=
 for zygote in $(pgrep -P "$pid" -f 'type=zygote'); do renderers="$renderers $(pgrep -P "$zygote")"; done
 [ -n "${renderers// }" ] || fail "no render process under the page"
@@ -182,7 +187,7 @@ pageLoaded openPage browser-nogl-typed
 shot browser-nogl-page
 shown "showing a page without OpenGL"
 grep -q "Cannot create platform OpenGL context" "$work/app.log" || fail "OpenGL was there after all"
-differ=$(changed browser-crash-page browser-nogl-page 150 260)
+differ=$(changed browser-crash-page browser-nogl-page 150 260 "$pageX" "$pageY")
 echo "without OpenGL: $differ pixels differ from the page OpenGL drew"
 [ "$differ" -lt 300 ] || fail "the page does not show without OpenGL ($differ pixels differ)"
 quitAndWait
