@@ -153,13 +153,19 @@ awaitTitledWindow() {
   return 1
 }
 
-# Starts the application with the arguments given, its output in $work/app.log, and waits for
-# its window: $pid and $id. Fails the script when it ends or shows no window. Variables the one
-# launch needs go before it: `QT_SCALE_FACTOR=2 launch`.
-launch() {
+# Starts the application with the arguments given, its output in $work/app.log, and sets $pid,
+# without waiting for a window (for a script that waits for one by its title): startApplication
+# [args]. Variables the one launch needs go before it: `QT_SCALE_FACTOR=2 startApplication`.
+startApplication() {
   "$app" "$@" >>"$work/app.log" 2>&1 &
   pid=$!
   atExit "kill -9 $pid"
+}
+
+# Starts the application as startApplication does and waits for its window: $pid and $id. Fails
+# the script when it ends or shows no window.
+launch() {
+  startApplication "$@"
   awaitWindow "$pid" && return 0
   kill -0 "$pid" 2>/dev/null || fail "the application ended at launch (${*:-without a file})"
   fail "no window (launched ${*:-without a file})"
@@ -194,8 +200,11 @@ typeText() { xdotool type --delay 12 -- "$1"; }
 # A screenshot of the whole screen, a second after the last step: shot <name> (into $shots).
 shot() {
   sleep 1
-  import -window root "$shots/$1.png"
+  shotNow "$1"
 }
+
+# A screenshot of the whole screen at once, of a moment that passes: shotNow <name> (into $shots).
+shotNow() { import -window root "$shots/$1.png"; }
 
 # Clicks a point given from a window's corner: clickInWindow <window> topLeft|bottomRight <dx>
 # <dy>. The position is xwininfo's, since xdotool counts the window manager's frame into it.
@@ -219,24 +228,11 @@ waitUntil() {
   return 1
 }
 
-# ---- Steps of the writing scripts
-
-# Starts the application with the arguments given, its output in $work/app.log, and sets $pid,
-# without waiting for a window, for a script that waits for one by its title:
-# startApplication [args]. Variables the one launch needs go before it, as with launch.
-startApplication() {
-  "$app" "$@" >>"$work/app.log" 2>&1 &
-  pid=$!
-  atExit "kill -9 $pid"
-}
-
 # Raises a window and gives it the keyboard, as a writer's click on it does; without a window
 # manager it only takes the keyboard: activateWindow [<window>, $id unless given].
 activateWindow() {
   xdotool windowactivate --sync "${1:-$id}" 2>/dev/null || xdotool windowfocus --sync "${1:-$id}" 2>/dev/null
 }
-
-# ---- Steps of the failure and review scripts
 
 # Launches as launch does, then gives the window 1200×800 and the keyboard and lets it settle
 # for 2 s (its first drawing, a restored session): launchFocused [args].
@@ -255,7 +251,7 @@ quitAndWait() {
   wait "$process" 2>/dev/null
 }
 
-# ---- Steps of the browser scripts
+# ---- The browser's loopback pages
 
 # Starts the loopback page server of the blocking tests, which writes its port first and then one
 # line per request into $requestsLog: sets $port and $requestsLog. It runs until its input closes.
@@ -290,6 +286,3 @@ encoded = base64.b64encode(json.dumps(blocking, separators=(",", ":")).encode())
 json.dump({"web.blocking.configuration.v1": {"$bytes": encoded}, **json.loads(sys.argv[2])}, open(sys.argv[1], "w"))
 PY
 }
-
-# A screenshot of the whole screen at once, of a moment that passes: shotNow <name> (into $shots).
-shotNow() { import -window root "$shots/$1.png"; }
