@@ -229,6 +229,7 @@ int program_main(const CommandLine& commandLine) {
     if (editor) editor->flushPendingText();
   };
   bool terminating = false;
+  bool launching = true;
   window.quitRequested = [&] {
     handOverTyping();
     if (terminating) return true;
@@ -299,6 +300,12 @@ int program_main(const CommandLine& commandLine) {
       }
       handOverTyping();
       terminating = true;
+      // Before the main loop runs, a prompt of the launch has a loop of its own, which quit()
+      // leaves alone: the prompt is cancelled, as Escape would, and the quit waits for the loop.
+      if (launching) {
+        while (QWidget* prompt = QApplication::activeModalWidget()) prompt->close();
+        return;
+      }
       QApplication::quit();
     });
     struct sigaction action {};
@@ -312,6 +319,10 @@ int program_main(const CommandLine& commandLine) {
   window.showContent();
   window.show();
   window.raise();
+  // A signal that came while a prompt of the launch (a document opened in place of an unsaved
+  // draft) ran cancelled it; the quit comes as the main loop starts.
+  launching = false;
+  if (terminating) QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
   return QApplication::exec();
 }
 

@@ -4,7 +4,8 @@
 # line saying which file could not be read and why; a 40 KB file of nested quotes shown in the
 # preview launches three times in a row; a binary file, a folder and a pipe on the command line
 # (at launch and handed to the running instance) each get an alert naming the file and the
-# reason, and the session's state files keep their text. Screenshots are left in <shots>.
+# reason, and the session's state files keep their text; a log-out while the launch asks about an
+# unsaved draft ends the application and keeps the draft. Screenshots are left in <shots>.
 # Usage: open_failures_acceptance.sh <wrenloft executable> <shots folder>
 source "$(dirname "$0")/app_session.sh"
 appSession open "$1" "$2" Xvfb xdotool import python3
@@ -79,4 +80,24 @@ xdotool windowfocus --sync "$id" 2>/dev/null; xdotool key Return
 sleep 2
 kill -0 $pid 2>/dev/null || fail "the application ended after the alert at launch"
 quit
-pass "moved document kept, nested quotes launched three times, refused files named; screenshots in $shots"
+
+# ---- A log-out while the launch asks about an unsaved draft: the prompt goes as Cancel would,
+#      the application ends at once, and the draft comes back at the next launch.
+sealHome
+printf 'The first words.' > "$work/docs/first.md"
+printf 'Other words.' > "$work/docs/other.md"
+launchFocused "$work/docs/first.md"
+xdotool key ctrl+End
+typeText " Words of the draft."
+sleep 4.5
+quit
+# The prompt comes before the window: the first window found is the prompt.
+startApplication "$work/docs/other.md"
+awaitWindow "$pid" || fail "no prompt at launch for the unsaved draft"
+shot launch-prompt-unsaved-draft
+quit || fail "SIGTERM did not end the application while the launch's prompt was up"
+launchFocused
+sleep 2
+case "$(savedState)" in *"Words of the draft."*) ;; *) quit; fail "the draft was lost at the log-out ($(savedState))";; esac
+quit
+pass "moved document kept, nested quotes launched three times, refused files named, a log-out at a launch prompt kept the draft; screenshots in $shots"
