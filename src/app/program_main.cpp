@@ -303,7 +303,13 @@ int program_main(const CommandLine& commandLine) {
       // Before the main loop runs, a prompt of the launch has a loop of its own, which quit()
       // leaves alone: the prompt is cancelled, as Escape would, and the quit waits for the loop.
       if (launching) {
-        while (QWidget* prompt = QApplication::activeModalWidget()) prompt->close();
+        QWidget* closed = nullptr;
+        while (QWidget* prompt = QApplication::activeModalWidget()) {
+          // A prompt without a way to cancel it refuses to close: it stays for the writer.
+          if (prompt == closed) break;
+          prompt->close();
+          closed = prompt;
+        }
         return;
       }
       QApplication::quit();
