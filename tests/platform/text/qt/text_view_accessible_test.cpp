@@ -15,42 +15,21 @@
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/test_application.h"
 #include "platform/text/qt/text_view.h"
+#include "platform/text/qt/typing_editor.h"
 
 namespace wrenloft::platform {
 namespace {
 
-struct Editor {
-  explicit Editor(std::u16string_view text = {}) : undo(&queue) {
-    scroll.resize(400, 300);
+// Named after its window, as a document's window names the view.
+struct Editor : TypingEditor {
+  explicit Editor(std::u16string_view text = {}) : TypingEditor(text) {
     scroll.setWindowTitle("Chapter One.md");
-    view = new TextView(&undo);
-    view->setFont(FontDescriptor{"DejaVu Sans", 14});
-    scroll.setDocumentView(view);
-    view->setString(text);
-    scroll.show();
-    view->setFocus();
     QApplication::processEvents();
-  }
-  void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, QString text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(view, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(view, &release);
-    queue.runUntilIdle();
-  }
-  void type(const QString& text) {
-    for (QChar c : text) key(c == ' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(c));
   }
   QAccessibleInterface* accessible() const { return QAccessible::queryAccessibleInterface(view); }
   QAccessibleTextInterface* reader() const { return accessible()->textInterface(); }
   QAccessibleEditableTextInterface* writer() const { return accessible()->editableTextInterface(); }
   QString text() const { return toQString(view->string()); }
-
-  bool appReady = (testApplication(), true);
-  ManualQueue queue;
-  UndoManager undo;
-  ScrollView scroll;
-  TextView* view;
 };
 
 struct Segment {

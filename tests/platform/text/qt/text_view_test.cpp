@@ -19,6 +19,7 @@
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/text/qt/test_application.h"
+#include "platform/text/qt/typing_editor.h"
 #include "platform/text/qt/window_pixels.h"
 #include "platform/ui/theme_colors.h"
 #include "app/pixel_contrast.h"
@@ -26,33 +27,8 @@
 namespace wrenloft::platform {
 namespace {
 
-struct Editor {
-  Editor() : undo(&queue) {
-    scroll.resize(400, 300);
-    view = new TextView(&undo);
-    view->setFont(FontDescriptor{"DejaVu Sans", 14});
-    scroll.setDocumentView(view);
-    scroll.show();
-    view->setFocus();
-  }
-  // Every key is its own event-loop turn, as when a person types.
-  void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, QString text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(view, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(view, &release);
-    queue.runUntilIdle();
-  }
-  void type(const QString& text) {
-    for (QChar c : text) key(c == ' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(c));
-  }
+struct Editor : TypingEditor {
   std::u16string text() const { return view->string(); }
-
-  bool appReady = (testApplication(), true);
-  ManualQueue queue;
-  UndoManager undo;
-  ScrollView scroll;
-  TextView* view;
 };
 
 // Pixels of the painted view close to `colour`.
