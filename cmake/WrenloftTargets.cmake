@@ -48,16 +48,12 @@ function(wrenloft_benchmark target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# Lets the real-application scripts of the calling folder (tests named *_acceptance, or the tests
-# named in the call) run side by side: each runs the application under an X server of its own with
-# its own home folders, so none needs to run alone. They carry the label "acceptance", which
-# scripts/test runs after the unit tests. Deferred to the end of the folder, so it also applies to
-# scripts added below the call.
-function(wrenloft_acceptance_tests_side_by_side)
-  get_property(tests DIRECTORY PROPERTY TESTS)
-  foreach(test IN LISTS tests)
-    if(test MATCHES "_acceptance$" OR test IN_LIST ARGN)
-      set_tests_properties(${test} PROPERTIES RUN_SERIAL OFF LABELS acceptance)
-    endif()
-  endforeach()
+# A real-application or install script: wrenloft_acceptance_test(<name> TIMEOUT <seconds> COMMAND
+# <command>...). Each runs the application under an X server of its own with its own home
+# folders, so none needs to run alone: they run side by side, labelled "acceptance", which
+# scripts/test runs after the unit tests.
+function(wrenloft_acceptance_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS acceptance)
 endfunction()
