@@ -56,8 +56,10 @@ bool isDialogueFixInLiteralContext(const WritingReviewSuggestion& suggestion, st
   const platform::Range16 sentence = sentenceBoundsAround(range.location, range.length, body);
   if (screen.touchesQuotedOrSignText(sentence.location, sentence.length)) return true;
   if (lowerCaseTitle != u"remove stray quote") return false;
+  // The window keeps its full width near the start of the text: what it loses before the card it
+  // reaches further after it.
   const std::int64_t start = std::max<std::int64_t>(0, range.location - kStrayQuoteReach);
-  const std::int64_t end = std::min(range.location + range.length + kStrayQuoteReach, review_text::textLength(body));
+  const std::int64_t end = std::min(start + range.length + 2 * kStrayQuoteReach, review_text::textLength(body));
   return end > start && screen.touchesQuotedOrSignText(start, end - start);
 }
 

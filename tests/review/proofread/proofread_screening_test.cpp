@@ -32,6 +32,8 @@ TEST(ProofreadScreening, SuppressesCardsOnTextMeantAsWritten) {
   const std::u16string sign = u"The sign read \u201CKEEP OUT\u201D\u201D in red letters.";
   const std::u16string titled = std::u16string(u"She read a chapter titled \u201CRain Days\u201D twice. ") +
                                 std::u16string(40, u'x') + u" He said \u201Cfine.";
+  const std::u16string titledLater = u"\u201Cfine. " + std::u16string(200, u'x') +
+                                     u" She read a chapter titled \u201CRain Days\u201D twice.";
   const std::u16string doubled = u"It is mechanically correct to write every the the same way.";
   const std::u16string nearby = u"Marta ran home. Marta sat down. Then Mrata left.";
   const std::u16string once = u"Marta ran home. Then Mrata left.";
@@ -40,6 +42,8 @@ TEST(ProofreadScreening, SuppressesCardsOnTextMeantAsWritten) {
   const std::vector<Case> cases = {
       {"a stray quote beside a quoted sign", sign, cardAt(u"Remove stray quote", sign, u"\u201D\u201D", u"\u201D"), true},
       {"a stray quote near a quoted title", titled, cardAt(u"Remove stray quote", titled, u"\u201Cfine", u"fine"), true},
+      {"a stray quote at the start, a quoted title within its full-width window", titledLater,
+       cardAt(u"Remove stray quote", titledLater, u"\u201Cfine", u"fine"), true},
       {"a dialogue beat near a quoted title keeps its card", titled,
        cardAt(u"Split dialogue beat", titled, u"\u201Cfine", u"fine"), false},
       {"a doubled word the sentence explains", doubled, cardAt(u"Remove doubled \u201Cthe\u201D", doubled, u"the the", u"the"),
