@@ -16,6 +16,7 @@
 
 #include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/gui/qt_text.h"
+#include "platform/unicode/direction.h"
 
 namespace wrenloft::platform {
 
@@ -305,6 +306,14 @@ std::unique_ptr<MarkdownView::Laid> MarkdownView::layBlock(const MarkdownBlock& 
     piece.layout->setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Prose takes its direction from its own text, so a Hebrew paragraph starts at the right edge;
+    // code stays as written, left to right.
+    const bool rightToLeft =
+        literal == nullptr &&
+        isRightToLeftParagraph(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                   static_cast<size_t>(text.size())));
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     piece.layout->setTextOption(option);
     const double spacing = style.lineSpacingFactor * (style.spacingFromBaseSize ? baseSize : font.pixelSize());
     piece.lineSpacing = spacing;
@@ -643,7 +652,8 @@ void MarkdownView::followLinkAt(QPointF point) {
     for (int l = 0; l < piece.layout->lineCount(); ++l) {
       const QTextLine line = piece.layout->lineAt(l);
       if (local.y() < line.y() || local.y() > line.y() + line.height()) continue;
-      if (local.x() < 0 || local.x() > line.naturalTextWidth()) return;
+      const QRectF ink = line.naturalTextRect();
+      if (local.x() < ink.left() || local.x() > ink.right()) return;
       const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
       for (const auto& [range, destination] : piece.links) {
         if (position >= range.first && position < range.second) {
