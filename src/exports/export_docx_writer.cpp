@@ -165,10 +165,13 @@ std::string paragraphPropertiesOf(const DocxParagraphFormat& format);
 
 std::string DocxWriter::paragraphProperties(const DocxParagraphFormat& format) {
   std::string properties = paragraphPropertiesOf(format);
-  // A right-to-left paragraph starts at the right margin; its indents count from there.
+  // A right-to-left paragraph starts at the right margin; its indents count from there, while
+  // borders keep their sides, so a quote's bar moves to the right.
   if (format.rightToLeft) {
     const size_t spacing = properties.find("<w:spacing ");
     if (spacing != std::string::npos) properties.insert(spacing, "<w:bidi/>");
+    const size_t bar = properties.find("<w:pBdr><w:left ");
+    if (bar != std::string::npos) properties.replace(bar, 16, "<w:pBdr><w:right ");
   }
   return properties;
 }
@@ -213,8 +216,10 @@ std::string DocxWriter::runProperties(const ExportInlineRun& run, const DocxPara
   const bool quote = format.kind == Kind::quote;
   const bool code = format.kind == Kind::code || run.isCode;
   // Hebrew and Arabic letters are complex-script text: a word processor sets them in the run's
-  // complex-script face, size, weight and slant, which are given beside the others.
-  const bool complex = platform::containsRightToLeftLetter(run.text);
+  // complex-script face, size and weight, which are given beside the others.
+  // In a right-to-left paragraph the blanks and stops between the letters are set as complex
+  // script too, so every run of one takes those properties.
+  const bool complex = format.rightToLeft || platform::containsRightToLeftLetter(run.text);
   std::string properties;
   if (code) {
     properties += R"(<w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular" w:cs="SFMono-Regular"/>)";
@@ -222,7 +227,9 @@ std::string DocxWriter::runProperties(const ExportInlineRun& run, const DocxPara
     properties += "<w:rFonts w:cs=\"" + std::string(kComplexScriptFont) + "\"/>";
   }
   if (heading || run.isBold) properties += complex ? "<w:b/><w:bCs/>" : "<w:b/>";
-  if (quote || run.isItalic) properties += complex ? "<w:i/><w:iCs/>" : "<w:i/>";
+  // No slant for them: the faces at hand have no slanted Hebrew or Arabic, and a word processor
+  // would fall back to a bitmap face.
+  if (quote || run.isItalic) properties += "<w:i/>";
   if (run.isStrikethrough) properties += "<w:strike/>";
   if (run.link) {
     properties += R"(<w:color w:val="0645AD"/>)";
@@ -236,7 +243,9 @@ std::string DocxWriter::runProperties(const ExportInlineRun& run, const DocxPara
   if (run.link) properties += R"(<w:u w:val="single"/>)";
   // A run of right-to-left letters alone is a right-to-left run; a run that mixes in Latin
   // letters is left to the word processor's own reordering.
-  if (complex && !platform::containsLeftToRightLetter(run.text)) properties += "<w:rtl/>";
+  if (complex && platform::containsRightToLeftLetter(run.text) && !platform::containsLeftToRightLetter(run.text)) {
+    properties += "<w:rtl/>";
+  }
   return properties;
 }
 
@@ -264,9 +273,9 @@ std::string DocxWriter::paragraphXML(const std::vector<ExportInlineRun>& runs, c
     if (run.link && !run.link->empty()) {
       xml += "<w:hyperlink r:id=\"" + hyperlinks.idFor(*run.link) + "\"";
       if (run.linkTitle) xml += " w:tooltip=\"" + escapedRunText(*run.linkTitle) + "\"";
-      xml += ">" + runXML(run, format) + "</w:hyperlink>";
+      xml += ">" + runXML(run, set) + "</w:hyperlink>";
     } else {
-      xml += runXML(run, format);
+      xml += runXML(run, set);
     }
   }
   xml += "</w:p>";

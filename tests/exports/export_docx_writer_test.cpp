@@ -304,15 +304,17 @@ TEST(DocxWriter, EachParagraphTakesItsDirectionFromItsText) {
     const Case& c = cases[i];
     const std::string& p = paragraphs[i];
     EXPECT_EQ(p.find("<w:bidi/>") != std::string::npos, c.bidi) << c.name << ": " << p;
-    // Every run holding Hebrew or Arabic letters names the complex-script face and size.
+    // Every run of a right-to-left paragraph, and every run holding Hebrew or Arabic letters,
+    // names the complex-script face and size.
     const std::regex run("<w:r>(.*?)</w:r>");
     for (std::sregex_iterator it(p.begin(), p.end(), run), end; it != end; ++it) {
       const std::string r = (*it)[1].str();
-      const bool complex = r.find("\xD7") != std::string::npos || r.find("\xD8") != std::string::npos ||
+      const bool letters = r.find("\xD7") != std::string::npos || r.find("\xD8") != std::string::npos ||
                            r.find("\xD9") != std::string::npos;
+      const bool complex = letters || c.bidi;
       EXPECT_EQ(r.find(R"(w:cs="DejaVu Sans")") != std::string::npos, complex) << c.name << ": " << r;
       EXPECT_EQ(r.find("<w:szCs ") != std::string::npos, complex) << c.name << ": " << r;
-      if (!complex) {
+      if (!letters) {
         EXPECT_EQ(r.find("<w:rtl/>"), std::string::npos) << c.name << ": " << r;
       }
     }
@@ -324,9 +326,9 @@ TEST(DocxWriter, EachParagraphTakesItsDirectionFromItsText) {
                            "<w:t>\u05D4\u05E9\u05D5\u05DE\u05E8 \u05E2\u05DC\u05D4.</w:t></w:r>");
   EXPECT_NE(paragraphs[3].find(R"(<w:b/><w:bCs/><w:sz w:val="34"/><w:szCs w:val="34"/><w:rtl/>)"), std::string::npos)
       << "a heading's weight and size reach its Hebrew letters: " << paragraphs[3];
-  EXPECT_NE(paragraphs[4].find(R"(<w:pBdr><w:left w:val="single" w:sz="8" w:space="8" w:color="999999"/></w:pBdr><w:bidi/><w:spacing )"),
+  EXPECT_NE(paragraphs[4].find(R"(<w:pBdr><w:right w:val="single" w:sz="8" w:space="8" w:color="999999"/></w:pBdr><w:bidi/><w:spacing )"),
             std::string::npos)
-      << paragraphs[4];
+      << "a quote's bar is on its right: " << paragraphs[4];
   EXPECT_NE(DocxWriter::fontTableXML().find(R"(<w:font w:name="DejaVu Sans">)"), std::string::npos);
 }
 
