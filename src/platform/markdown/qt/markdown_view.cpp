@@ -89,6 +89,8 @@ struct MarkdownView::Laid {
   std::vector<double> rowEdges;     // tables: y of each row edge
   double height = 0;
   double markerBaseline = 0;
+  // A right-to-left list item: its text and marker are mirrored, the marker on the right.
+  bool rightToLeftItem = false;
 };
 
 MarkdownView::MarkdownView(ScrollView& scrollView) : QWidget(nullptr), scrollView_(scrollView) {
@@ -369,6 +371,11 @@ std::unique_ptr<MarkdownView::Laid> MarkdownView::layBlock(const MarkdownBlock& 
       QFont font = fontOfSize(theme_.baseFont, baseSize * style.sizeFactor, style.weight, false);
       const std::u16string* literal = block.kind == MarkdownBlockKind::htmlBlock ? &block.literal : nullptr;
       auto [piece, height] = layText(block.spans, literal, font, width);
+      if (block.listDepth > 0 && piece.layout->textOption().textDirection() == Qt::RightToLeft) {
+        // The item's indent moves to the right, so its text ends where the column's indent starts.
+        piece.origin.setX(-block.listDepth * theme_.listIndent);
+        laid->rightToLeftItem = true;
+      }
       laid->height = height;
       laid->markerBaseline = piece.layout->lineCount() > 0 ? piece.layout->lineAt(0).ascent() : 0;
       laid->pieces.push_back(std::move(piece));
@@ -475,8 +482,14 @@ void MarkdownView::paintEvent(QPaintEvent*) {
     }
     if (!block.listMarker.empty()) {
       painter.setPen(secondary);
-      painter.setFont(makeQFont(theme_.baseFont));
-      painter.drawText(QPointF(left - theme_.listIndent, top + laid.markerBaseline), toQString(block.listMarker));
+      const QFont markerFont = makeQFont(theme_.baseFont);
+      const QString marker = toQString(block.listMarker);
+      painter.setFont(markerFont);
+      double x = left - theme_.listIndent;
+      if (laid.rightToLeftItem && !laid.pieces.empty()) {
+        x = left + laid.pieces.front().origin.x() + width + theme_.listIndent - QFontMetricsF(markerFont).horizontalAdvance(marker);
+      }
+      painter.drawText(QPointF(x, top + laid.markerBaseline), marker);
     }
     const bool secondaryText = (block.kind == MarkdownBlockKind::codeBlock ? theme_.codeBlock.secondaryForeground
                                                                           : styleOf(i).secondaryForeground) ||

@@ -156,10 +156,11 @@ TEST(MarkdownViewDirection, RightToLeftBlocksStartAtTheRightEdge) {
     bool rightToLeft;
   };
   const std::vector<Case> cases = {
-      {"English", false}, {"Hebrew", true}, {"a Hebrew heading", true}, {"Arabic", true}, {"code", false}};
+      {"English", false}, {"Hebrew", true},          {"a Hebrew heading", true},
+      {"Arabic", true},   {"a Hebrew list item", true}, {"code", false}};
   Shown shown(u"The keeper climbed.\n\n\u05D4\u05E9\u05D5\u05DE\u05E8 \u05E2\u05DC\u05D4.\n\n"
               u"## \u05E4\u05E8\u05E7 \u05E9\u05E0\u05D9\n\n"
-              u"\u0635\u0639\u062F \u0627\u0644\u062D\u0627\u0631\u0633.\n\n```\n\u05E9\u05DC\u05D5\u05DD\n```\n");
+              u"\u0635\u0639\u062F \u0627\u0644\u062D\u0627\u0631\u0633.\n\n- \u05E4\u05E8\u05D9\u05D8\n\n```\n\u05E9\u05DC\u05D5\u05DD\n```\n");
   const QImage image = shown.view->grab().toImage();
   const QRgb paper = image.pixel(2, 2);
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -178,6 +179,7 @@ TEST(MarkdownViewDirection, RightToLeftBlocksStartAtTheRightEdge) {
     }
     ASSERT_GE(inkRight, 0) << "the block shows no ink";
     if (c.rightToLeft) {
+      // A list item's marker is on its right, where the column ends.
       EXPECT_NEAR(inkRight, frame.maxX(), 3.0);
       EXPECT_GT(inkLeft, frame.x() + 150);
     } else {
