@@ -11,12 +11,17 @@ namespace {
 
 using platform::Range16;
 
-std::vector<std::u16string> checkedWords(std::u16string_view text, Range16 range) {
+// The words the ranges of `text` hold.
+std::vector<std::u16string> wordsOf(std::u16string_view text, const std::vector<Range16>& ranges) {
   std::vector<std::u16string> out;
-  for (const Range16& word : spellingWords(text, range)) {
+  for (const Range16& word : ranges) {
     out.emplace_back(text.substr(static_cast<std::size_t>(word.location), static_cast<std::size_t>(word.length)));
   }
   return out;
+}
+
+std::vector<std::u16string> checkedWords(std::u16string_view text, Range16 range) {
+  return wordsOf(text, spellingWords(text, range));
 }
 
 TEST(SpellCheckerTest, EmphasisAndStrongMarkersAreNeverPartOfTheCheckedWord) {
@@ -92,11 +97,8 @@ TEST(SpellCheckerTest, WordsInAScriptTheDictionaryDoesNotCoverAreNotMarked) {
       {"emphasised Hebrew", u"_\u05E9\u05DC\u05D5\u05DD_ and *glorpwhistle*", W{u"glorpwhistle"}},
   };
   for (const Case& c : cases) {
-    std::vector<std::u16string> marked;
-    for (const Range16& word : checker.misspelledRanges(c.text, {0, static_cast<int64_t>(c.text.size())})) {
-      marked.emplace_back(c.text.substr(static_cast<std::size_t>(word.location), static_cast<std::size_t>(word.length)));
-    }
-    EXPECT_EQ(marked, c.marked) << c.name;
+    EXPECT_EQ(wordsOf(c.text, checker.misspelledRanges(c.text, {0, static_cast<int64_t>(c.text.size())})), c.marked)
+        << c.name;
   }
 }
 
