@@ -153,7 +153,8 @@ std::vector<platform::Range16> SpellChecker::misspelledRanges(std::u16string_vie
   std::vector<platform::Range16> out;
   if (!loaded().dictionary) return out;
   for (const platform::Range16& word : spellingWords(text, range)) {
-    const std::u16string_view spelling = text.substr(static_cast<size_t>(word.location), static_cast<size_t>(word.length));
+    const std::u16string_view spelling =
+        text.substr(static_cast<size_t>(word.location), static_cast<size_t>(word.length));
     // An English dictionary knows no Hebrew word, so it would call every one of them wrong.
     if (!platform::isWrittenInScripts(spelling, impl_->scripts)) continue;
     if (!isCorrect(spelling)) out.push_back(word);

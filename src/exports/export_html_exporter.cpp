@@ -96,8 +96,8 @@ std::u16string listStyleAttribute(int levels, bool rightToLeft, bool hanging) {
     std::u16string value;
     for (char c : std::to_string(levels * 14)) value += static_cast<char16_t>(c);
     // Tenths of an em, written as a decimal.
-    const std::u16string em = value.size() > 1 ? value.substr(0, value.size() - 1) + u"." + value.substr(value.size() - 1)
-                                               : u"0." + value;
+    const std::u16string em =
+        value.size() > 1 ? value.substr(0, value.size() - 1) + u"." + value.substr(value.size() - 1) : u"0." + value;
     if (!style.empty()) style += u' ';
     style += (rightToLeft ? u"margin-right: " : u"margin-left: ") + em + u"em";
   }
@@ -210,7 +210,8 @@ std::u16string makeHTMLDocument(std::u16string_view editorText, std::u16string_v
       case Kind::quote: {
         const BlockContent content = blockContent(block.text);
         page += u"<blockquote" + std::u16string(content.direction) +
-                std::u16string(content.rightToLeft ? kRightToLeftQuoteStyle : u"") + u"><p>" + content.html + u"</p></blockquote>\n";
+                std::u16string(content.rightToLeft ? kRightToLeftQuoteStyle : u"") + u"><p>" + content.html +
+                u"</p></blockquote>\n";
         break;
       }
       case Kind::listItem: {
@@ -221,8 +222,8 @@ std::u16string makeHTMLDocument(std::u16string_view editorText, std::u16string_v
       }
       case Kind::listContinuation: {
         const BlockContent content = blockContent(block.text);
-        page += u"<p" + std::u16string(content.direction) + listStyleAttribute(block.listLevel, content.rightToLeft, false) +
-                u">" + content.html + u"</p>\n";
+        page += u"<p" + std::u16string(content.direction) +
+                listStyleAttribute(block.listLevel, content.rightToLeft, false) + u">" + content.html + u"</p>\n";
         break;
       }
       case Kind::thematicBreak: page += u"<hr>\n"; break;

@@ -16,14 +16,17 @@ namespace {
 enum class Kind { inlineText, skipped, lineBlock, paragraphBlock, lineBreak, cell, preformatted };
 
 Kind kindOf(std::string_view name) {
-  static constexpr std::string_view kSkipped[] = {"script", "style", "head",   "title", "template",
-                                                  "noscript", "meta", "link", "object", "iframe"};
+  static constexpr std::string_view kSkipped[] = {"script",   "style", "head", "title",  "template",
+                                                  "noscript", "meta",  "link", "object", "iframe"};
   static constexpr std::string_view kParagraphs[] = {
-      "p",     "h1",      "h2",     "h3",      "h4",     "h5",  "h6",   "blockquote", "ul",      "ol",
-      "dl",    "table",   "hr",     "figure",  "address", "article", "aside", "section", "header", "footer",
-      "nav",   "main",    "details", "fieldset", "form"};
-  static constexpr std::string_view kLines[] = {"div", "li", "dt", "dd", "tr", "caption", "summary", "figcaption", "center"};
-  const auto in = [name](const auto& list) { return std::find(std::begin(list), std::end(list), name) != std::end(list); };
+      "p",      "h1",     "h2",    "h3",   "h4",      "h5",       "h6",      "blockquote", "ul",
+      "ol",     "dl",     "table", "hr",   "figure",  "address",  "article", "aside",      "section",
+      "header", "footer", "nav",   "main", "details", "fieldset", "form"};
+  static constexpr std::string_view kLines[] = {"div",     "li",      "dt",         "dd",    "tr",
+                                                "caption", "summary", "figcaption", "center"};
+  const auto in = [name](const auto& list) {
+    return std::find(std::begin(list), std::end(list), name) != std::end(list);
+  };
   if (name == "br") return Kind::lineBreak;
   if (name == "pre") return Kind::preformatted;
   if (name == "td" || name == "th") return Kind::cell;

@@ -22,8 +22,8 @@ namespace {
 template <typename Test>
 bool containsCharacter(std::u16string_view text, Test test) {
   const auto* units = reinterpret_cast<const UChar*>(text.data());
-  const auto length = static_cast<int32_t>(
-      std::min<size_t>(text.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  const auto length =
+      static_cast<int32_t>(std::min<size_t>(text.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
   for (int32_t i = 0; i < length;) {
     UChar32 c;
     U16_NEXT(units, i, length, c);

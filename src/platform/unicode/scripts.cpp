@@ -37,9 +37,8 @@ bool isWrittenInScripts(std::u16string_view text, const std::vector<int32_t>& sc
     if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN) {
       continue;
     }
-    const bool covered = std::any_of(scripts.begin(), scripts.end(), [c](int32_t s) {
-      return uscript_hasScript(c, static_cast<UScriptCode>(s));
-    });
+    const bool covered = std::any_of(scripts.begin(), scripts.end(),
+                                     [c](int32_t s) { return uscript_hasScript(c, static_cast<UScriptCode>(s)); });
     if (!covered) return false;
   }
   return true;

@@ -487,7 +487,8 @@ void MarkdownView::paintEvent(QPaintEvent*) {
       painter.setFont(markerFont);
       double x = left - theme_.listIndent;
       if (laid.rightToLeftItem && !laid.pieces.empty()) {
-        x = left + laid.pieces.front().origin.x() + width + theme_.listIndent - QFontMetricsF(markerFont).horizontalAdvance(marker);
+        const double textRight = left + laid.pieces.front().origin.x() + width;
+        x = textRight + theme_.listIndent - QFontMetricsF(markerFont).horizontalAdvance(marker);
       }
       painter.drawText(QPointF(x, top + laid.markerBaseline), marker);
     }
