@@ -18,6 +18,7 @@
 #include "editor/spelling_exemptions.h"
 #include "platform/fonts/font_metrics.h"
 #include "platform/text/gui/qt_text.h"
+#include "platform/text/qt/pasted_text.h"
 #include "platform/ui/theme_colors.h"
 #include "platform/unicode/char_class.h"
 #include "platform/unicode/lines.h"
@@ -229,8 +230,10 @@ void LatencyTextView::insertText(std::u16string_view text, std::optional<Range16
 }
 
 void LatencyTextView::paste() {
-  // Only the plain text of the clipboard is ever inserted, as one undo step.
-  if (QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty()) {
+  // Only the plain text of the clipboard (or the text its HTML shows) is ever inserted, as one
+  // undo step.
+  const std::u16string pasted = platform::fromQString(platform::pastedText(QClipboard::Clipboard));
+  if (pasted.empty()) {
     TextView::paste();
     return;
   }
@@ -240,7 +243,6 @@ void LatencyTextView::paste() {
   if (markLatencyPrepareTyping) markLatencyPrepareTyping(t0, clock_->now());
   if (beginLatencyInsert) beginLatencyInsert();
   if (normalizeBlankCodeLineInsertion) normalizeBlankCodeLineInsertion();
-  const std::u16string pasted = platform::fromQString(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
   const Range16 range = selectedRange();
   const std::u16string inserted =
       switches_.smartInsertDelete ? smartInsertion(textStorage().string(), range, pasted) : pasted;

@@ -10,6 +10,7 @@
 
 #include "platform/core/exit_barrier.h"
 #include "platform/unicode/char_class.h"
+#include "platform/unicode/scripts.h"
 #include "platform/unicode/utf.h"
 #include "platform/unicode/words.h"
 
@@ -30,6 +31,8 @@ struct SpellChecker::Impl {
   EnchantBroker* broker = nullptr;
   EnchantDict* dictionary = nullptr;
   std::string language;
+  // The scripts the dictionary's language is written in: a word in any other is not its to judge.
+  std::vector<int32_t> scripts;
   std::shared_future<void> loading;
   // The dictionary's verdict on each word asked about, since Enchant looks at the personal word
   // list's files on every check. Cleared when the writer adds a word, and when it grows past
@@ -108,6 +111,7 @@ SpellChecker::SpellChecker() : impl_(std::make_unique<Impl>()) {
                        impl->dictionary = enchant_broker_request_dict(impl->broker, tag.c_str());
                        if (impl->dictionary) {
                          impl->language = tag;
+                         impl->scripts = platform::scriptsOfLanguage(tag);
                          break;
                        }
                      }
@@ -149,9 +153,11 @@ std::vector<platform::Range16> SpellChecker::misspelledRanges(std::u16string_vie
   std::vector<platform::Range16> out;
   if (!loaded().dictionary) return out;
   for (const platform::Range16& word : spellingWords(text, range)) {
-    if (!isCorrect(text.substr(static_cast<size_t>(word.location), static_cast<size_t>(word.length)))) {
-      out.push_back(word);
-    }
+    const std::u16string_view spelling =
+        text.substr(static_cast<size_t>(word.location), static_cast<size_t>(word.length));
+    // An English dictionary knows no Hebrew word, so it would call every one of them wrong.
+    if (!platform::isWrittenInScripts(spelling, impl_->scripts)) continue;
+    if (!isCorrect(spelling)) out.push_back(word);
   }
   return out;
 }

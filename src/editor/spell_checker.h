@@ -31,10 +31,11 @@ class SpellingDictionary {
 std::vector<platform::Range16> spellingWords(std::u16string_view text, platform::Range16 range);
 
 // Continuous spelling of the editor: the words of a text that the dictionary does not know.
-// Enchant-2 with the installed Hunspell dictionaries, in the locale's language, else en_US.
-// Without a dictionary it finds nothing. The dictionary loads on a background thread, so no
-// editor waits for it while it is made; until then the questions below wait for it, except
-// isLoaded(). Main thread only otherwise.
+// Only words in the scripts of the dictionary's language are its to judge: with an English one,
+// Hebrew, Arabic or Chinese words are never called misspelled. Enchant-2 with the installed
+// Hunspell dictionaries, in the locale's language, else en_US. Without a dictionary it finds
+// nothing. The dictionary loads on a background thread, so no editor waits for it while it is
+// made; until then the questions below wait for it, except isLoaded(). Main thread only otherwise.
 class SpellChecker final : public SpellingDictionary {
  public:
   // The process's checker, made (and its loading started) on first use.

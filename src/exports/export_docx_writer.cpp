@@ -4,6 +4,7 @@
 
 #include "exports/export_preparation.h"
 #include "exports/export_text_encoding.h"
+#include "platform/unicode/direction.h"
 #include "platform/unicode/utf.h"
 
 namespace wrenloft {
@@ -149,12 +150,35 @@ const std::string& DocxWriter::fontTableXML() {
       // stand-in by.
       R"(<w:font w:name="SFMono-Regular"><w:altName w:val="Courier New"/><w:panose1 w:val="020B0509030404040204"/>)"
       R"(<w:charset w:val="00"/><w:family w:val="modern"/><w:pitch w:val="fixed"/></w:font>)",
+      R"(<w:font w:name="DejaVu Sans"><w:altName w:val="Arial"/><w:panose1 w:val="020B0603030804020204"/>)"
+      R"(<w:charset w:val="00"/><w:family w:val="swiss"/><w:pitch w:val="variable"/></w:font>)",
       "</w:fonts>",
   });
   return xml;
 }
 
+namespace {
+
+std::string paragraphPropertiesOf(const DocxParagraphFormat& format);
+
+}  // namespace
+
 std::string DocxWriter::paragraphProperties(const DocxParagraphFormat& format) {
+  std::string properties = paragraphPropertiesOf(format);
+  // A right-to-left paragraph starts at the right margin; its indents count from there, while
+  // borders keep their sides, so a quote's bar moves to the right.
+  if (format.rightToLeft) {
+    const size_t spacing = properties.find("<w:spacing ");
+    if (spacing != std::string::npos) properties.insert(spacing, "<w:bidi/>");
+    const size_t bar = properties.find("<w:pBdr><w:left ");
+    if (bar != std::string::npos) properties.replace(bar, 16, "<w:pBdr><w:right ");
+  }
+  return properties;
+}
+
+namespace {
+
+std::string paragraphPropertiesOf(const DocxParagraphFormat& format) {
   using Kind = DocxParagraphFormat::Kind;
   switch (format.kind) {
     case Kind::plain: return R"(<w:pPr><w:spacing w:after="160"/></w:pPr>)";
@@ -184,14 +208,27 @@ std::string DocxWriter::paragraphProperties(const DocxParagraphFormat& format) {
   return {};
 }
 
+}  // namespace
+
 std::string DocxWriter::runProperties(const ExportInlineRun& run, const DocxParagraphFormat& format) {
   using Kind = DocxParagraphFormat::Kind;
   const bool heading = format.kind == Kind::heading;
   const bool quote = format.kind == Kind::quote;
   const bool code = format.kind == Kind::code || run.isCode;
+  // Hebrew and Arabic letters are complex-script text: a word processor sets them in the run's
+  // complex-script face, size and weight, which are given beside the others.
+  // In a right-to-left paragraph the blanks and stops between the letters are set as complex
+  // script too, so every run of one takes those properties.
+  const bool complex = format.rightToLeft || platform::containsRightToLeftLetter(run.text);
   std::string properties;
-  if (code) properties += R"(<w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular" w:cs="SFMono-Regular"/>)";
-  if (heading || run.isBold) properties += "<w:b/>";
+  if (code) {
+    properties += R"(<w:rFonts w:ascii="SFMono-Regular" w:hAnsi="SFMono-Regular" w:cs="SFMono-Regular"/>)";
+  } else if (complex) {
+    properties += "<w:rFonts w:cs=\"" + std::string(kComplexScriptFont) + "\"/>";
+  }
+  if (heading || run.isBold) properties += complex ? "<w:b/><w:bCs/>" : "<w:b/>";
+  // No slant for them: the faces at hand have no slanted Hebrew or Arabic, and a word processor
+  // would fall back to a bitmap face.
   if (quote || run.isItalic) properties += "<w:i/>";
   if (run.isStrikethrough) properties += "<w:strike/>";
   if (run.link) {
@@ -199,12 +236,16 @@ std::string DocxWriter::runProperties(const ExportInlineRun& run, const DocxPara
   } else if (quote) {
     properties += R"(<w:color w:val="555555"/>)";
   }
-  if (heading) {
-    properties += "<w:sz w:val=\"" + headingSize(format.headingLevel) + "\"/>";
-  } else if (code) {
-    properties += R"(<w:sz w:val="22"/>)";
-  }
+  const std::string size = heading ? headingSize(format.headingLevel) : code ? "22" : "";
+  if (!size.empty()) properties += "<w:sz w:val=\"" + size + "\"/>";
+  // The Normal style's size, which it gives Latin text only.
+  if (complex) properties += "<w:szCs w:val=\"" + (size.empty() ? std::string("24") : size) + "\"/>";
   if (run.link) properties += R"(<w:u w:val="single"/>)";
+  // A run of right-to-left letters alone is a right-to-left run; a run that mixes in Latin
+  // letters is left to the word processor's own reordering.
+  if (complex && platform::containsRightToLeftLetter(run.text) && !platform::containsLeftToRightLetter(run.text)) {
+    properties += "<w:rtl/>";
+  }
   return properties;
 }
 
@@ -225,14 +266,16 @@ std::string DocxWriter::runXML(const ExportInlineRun& run, const DocxParagraphFo
 
 std::string DocxWriter::paragraphXML(const std::vector<ExportInlineRun>& runs, const DocxParagraphFormat& format,
                                      DocxHyperlinks& hyperlinks) {
-  std::string xml = "<w:p>" + paragraphProperties(format);
+  DocxParagraphFormat set = format;
+  set.rightToLeft = format.kind != DocxParagraphFormat::Kind::code && readsRightToLeft(runs);
+  std::string xml = "<w:p>" + paragraphProperties(set);
   for (const auto& run : runs) {
     if (run.link && !run.link->empty()) {
       xml += "<w:hyperlink r:id=\"" + hyperlinks.idFor(*run.link) + "\"";
       if (run.linkTitle) xml += " w:tooltip=\"" + escapedRunText(*run.linkTitle) + "\"";
-      xml += ">" + runXML(run, format) + "</w:hyperlink>";
+      xml += ">" + runXML(run, set) + "</w:hyperlink>";
     } else {
-      xml += runXML(run, format);
+      xml += runXML(run, set);
     }
   }
   xml += "</w:p>";

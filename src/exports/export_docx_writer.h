@@ -16,6 +16,7 @@ struct DocxParagraphFormat {
   Kind kind = Kind::plain;
   int headingLevel = 1;  // 1 to 6
   int listLevel = 0;     // a list item's nesting; a continuation's level is its item's plus one
+  bool rightToLeft = false;  // the paragraph reads from right to left (its text decides)
 
   bool operator==(const DocxParagraphFormat&) const = default;
 };
@@ -43,6 +44,9 @@ struct DocxWriter {
   // Declares the code face a fixed-pitch modern one, so a word processor without it still sets
   // code monospaced.
   static constexpr std::string_view kFontTableName = "word/fontTable.xml";
+  // The face of Hebrew, Arabic and other complex-script text, which has both scripts and is
+  // installed with the application's fonts; the font table names a common stand-in.
+  static constexpr std::string_view kComplexScriptFont = "DejaVu Sans";
 
   static const std::string& contentTypesXML();
   static const std::string& packageRelationshipsXML();

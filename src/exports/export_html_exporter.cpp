@@ -86,15 +86,43 @@ void appendEscaped(std::u16string& out, std::u16string_view text, bool escapeQuo
 
 std::u16string headingLevelText(int level) { return std::u16string(1, static_cast<char16_t>(u'0' + level)); }
 
-// A nested list level or a list continuation is indented by the hanging indent of each level.
-std::u16string listIndentAttribute(int levels) {
-  if (levels <= 0) return {};
-  std::u16string value;
-  for (char c : std::to_string(levels * 14)) value += static_cast<char16_t>(c);
-  // Tenths of an em, written as a decimal.
-  std::u16string em = value.size() > 1 ? value.substr(0, value.size() - 1) + u"." + value.substr(value.size() - 1)
-                                       : u"0." + value;
-  return u" style=\"margin-left: " + em + u"em\"";
+// A nested list level or a list continuation is indented by the hanging indent of each level,
+// on the side the paragraph starts from. The style sheet hangs list items from the left: a
+// right-to-left item hangs from the right instead.
+std::u16string listStyleAttribute(int levels, bool rightToLeft, bool hanging) {
+  std::u16string style;
+  if (rightToLeft && hanging) style += u"padding-left: 0; padding-right: 1.4em;";
+  if (levels > 0) {
+    std::u16string value;
+    for (char c : std::to_string(levels * 14)) value += static_cast<char16_t>(c);
+    // Tenths of an em, written as a decimal.
+    const std::u16string em =
+        value.size() > 1 ? value.substr(0, value.size() - 1) + u"." + value.substr(value.size() - 1) : u"0." + value;
+    if (!style.empty()) style += u' ';
+    style += (rightToLeft ? u"margin-right: " : u"margin-left: ") + em + u"em";
+  }
+  return style.empty() ? style : u" style=\"" + style + u"\"";
+}
+
+// The style sheet draws a quote's bar on the left; a right-to-left quote has it on the right.
+constexpr std::u16string_view kRightToLeftQuoteStyle =
+    u" style=\"padding-left: 0; padding-right: 1em; border-left: 0; border-right: 3px solid #999\"";
+
+// A block's inline HTML, and the attribute that gives a right-to-left block its direction (so a
+// browser sets it from the right, its full stop on the left); left-to-right blocks carry none.
+struct BlockContent {
+  std::u16string html;
+  std::u16string_view direction;
+  bool rightToLeft = false;
+};
+
+BlockContent blockContent(std::u16string_view text) {
+  const std::vector<ExportInlineRun> runs = parseExportInlineRuns(text);
+  BlockContent content;
+  for (const ExportInlineRun& run : runs) content.html += HtmlExporter::renderRun(run);
+  content.rightToLeft = readsRightToLeft(runs);
+  if (content.rightToLeft) content.direction = u" dir=\"rtl\"";
+  return content;
 }
 
 }  // namespace
@@ -175,20 +203,35 @@ std::u16string makeHTMLDocument(std::u16string_view editorText, std::u16string_v
       case Kind::code: codeLines.push_back(block.line); break;
       case Kind::heading: {
         const std::u16string level = headingLevelText(block.headingLevel);
-        page += u"<h" + level + u">" + HtmlExporter::renderInline(block.text) + u"</h" + level + u">\n";
+        const BlockContent content = blockContent(block.text);
+        page += u"<h" + level + std::u16string(content.direction) + u">" + content.html + u"</h" + level + u">\n";
         break;
       }
-      case Kind::quote: page += u"<blockquote><p>" + HtmlExporter::renderInline(block.text) + u"</p></blockquote>\n"; break;
-      case Kind::listItem:
-        page += u"<p class=\"list\"" + listIndentAttribute(block.listLevel) + u">" +
-                HtmlExporter::renderInline(block.text) + u"</p>\n";
+      case Kind::quote: {
+        const BlockContent content = blockContent(block.text);
+        page += u"<blockquote" + std::u16string(content.direction) +
+                std::u16string(content.rightToLeft ? kRightToLeftQuoteStyle : u"") + u"><p>" + content.html +
+                u"</p></blockquote>\n";
         break;
-      case Kind::listContinuation:
-        page += u"<p" + listIndentAttribute(block.listLevel) + u">" + HtmlExporter::renderInline(block.text) +
-                u"</p>\n";
+      }
+      case Kind::listItem: {
+        const BlockContent content = blockContent(block.text);
+        page += u"<p class=\"list\"" + std::u16string(content.direction) +
+                listStyleAttribute(block.listLevel, content.rightToLeft, true) + u">" + content.html + u"</p>\n";
         break;
+      }
+      case Kind::listContinuation: {
+        const BlockContent content = blockContent(block.text);
+        page += u"<p" + std::u16string(content.direction) +
+                listStyleAttribute(block.listLevel, content.rightToLeft, false) + u">" + content.html + u"</p>\n";
+        break;
+      }
       case Kind::thematicBreak: page += u"<hr>\n"; break;
-      case Kind::paragraph: page += u"<p>" + HtmlExporter::renderInline(block.line) + u"</p>\n"; break;
+      case Kind::paragraph: {
+        const BlockContent content = blockContent(block.line);
+        page += u"<p" + std::u16string(content.direction) + u">" + content.html + u"</p>\n";
+        break;
+      }
     }
   }
   flushCode();

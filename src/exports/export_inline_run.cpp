@@ -2,6 +2,7 @@
 
 #include "exports/export_preparation.h"
 #include "platform/print/print_inline_markdown.h"
+#include "platform/unicode/direction.h"
 
 namespace wrenloft {
 
@@ -114,6 +115,12 @@ std::vector<ExportInlineRun> parseExportInlineRuns(std::u16string_view line) {
   }
   appendRun(runs, plainRun(line.substr(end)));
   return runs;
+}
+
+bool readsRightToLeft(const std::vector<ExportInlineRun>& runs) {
+  std::u16string shown;
+  for (const ExportInlineRun& run : runs) shown += run.text;
+  return platform::isRightToLeftParagraph(shown);
 }
 
 }  // namespace wrenloft

@@ -31,4 +31,8 @@ struct ExportInlineRun {
 // plain run of itself.
 std::vector<ExportInlineRun> parseExportInlineRuns(std::u16string_view line);
 
+// Whether the paragraph these runs show reads from right to left: the first strong character of
+// the text a reader sees (Markdown markers and link targets left out) decides.
+bool readsRightToLeft(const std::vector<ExportInlineRun>& runs);
+
 }  // namespace wrenloft

@@ -58,6 +58,24 @@ TEST(LatencyTextViewTest, PasteInsertsOnlyTheCharactersAsOneStep) {
   EXPECT_EQ(e.view().string(), u"a  b");
 }
 
+// Some applications copy HTML alone: the paste takes the text it shows, as one step, and never
+// what a script or style sheet holds.
+TEST(LatencyTextViewTest, AClipboardOfHtmlOnlyPastesTheTextItShows) {
+  EditorFixture e(u"Start.\n");
+  e.view().setSelectedRange({7, 0});
+  auto* mime = new QMimeData;
+  mime->setHtml(
+      "<html><head><style>p { color: red }</style><script>alert('no')</script></head><body>"
+      "<p>Fish &amp; chips &lt;3</p><p>One<br>two&nbsp;three</p><script>var x = 1;</script></body></html>");
+  ASSERT_FALSE(mime->hasText());
+  QGuiApplication::clipboard()->setMimeData(mime);
+  e.key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(e.view().string(), u"Start.\nFish & chips <3\n\nOne\ntwo\u00A0three");
+  e.harness.queue.runUntilIdle();
+  e.view().undo();
+  EXPECT_EQ(e.view().string(), u"Start.\n");
+}
+
 TEST(LatencyTextViewTest, FeedbackMenuItemsNeedAKindAndAVisibleSelection) {
   std::vector<std::tuple<WritingToolsFeedbackKind, Range16, std::u16string>> captured;
   EditorFixture e(u"One fine line.\n  \n", [&captured](WrenloftTextEditor& value) {

@@ -231,9 +231,9 @@ TEST_F(DocxPackageOfFixture, TwoExportsOfTheSameTextAreIdentical) {
 // element out of order or twice may be dropped. Checked over every paragraph and run written.
 TEST_F(DocxPackageOfFixture, PropertiesFollowTheSchemaOrder) {
   const std::vector<std::string> paragraphOrder = {"pStyle", "keepNext", "keepLines", "pageBreakBefore", "widowControl",
-                                                   "numPr",  "pBdr",     "shd",       "tabs",            "spacing",
-                                                   "ind",    "jc",       "outlineLvl"};
-  const std::vector<std::string> runOrder = {"rStyle", "rFonts", "b", "i", "strike", "color", "sz", "u"};
+                                                   "numPr",  "pBdr",     "shd",       "tabs",            "bidi",
+                                                   "spacing", "ind",     "jc",        "outlineLvl"};
+  const std::vector<std::string> runOrder = {"rStyle", "rFonts", "b", "bCs", "i", "iCs", "strike", "color", "sz", "szCs", "u", "rtl"};
   const auto check = [](const std::string& xml, const std::string& element, const std::vector<std::string>& order) {
     const std::regex block("<w:" + element + ">(.*?)</w:" + element + ">");
     const std::regex child("<w:([A-Za-z]+)[ />]");
@@ -259,6 +259,77 @@ TEST_F(DocxPackageOfFixture, PropertiesFollowTheSchemaOrder) {
   EXPECT_GT(check(document, "rPr", runOrder), 5);
   const std::string styles = DocxWriter::stylesXML();
   EXPECT_GT(check(styles, "pPr", paragraphOrder), 3);
+}
+
+// A Hebrew or Arabic paragraph is a right-to-left paragraph of the package, its letters set in the
+// complex-script face; English paragraphs beside them are written as before.
+TEST(DocxWriter, EachParagraphTakesItsDirectionFromItsText) {
+  for (const char* tool : {"unzip", "xmllint"}) {
+    if (!testing::toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  }
+  struct Case {
+    const char* name;
+    std::u16string line;
+    bool bidi;
+  };
+  const std::vector<Case> cases = {
+      {"English", u"The keeper climbed the stairs.", false},
+      {"Hebrew", u"\u05D4\u05E9\u05D5\u05DE\u05E8 \u05E2\u05DC\u05D4.", true},
+      {"Arabic", u"\u0635\u0639\u062F \u0627\u0644\u062D\u0627\u0631\u0633.", true},
+      {"a Hebrew heading", u"## \u05E4\u05E8\u05E7 \u05E9\u05E0\u05D9", true},
+      {"a Hebrew quote", u"> \u05E6\u05D9\u05D8\u05D5\u05D8", true},
+      {"a Hebrew list item", u"- \u05E4\u05E8\u05D9\u05D8", true},
+      {"Hebrew after emphasised English", u"*Orwell* \u05DB\u05EA\u05D1.", false},
+      {"English after a bold Hebrew word", u"**\u05E9\u05DC\u05D5\u05DD** world.", true},
+      {"Hebrew after a link's English target", u"[\u05E7\u05D9\u05E9\u05D5\u05E8](https://e.org)", true},
+  };
+  std::u16string text;
+  for (const Case& c : cases) text += c.line + u"\n\n";
+  testing::ScratchFolder folder;
+  const auto docx = folder.path() / "directions.docx";
+  testing::writeBytes(docx, makeDOCXPackage(text, u"Directions"));
+  const auto unzip = testing::runTool("unzip -p " + testing::quoted(docx) + " word/document.xml");
+  ASSERT_EQ(unzip.exitCode, 0) << unzip.output;
+  const std::string& document = unzip.output;
+  const auto lint = testing::runTool("unzip -p " + testing::quoted(docx) + " word/document.xml | xmllint --noout -");
+  EXPECT_EQ(lint.exitCode, 0) << lint.output;
+
+  const std::regex paragraph("<w:p>(.*?)</w:p>");
+  std::vector<std::string> paragraphs;
+  for (std::sregex_iterator it(document.begin(), document.end(), paragraph), end; it != end; ++it) {
+    paragraphs.push_back((*it)[1].str());
+  }
+  ASSERT_EQ(paragraphs.size(), cases.size()) << document;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const std::string& p = paragraphs[i];
+    EXPECT_EQ(p.find("<w:bidi/>") != std::string::npos, c.bidi) << c.name << ": " << p;
+    // Every run of a right-to-left paragraph, and every run holding Hebrew or Arabic letters,
+    // names the complex-script face and size.
+    const std::regex run("<w:r>(.*?)</w:r>");
+    for (std::sregex_iterator it(p.begin(), p.end(), run), end; it != end; ++it) {
+      const std::string r = (*it)[1].str();
+      const bool letters = r.find("\xD7") != std::string::npos || r.find("\xD8") != std::string::npos ||
+                           r.find("\xD9") != std::string::npos;
+      const bool complex = letters || c.bidi;
+      EXPECT_EQ(r.find(R"(w:cs="DejaVu Sans")") != std::string::npos, complex) << c.name << ": " << r;
+      EXPECT_EQ(r.find("<w:szCs ") != std::string::npos, complex) << c.name << ": " << r;
+      if (!letters) {
+        EXPECT_EQ(r.find("<w:rtl/>"), std::string::npos) << c.name << ": " << r;
+      }
+    }
+  }
+  EXPECT_EQ(paragraphs[0], R"(<w:pPr><w:spacing w:after="160"/></w:pPr><w:r><w:t>The keeper climbed the stairs.</w:t></w:r>)")
+      << "English is written as before";
+  EXPECT_EQ(paragraphs[1], R"(<w:pPr><w:bidi/><w:spacing w:after="160"/></w:pPr>)"
+                           R"(<w:r><w:rPr><w:rFonts w:cs="DejaVu Sans"/><w:szCs w:val="24"/><w:rtl/></w:rPr>)"
+                           "<w:t>\u05D4\u05E9\u05D5\u05DE\u05E8 \u05E2\u05DC\u05D4.</w:t></w:r>");
+  EXPECT_NE(paragraphs[3].find(R"(<w:b/><w:bCs/><w:sz w:val="34"/><w:szCs w:val="34"/><w:rtl/>)"), std::string::npos)
+      << "a heading's weight and size reach its Hebrew letters: " << paragraphs[3];
+  EXPECT_NE(paragraphs[4].find(R"(<w:pBdr><w:right w:val="single" w:sz="8" w:space="8" w:color="999999"/></w:pBdr><w:bidi/><w:spacing )"),
+            std::string::npos)
+      << "a quote's bar is on its right: " << paragraphs[4];
+  EXPECT_NE(DocxWriter::fontTableXML().find(R"(<w:font w:name="DejaVu Sans">)"), std::string::npos);
 }
 
 }  // namespace

@@ -74,6 +74,45 @@ TEST(HtmlExporter, WritesBlocksByLineKind) {
   }
 }
 
+// A Hebrew or Arabic block carries its direction, so a browser sets it from the right with its
+// full stop on the left; English blocks beside it are written as before. Read back from the page
+// as an XML parser sees it.
+TEST(HtmlExporter, EachBlockTakesItsDirectionFromItsText) {
+  const std::u16string hebrew = u"\u05D4\u05E9\u05D5\u05DE\u05E8 \u05E2\u05DC\u05D4.";
+  const std::u16string arabic = u"\u0635\u0639\u062F \u0627\u0644\u062D\u0627\u0631\u0633.";
+  const std::u16string text = u"The keeper climbed.\n\n" + hebrew + u"\n\n" + arabic + u"\n\n## " + hebrew + u"\n\n> " +
+                              hebrew + u"\n\n- " + hebrew + u"\n  - " + arabic + u"\n    " + hebrew + u"\n\n*Orwell* " +
+                              hebrew + u"\n\n**" + hebrew + u"** world\n\n```\n" + hebrew + u"\n```";
+  const std::string body = bodyOf(makeHTMLDocument(text, u"T"));
+  const std::string h = u8(hebrew);
+  const std::string a = u8(arabic);
+  EXPECT_EQ(body, "<p>The keeper climbed.</p>\n"
+                  "<p dir=\"rtl\">" + h + "</p>\n"
+                  "<p dir=\"rtl\">" + a + "</p>\n"
+                  "<h2 dir=\"rtl\">" + h + "</h2>\n"
+                  "<blockquote dir=\"rtl\" style=\"padding-left: 0; padding-right: 1em; border-left: 0; border-right: 3px solid #999\"><p>" +
+                      h + "</p></blockquote>\n"
+                  "<p class=\"list\" dir=\"rtl\" style=\"padding-left: 0; padding-right: 1.4em;\">\u2022 " + h + "</p>\n"
+                  "<p class=\"list\" dir=\"rtl\" style=\"padding-left: 0; padding-right: 1.4em; margin-right: 1.4em\">\u2022 " + a +
+                      "</p>\n"
+                  "<p dir=\"rtl\" style=\"margin-right: 2.8em\">" + h + "</p>\n"
+                  "<p><em>Orwell</em> " + h + "</p>\n"
+                  "<p dir=\"rtl\"><strong>" + h + "</strong> world</p>\n"
+                  "<pre><code>" + h + "</code></pre>\n");
+
+  // What a reader of the page gets: the eight right-to-left blocks, and only those.
+  if (!testing::toolAvailable("xmllint")) GTEST_SKIP() << "xmllint is not installed (scripts/setup installs it)";
+  testing::ScratchFolder folder;
+  const auto page = folder.path() / "page.html";
+  testing::writeBytes(page, u8(makeHTMLDocument(text, u"T")));
+  const auto read = testing::runTool("xmllint --html --xpath '//main/*/@dir' " + testing::quoted(page));
+  size_t rightToLeft = 0;
+  for (size_t at = read.output.find("dir=\"rtl\""); at != std::string::npos; at = read.output.find("dir=\"rtl\"", at + 1)) {
+    ++rightToLeft;
+  }
+  EXPECT_EQ(rightToLeft, 8u) << read.output;
+}
+
 TEST(HtmlExporter, RendersRunsInnermostFirst) {
   EXPECT_EQ(u8(HtmlExporter::renderRun(testing::codeRun(u"x<"))), "<code>x&lt;</code>");
   EXPECT_EQ(u8(HtmlExporter::renderRun(testing::boldRun(u"b"))), "<strong>b</strong>");

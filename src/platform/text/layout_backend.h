@@ -41,6 +41,9 @@ class ParagraphLayout {
   double height = 0;          // all lines plus the spacing above and below the paragraph
   double spacingBefore = 0;   // part of `height` above the first line
   int64_t contentLength = 0;  // the paragraph without its terminator
+  // The paragraph reads from right to left: its lines start at the right edge, so a line's end
+  // (the trailing edge) is its left side.
+  bool rightToLeft = false;
   // Colours changed in the storage after this layout was made: drawing takes them from there.
   bool colorsOutOfDate = false;
   // The attribute runs of the paragraph this layout was made from (length and attributes, in
@@ -61,6 +64,9 @@ struct ParagraphLayoutRequest {
   bool startsParagraph = true;
   bool endsParagraph = true;
   AttributesPtr emptyParagraphAttributes;  // for an empty paragraph: what its caret would type with
+  // The whole paragraph's direction (a piece takes it from the paragraph it belongs to): a
+  // right-to-left paragraph is set from the right edge, natural alignment meaning right.
+  bool rightToLeft = false;
   // Input-method text shown at `preeditOffset` of this paragraph, never stored.
   std::u16string preedit;
   int64_t preeditOffset = -1;

@@ -8,6 +8,7 @@
 
 #include "platform/text/paragraph_breaks.h"
 #include "platform/text/paragraph_chunks.h"
+#include "platform/unicode/direction.h"
 
 namespace wrenloft::platform {
 
@@ -387,6 +388,9 @@ ParagraphLayoutRequest LayoutManager::requestFor(const ParagraphIndex::Cursor& c
   const std::u16string_view text = storage_.string();
   request.startsParagraph = c.start == 0 || isParagraphTerminator(text[static_cast<size_t>(c.start - 1)]);
   request.endsParagraph = request.contentLength < e.length || c.start + e.length == storage_.length();
+  const int64_t from = request.startsParagraph ? c.start : paragraphStart(c);
+  request.rightToLeft = isRightToLeftParagraph(
+      text.substr(static_cast<size_t>(from), static_cast<size_t>(c.start + request.contentLength - from)));
   if (e.length > 0) {
     request.emptyParagraphAttributes = storage_.attributesPtrAt(c.start);
   } else if (c.start > 0) {
@@ -400,6 +404,16 @@ ParagraphLayoutRequest LayoutManager::requestFor(const ParagraphIndex::Cursor& c
     request.preeditOffset = preeditOffset_ - c.start;
   }
   return request;
+}
+
+int64_t LayoutManager::paragraphStart(const ParagraphIndex::Cursor& c) const {
+  // A long paragraph's later pieces follow its first one in the index.
+  const std::u16string_view text = storage_.string();
+  int64_t start = c.start;
+  for (size_t i = c.index; i > 0 && start > 0 && !isParagraphTerminator(text[static_cast<size_t>(start - 1)]); --i) {
+    start = paragraphs_.atIndex(i - 1).start;
+  }
+  return start;
 }
 
 std::shared_ptr<ParagraphLayout> LayoutManager::newLayout(const ParagraphLayoutRequest& request) {

@@ -188,6 +188,8 @@ class LayoutManager final : private TextStorageObserver {
   ParagraphIndex indexWholeText() const;
   int64_t contentLength(const ParagraphIndex::Cursor& c) const;
   ParagraphLayoutRequest requestFor(const ParagraphIndex::Cursor& c) const;
+  // Where the paragraph that the piece at `c` belongs to starts.
+  int64_t paragraphStart(const ParagraphIndex::Cursor& c) const;
   // A layout from the backend for the request, with the attribute runs it was made from.
   std::shared_ptr<ParagraphLayout> newLayout(const ParagraphLayoutRequest& request);
   // The entry's prepared layout when it suits the request (null otherwise); either way the entry

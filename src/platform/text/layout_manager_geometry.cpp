@@ -93,7 +93,9 @@ Rect LayoutManager::boundingRectForGlyphRange(Range16 range) {
       Range16 cut = overlap(lineRange, range);
       if (cut.empty()) continue;
       double x0 = layout.xForOffset(li, cut.location - c.start);
-      double x1 = cut.end() >= lineRange.end() ? line.x + line.width : layout.xForOffset(li, cut.end() - c.start);
+      // A cut reaching the line's end reaches its trailing edge: the left one right to left.
+      const double lineEnd = layout.rightToLeft ? line.x : line.x + line.width;
+      double x1 = cut.end() >= lineRange.end() ? lineEnd : layout.xForOffset(li, cut.end() - c.start);
       if (x1 < x0) std::swap(x0, x1);
       Rect r{x0, c.y + line.top, x1 - x0, line.height};
       if (!any) {
@@ -124,8 +126,12 @@ std::vector<Rect> LayoutManager::enclosingRectsForGlyphRange(Range16 range) {
       Range16 lineRange{c.start + line.start, line.length};
       Range16 cut = overlap(lineRange, range);
       if (cut.empty()) continue;
-      double x0 = range.location < lineRange.location ? padding : layout.xForOffset(li, cut.location - c.start);
-      double x1 = range.end() > lineRange.end() ? trailingEdge : layout.xForOffset(li, cut.end() - c.start);
+      // A range going on past a line covers the column to the line's end, and from its start on the
+      // next: which sides those are depends on the paragraph's direction.
+      const double startEdge = layout.rightToLeft ? trailingEdge : padding;
+      const double endEdge = layout.rightToLeft ? padding : trailingEdge;
+      double x0 = range.location < lineRange.location ? startEdge : layout.xForOffset(li, cut.location - c.start);
+      double x1 = range.end() > lineRange.end() ? endEdge : layout.xForOffset(li, cut.end() - c.start);
       if (x1 < x0) std::swap(x0, x1);
       rects.push_back({x0, c.y + line.top, std::max(x1 - x0, 1.0), line.height});
     }

@@ -16,6 +16,7 @@
 
 #include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/gui/qt_text.h"
+#include "platform/unicode/direction.h"
 
 namespace wrenloft::platform {
 
@@ -88,6 +89,8 @@ struct MarkdownView::Laid {
   std::vector<double> rowEdges;     // tables: y of each row edge
   double height = 0;
   double markerBaseline = 0;
+  // A right-to-left list item: its text and marker are mirrored, the marker on the right.
+  bool rightToLeftItem = false;
 };
 
 MarkdownView::MarkdownView(ScrollView& scrollView) : QWidget(nullptr), scrollView_(scrollView) {
@@ -305,6 +308,14 @@ std::unique_ptr<MarkdownView::Laid> MarkdownView::layBlock(const MarkdownBlock& 
     piece.layout->setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Prose takes its direction from its own text, so a Hebrew paragraph starts at the right edge;
+    // code stays as written, left to right.
+    const bool rightToLeft =
+        literal == nullptr &&
+        isRightToLeftParagraph(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                   static_cast<size_t>(text.size())));
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     piece.layout->setTextOption(option);
     const double spacing = style.lineSpacingFactor * (style.spacingFromBaseSize ? baseSize : font.pixelSize());
     piece.lineSpacing = spacing;
@@ -360,6 +371,11 @@ std::unique_ptr<MarkdownView::Laid> MarkdownView::layBlock(const MarkdownBlock& 
       QFont font = fontOfSize(theme_.baseFont, baseSize * style.sizeFactor, style.weight, false);
       const std::u16string* literal = block.kind == MarkdownBlockKind::htmlBlock ? &block.literal : nullptr;
       auto [piece, height] = layText(block.spans, literal, font, width);
+      if (block.listDepth > 0 && piece.layout->textOption().textDirection() == Qt::RightToLeft) {
+        // The item's indent moves to the right, so its text ends where the column's indent starts.
+        piece.origin.setX(-block.listDepth * theme_.listIndent);
+        laid->rightToLeftItem = true;
+      }
       laid->height = height;
       laid->markerBaseline = piece.layout->lineCount() > 0 ? piece.layout->lineAt(0).ascent() : 0;
       laid->pieces.push_back(std::move(piece));
@@ -466,8 +482,15 @@ void MarkdownView::paintEvent(QPaintEvent*) {
     }
     if (!block.listMarker.empty()) {
       painter.setPen(secondary);
-      painter.setFont(makeQFont(theme_.baseFont));
-      painter.drawText(QPointF(left - theme_.listIndent, top + laid.markerBaseline), toQString(block.listMarker));
+      const QFont markerFont = makeQFont(theme_.baseFont);
+      const QString marker = toQString(block.listMarker);
+      painter.setFont(markerFont);
+      double x = left - theme_.listIndent;
+      if (laid.rightToLeftItem && !laid.pieces.empty()) {
+        const double textRight = left + laid.pieces.front().origin.x() + width;
+        x = textRight + theme_.listIndent - QFontMetricsF(markerFont).horizontalAdvance(marker);
+      }
+      painter.drawText(QPointF(x, top + laid.markerBaseline), marker);
     }
     const bool secondaryText = (block.kind == MarkdownBlockKind::codeBlock ? theme_.codeBlock.secondaryForeground
                                                                           : styleOf(i).secondaryForeground) ||
@@ -643,7 +666,8 @@ void MarkdownView::followLinkAt(QPointF point) {
     for (int l = 0; l < piece.layout->lineCount(); ++l) {
       const QTextLine line = piece.layout->lineAt(l);
       if (local.y() < line.y() || local.y() > line.y() + line.height()) continue;
-      if (local.x() < 0 || local.x() > line.naturalTextWidth()) return;
+      const QRectF ink = line.naturalTextRect();
+      if (local.x() < ink.left() || local.x() > ink.right()) return;
       const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
       for (const auto& [range, destination] : piece.links) {
         if (position >= range.first && position < range.second) {

@@ -150,11 +150,17 @@ std::unique_ptr<ParagraphLayout> QtLayoutBackend::layoutParagraph(const Paragrap
                      : style.lineBreakMode == LineBreakMode::byCharWrapping
                          ? QTextOption::WrapAnywhere
                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // The paragraph's own direction, not the application's: a Hebrew paragraph beside English ones
+  // starts at the right edge with its full stop on its left.
+  const bool rtl = request.rightToLeft;
+  layout->rightToLeft = rtl;
+  option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
   switch (style.alignment) {
-    case TextAlignment::right: option.setAlignment(Qt::AlignRight); break;
+    case TextAlignment::right: option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
     case TextAlignment::center: option.setAlignment(Qt::AlignHCenter); break;
     case TextAlignment::justified: option.setAlignment(Qt::AlignJustify); break;
-    default: option.setAlignment(Qt::AlignLeft); break;
+    case TextAlignment::left: option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
+    case TextAlignment::natural: option.setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute); break;
   }
   if (style.defaultTabInterval > 0) option.setTabStopDistance(style.defaultTabInterval);
   if (!style.tabStops.empty()) {
@@ -196,7 +202,9 @@ std::unique_ptr<ParagraphLayout> QtLayoutBackend::layoutParagraph(const Paragrap
     h = std::max(h, style.minimumLineHeight);
     if (style.maximumLineHeight > 0) h = std::min(h, style.maximumLineHeight);
     double extraAbove = std::max(0.0, h - natural);
-    line.setPosition(QPointF(pad + head, y + extraAbove));
+    // Indents are measured from the paragraph's start and end edges, which trade sides right to left.
+    const double left = rtl ? width - tail : head;
+    line.setPosition(QPointF(pad + left, y + extraAbove));
 
     LineFragment f;
     int lineStart = line.textStart();
@@ -216,8 +224,10 @@ std::unique_ptr<ParagraphLayout> QtLayoutBackend::layoutParagraph(const Paragrap
     f.textHeight = h;
     f.height = h + style.lineSpacing;
     f.baseline = extraAbove + line.ascent();
-    f.x = pad + head;
-    f.width = line.naturalTextWidth();
+    // Where the ink starts once the line is aligned within its width.
+    const QRectF ink = line.naturalTextRect();
+    f.x = ink.x();
+    f.width = ink.width();
     layout->lines.push_back(f);
     y += f.height;
     firstLine = false;

@@ -551,7 +551,8 @@ void TextView::paintEvent(QPaintEvent* event) {
     if (!selection.empty() && selection.contains(p.range.location + qp->contentLength) &&
         p.range.length > qp->contentLength && !qp->lines.empty()) {
       const LineFragment& last = qp->lines.back();
-      double x = qp->xForOffset(qp->lines.size() - 1, qp->contentLength);
+      // Past the line's end: its left side when the paragraph reads right to left.
+      double x = qp->xForOffset(qp->lines.size() - 1, qp->contentLength) - (qp->rightToLeft ? 6 : 0);
       QPointF w = widgetPointFromDocument({x + origin.x, p.top + last.top + origin.y});
       painter.fillRect(QRectF(w.x(), w.y(), 6, last.textHeight), selBg);
     }

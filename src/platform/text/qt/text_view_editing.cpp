@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/text/gui/qt_text.h"
+#include "platform/text/qt/pasted_text.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/text/text_boundaries.h"
 #include "platform/unicode/lines.h"
@@ -156,7 +157,7 @@ void TextView::cut() {
 }
 
 void TextView::paste() {
-  QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+  QString text = pastedText(QClipboard::Clipboard);
   if (text.isEmpty()) return;
   breakUndoCoalescing();
   ChangeKind saved = changeKind_;
@@ -180,7 +181,7 @@ void TextView::updateSelectionClipboard() {
 void TextView::pasteSelectionClipboardAt(QPointF widgetPoint) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard->supportsSelection() || !editable_) return;
-  QString text = clipboard->text(QClipboard::Selection);
+  QString text = pastedText(QClipboard::Selection);
   if (text.isEmpty()) return;
   Point d = documentPointFromWidget(widgetPoint);
   Point o = textContainerOrigin();

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -145,6 +146,47 @@ TEST(MarkdownViewSelection, ASelectionOutlivesTheLayoutsScrollingDropsAndANewDoc
   shown.view->setDocument(std::make_shared<const MarkdownDocument>(parseMarkdownDocument(u"Short.")));
   EXPECT_FALSE(shown.view->hasSelection());
   EXPECT_TRUE(shown.view->selectedText().isEmpty());
+}
+
+// Each block of prose is set from the start its text gives: Hebrew and Arabic ones from the right
+// edge of the column, English ones from the left; code stays as written. Read from the pixels.
+TEST(MarkdownViewDirection, RightToLeftBlocksStartAtTheRightEdge) {
+  struct Case {
+    const char* name;
+    bool rightToLeft;
+  };
+  const std::vector<Case> cases = {
+      {"English", false}, {"Hebrew", true},          {"a Hebrew heading", true},
+      {"Arabic", true},   {"a Hebrew list item", true}, {"code", false}};
+  Shown shown(u"The keeper climbed.\n\n\u05D4\u05E9\u05D5\u05DE\u05E8 \u05E2\u05DC\u05D4.\n\n"
+              u"## \u05E4\u05E8\u05E7 \u05E9\u05E0\u05D9\n\n"
+              u"\u0635\u0639\u062F \u0627\u0644\u062D\u0627\u0631\u0633.\n\n- \u05E4\u05E8\u05D9\u05D8\n\n```\n\u05E9\u05DC\u05D5\u05DD\n```\n");
+  const QImage image = shown.view->grab().toImage();
+  const QRgb paper = image.pixel(2, 2);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const Rect frame = shown.view->blockFrame(i);
+    int inkLeft = image.width();
+    int inkRight = -1;
+    for (int y = static_cast<int>(frame.y()); y < static_cast<int>(frame.maxY()) && y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (std::abs(qGray(p) - qGray(paper)) < 90) continue;
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+      }
+    }
+    ASSERT_GE(inkRight, 0) << "the block shows no ink";
+    if (c.rightToLeft) {
+      // A list item's marker is on its right, where the column ends.
+      EXPECT_NEAR(inkRight, frame.maxX(), 3.0);
+      EXPECT_GT(inkLeft, frame.x() + 150);
+    } else {
+      EXPECT_LT(inkLeft, frame.x() + 40);
+      EXPECT_LT(inkRight, frame.x() + 250);
+    }
+  }
 }
 
 }  // namespace

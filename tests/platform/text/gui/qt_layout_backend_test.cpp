@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/layout_manager.h"
+#include "platform/text/text_container.h"
 #include "platform/text/text_storage.h"
 
 namespace wrenloft::platform {
@@ -114,6 +116,63 @@ TEST(QtLayoutBackendTest, LayoutsTakingTheFirstRunsFontLayOutAndDrawAsLayoutsTak
     }
     EXPECT_EQ(qa.height, qb.height);
     EXPECT_EQ(draw(qa), draw(qb));
+  }
+}
+
+
+// Each paragraph is set from its own start: a Hebrew or Arabic one from the right edge of the
+// column, whatever paragraphs stand beside it, and English ones stay at the left edge.
+TEST(QtLayoutBackendTest, EachParagraphIsAlignedToTheStartItsTextGives) {
+  application();
+  struct Case {
+    const char* name;
+    std::u16string text;
+    bool rightToLeft;
+  };
+  const std::vector<Case> cases = {
+      {"English", u"The keeper climbed the stairs.", false},
+      {"Hebrew", u"\u05D4\u05E9\u05D5\u05DE\u05E8 \u05E2\u05DC\u05D4 \u05D1\u05DE\u05D3\u05E8\u05D2\u05D5\u05EA.", true},
+      {"Arabic", u"\u0635\u0639\u062F \u0627\u0644\u062D\u0627\u0631\u0633 \u0627\u0644\u062F\u0631\u062C.", true},
+      {"Hebrew after a number", u"1984 \u05E9\u05DC \u05E1\u05E4\u05E8", true},
+      {"English word first decides", u"Orwell \u05DB\u05EA\u05D1 \u05E1\u05E4\u05E8.", false},
+      {"Hebrew after Markdown markers and digits", u"## 12. \u05E4\u05E8\u05E7 \u05E9\u05E0\u05D9\u05D9\u05DD", true},
+      {"English after Markdown markers", u"> *Quoted* words.", false},
+  };
+  TextStorage storage;
+  std::vector<int64_t> starts;
+  for (const Case& c : cases) {
+    starts.push_back(storage.length());
+    storage.replaceCharacters({storage.length(), 0}, c.text + u"\n", makeAttributes(font(kBody)));
+  }
+  storage.replaceCharacters({storage.length(), 0}, u"End.", makeAttributes(font(kBody)));
+  TextContainer container({410, kGreatestFiniteMagnitude});
+  container.setLineFragmentPadding(5);
+  QtLayoutBackend backend;
+  LayoutManager layout(storage, container, backend);
+  layout.ensureLayout(Range16{0, storage.length()});
+  const double left = 5;
+  const double right = 405;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const Rect ink = layout.lineFragmentUsedRectForGlyphAt(starts[i]);
+    ASSERT_GT(ink.width(), 50);
+    const Rect startCaret = layout.caretRectForIndex(starts[i]);
+    if (c.rightToLeft) {
+      EXPECT_NEAR(ink.maxX(), right, 1.0);
+      EXPECT_GT(ink.minX(), left + 50);
+      // A number opening the paragraph reads left to right within it, so its start lies on its left.
+      if (c.text[0] < u'0' || c.text[0] > u'9') {
+        EXPECT_NEAR(startCaret.x(), right, 1.0) << "the caret before the first letter sits at the right edge";
+      }
+    } else {
+      EXPECT_NEAR(ink.minX(), left, 0.01);
+      EXPECT_NEAR(startCaret.x(), left, 1.0);
+    }
+    // A selection running on from the paragraph into the next covers its line to the end's side.
+    const std::vector<Rect> band = layout.enclosingRectsForGlyphRange({starts[i] + 2, static_cast<int64_t>(c.text.size())});
+    ASSERT_FALSE(band.empty());
+    EXPECT_NEAR(c.rightToLeft ? band[0].minX() : band[0].maxX(), c.rightToLeft ? left : right, 0.01);
   }
 }
 
