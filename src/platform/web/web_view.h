@@ -13,6 +13,7 @@
 namespace wrenloft::platform {
 
 class ContentController;
+class WebExtensionController;
 class WebProfile;
 class WebView;
 
@@ -20,6 +21,8 @@ class WebView;
 struct WebViewConfiguration {
   WebProfile* profile = nullptr;
   std::shared_ptr<ContentController> contentController;
+  // The controller whose extensions see the page, where the engine runs web extensions.
+  std::shared_ptr<WebExtensionController> webExtensionController;
   // Whether scripts may open windows without a user action.
   bool javaScriptCanOpenWindowsAutomatically = true;
   // Whether audio and video wait for a click before they play.
