@@ -65,6 +65,8 @@ bool WebBlockingCoordinator::canRollBack() const {
   return hasPrevious && !busy;
 }
 
+bool WebBlockingCoordinator::supportsFullEngine() const { return services_.extensions.supportsWebExtensions(); }
+
 void WebBlockingCoordinator::updateConfiguration(WebBlockingConfiguration configuration) {
   if (configuration == configuration_.peek()) return;
   const std::string before = configurationFingerprint(configuration_.peek());

@@ -117,6 +117,8 @@ class WebBlockingCoordinator : public std::enable_shared_from_this<WebBlockingCo
   bool hasUsedBrowser() const { return hasUsedBrowser_.get(); }
   bool needsReload() const { return needsReload_.get(); }
   bool canRollBack() const;
+  // Whether the engine runs web extensions, so that the full engine can be installed.
+  bool supportsFullEngine() const;
 
   // Configuration.
   void updateConfiguration(WebBlockingConfiguration configuration);

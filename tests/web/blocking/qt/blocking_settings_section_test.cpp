@@ -96,6 +96,31 @@ TEST_F(SettingsSection, BeforeAnyWebsiteTheEnginePreparesOnFirstUseAndApplyIsOff
   EXPECT_EQ(dialogs.alerts().back().message, "Apply filters and reload browser pages?");
 }
 
+TEST_F(SettingsSection, TheDescriptionNamesTheEngineTheBrowserCanRunAndTheListsHaveHeadings) {
+  auto shows = [&](const QString& text) -> QLabel* {
+    for (auto* label : section->findChildren<QLabel*>()) {
+      if (label->text() == text) return label;
+    }
+    return nullptr;
+  };
+  const QString compatible = QStringLiteral(
+      "Wrenloft on Linux uses compatible blocking: maintained ad/tracker domains, YouTube scripts and supported "
+      "cosmetic rules. It has less coverage than full uBO Lite, which needs web extensions.");
+  const QString full = QStringLiteral(
+      "uBO Lite blocks ads and trackers using its maintained filters. Updates download in the background and wait for "
+      "Apply and Reload.");
+  EXPECT_NE(shows(compatible), nullptr);
+  EXPECT_EQ(shows(full), nullptr);
+  for (const char* title : {"Website Exceptions", "Additional Blocked Domains"}) {
+    ASSERT_NE(shows(QString::fromLatin1(title)), nullptr) << title;
+    EXPECT_EQ(shows(QString::fromLatin1(title))->font().weight(), QFont::Medium) << title;
+  }
+  extensions.setSupported(true);
+  section = std::make_unique<WebBlockingSettingsSection>(session, dialogs, desktop);
+  EXPECT_NE(shows(full), nullptr);
+  EXPECT_EQ(shows(compatible), nullptr);
+}
+
 TEST_F(SettingsSection, TheTogglesRewriteTheStoredConfiguration) {
   named<QCheckBox>("web.blocking.enabled")->click();
   EXPECT_FALSE(session.coordinator->configuration().isEnabled);
