@@ -17,15 +17,18 @@ class ServedWebView final : public WebBlockingWebView {
   }
   bool isInKeyWindow() const override { return view_.containsKeyboardFocus(); }
   platform::WebView* webView() const override { return &view_; }
+  // Beside the browser session's own observer of the page.
   void observeAddressAndLoading(std::function<void()> changed) override {
-    if (!changed) return view_.setPropertyObserver({});
-    view_.setPropertyObserver([changed = std::move(changed)](platform::WebViewProperty property) {
+    observation_.reset();
+    if (!changed) return;
+    observation_ = view_.observeProperties([changed = std::move(changed)](platform::WebViewProperty property) {
       if (property == platform::WebViewProperty::url || property == platform::WebViewProperty::isLoading) changed();
     });
   }
 
  private:
   platform::WebView& view_;
+  std::shared_ptr<void> observation_;
 };
 
 // Runs the coordinator's step and hands its outcome on; a step that fails answers false.
