@@ -18,6 +18,7 @@
 #include "platform/fs/file_system.h"
 #include "platform/settings/memory_defaults.h"
 #include "platform/web/testing/scripted_web_extensions.h"
+#include "web/blocking/coordinator_harness.h"
 #include "web/blocking/blocking_coordinator.h"
 #include "web/blocking/blocking_session.h"
 
@@ -43,13 +44,11 @@ struct FakeSession final : WebBlockingSession {
   bool isClearingHistory() const override { return false; }
 };
 
-class SettingsSection : public ::testing::Test {
+class SettingsSection : public ::testing::Test, protected testing::CoordinatorHarness {
  protected:
   SettingsSection() {
     application();
-    session.coordinator = WebBlockingCoordinator::make(WebBlockingCoordinatorServices{
-        defaults, queue, main, storeActor, platform::localFileSystem(), wallClock, extensions, [] { return true; },
-        nullptr, nullptr, nullptr, nullptr});
+    session.coordinator = makeCoordinator([] { return true; });
     section = std::make_unique<WebBlockingSettingsSection>(session, dialogs, desktop);
   }
 
@@ -68,13 +67,6 @@ class SettingsSection : public ::testing::Test {
     return data ? std::string(data->begin(), data->end()) : std::string();
   }
 
-  platform::ManualQueue queue;
-  platform::MainExecutor main{queue};
-  platform::ManualExecutor storeSteps;
-  platform::SerialExecutor storeActor{storeSteps};
-  platform::ManualWallClock wallClock;
-  platform::MemoryDefaults defaults;
-  platform::ScriptedWebExtensionSupport extensions{false};
   platform::FakeDialogs dialogs;
   platform::FakeDesktop desktop;
   FakeSession session;

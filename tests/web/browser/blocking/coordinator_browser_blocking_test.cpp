@@ -14,9 +14,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/executor.h"
 #include "platform/core/qt/qt_main_queue.h"
-#include "platform/core/testing/manual_clock.h"
-#include "platform/core/testing/manual_executor.h"
-#include "platform/core/testing/manual_queue.h"
 #include "platform/core/worker_pool.h"
 #include "platform/fs/file_system.h"
 #include "platform/fs/resources.h"
@@ -28,6 +25,7 @@
 #include "platform/web/qt/qt_web_profile.h"
 #include "platform/web/testing/fake_web_engine.h"
 #include "platform/web/testing/scripted_web_extensions.h"
+#include "web/blocking/coordinator_harness.h"
 #include "platform/web/web_view.h"
 #include "web/blocking/blocking_configuration.h"
 #include "web/blocking/blocking_coordinator.h"
@@ -165,17 +163,11 @@ namespace {
 // host's tabs: the host is made on the browser's data store, a tab shows its page view, and the
 // page's address changes reach the extension beside the browser's own observer of the page.
 TEST(BrowserBlockingTabs, RegisteredPagesAreTheHostsTabsBesideTheSessionsOwnObserver) {
-  platform::ManualQueue queue;
-  platform::MainExecutor main{queue};
-  platform::ManualExecutor storeSteps;
-  platform::SerialExecutor storeActor{storeSteps};
-  platform::ManualWallClock wallClock;
-  platform::MemoryDefaults defaults;
-  platform::ScriptedWebExtensionSupport extensions{true};
-  auto coordinator = WebBlockingCoordinator::make(
-      WebBlockingCoordinatorServices{defaults, queue, main, storeActor, platform::localFileSystem(), wallClock,
-                                     extensions, [] { return true; }, nullptr, nullptr, nullptr, nullptr});
-  CoordinatorBrowserBlocking blocking(coordinator, main);
+  testing::CoordinatorHarness harness;
+  platform::ScriptedWebExtensionSupport& extensions = harness.extensions;
+  extensions.setSupported(true);
+  auto coordinator = harness.makeCoordinator([] { return true; });
+  CoordinatorBrowserBlocking blocking(coordinator, harness.main);
   platform::FakeWebProfile profile;
   platform::WebViewConfiguration configuration;
   blocking.configureWebViewConfiguration(configuration, profile);
