@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 namespace wrenloft::platform {
 
 class ContentController;
+class WebExtensionController;
 class WebProfile;
 class WebView;
 
@@ -20,6 +22,8 @@ class WebView;
 struct WebViewConfiguration {
   WebProfile* profile = nullptr;
   std::shared_ptr<ContentController> contentController;
+  // The controller whose extensions see the page, where the engine runs web extensions.
+  std::shared_ptr<WebExtensionController> webExtensionController;
   // Whether scripts may open windows without a user action.
   bool javaScriptCanOpenWindowsAutomatically = true;
   // Whether audio and video wait for a click before they play.
@@ -56,6 +60,38 @@ inline constexpr int kWebErrorFrameLoadInterrupted = 102;
 enum class WebMediaCaptureType { camera, microphone, cameraAndMicrophone };
 
 enum class WebViewProperty { title, url, isLoading, estimatedProgress, canGoBack, canGoForward };
+
+// The property observers of a page view: the one its owner sets, and those others add beside it
+// for as long as they hold their token.
+class WebViewPropertyObservers {
+ public:
+  void set(std::function<void(WebViewProperty)> observer) { owner_ = std::move(observer); }
+  [[nodiscard]] std::shared_ptr<void> add(std::function<void(WebViewProperty)> observer) {
+    auto held = std::make_shared<std::function<void(WebViewProperty)>>(std::move(observer));
+    std::erase_if(added_, [](const auto& each) { return each.expired(); });
+    added_.push_back(held);
+    return held;
+  }
+  void clear() {
+    owner_ = nullptr;
+    added_.clear();
+  }
+  // Tells every observer; one may add or release observers meanwhile.
+  void notify(WebViewProperty property) const {
+    if (owner_) {
+      const auto owner = owner_;
+      owner(property);
+    }
+    const auto added = added_;
+    for (const auto& each : added) {
+      if (const auto observer = each.lock()) (*observer)(property);
+    }
+  }
+
+ private:
+  std::function<void(WebViewProperty)> owner_;
+  std::vector<std::weak_ptr<std::function<void(WebViewProperty)>>> added_;
+};
 
 // The navigation and UI decisions of a page view's owner, all called on the main thread.
 class WebViewDelegate {
@@ -106,6 +142,8 @@ class WebView {
   virtual void setDelegate(WebViewDelegate* delegate) = 0;
   // Told after each change of one of the observed properties.
   virtual void setPropertyObserver(std::function<void(WebViewProperty)> observer) = 0;
+  // Told too, beside that observer, until the returned token is released.
+  [[nodiscard]] virtual std::shared_ptr<void> observeProperties(std::function<void(WebViewProperty)> observer) = 0;
 
   // Pauses audio and video in every frame.
   virtual void pauseAllMedia() = 0;

@@ -158,10 +158,11 @@ void WritingReviewModePicker::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const QPainterPath shape = continuousRoundedRect(plate, 8);
-  painter.fillPath(shape, thinMaterial(dark_));
+  // The gradient lies behind the thin material, which softens it; the outline lies over both.
   fillGradient<3>(painter, shape, plate,
                   {reviewWhite(dark_ ? 0.03 : 0.4), reviewColor(reviewTint(ReviewTint::sage), dark_ ? 0.024 : 0.04, dark_),
                    reviewColor(reviewTint(ReviewTint::plum), dark_ ? 0.018 : 0.03, dark_)});
+  painter.fillPath(shape, thinMaterial(dark_));
   painter.strokePath(shape, QPen(reviewWhite(dark_ ? 0.08 : 0.42), 1));
 }
 

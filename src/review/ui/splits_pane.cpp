@@ -87,12 +87,16 @@ QWidget* LineEditPane::makeHeaderCard() {
   QBoxLayout* target = makeRow(8);
   target->addWidget(makeReviewText(qt(look.targetLine), {.size = 11, .tone = ReviewLabel::Tone::secondary}), 1);
   if (look.buttonTitle) {
-    QAbstractButton* button = makeReviewActionButton(qt(*look.buttonTitle), false, ReviewTint::plum, card);
+    // The system's bordered push button at its small size, not the review action style.
+    auto* button = new QPushButton(qt(*look.buttonTitle), card);
+    button->setFont(reviewFont(10, kSemibold));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setCursor(Qt::PointingHandCursor);
     // Widening a sentence to its paragraph, or narrowing a paragraph back to its sentence.
     const bool usesParagraph = report_.source != ClunkerReportSource::currentParagraph;
     connect(button, &QAbstractButton::clicked, this,
             [this, usesParagraph] { store().lineEditUsesParagraphTarget.set(usesParagraph); });
-    target->addWidget(button);
+    target->addWidget(button, 0, Qt::AlignVCenter);
     targetButton_ = button;
   }
   card->content()->addLayout(target);

@@ -5,7 +5,9 @@
 #include "platform/format/json_reader.h"
 #include "platform/fs/resources.h"
 #include "platform/settings/defaults.h"
+#include "platform/web/web_view.h"
 #include "web/blocking/extension_host.h"
+#include "web/blocking/native_runtime.h"
 #include "web/blocking/seed_resources.h"
 
 namespace wrenloft {
@@ -35,6 +37,26 @@ WebBlockingCoordinator::WebBlockingCoordinator(WebBlockingCoordinatorServices se
                                                std::shared_ptr<WebBlockingPackageStore> store)
     : services_(std::move(services)), suppliedStore_(std::move(store)) {
   configuration_.set(readStoredConfiguration(services_.defaults));
+  // The full engine's own pieces, unless the creator handed in others.
+  const platform::WebExtensionSupport& extensions = services_.extensions;
+  platform::MainQueue& queue = services_.mainQueue;
+  const std::function<bool()> active = services_.isApplicationActive;
+  if (!services_.makeNativeRuntime) {
+    services_.makeNativeRuntime = [&extensions, &queue](const WebBlockingGeneration& generation,
+                                                        const WebBlockingConfiguration& configuration) {
+      return std::make_shared<WebBlockingExtensionRuntime>(extensions, queue, generation, configuration);
+    };
+  }
+  if (!services_.makeThrowawayHost) {
+    services_.makeThrowawayHost = [&extensions, active] {
+      return WebBlockingExtensionHost::makeThrowaway({extensions, active});
+    };
+  }
+  if (!services_.makeBrowserHost) {
+    services_.makeBrowserHost = [&extensions, active](platform::WebProfile& dataStore) {
+      return WebBlockingExtensionHost::make({extensions, active}, dataStore);
+    };
+  }
 }
 
 bool WebBlockingCoordinator::canRollBack() const {
@@ -42,6 +64,8 @@ bool WebBlockingCoordinator::canRollBack() const {
   const bool busy = isApplying() | isPreparing() | isChecking();  // every read is observed
   return hasPrevious && !busy;
 }
+
+bool WebBlockingCoordinator::supportsFullEngine() const { return services_.extensions.supportsWebExtensions(); }
 
 void WebBlockingCoordinator::updateConfiguration(WebBlockingConfiguration configuration) {
   if (configuration == configuration_.peek()) return;
@@ -84,14 +108,21 @@ std::shared_ptr<WebBlockingPackageStore> WebBlockingCoordinator::makeBundledPack
   return store_ = services_.makeBundledStore();
 }
 
-std::shared_ptr<WebBlockingExtensionHost> WebBlockingCoordinator::extensionHost() {
-  if (!services_.extensions.supportsWebExtensions()) return nullptr;
-  if (!host_ && services_.makeBrowserHost) host_ = services_.makeBrowserHost();
+const std::shared_ptr<WebBlockingExtensionHost>& WebBlockingCoordinator::extensionHost(
+    platform::WebProfile& dataStore) {
+  if (!host_ && services_.extensions.supportsWebExtensions() && services_.makeBrowserHost) {
+    host_ = services_.makeBrowserHost(dataStore);
+  }
   return host_;
 }
 
-void WebBlockingCoordinator::configureWebView(const std::shared_ptr<platform::ContentController>& controller) {
-  if (active_) active_->installation.installBlockingRules(active_->lists, active_->scripts, controller);
+void WebBlockingCoordinator::configureWebViewConfiguration(platform::WebViewConfiguration& configuration,
+                                                           platform::WebProfile& dataStore) {
+  configuration.profile = &dataStore;
+  if (const auto& host = extensionHost(dataStore)) configuration.webExtensionController = host->sharedController();
+  if (active_ && configuration.contentController) {
+    active_->installation.installBlockingRules(active_->lists, active_->scripts, configuration.contentController);
+  }
 }
 
 void WebBlockingCoordinator::registerWebView(const std::shared_ptr<WebBlockingWebView>& view) {
@@ -99,7 +130,7 @@ void WebBlockingCoordinator::registerWebView(const std::shared_ptr<WebBlockingWe
   std::erase_if(views_, [&](const auto& entry) { return entry.first == view.get(); });
   views_.emplace_back(view.get(), view);
   // Registration never makes the host; an existing one learns of the new tab.
-  if (auto host = std::dynamic_pointer_cast<WebBlockingBrowserExtensionHost>(host_)) host->openTab(view);
+  if (host_) host_->openTab(view);
 }
 
 void WebBlockingCoordinator::unregisterWebView(const WebBlockingWebView& view) {
@@ -108,7 +139,7 @@ void WebBlockingCoordinator::unregisterWebView(const WebBlockingWebView& view) {
     documentReloadPending_ = false;
     updateNeedsReload();
   }
-  if (auto host = std::dynamic_pointer_cast<WebBlockingBrowserExtensionHost>(host_)) host->closeTab(view);
+  if (host_) host_->closeTab(view);
 }
 
 std::size_t WebBlockingCoordinator::liveViewCount() const {

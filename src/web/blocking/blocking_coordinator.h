@@ -28,6 +28,9 @@ class FileSystem;
 class Resources;
 class WallClock;
 class WebExtensionSupport;
+class WebProfile;
+class WebView;
+struct WebViewConfiguration;
 }  // namespace platform
 
 // A browser web view as the coordinator knows it: the content controller its page uses. The
@@ -42,6 +45,8 @@ class WebBlockingWebView {
   // Calls `changed` after each change of the page's address or loading state, until called again;
   // an empty function ends it.
   virtual void observeAddressAndLoading(std::function<void()> changed) { (void)changed; }
+  // The page view itself, as extensions are shown it.
+  virtual platform::WebView* webView() const { return nullptr; }
 };
 
 // What the coordinator needs from the application around it.
@@ -58,12 +63,15 @@ struct WebBlockingCoordinatorServices {
   // Makes the package store from the seed resources; throws WebBlockingRuntimeError::unavailable
   // when they are missing. Used when no store is supplied.
   std::function<std::shared_ptr<WebBlockingPackageStore>()> makeBundledStore;
-  // The full engine's pieces, where extensions are supported.
+  // The full engine's pieces, where extensions are supported; the coordinator makes its own (the
+  // extension runtime and hosts on the engine's controllers) where these are empty.
   std::function<std::shared_ptr<WebBlockingNativeRuntime>(const WebBlockingGeneration&,
                                                           const WebBlockingConfiguration&)>
       makeNativeRuntime;
+  // A host on a fresh non-persistent data store, for the trial load of an install.
   std::function<std::shared_ptr<WebBlockingExtensionHost>()> makeThrowawayHost;
-  std::function<std::shared_ptr<WebBlockingExtensionHost>()> makeBrowserHost;
+  // The browser's host, on the browser's data store.
+  std::function<std::shared_ptr<WebBlockingExtensionHost>(platform::WebProfile&)> makeBrowserHost;
 };
 
 // User-visible texts of the coordinator.
@@ -109,14 +117,17 @@ class WebBlockingCoordinator : public std::enable_shared_from_this<WebBlockingCo
   bool hasUsedBrowser() const { return hasUsedBrowser_.get(); }
   bool needsReload() const { return needsReload_.get(); }
   bool canRollBack() const;
+  // Whether the engine runs web extensions, so that the full engine can be installed.
+  bool supportsFullEngine() const;
 
   // Configuration.
   void updateConfiguration(WebBlockingConfiguration configuration);
   bool addDomain(std::string_view text, bool toSiteExceptions);
   void removeDomain(std::string_view text, bool fromSiteExceptions);
 
-  // Web views.
-  void configureWebView(const std::shared_ptr<platform::ContentController>& controller);
+  // Web views. Before a page view is made: its data store, the extension host's controller
+  // (the host is made on that data store the first time) and the active filters.
+  void configureWebViewConfiguration(platform::WebViewConfiguration& configuration, platform::WebProfile& dataStore);
   void registerWebView(const std::shared_ptr<WebBlockingWebView>& view);
   void unregisterWebView(const WebBlockingWebView& view);
   void updateNeedsReload();
@@ -126,11 +137,12 @@ class WebBlockingCoordinator : public std::enable_shared_from_this<WebBlockingCo
   void setDocumentReloadPending(bool pending) { documentReloadPending_ = pending; }
   bool documentReloadPending() const { return documentReloadPending_; }
 
-  // Before every page load: true when filters are in place and not being swapped.
-  platform::Task<bool> prepareForNavigation();
+  // Before every page load: true when filters are in place and not being swapped. `dataStore` is
+  // the browser's; the extension host is made on it when none exists yet.
+  platform::Task<bool> prepareForNavigation(platform::WebProfile& dataStore);
   // "Apply and Reload" (rollback false) and "Roll Back and Reload" (true): true when a runtime
   // was swapped in (or only the pages lag behind) and the browser should reload its pages.
-  platform::Task<bool> applyForReload(bool rollback);
+  platform::Task<bool> applyForReload(platform::WebProfile& dataStore, bool rollback);
 
   // Update checks.
   void checkForUpdates(bool userInitiated);
@@ -146,6 +158,8 @@ class WebBlockingCoordinator : public std::enable_shared_from_this<WebBlockingCo
   bool rejectFailedCandidate() const { return rejectFailedCandidate_; }
   bool hasUpdateTimer() const { return updateTimer_.has_value(); }
   const WebBlockingActivationState& activation() const { return activation_; }
+  // The browser's extension host, once made (only where extensions are supported).
+  const std::shared_ptr<WebBlockingExtensionHost>& browserExtensionHost() const { return host_; }
 
  private:
   WebBlockingCoordinator(WebBlockingCoordinatorServices services, std::shared_ptr<WebBlockingPackageStore> store);
@@ -157,7 +171,8 @@ class WebBlockingCoordinator : public std::enable_shared_from_this<WebBlockingCo
                                          bool prefersCompatible);
   platform::Task<void> runUpdateCheck(bool userInitiated);
   void finishUpdateCheck();
-  std::shared_ptr<WebBlockingExtensionHost> extensionHost();
+  // Makes the host on `dataStore` where extensions are supported and it does not exist yet.
+  const std::shared_ptr<WebBlockingExtensionHost>& extensionHost(platform::WebProfile& dataStore);
   bool isTicketCurrent(const WebBlockingActivationState::Ticket& ticket) const;
   WebBlockingRuntimeServices runtimeServices() const;
   std::size_t liveViewCount() const;

@@ -54,11 +54,8 @@ std::string ruleListStoreKey(const WebBlockingConfiguration& configuration);
 bool isCancellationError(const std::exception_ptr& error);
 std::string describeError(const std::exception_ptr& error);
 
-// The browser's web-extension host, opaque to the runtime (see the extension engine).
-class WebBlockingExtensionHost {
- public:
-  virtual ~WebBlockingExtensionHost() = default;
-};
+// The browser side of a web-extension controller (extension_host.h).
+class WebBlockingExtensionHost;
 
 // The full engine's extension object: proven by a trial load, later loaded into the browser's host.
 class WebBlockingNativeRuntime {

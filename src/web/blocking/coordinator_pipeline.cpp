@@ -29,8 +29,10 @@ platform::Task<T> holding(std::shared_ptr<WebBlockingCoordinator> owner, platfor
 
 }  // namespace
 
-platform::Task<bool> WebBlockingCoordinator::prepareForNavigation() {
+platform::Task<bool> WebBlockingCoordinator::prepareForNavigation(platform::WebProfile& dataStore) {
   hasUsedBrowser_.set(true);
+  // The host is made here, before any wait, so that no later step holds on to the data store.
+  extensionHost(dataStore);
   if (!active_ && configuration_.peek().isEnabled && updateCheckTask_) {
     const platform::TaskHandle<void> check = *updateCheckTask_;
     try {
@@ -176,7 +178,7 @@ platform::Task<bool> WebBlockingCoordinator::activateCandidate(std::optional<Web
     co_await platform::nextTurn();
     checkTicket();
     isApplying_.set(true);
-    auto starting = fresh->startExtension(extensionHost());
+    auto starting = fresh->startExtension(host_);
     co_await std::move(starting);
     checkTicket();
     if (previous && previous->nativeObject && services_.extensions.supportsWebExtensions()) {
@@ -243,7 +245,7 @@ platform::Task<bool> WebBlockingCoordinator::activateCandidate(std::optional<Web
                           std::shared_ptr<WebBlockingExtensionHost> host) -> platform::Task<void> {
       co_await runtime->startExtension(std::move(host));
     };
-    auto restartBody = restartTask(previous, extensionHost());
+    auto restartBody = restartTask(previous, host_);
     const platform::TaskHandle<void> restarting = platform::spawn(services_.mainExecutor, std::move(restartBody));
     bool restartFailed = false;
     try {
@@ -268,8 +270,9 @@ platform::Task<bool> WebBlockingCoordinator::activateCandidate(std::optional<Web
   co_return false;
 }
 
-platform::Task<bool> WebBlockingCoordinator::applyForReload(bool rollback) {
+platform::Task<bool> WebBlockingCoordinator::applyForReload(platform::WebProfile& dataStore, bool rollback) {
   if (isApplying_.peek() || isPreparing_.peek() || isChecking_.peek()) co_return false;
+  extensionHost(dataStore);
   isPreparing_.set(true);
   const platform::Uuid cancellation = cancellationID_;
   std::exception_ptr failure;

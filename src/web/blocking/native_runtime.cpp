@@ -19,8 +19,7 @@ void WebBlockingExtensionRuntime::checkCurrent(const platform::Uuid& request) co
 }
 
 platform::Task<void> WebBlockingExtensionRuntime::loadExtension(std::shared_ptr<WebBlockingExtensionHost> host) {
-  auto browserHost = std::dynamic_pointer_cast<WebBlockingBrowserExtensionHost>(host);
-  if (!browserHost) throw WebBlockingRuntimeError::unavailable();
+  if (!host) throw WebBlockingRuntimeError::unavailable();
   if (context_) unload();
   const platform::Uuid request = platform::Uuid::random();
   loadRequest_ = request;
@@ -39,7 +38,7 @@ platform::Task<void> WebBlockingExtensionRuntime::loadExtension(std::shared_ptr<
   }
   checkCurrent(request);
 
-  auto loading = load(std::move(browserHost), request);
+  auto loading = load(std::move(host), request);
   std::exception_ptr failure;
   try {
     co_await std::move(loading);
@@ -58,7 +57,7 @@ platform::Task<void> WebBlockingExtensionRuntime::loadExtension(std::shared_ptr<
   std::rethrow_exception(failure);
 }
 
-platform::Task<void> WebBlockingExtensionRuntime::load(std::shared_ptr<WebBlockingBrowserExtensionHost> host,
+platform::Task<void> WebBlockingExtensionRuntime::load(std::shared_ptr<WebBlockingExtensionHost> host,
                                                        platform::Uuid request) {
   auto context = support_.makeContext(definition_);
   if (!context) throw WebBlockingRuntimeError::unavailable();

@@ -32,7 +32,7 @@ class WebBlockingExtensionRuntime final : public WebBlockingNativeRuntime,
   const std::shared_ptr<platform::WebExtensionContext>& context() const { return context_; }
 
  private:
-  platform::Task<void> load(std::shared_ptr<WebBlockingBrowserExtensionHost> host, platform::Uuid request);
+  platform::Task<void> load(std::shared_ptr<WebBlockingExtensionHost> host, platform::Uuid request);
   platform::Task<void> runReadinessCheck(platform::Uuid request);
   void checkCurrent(const platform::Uuid& request) const;
 
@@ -42,7 +42,7 @@ class WebBlockingExtensionRuntime final : public WebBlockingNativeRuntime,
   WebBlockingConfiguration configuration_;
   std::shared_ptr<platform::WebExtension> definition_;
   std::shared_ptr<platform::WebExtensionContext> context_;
-  std::weak_ptr<WebBlockingBrowserExtensionHost> host_;
+  std::weak_ptr<WebBlockingExtensionHost> host_;
   std::shared_ptr<platform::ExtensionPage> helper_;
   std::shared_ptr<WebBlockingCompletion<std::monostate>> backgroundCompletion_;
   std::shared_ptr<WebBlockingCompletion<std::monostate>> navigationCompletion_;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -365,6 +366,12 @@ TEST_F(ReviewPanesTest, SplitsShowsTwoSignalsAndNoDraft) {
   recorder->splitsRefreshes = 0;
   ASSERT_NE(pane.targetButton(), nullptr);
   EXPECT_EQ(pane.targetButton()->text(), "Use Paragraph");
+  // The system's bordered button with a small label, not a review action button.
+  const auto* bordered = qobject_cast<QPushButton*>(pane.targetButton());
+  ASSERT_NE(bordered, nullptr);
+  EXPECT_FALSE(bordered->isFlat());
+  EXPECT_EQ(bordered->font().pixelSize(), 10);
+  EXPECT_EQ(bordered->font().weight(), QFont::DemiBold);
   pane.targetButton()->click();
   EXPECT_TRUE(store->lineEditUsesParagraphTarget.peek());
   EXPECT_EQ(recorder->splitsRefreshes, 1);

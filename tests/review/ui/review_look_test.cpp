@@ -3,8 +3,10 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include <QPaintEngine>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -259,6 +261,70 @@ TEST(ReviewLookTest, TheModePickerDrawsItsAccentInSageWithTheLooksFills) {
     EXPECT_GT(strongest.green(), strongest.red() + 20);
     EXPECT_GT(strongest.green(), strongest.blue() + 5);
     EXPECT_TRUE(saveScreenshot(board, dark ? "review-mode-picker-dark" : "review-mode-picker-light"));
+  }
+}
+
+// A paint device that keeps, in order, what is painted on it: "gradient" and "fill <colour>" for
+// filled paths, "outline" for stroked ones.
+class PaintRecorder final : public QPaintDevice {
+ public:
+  explicit PaintRecorder(QSize size) : size_(size) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  const std::vector<std::string>& layers() const { return engine_.layers; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmWidthMM: return size_.width() * 254 / 960;
+      case PdmHeightMM: return size_.height() * 254 / 960;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+      default: return QPaintDevice::metric(metric);
+    }
+  }
+
+ private:
+  struct Engine final : QPaintEngine {
+    Engine() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState& state) override {
+      if (state.state() & DirtyBrush) brush = state.brush();
+      if (state.state() & DirtyPen) pen = state.pen();
+    }
+    void drawPath(const QPainterPath&) override {
+      if (brush.style() == Qt::LinearGradientPattern) layers.push_back("gradient");
+      if (brush.style() == Qt::SolidPattern) layers.push_back("fill " + brush.color().name(QColor::HexArgb).toStdString());
+      if (brush.style() == Qt::NoBrush && pen.style() != Qt::NoPen) layers.push_back("outline");
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    QBrush brush;
+    QPen pen;
+    std::vector<std::string> layers;
+  };
+  QSize size_;
+  mutable Engine engine_;
+};
+
+TEST(ReviewLookTest, TheModePickersGradientLiesBehindItsMaterialUnderTheOutline) {
+  reviewTestApplication();
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    WritingReviewModePicker picker(WritingReviewMode::strict, {});
+    picker.setDarkAppearance(dark);
+    picker.resize(300, 90);
+    PaintRecorder recorder(picker.size());
+    picker.render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
+    const std::string material = "fill " + thinMaterial(dark).name(QColor::HexArgb).toStdString();
+    EXPECT_EQ(recorder.layers(), (std::vector<std::string>{"gradient", material, "outline"}));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "blocking_test_view.h"
 #include "package_fixture.h"
 #include "platform/core/executor.h"
 #include "platform/core/testing/manual_clock.h"
@@ -21,8 +22,11 @@
 #include "platform/fs/resources.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/settings/memory_defaults.h"
+#include "platform/web/testing/fake_web_engine.h"
 #include "platform/web/testing/scripted_web_extensions.h"
+#include "platform/web/web_view.h"
 #include "web/blocking/blocking_errors.h"
+#include "web/blocking/extension_host.h"
 #include "web/blocking/seed_resources.h"
 #include "web/blocking/update_sources.h"
 
@@ -31,11 +35,7 @@ namespace {
 
 namespace status = blocking_status;
 
-// A browser web view: only its content controller matters here.
-struct FakeWebView final : WebBlockingWebView {
-  std::shared_ptr<platform::ContentController> controller = std::make_shared<platform::ContentController>();
-  std::shared_ptr<platform::ContentController> contentController() const override { return controller; }
-};
+using View = testing::TestBlockingWebView;
 
 std::string downloadUrl(const std::string& tag) { return "https://github.com" + releaseDownloadPath(tag); }
 
@@ -92,6 +92,25 @@ class Coordinator : public ::testing::Test {
     }
   }
   platform::TaskHandle<bool> start(platform::Task<bool> task) { return platform::spawn(main, std::move(task)); }
+  // What the browser does before it makes the view's page: the configuration the page is made with.
+  platform::WebViewConfiguration configure(const View& view) {
+    platform::WebViewConfiguration configuration;
+    configuration.contentController = view.controller;
+    coordinator->configureWebViewConfiguration(configuration, profile);
+    return configuration;
+  }
+  // Lets the newest extension context start and pass its readiness check, as the engine would.
+  void passExtensionLoad() {
+    drive();
+    ASSERT_FALSE(extensions.contexts.empty());
+    extensions.contexts.back()->background(nullptr);
+    drive();
+    ASSERT_FALSE(extensions.pages.empty());
+    extensions.pages.back()->finished(nullptr);
+    drive();
+    extensions.pages.back()->evaluated({.value = true});
+    drive();
+  }
   bool run(platform::Task<bool> task) {
     auto handle = start(std::move(task));
     drive();
@@ -116,6 +135,7 @@ class Coordinator : public ::testing::Test {
   platform::ManualWallClock wallClock{std::chrono::system_clock::time_point(std::chrono::seconds(1'760'000'000))};
   platform::MemoryDefaults defaults;
   platform::ScriptedWebExtensionSupport extensions{false};
+  platform::FakeWebProfile profile;
   bool applicationActive = false;
   std::map<std::string, std::string> answers;
   std::vector<std::string> requested;
@@ -169,8 +189,8 @@ TEST_F(Coordinator, DeepOrOutOfRangeStoredDataReadsAsTheDefaults) {
 
 TEST_F(Coordinator, TwoPageLoadsShareOnePreparationAndOnlyTheFirstStartsTimerAndCheck) {
   applicationActive = true;
-  auto first = start(coordinator->prepareForNavigation());
-  auto second = start(coordinator->prepareForNavigation());
+  auto first = start(coordinator->prepareForNavigation(profile));
+  auto second = start(coordinator->prepareForNavigation(profile));
   drive();
   ASSERT_TRUE(first.isDone() && second.isDone());
   EXPECT_TRUE(first.result());
@@ -182,12 +202,12 @@ TEST_F(Coordinator, TwoPageLoadsShareOnePreparationAndOnlyTheFirstStartsTimerAnd
   EXPECT_EQ(store->disk().snapshot.current->version, setup.bundledVersion);
 
   // Once active, a page load is answered at once and starts nothing.
-  EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+  EXPECT_TRUE(run(coordinator->prepareForNavigation(profile)));
   EXPECT_EQ(releaseRequests(), 1u);
 }
 
 TEST_F(Coordinator, ASiteExceptionAddedWhileBuildingCancelsTheChange) {
-  auto navigation = start(coordinator->prepareForNavigation());
+  auto navigation = start(coordinator->prepareForNavigation(profile));
   ASSERT_TRUE(stepUntil([&] { return coordinator->status() == status::kPreparing; }));
   EXPECT_TRUE(coordinator->addDomain("news.example", true));
   drive();
@@ -198,12 +218,12 @@ TEST_F(Coordinator, ASiteExceptionAddedWhileBuildingCancelsTheChange) {
   EXPECT_FALSE(coordinator->rejectFailedCandidate());
 
   // The next page load prepares again, with the exception.
-  EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+  EXPECT_TRUE(run(coordinator->prepareForNavigation(profile)));
   EXPECT_EQ(coordinator->activeRuntime()->configuration.siteExceptions, std::vector<std::string>{"news.example"});
 }
 
 TEST_F(Coordinator, AChangeWhileCommittingIsKeptAndAsksForAReload) {
-  auto navigation = start(coordinator->prepareForNavigation());
+  auto navigation = start(coordinator->prepareForNavigation(profile));
   ASSERT_TRUE(stepUntil([&] { return coordinator->isCommitting(); }));
   EXPECT_TRUE(coordinator->addDomain("news.example", true));
   drive();
@@ -215,29 +235,29 @@ TEST_F(Coordinator, AChangeWhileCommittingIsKeptAndAsksForAReload) {
 }
 
 TEST_F(Coordinator, ApplyAndRollBackRefuseOrOnlyReloadWhenThereIsNothingToInstall) {
-  ASSERT_TRUE(run(coordinator->prepareForNavigation()));
+  ASSERT_TRUE(run(coordinator->prepareForNavigation(profile)));
   const auto installed = coordinator->activeRuntime();
-  auto view = std::make_shared<FakeWebView>();
-  coordinator->configureWebView(view->controller);
+  auto view = std::make_shared<View>();
+  configure(*view);
   coordinator->registerWebView(view);
   EXPECT_EQ(view->controller->ruleLists().size(), installed->lists.size());
 
   // Rolling back without a previous generation: false, nothing changes.
-  EXPECT_FALSE(run(coordinator->applyForReload(true)));
+  EXPECT_FALSE(run(coordinator->applyForReload(profile, true)));
   EXPECT_EQ(coordinator->status(), status::kReady);
   EXPECT_FALSE(coordinator->isPreparing());
 
   // Pages that lag behind unchanged filters are only reloaded.
   coordinator->markReloadPending();
   EXPECT_EQ(coordinator->status(), status::kReloadPending);
-  EXPECT_TRUE(run(coordinator->applyForReload(false)));
+  EXPECT_TRUE(run(coordinator->applyForReload(profile, false)));
   EXPECT_EQ(coordinator->activeRuntime(), installed);
   EXPECT_EQ(coordinator->status(), status::kReloadPending);
 
   // While a check runs, an apply is refused without a word.
   coordinator->checkForUpdates(true);
   EXPECT_TRUE(coordinator->isChecking());
-  auto refused = start(coordinator->applyForReload(false));
+  auto refused = start(coordinator->applyForReload(profile, false));
   queue.runOneTurn();
   ASSERT_TRUE(refused.isDone());
   EXPECT_FALSE(refused.result());
@@ -249,17 +269,95 @@ TEST_F(Coordinator, ApplyAndRollBackRefuseOrOnlyReloadWhenThereIsNothingToInstal
   EXPECT_FALSE(coordinator->needsReload());
 }
 
+// Where the engine runs web extensions: the coordinator makes the browser's host on the data store
+// of the first configured page, proves the extension in a throwaway host, starts it in the
+// browser's host, and that host shows the extension each registered page as a tab of one window
+// while refusing every request to act on it.
+TEST_F(Coordinator, TheFullEngineRunsInTheBrowsersHostWhichShowsThePagesAndRefusesEveryRequest) {
+  extensions.setSupported(true);
+  auto view = std::make_shared<View>();
+  platform::FakeWebView page{{}};
+  view->page = &page;
+  const platform::WebViewConfiguration configured = configure(*view);
+  ASSERT_EQ(extensions.controllers.size(), 1u);
+  platform::ScriptedExtensionController& browser = *extensions.controllers[0];
+  EXPECT_EQ(configured.profile, &profile);
+  EXPECT_EQ(configured.webExtensionController, extensions.controllers[0]);
+  EXPECT_FALSE(browser.configuration().persistent);
+  EXPECT_EQ(browser.configuration().defaultWebsiteDataStore, &profile);
+  EXPECT_EQ(browser.configuration().webViewConfiguration.profile, &profile);
+  configure(*std::make_shared<View>());
+  EXPECT_EQ(extensions.controllers.size(), 1u) << "one host, made once";
+  coordinator->registerWebView(view);
+  coordinator->registerWebView(view);
+
+  auto navigation = start(coordinator->prepareForNavigation(profile));
+  passExtensionLoad();
+  ASSERT_EQ(extensions.controllers.size(), 2u) << "the trial runs in a host of its own";
+  const platform::ScriptedExtensionController& trial = *extensions.controllers[1];
+  ASSERT_EQ(extensions.dataStores.size(), 1u);
+  EXPECT_EQ(trial.configuration().defaultWebsiteDataStore, extensions.dataStores[0]);
+  EXPECT_TRUE(trial.contexts.empty()) << "unloaded after the trial";
+  EXPECT_TRUE(extensions.contexts[0]->record.empty()) << "the trial host has no tabs";
+  passExtensionLoad();
+  ASSERT_TRUE(navigation.isDone());
+  EXPECT_TRUE(navigation.result());
+  EXPECT_EQ(coordinator->engine(), WebBlockingEngine::full);
+  EXPECT_EQ(coordinator->status(), status::kReady);
+  ASSERT_EQ(browser.contexts.size(), 1u);
+  platform::RecordingExtensionContext& context = *extensions.contexts.back();
+  EXPECT_EQ(browser.contexts[0].get(), &context);
+  EXPECT_EQ(context.record, (std::vector<std::string>{"openWindow", "openTab 1"}));
+
+  // What the extension asks of the browser.
+  platform::WebExtensionControllerDelegate& delegate = *browser.delegate;
+  const auto windows = delegate.openWindows(context);
+  ASSERT_EQ(windows.size(), 1u);
+  const std::shared_ptr<platform::WebExtensionWindow> window = windows[0];
+  EXPECT_EQ(window, coordinator->browserExtensionHost());
+  EXPECT_EQ(window->windowType(context), platform::WebExtensionWindowType::normal);
+  EXPECT_FALSE(window->isPrivate(context));
+  const auto tabs = window->tabs(context);
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_EQ(window->activeTab(context), tabs[0]);
+  EXPECT_EQ(tabs[0]->window(context), window);
+  EXPECT_EQ(tabs[0]->webView(context), &page);
+  EXPECT_EQ(delegate.focusedWindow(context), nullptr) << "the application is not active";
+
+  // Focus and the page's own changes come through.
+  applicationActive = true;
+  view->inKeyWindow = true;
+  extensions.focus.post();
+  EXPECT_EQ(delegate.focusedWindow(context), window);
+  view->change();
+  EXPECT_EQ(context.record, (std::vector<std::string>{"openWindow", "openTab 1", "focus window", "changeTab 1 386"}));
+
+  const platform::WebExtensionError refusal = makeBrowserControlsError();
+  EXPECT_EQ(browser.requestNewWindow(context), refusal);
+  EXPECT_EQ(browser.requestNewTab(context), refusal);
+  EXPECT_EQ(platform::requestEveryTabAction(*tabs[0], context),
+            (std::vector<std::optional<platform::WebExtensionError>>(5, refusal)));
+  EXPECT_EQ(page.loads.size() + page.reloads + page.backs + page.forwards, 0u);
+
+  // Closing the page closes its tab and, with the last one, the window.
+  context.record.clear();
+  coordinator->unregisterWebView(*view);
+  EXPECT_EQ(context.record, (std::vector<std::string>{"closeTab 1 closing", "closeWindow", "focus none"}));
+  EXPECT_TRUE(delegate.openWindows(context).empty());
+  EXPECT_FALSE(view->observer);
+}
+
 TEST_F(Coordinator, ADomainAddedWithAPageOpenNeedsAReloadUntilApplied) {
-  ASSERT_TRUE(run(coordinator->prepareForNavigation()));
-  auto view = std::make_shared<FakeWebView>();
-  coordinator->configureWebView(view->controller);
+  ASSERT_TRUE(run(coordinator->prepareForNavigation(profile)));
+  auto view = std::make_shared<View>();
+  configure(*view);
   coordinator->registerWebView(view);
   const std::string ad = "https://cdn.unwanted-ads.example/a.js";
   EXPECT_FALSE(view->controller->shouldBlock(ad, "https://blog.example/"));
 
   EXPECT_TRUE(coordinator->addDomain("unwanted-ads.example", false));
   EXPECT_TRUE(coordinator->needsReload());
-  EXPECT_TRUE(run(coordinator->applyForReload(false)));
+  EXPECT_TRUE(run(coordinator->applyForReload(profile, false)));
   EXPECT_FALSE(coordinator->needsReload());
   EXPECT_EQ(coordinator->status(), status::kReady);
   EXPECT_TRUE(view->controller->shouldBlock(ad, "https://blog.example/"));
@@ -272,7 +370,7 @@ TEST_F(Coordinator, DisabledBlockingInstallsTheOffRuntimeWithoutTouchingTheStore
   WebBlockingConfiguration disabled;
   disabled.isEnabled = false;
   coordinator->updateConfiguration(disabled);
-  EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+  EXPECT_TRUE(run(coordinator->prepareForNavigation(profile)));
   EXPECT_EQ(coordinator->status(), status::kOff);
   EXPECT_EQ(coordinator->engine(), WebBlockingEngine::off);
   EXPECT_EQ(coordinator->version(), std::nullopt);
@@ -280,7 +378,7 @@ TEST_F(Coordinator, DisabledBlockingInstallsTheOffRuntimeWithoutTouchingTheStore
 }
 
 TEST_F(Coordinator, UpdateChecksReportFailureNothingNewOrADownload) {
-  ASSERT_TRUE(run(coordinator->prepareForNavigation()));
+  ASSERT_TRUE(run(coordinator->prepareForNavigation(profile)));
   struct Case {
     std::function<void()> publishing;
     std::string status;
@@ -306,7 +404,7 @@ TEST_F(Coordinator, UpdateChecksReportFailureNothingNewOrADownload) {
 class StagedUpdate : public Coordinator {
  protected:
   StagedUpdate() {
-    EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+    EXPECT_TRUE(run(coordinator->prepareForNavigation(profile)));
     publish(testing::kPackageVersion, testing::validPackage(), testing::validFeed());
     coordinator->checkForUpdates(true);
     drive();
@@ -317,7 +415,7 @@ class StagedUpdate : public Coordinator {
 
 TEST_F(StagedUpdate, FailingByItsOwnFaultIsRejectedAndTheCurrentActivated) {
   coordinator = makeCoordinator();
-  EXPECT_TRUE(run(coordinator->prepareForNavigation()));
+  EXPECT_TRUE(run(coordinator->prepareForNavigation(profile)));
   EXPECT_EQ(coordinator->status(), status::kReady);
   EXPECT_EQ(coordinator->version(), setup.bundledVersion);
   EXPECT_EQ(coordinator->stagedVersion(), std::nullopt);
@@ -332,7 +430,7 @@ TEST_F(StagedUpdate, FailingThroughTheWritersOwnListsRejectsNothing) {
     return std::vector<std::uint8_t>(json.begin(), json.end());
   }());
   coordinator = makeCoordinator();
-  EXPECT_FALSE(run(coordinator->prepareForNavigation()));
+  EXPECT_FALSE(run(coordinator->prepareForNavigation(profile)));
   EXPECT_EQ(coordinator->status(),
             "Compatible-mode resource limit: more than 1,000 custom domains/site exceptions");
   EXPECT_TRUE(store->disk().rejected.empty());

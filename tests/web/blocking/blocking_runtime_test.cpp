@@ -9,13 +9,14 @@
 #include "package_fixture.h"
 #include "platform/core/executor.h"
 #include "platform/core/testing/manual_queue.h"
+#include "platform/fs/resources.h"
 #include "platform/fs/testing/failing_file_system.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/web/content_controller.h"
 #include "platform/web/rule_list.h"
 #include "platform/web/testing/scripted_web_extensions.h"
-#include "platform/fs/resources.h"
 #include "web/blocking/content_rules.h"
+#include "web/blocking/extension_host.h"
 #include "web/blocking/seed_resources.h"
 
 namespace wrenloft {
@@ -104,7 +105,9 @@ class BlockingRuntimeInstall : public ::testing::Test {
 
   WebBlockingRuntimeServices services() {
     return {fs, extensions, [this](const WebBlockingGeneration&, const WebBlockingConfiguration&) { return native; },
-            [] { return std::make_shared<WebBlockingExtensionHost>(); }};
+            [this] {
+              return WebBlockingExtensionHost::makeThrowaway({extensions, [] { return true; }});
+            }};
   }
 
   std::shared_ptr<WebBlockingRuntime> install(const WebBlockingConfiguration& configuration, bool allowsFallback = true,

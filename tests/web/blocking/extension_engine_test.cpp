@@ -6,10 +6,12 @@
 #include <utility>
 #include <variant>
 
+#include "blocking_test_view.h"
 #include "platform/core/executor.h"
 #include "platform/core/testing/manual_queue.h"
-#include "web/blocking/blocking_completion.h"
+#include "platform/web/testing/fake_web_engine.h"
 #include "platform/web/testing/scripted_web_extensions.h"
+#include "web/blocking/blocking_completion.h"
 #include "web/blocking/blocking_errors.h"
 #include "web/blocking/extension_host.h"
 #include "web/blocking/native_runtime.h"
@@ -112,126 +114,156 @@ TEST(ReadinessScript, ParsesAsAnAsyncBodyAndRefusesAnExceptionThatIsNoDomain) {
   }
 }
 
-// A browser web view that may lie in the key window; `change` is its page's address or loading
-// state changing.
-struct KeyWindowView final : WebBlockingWebView {
-  bool inKeyWindow = false;
-  std::function<void()> observer;
-  std::shared_ptr<platform::ContentController> contentController() const override { return nullptr; }
-  bool isInKeyWindow() const override { return inKeyWindow; }
-  void observeAddressAndLoading(std::function<void()> changed) override { observer = std::move(changed); }
-  void change() {
-    if (observer) observer();
+using View = testing::TestBlockingWebView;
+
+// A host on the scripted engine with one context loaded into its controller; the application is
+// active while `active` is true.
+struct HostFixture {
+  platform::ScriptedWebExtensionSupport support;
+  platform::FakeWebProfile dataStore;
+  bool active = true;
+  std::shared_ptr<WebBlockingExtensionHost> host =
+      WebBlockingExtensionHost::make({support, [this] { return active; }}, dataStore);
+  std::shared_ptr<platform::RecordingExtensionContext> context = loadContext();
+
+  std::shared_ptr<platform::RecordingExtensionContext> loadContext() {
+    auto loaded = std::make_shared<platform::RecordingExtensionContext>();
+    controller().contexts.push_back(loaded);
+    return loaded;
   }
+  platform::ScriptedExtensionController& controller() { return *support.controllers.front(); }
+  std::shared_ptr<platform::WebExtensionTab> tab(std::size_t index) { return host->tabs(*context).at(index); }
 };
 
-TEST(BlockingExtensionHost, TheWindowOpensWithTheFirstTabAndClosesWithTheLast) {
-  auto controller = std::make_shared<platform::ScriptedExtensionController>();
-  auto context = std::make_shared<platform::RecordingExtensionContext>();
-  controller->contexts.push_back(context);
-  bool active = true;
-  WebBlockingBrowserExtensionHost host(controller, [&] { return active; });
-  auto first = std::make_shared<KeyWindowView>();
-  auto second = std::make_shared<KeyWindowView>();
-  first->inKeyWindow = true;
-  context->tabNames = {first.get(), second.get()};
+TEST(BlockingExtensionHost, ItsControllerIsNonPersistentOnTheGivenDataStore) {
+  HostFixture f;
+  ASSERT_NE(f.host, nullptr);
+  ASSERT_EQ(f.support.controllers.size(), 1u);
+  const platform::WebExtensionControllerConfiguration& made = f.controller().configuration();
+  EXPECT_FALSE(made.persistent);
+  EXPECT_EQ(made.defaultWebsiteDataStore, &f.dataStore);
+  EXPECT_EQ(made.webViewConfiguration.profile, &f.dataStore);
+  EXPECT_EQ(f.controller().delegate, f.host.get());
 
-  host.openTab(first);
-  host.openTab(first);
-  host.openTab(second);
-  host.tabPropertiesChanged(*second);
-  EXPECT_EQ(context->record,
-            (std::vector<std::string>{"openWindow", "openTab 1", "focus window", "openTab 2", "changeTab 2"}));
+  // A throwaway host makes a data store of its own.
+  auto throwaway = WebBlockingExtensionHost::makeThrowaway({f.support, [] { return true; }});
+  ASSERT_NE(throwaway, nullptr);
+  ASSERT_EQ(f.support.dataStores.size(), 1u);
+  ASSERT_EQ(f.support.controllers.size(), 2u);
+  EXPECT_EQ(f.support.controllers[1]->configuration().defaultWebsiteDataStore, f.support.dataStores[0]);
+  EXPECT_EQ(f.support.controllers[1]->configuration().webViewConfiguration.profile, f.support.dataStores[0]);
+}
+
+TEST(BlockingExtensionHost, TheWindowOpensWithTheFirstTabAndClosesWithTheLast) {
+  HostFixture f;
+  auto first = std::make_shared<View>();
+  auto second = std::make_shared<View>();
+  first->inKeyWindow = true;
+  EXPECT_TRUE(f.controller().delegate->openWindows(*f.context).empty());
+
+  f.host->openTab(first);
+  f.host->openTab(first);
+  f.host->openTab(second);
+  second->change();
+  EXPECT_EQ(f.context->record,
+            (std::vector<std::string>{"openWindow", "openTab 1", "focus window", "openTab 2", "changeTab 2 386"}));
+  // The window's and the tabs' answers.
+  const auto windows = f.controller().delegate->openWindows(*f.context);
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0], f.host);
+  EXPECT_EQ(f.controller().delegate->focusedWindow(*f.context), f.host);
+  EXPECT_EQ(f.host->windowType(*f.context), platform::WebExtensionWindowType::normal);
+  EXPECT_FALSE(f.host->isPrivate(*f.context));
+  ASSERT_EQ(f.host->tabs(*f.context).size(), 2u);
+  EXPECT_EQ(f.host->activeTab(*f.context), f.tab(0));
+  EXPECT_EQ(f.tab(1)->window(*f.context), f.host);
 
   // An inactive application has no focused window, though the key window's tab stays active.
-  active = false;
-  host.focusChanged();
-  EXPECT_EQ(context->record.back(), "focus none");
-  EXPECT_EQ(host.activeTab(), first.get());
+  f.active = false;
+  f.host->focusChanged();
+  EXPECT_EQ(f.context->record.back(), "focus none");
+  EXPECT_EQ(f.controller().delegate->focusedWindow(*f.context), nullptr);
+  EXPECT_EQ(f.host->activeTab(*f.context), f.tab(0));
 
   // A context loaded while tabs exist learns of the window and every tab at once.
   platform::RecordingExtensionContext later;
-  later.tabNames = context->tabNames;
-  host.announceTabs(later);
+  f.host->announceTabs(later);
   EXPECT_EQ(later.record, (std::vector<std::string>{"openWindow", "openTab 1", "openTab 2"}));
 
-  context->record.clear();
-  host.closeTab(*first);
-  host.closeTab(*first);
-  EXPECT_EQ(host.activeTab(), second.get());  // no tab in the key window: the first of the table
-  host.closeTab(*second);
-  EXPECT_EQ(context->record, (std::vector<std::string>{"closeTab 1", "closeTab 2 closing", "closeWindow"}));
-  EXPECT_EQ(host.activeTab(), std::nullopt);
+  f.context->record.clear();
+  const auto firstTab = f.tab(0);
+  f.host->closeTab(*first);
+  f.host->closeTab(*first);
+  EXPECT_EQ(f.host->activeTab(*f.context), f.tab(0)) << "no tab in the key window: the first of the table";
+  f.host->closeTab(*second);
+  EXPECT_EQ(f.context->record, (std::vector<std::string>{"closeTab 1", "closeTab 2 closing", "closeWindow"}));
+  EXPECT_EQ(f.host->activeTab(*f.context), nullptr);
+  EXPECT_TRUE(f.controller().delegate->openWindows(*f.context).empty());
+  // A closed tab still names its window while the host lasts.
+  EXPECT_EQ(firstTab->window(*f.context), f.host);
 }
 
 TEST(BlockingExtensionHost, FocusAndPageChangesReachEveryContextWhileTheTabAndHostLast) {
-  auto controller = std::make_shared<platform::ScriptedExtensionController>();
-  auto context = std::make_shared<platform::RecordingExtensionContext>();
-  controller->contexts.push_back(context);
-  platform::ScriptedWindowFocus focus;
-  bool active = true;
-  auto first = std::make_shared<KeyWindowView>();
-  auto second = std::make_shared<KeyWindowView>();
-  context->tabNames = {first.get(), second.get()};
-  {
-    WebBlockingBrowserExtensionHost host(
-        controller, [&] { return active; }, &focus);
-    host.openTab(first);
-    host.openTab(second);
-    context->record.clear();
+  HostFixture f;
+  auto first = std::make_shared<View>();
+  auto second = std::make_shared<View>();
+  std::shared_ptr<platform::WebExtensionTab> secondTab;
+  f.host->openTab(first);
+  f.host->openTab(second);
+  secondTab = f.tab(1);
+  f.context->record.clear();
 
-    // The key window and the application's active state come from the notifications alone.
-    second->inKeyWindow = true;
-    focus.post();
-    active = false;
-    focus.post();
-    focus.post();  // no change, no message
-    EXPECT_EQ(host.activeTab(), second.get());
-    second->change();
-    first->change();
-    EXPECT_EQ(context->record, (std::vector<std::string>{"focus window", "focus none", "changeTab 2", "changeTab 1"}));
+  // The key window and the application's active state come from the engine's notifications.
+  second->inKeyWindow = true;
+  f.support.focus.post();
+  f.active = false;
+  f.support.focus.post();
+  f.support.focus.post();  // no change, no message
+  EXPECT_EQ(f.host->activeTab(*f.context), secondTab);
+  second->change();
+  first->change();
+  EXPECT_EQ(f.context->record,
+            (std::vector<std::string>{"focus window", "focus none", "changeTab 2 386", "changeTab 1 386"}));
 
-    // A closed tab's page is no longer watched.
-    host.closeTab(*first);
-    EXPECT_FALSE(first->observer);
-    context->record.clear();
-    first->change();
-    EXPECT_TRUE(context->record.empty());
-  }
-  // Nor is anything once the host has gone.
+  // A closed tab's page is no longer watched.
+  f.host->closeTab(*first);
+  EXPECT_FALSE(first->observer);
+  f.context->record.clear();
+  first->change();
+  EXPECT_TRUE(f.context->record.empty());
+
+  // A tab whose view has gone reports none and is passed over; nothing is reported once the host
+  // has gone, and the tab no longer names a window.
+  platform::FakeWebView page{{}};
+  second->page = &page;
+  EXPECT_EQ(secondTab->webView(*f.context), &page);
+  f.host.reset();
   EXPECT_FALSE(second->observer);
-  EXPECT_EQ(controller->delegate, nullptr);
-  active = true;
-  focus.post();
-  EXPECT_TRUE(context->record.empty());
+  EXPECT_EQ(f.controller().delegate, nullptr);
+  EXPECT_EQ(secondTab->window(*f.context), nullptr);
+  f.active = true;
+  f.support.focus.post();
+  EXPECT_TRUE(f.context->record.empty());
+  second.reset();
+  EXPECT_EQ(secondTab->webView(*f.context), nullptr);
 }
 
 TEST(BlockingExtensionHost, EveryRequestToActOnTheBrowserIsRefusedWithTheControlsError) {
-  auto controller = std::make_shared<platform::ScriptedExtensionController>();
-  auto context = std::make_shared<platform::RecordingExtensionContext>();
-  controller->contexts.push_back(context);
-  WebBlockingBrowserExtensionHost host(controller, [] { return true; });
-  auto view = std::make_shared<KeyWindowView>();
-  host.openTab(view);
-  context->record.clear();
+  HostFixture f;
+  auto view = std::make_shared<View>();
+  f.host->openTab(view);
+  f.context->record.clear();
   const platform::WebExtensionError refusal{"WrenloftBrowserBlocking", 1,
                                             "Use Wrenloft Browser controls to navigate or reload. Your webpage was "
                                             "kept open."};
-  using Request = platform::WebExtensionRequest;
-  const std::pair<Request, std::optional<platform::WebExtensionTabId>> requests[] = {
-      {Request::openWindow, std::nullopt}, {Request::openTab, std::nullopt}, {Request::loadUrl, view.get()},
-      {Request::reload, view.get()},       {Request::goBack, view.get()},    {Request::goForward, view.get()},
-      {Request::closeTab, view.get()},
-  };
-  for (const auto& [request, tab] : requests) {
-    SCOPED_TRACE(static_cast<int>(request));
-    const int answersBefore = controller->answers;
-    EXPECT_EQ(controller->request(request, tab), refusal);
-    EXPECT_EQ(controller->answers, answersBefore + 1) << "answered once";
-  }
+  EXPECT_EQ(f.controller().requestNewWindow(*f.context), refusal);
+  EXPECT_EQ(f.controller().requestNewTab(*f.context), refusal);
+  EXPECT_EQ(f.controller().answers, 2) << "each answered once";
+  const auto answers = platform::requestEveryTabAction(*f.tab(0), *f.context);
+  EXPECT_EQ(answers, (std::vector<std::optional<platform::WebExtensionError>>(5, refusal)));
   // Nothing was opened or closed.
-  EXPECT_EQ(host.tabCount(), 1u);
-  EXPECT_TRUE(context->record.empty());
+  EXPECT_EQ(f.host->tabCount(), 1u);
+  EXPECT_TRUE(f.context->record.empty());
 }
 
 // The full engine's extension on the scripted double: every wait is finished (or timed out) by the
@@ -279,10 +311,10 @@ class ExtensionRuntime : public ::testing::Test {
   platform::ManualQueue queue;
   platform::MainExecutor main{queue};
   platform::ScriptedWebExtensionSupport support;
-  std::shared_ptr<platform::ScriptedExtensionController> controller =
-      std::make_shared<platform::ScriptedExtensionController>();
-  std::shared_ptr<WebBlockingBrowserExtensionHost> host =
-      std::make_shared<WebBlockingBrowserExtensionHost>(controller, [] { return true; });
+  platform::FakeWebProfile dataStore;
+  std::shared_ptr<WebBlockingExtensionHost> host =
+      WebBlockingExtensionHost::make({support, [] { return true; }}, dataStore);
+  platform::ScriptedExtensionController* controller = support.controllers.back().get();
   WebBlockingGeneration generation;
   WebBlockingConfiguration configuration;
 };

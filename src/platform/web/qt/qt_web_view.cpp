@@ -194,7 +194,7 @@ QtWebView::QtWebView(const WebViewConfiguration& configuration)
 
 QtWebView::~QtWebView() {
   delegate_ = nullptr;
-  observer_ = nullptr;
+  observers_.clear();
   delete view_.data();  // the page is its child
 }
 

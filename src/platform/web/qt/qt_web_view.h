@@ -59,7 +59,10 @@ class QtWebView final : public WebView {
   bool canGoBack() const override;
   bool canGoForward() const override;
   void setDelegate(WebViewDelegate* delegate) override { delegate_ = delegate; }
-  void setPropertyObserver(std::function<void(WebViewProperty)> observer) override { observer_ = std::move(observer); }
+  void setPropertyObserver(std::function<void(WebViewProperty)> observer) override { observers_.set(std::move(observer)); }
+  std::shared_ptr<void> observeProperties(std::function<void(WebViewProperty)> observer) override {
+    return observers_.add(std::move(observer));
+  }
   void pauseAllMedia() override;
   bool containsKeyboardFocus() const override;
   const WebViewConfiguration& configuration() const override { return configuration_; }
@@ -72,15 +75,13 @@ class QtWebView final : public WebView {
  private:
   void loadingChanged(const QWebEngineLoadingInfo& info);
   void newWindowRequested(QWebEngineNewWindowRequest& request);
-  void notify(WebViewProperty property) {
-    if (observer_) observer_(property);
-  }
+  void notify(WebViewProperty property) { observers_.notify(property); }
 
   WebViewConfiguration configuration_;
   QPointer<QWebEngineView> view_;
   QtWebPage* page_ = nullptr;
   WebViewDelegate* delegate_ = nullptr;
-  std::function<void(WebViewProperty)> observer_;
+  WebViewPropertyObservers observers_;
   bool loading_ = false;
   bool awaitingCommit_ = false;
   double progress_ = 0;

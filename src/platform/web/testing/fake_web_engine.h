@@ -43,7 +43,10 @@ class FakeWebView final : public WebView {
   bool canGoBack() const override { return false; }
   bool canGoForward() const override { return false; }
   void setDelegate(WebViewDelegate* delegate) override { delegate_ = delegate; }
-  void setPropertyObserver(std::function<void(WebViewProperty)> observer) override { observer_ = std::move(observer); }
+  void setPropertyObserver(std::function<void(WebViewProperty)> observer) override { observers_.set(std::move(observer)); }
+  std::shared_ptr<void> observeProperties(std::function<void(WebViewProperty)> observer) override {
+    return observers_.add(std::move(observer));
+  }
   void pauseAllMedia() override { ++pauses; }
   bool containsKeyboardFocus() const override { return hasFocus; }
   const WebViewConfiguration& configuration() const override { return configuration_; }
@@ -71,13 +74,11 @@ class FakeWebView final : public WebView {
   bool hasFocus = false;
 
  private:
-  void notify(WebViewProperty property) {
-    if (observer_) observer_(property);
-  }
+  void notify(WebViewProperty property) { observers_.notify(property); }
 
   WebViewConfiguration configuration_;
   WebViewDelegate* delegate_ = nullptr;
-  std::function<void(WebViewProperty)> observer_;
+  WebViewPropertyObservers observers_;
   std::optional<std::string> title_;
   std::optional<std::string> url_;
   bool loading_ = false;

@@ -2,44 +2,71 @@
 
 #include <algorithm>
 
+#include "platform/web/testing/fake_web_engine.h"
+
 namespace wrenloft::platform {
 
-std::string RecordingExtensionContext::nameOf(WebExtensionTabId tab) {
-  auto found = std::find(tabNames.begin(), tabNames.end(), tab);
-  if (found == tabNames.end()) {
-    tabNames.push_back(tab);
-    found = tabNames.end() - 1;
-  }
-  return std::to_string(found - tabNames.begin() + 1);
+namespace {
+
+template <class T>
+bool same(const std::weak_ptr<T>& held, const std::shared_ptr<T>& object) {
+  return !held.owner_before(object) && !object.owner_before(held);
 }
 
-void RecordingExtensionContext::didOpenWindow() {
-  window_ = true;
+template <class T>
+std::vector<std::shared_ptr<T>> live(const std::vector<std::weak_ptr<T>>& held) {
+  std::vector<std::shared_ptr<T>> objects;
+  for (const auto& each : held) {
+    if (auto object = each.lock()) objects.push_back(std::move(object));
+  }
+  return objects;
+}
+
+}  // namespace
+
+std::string RecordingExtensionContext::nameOf(const std::shared_ptr<WebExtensionTab>& tab) {
+  auto found = std::find(named_.begin(), named_.end(), tab.get());
+  if (found == named_.end()) {
+    named_.push_back(tab.get());
+    found = named_.end() - 1;
+  }
+  return std::to_string(found - named_.begin() + 1);
+}
+
+std::vector<std::shared_ptr<WebExtensionWindow>> RecordingExtensionContext::openWindows() const {
+  return live(windows_);
+}
+
+std::vector<std::shared_ptr<WebExtensionTab>> RecordingExtensionContext::openTabs() const { return live(tabs_); }
+
+void RecordingExtensionContext::didOpenWindow(const std::shared_ptr<WebExtensionWindow>& window) {
+  windows_.push_back(window);
   record.push_back("openWindow");
 }
 
-void RecordingExtensionContext::didCloseWindow() {
-  window_ = false;
+void RecordingExtensionContext::didCloseWindow(const std::shared_ptr<WebExtensionWindow>& window) {
+  std::erase_if(windows_, [&](const auto& held) { return same(held, window); });
   record.push_back("closeWindow");
 }
 
-void RecordingExtensionContext::didFocusWindow(bool focused) {
-  focused_ = focused;
-  record.push_back(focused ? "focus window" : "focus none");
+void RecordingExtensionContext::didFocusWindow(const std::shared_ptr<WebExtensionWindow>& window) {
+  focused_ = window;
+  record.push_back(window ? "focus window" : "focus none");
 }
 
-void RecordingExtensionContext::didOpenTab(WebExtensionTabId tab) {
-  tabs_.insert(tab);
+void RecordingExtensionContext::didOpenTab(const std::shared_ptr<WebExtensionTab>& tab) {
+  tabs_.push_back(tab);
   record.push_back("openTab " + nameOf(tab));
 }
 
-void RecordingExtensionContext::didCloseTab(WebExtensionTabId tab, bool windowIsClosing) {
-  tabs_.erase(tab);
+void RecordingExtensionContext::didCloseTab(const std::shared_ptr<WebExtensionTab>& tab, bool windowIsClosing) {
+  std::erase_if(tabs_, [&](const auto& held) { return same(held, tab); });
   record.push_back("closeTab " + nameOf(tab) + (windowIsClosing ? " closing" : ""));
 }
 
-void RecordingExtensionContext::didChangeTabProperties(WebExtensionTabId tab) {
-  record.push_back("changeTab " + nameOf(tab));
+void RecordingExtensionContext::didChangeTabProperties(unsigned properties,
+                                                       const std::shared_ptr<WebExtensionTab>& tab) {
+  record.push_back("changeTab " + nameOf(tab) + " " + std::to_string(properties));
 }
 
 }  // namespace wrenloft::platform
@@ -69,16 +96,40 @@ void ScriptedExtensionController::unloadExtensionContext(const std::shared_ptr<W
   if (auto recording = std::dynamic_pointer_cast<RecordingExtensionContext>(context)) recording->loaded = false;
 }
 
-std::optional<WebExtensionError> ScriptedExtensionController::request(WebExtensionRequest kind,
-                                                                      std::optional<WebExtensionTabId> tab) {
+std::optional<WebExtensionError> ScriptedExtensionController::requestNewWindow(const WebExtensionContext& context) {
   std::optional<WebExtensionError> answer;
   if (delegate) {
-    delegate->extensionRequested(kind, tab, [this, &answer](std::optional<WebExtensionError> error) {
-      ++answers;
-      answer = std::move(error);
-    });
+    delegate->openNewWindow(
+        context, [this, &answer](std::shared_ptr<WebExtensionWindow>, std::optional<WebExtensionError> error) {
+          ++answers;
+          answer = std::move(error);
+        });
   }
   return answer;
+}
+
+std::optional<WebExtensionError> ScriptedExtensionController::requestNewTab(const WebExtensionContext& context) {
+  std::optional<WebExtensionError> answer;
+  if (delegate) {
+    delegate->openNewTab(context,
+                         [this, &answer](std::shared_ptr<WebExtensionTab>, std::optional<WebExtensionError> error) {
+                           ++answers;
+                           answer = std::move(error);
+                         });
+  }
+  return answer;
+}
+
+std::vector<std::optional<WebExtensionError>> requestEveryTabAction(WebExtensionTab& tab,
+                                                                    const WebExtensionContext& context) {
+  std::vector<std::optional<WebExtensionError>> answers;
+  auto keep = [&answers] { return [&answers](std::optional<WebExtensionError> error) { answers.push_back(error); }; };
+  tab.loadUrl("https://example.com/", context, keep());
+  tab.reload(false, context, keep());
+  tab.goBack(context, keep());
+  tab.goForward(context, keep());
+  tab.close(context, keep());
+  return answers;
 }
 
 std::shared_ptr<void> ScriptedWindowFocus::observe(std::function<void()> changed) {
@@ -120,6 +171,18 @@ void ScriptedWebExtensionSupport::makeExtension(
 std::shared_ptr<WebExtensionContext> ScriptedWebExtensionSupport::makeContext(const std::shared_ptr<WebExtension>&) const {
   contexts.push_back(std::make_shared<RecordingExtensionContext>());
   return contexts.back();
+}
+
+std::shared_ptr<WebExtensionController> ScriptedWebExtensionSupport::makeController(
+    const WebExtensionControllerConfiguration& configuration) const {
+  controllers.push_back(std::make_shared<ScriptedExtensionController>(configuration));
+  return controllers.back();
+}
+
+std::unique_ptr<WebProfile> ScriptedWebExtensionSupport::makeNonPersistentDataStore() const {
+  auto store = std::make_unique<FakeWebProfile>();
+  dataStores.push_back(store.get());
+  return store;
 }
 
 std::shared_ptr<ExtensionPage> ScriptedWebExtensionSupport::makeOptionsPage(

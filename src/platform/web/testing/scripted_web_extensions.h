@@ -3,7 +3,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,8 @@
 namespace wrenloft::platform {
 
 // A context that does what the test scripts and keeps what it was told about windows and tabs, in
-// order, as text ("openWindow", "openTab 1", "closeTab 1 closing", "focus none"...), with tabs
-// numbered by their place in `tabNames`.
+// order, as text ("openWindow", "openTab 1", "closeTab 1 closing", "changeTab 1 386", "focus
+// none"...), with tabs numbered in the order the context first heard of them.
 class RecordingExtensionContext final : public WebExtensionContext {
  public:
   void setUniqueIdentifier(const std::string& value) override { identifier = value; }
@@ -26,15 +25,15 @@ class RecordingExtensionContext final : public WebExtensionContext {
   bool isLoaded() const override { return loaded; }
   std::optional<std::vector<std::string>> errors() const override { return errorList; }
 
-  bool knowsWindow() const override { return window_; }
-  bool knowsTab(WebExtensionTabId tab) const override { return tabs_.count(tab) > 0; }
-  bool isWindowFocused() const override { return focused_; }
-  void didOpenWindow() override;
-  void didCloseWindow() override;
-  void didFocusWindow(bool focused) override;
-  void didOpenTab(WebExtensionTabId tab) override;
-  void didCloseTab(WebExtensionTabId tab, bool windowIsClosing) override;
-  void didChangeTabProperties(WebExtensionTabId tab) override;
+  std::vector<std::shared_ptr<WebExtensionWindow>> openWindows() const override;
+  std::vector<std::shared_ptr<WebExtensionTab>> openTabs() const override;
+  std::shared_ptr<WebExtensionWindow> focusedWindow() const override { return focused_.lock(); }
+  void didOpenWindow(const std::shared_ptr<WebExtensionWindow>& window) override;
+  void didCloseWindow(const std::shared_ptr<WebExtensionWindow>& window) override;
+  void didFocusWindow(const std::shared_ptr<WebExtensionWindow>& window) override;
+  void didOpenTab(const std::shared_ptr<WebExtensionTab>& tab) override;
+  void didCloseTab(const std::shared_ptr<WebExtensionTab>& tab, bool windowIsClosing) override;
+  void didChangeTabProperties(unsigned properties, const std::shared_ptr<WebExtensionTab>& tab) override;
 
   std::string identifier;
   std::vector<std::string> granted;
@@ -43,28 +42,31 @@ class RecordingExtensionContext final : public WebExtensionContext {
   bool hasConfiguration = true;
   bool loaded = false;
   std::optional<std::vector<std::string>> errorList = std::vector<std::string>{};
-  std::vector<WebExtensionTabId> tabNames;
   std::vector<std::string> record;
 
  private:
-  std::string nameOf(WebExtensionTabId tab);
-  bool window_ = false;
-  bool focused_ = false;
-  std::set<WebExtensionTabId> tabs_;
+  std::string nameOf(const std::shared_ptr<WebExtensionTab>& tab);
+  std::vector<std::weak_ptr<WebExtensionWindow>> windows_;
+  std::weak_ptr<WebExtensionWindow> focused_;
+  std::vector<std::weak_ptr<WebExtensionTab>> tabs_;
+  std::vector<const WebExtensionTab*> named_;
 };
 
 // A controller whose contexts the test adds or loads; loading and unloading fail when told.
-// `request` asks its delegate as an extension would.
 class ScriptedExtensionController final : public WebExtensionController {
  public:
+  explicit ScriptedExtensionController(WebExtensionControllerConfiguration made = {}) : made_(std::move(made)) {}
+  const WebExtensionControllerConfiguration& configuration() const override { return made_; }
   void setDelegate(WebExtensionControllerDelegate* value) override { delegate = value; }
-  // The delegate's answer: none when the request was carried out (or the delegate has not answered),
-  // else the failure.
-  std::optional<WebExtensionError> request(WebExtensionRequest request, std::optional<WebExtensionTabId> tab = {});
 
   std::vector<std::shared_ptr<WebExtensionContext>> extensionContexts() const override { return contexts; }
   void loadExtensionContext(const std::shared_ptr<WebExtensionContext>& context) override;
   void unloadExtensionContext(const std::shared_ptr<WebExtensionContext>& context) override;
+
+  // Asks the delegate for a new window or tab as an extension of `context` would: the failure it
+  // answered with (none when it opened one, or did not answer).
+  std::optional<WebExtensionError> requestNewWindow(const WebExtensionContext& context);
+  std::optional<WebExtensionError> requestNewTab(const WebExtensionContext& context);
 
   std::vector<std::shared_ptr<WebExtensionContext>> contexts;
   std::exception_ptr loadError;
@@ -72,7 +74,15 @@ class ScriptedExtensionController final : public WebExtensionController {
   int unloads = 0;
   WebExtensionControllerDelegate* delegate = nullptr;
   int answers = 0;
+
+ private:
+  WebExtensionControllerConfiguration made_;
 };
+
+// Asks `tab` to act as an extension of `context` would, once per kind of request: the failures
+// it answered with, in the order load, reload, back, forward, close (none for one carried out).
+std::vector<std::optional<WebExtensionError>> requestEveryTabAction(WebExtensionTab& tab,
+                                                                    const WebExtensionContext& context);
 
 // Focus notifications the test posts.
 class ScriptedWindowFocus final : public WindowFocusNotifications {
@@ -112,6 +122,12 @@ class ScriptedWebExtensionSupport final : public WebExtensionSupport {
                      std::function<void(std::shared_ptr<WebExtension>, std::exception_ptr)> done) const override;
   std::shared_ptr<WebExtensionContext> makeContext(const std::shared_ptr<WebExtension>& extension) const override;
   std::shared_ptr<ExtensionPage> makeOptionsPage(const std::shared_ptr<WebExtensionContext>& context) const override;
+  // A ScriptedExtensionController with the configuration, kept in `controllers`.
+  std::shared_ptr<WebExtensionController> makeController(
+      const WebExtensionControllerConfiguration& configuration) const override;
+  // A fake data store, whose address is kept in `dataStores`.
+  std::unique_ptr<WebProfile> makeNonPersistentDataStore() const override;
+  WindowFocusNotifications* windowFocusNotifications() const override { return &focus; }
 
   std::exception_ptr extensionError;
   std::vector<std::string> permissions = {"declarativeNetRequest", "scripting"};
@@ -119,6 +135,9 @@ class ScriptedWebExtensionSupport final : public WebExtensionSupport {
   mutable std::vector<std::string> extensionFolders;
   mutable std::vector<std::shared_ptr<RecordingExtensionContext>> contexts;
   mutable std::vector<std::shared_ptr<ScriptedExtensionPage>> pages;
+  mutable std::vector<std::shared_ptr<ScriptedExtensionController>> controllers;
+  mutable std::vector<const WebProfile*> dataStores;
+  mutable ScriptedWindowFocus focus;
 
  private:
   bool supported_;

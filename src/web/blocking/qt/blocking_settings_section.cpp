@@ -31,6 +31,15 @@ QLabel* plainLabel(const QString& text, QWidget* parent, bool secondary = false)
   return label;
 }
 
+// A list's heading: the label font at medium weight.
+QLabel* heading(const QString& text, QWidget* parent) {
+  QLabel* label = plainLabel(text, parent);
+  QFont font = label->font();
+  font.setWeight(QFont::Medium);
+  label->setFont(font);
+  return label;
+}
+
 QString engineLabel(const WebBlockingCoordinator& coordinator) {
   if (!coordinator.hasUsedBrowser()) return QStringLiteral("Prepares on first website");
   switch (coordinator.engine()) {
@@ -69,10 +78,14 @@ WebBlockingSettingsSection::WebBlockingSettingsSection(WebBlockingSession& sessi
     session_.blocking().updateConfiguration(configuration);
   });
   stack->addWidget(enabled_);
-  // This engine always runs the compatible engine (no web extensions).
+  // Without web extensions (the Qt engine has none) blocking always runs the compatible engine.
   stack->addWidget(plainLabel(
-      QStringLiteral("Wrenloft on Linux uses compatible blocking: maintained ad/tracker domains, YouTube scripts and "
-                     "supported cosmetic rules. It has less coverage than full uBO Lite, which needs web extensions."),
+      session_.blocking().supportsFullEngine()
+          ? QStringLiteral("uBO Lite blocks ads and trackers using its maintained filters. Updates download in the "
+                           "background and wait for Apply and Reload.")
+          : QStringLiteral("Wrenloft on Linux uses compatible blocking: maintained ad/tracker domains, YouTube scripts "
+                           "and supported cosmetic rules. It has less coverage than full uBO Lite, which needs web "
+                           "extensions."),
       content_, true));
 
   engine_ = plainLabel(QString(), content_);
@@ -127,13 +140,13 @@ WebBlockingSettingsSection::WebBlockingSettingsSection(WebBlockingSession& sessi
   progressRow->addStretch();
   stack->addLayout(progressRow);
 
-  stack->addWidget(plainLabel(QStringLiteral("Website Exceptions"), content_));
+  stack->addWidget(heading(QStringLiteral("Website Exceptions"), content_));
   stack->addWidget(plainLabel(QStringLiteral("Turn blocking off for a website and its subdomains if it has trouble. "
                                              "Changes wait for Apply and Reload."),
                               content_, true));
   exceptions_ = new QVBoxLayout();
   stack->addLayout(exceptions_);
-  stack->addWidget(plainLabel(QStringLiteral("Additional Blocked Domains"), content_));
+  stack->addWidget(heading(QStringLiteral("Additional Blocked Domains"), content_));
   stack->addWidget(plainLabel(
       QStringLiteral("Block requests to these domains and their subdomains. Website exceptions take priority."), content_,
       true));

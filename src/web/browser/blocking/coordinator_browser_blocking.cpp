@@ -16,15 +16,19 @@ class ServedWebView final : public WebBlockingWebView {
     return view_.configuration().contentController;
   }
   bool isInKeyWindow() const override { return view_.containsKeyboardFocus(); }
+  platform::WebView* webView() const override { return &view_; }
+  // Beside the browser session's own observer of the page.
   void observeAddressAndLoading(std::function<void()> changed) override {
-    if (!changed) return view_.setPropertyObserver({});
-    view_.setPropertyObserver([changed = std::move(changed)](platform::WebViewProperty property) {
+    observation_.reset();
+    if (!changed) return;
+    observation_ = view_.observeProperties([changed = std::move(changed)](platform::WebViewProperty property) {
       if (property == platform::WebViewProperty::url || property == platform::WebViewProperty::isLoading) changed();
     });
   }
 
  private:
   platform::WebView& view_;
+  std::shared_ptr<void> observation_;
 };
 
 // Runs the coordinator's step and hands its outcome on; a step that fails answers false.
@@ -50,18 +54,19 @@ CoordinatorBrowserBlocking::~CoordinatorBrowserBlocking() {
   for (const auto& [view, served] : served_) coordinator_->unregisterWebView(*served);
 }
 
-void CoordinatorBrowserBlocking::prepareForNavigation(platform::WebProfile&, std::function<void(bool)> answer) {
-  platform::spawn(mainExecutor_,
-                  answerWhenDone(
-                      coordinator_, [](WebBlockingCoordinator& coordinator) { return coordinator.prepareForNavigation(); },
-                      std::move(answer)));
+void CoordinatorBrowserBlocking::prepareForNavigation(platform::WebProfile& profile, std::function<void(bool)> answer) {
+  platform::spawn(mainExecutor_, answerWhenDone(
+                                     coordinator_,
+                                     [&profile](WebBlockingCoordinator& coordinator) {
+                                       return coordinator.prepareForNavigation(profile);
+                                     },
+                                     std::move(answer)));
 }
 
 void CoordinatorBrowserBlocking::configureWebViewConfiguration(platform::WebViewConfiguration& configuration,
                                                                platform::WebProfile& profile) {
-  configuration.profile = &profile;
   configuration.contentController = std::make_shared<platform::ContentController>();
-  coordinator_->configureWebView(configuration.contentController);
+  coordinator_->configureWebViewConfiguration(configuration, profile);
 }
 
 void CoordinatorBrowserBlocking::registerWebView(platform::WebView& view) {
@@ -78,12 +83,14 @@ void CoordinatorBrowserBlocking::unregisterWebView(platform::WebView& view) {
   coordinator_->unregisterWebView(*served);
 }
 
-void CoordinatorBrowserBlocking::applyForReload(platform::WebProfile&, bool rollback, std::function<void(bool)> answer) {
-  platform::spawn(mainExecutor_,
-                  answerWhenDone(
-                      coordinator_,
-                      [rollback](WebBlockingCoordinator& coordinator) { return coordinator.applyForReload(rollback); },
-                      std::move(answer)));
+void CoordinatorBrowserBlocking::applyForReload(platform::WebProfile& profile, bool rollback,
+                                                std::function<void(bool)> answer) {
+  platform::spawn(mainExecutor_, answerWhenDone(
+                                     coordinator_,
+                                     [&profile, rollback](WebBlockingCoordinator& coordinator) {
+                                       return coordinator.applyForReload(profile, rollback);
+                                     },
+                                     std::move(answer)));
 }
 
 void BrowserBlockingSession::applyBlockingAndReload(bool rollback) { session_.applyBlockingAndReload(rollback); }

@@ -44,6 +44,7 @@ TEST(CommaInsideQuote, MovesTheCommaInsideUnlessTheQuotationEndsWithAMark) {
           {"a comma after the closing quote",
            u"\u201CWait\u201D, she said.",
            {{.original = u"\u201D,", .replacement = u",\u201D"}}},
+          {"a period already ends the quotation", u"\u201CStop.\u201D, he said.", {}},
           {"a question already ends the quotation", u"\u201CWhy?\u201D, she asked.", {}},
           {"an exclamation already ends it", u"\u201CStop!\u201D , he said.", {}},
           {"an ellipsis already ends it", u"\u201CWait\u2026\u201D, she said.", {}},

@@ -18,6 +18,7 @@
 #include "platform/fs/file_system.h"
 #include "platform/settings/memory_defaults.h"
 #include "platform/web/testing/scripted_web_extensions.h"
+#include "web/blocking/coordinator_harness.h"
 #include "web/blocking/blocking_coordinator.h"
 #include "web/blocking/blocking_session.h"
 
@@ -43,13 +44,11 @@ struct FakeSession final : WebBlockingSession {
   bool isClearingHistory() const override { return false; }
 };
 
-class SettingsSection : public ::testing::Test {
+class SettingsSection : public ::testing::Test, protected testing::CoordinatorHarness {
  protected:
   SettingsSection() {
     application();
-    session.coordinator = WebBlockingCoordinator::make(WebBlockingCoordinatorServices{
-        defaults, queue, main, storeActor, platform::localFileSystem(), wallClock, extensions, [] { return true; },
-        nullptr, nullptr, nullptr, nullptr});
+    session.coordinator = makeCoordinator([] { return true; });
     section = std::make_unique<WebBlockingSettingsSection>(session, dialogs, desktop);
   }
 
@@ -68,13 +67,6 @@ class SettingsSection : public ::testing::Test {
     return data ? std::string(data->begin(), data->end()) : std::string();
   }
 
-  platform::ManualQueue queue;
-  platform::MainExecutor main{queue};
-  platform::ManualExecutor storeSteps;
-  platform::SerialExecutor storeActor{storeSteps};
-  platform::ManualWallClock wallClock;
-  platform::MemoryDefaults defaults;
-  platform::ScriptedWebExtensionSupport extensions{false};
   platform::FakeDialogs dialogs;
   platform::FakeDesktop desktop;
   FakeSession session;
@@ -94,6 +86,31 @@ TEST_F(SettingsSection, BeforeAnyWebsiteTheEnginePreparesOnFirstUseAndApplyIsOff
   named<QPushButton>("web.blocking.apply")->click();
   EXPECT_EQ(session.applies, std::vector<bool>{false});
   EXPECT_EQ(dialogs.alerts().back().message, "Apply filters and reload browser pages?");
+}
+
+TEST_F(SettingsSection, TheDescriptionNamesTheEngineTheBrowserCanRunAndTheListsHaveHeadings) {
+  auto shows = [&](const QString& text) -> QLabel* {
+    for (auto* label : section->findChildren<QLabel*>()) {
+      if (label->text() == text) return label;
+    }
+    return nullptr;
+  };
+  const QString compatible = QStringLiteral(
+      "Wrenloft on Linux uses compatible blocking: maintained ad/tracker domains, YouTube scripts and supported "
+      "cosmetic rules. It has less coverage than full uBO Lite, which needs web extensions.");
+  const QString full = QStringLiteral(
+      "uBO Lite blocks ads and trackers using its maintained filters. Updates download in the background and wait for "
+      "Apply and Reload.");
+  EXPECT_NE(shows(compatible), nullptr);
+  EXPECT_EQ(shows(full), nullptr);
+  for (const char* title : {"Website Exceptions", "Additional Blocked Domains"}) {
+    ASSERT_NE(shows(QString::fromLatin1(title)), nullptr) << title;
+    EXPECT_EQ(shows(QString::fromLatin1(title))->font().weight(), QFont::Medium) << title;
+  }
+  extensions.setSupported(true);
+  section = std::make_unique<WebBlockingSettingsSection>(session, dialogs, desktop);
+  EXPECT_NE(shows(full), nullptr);
+  EXPECT_EQ(shows(compatible), nullptr);
 }
 
 TEST_F(SettingsSection, TheTogglesRewriteTheStoredConfiguration) {

@@ -23,8 +23,13 @@
 #include "platform/web/qt/qt_content_controller.h"
 #include "platform/web/qt/qt_web_engine.h"
 #include "platform/web/qt/qt_web_profile.h"
+#include "platform/web/testing/fake_web_engine.h"
+#include "platform/web/testing/scripted_web_extensions.h"
+#include "web/blocking/coordinator_harness.h"
+#include "platform/web/web_view.h"
 #include "web/blocking/blocking_configuration.h"
 #include "web/blocking/blocking_coordinator.h"
+#include "web/blocking/extension_host.h"
 #include "web/browser/blocking/coordinator_browser_blocking.h"
 #include "web/browser/web_companion_session.h"
 
@@ -146,6 +151,49 @@ TEST_F(BrowserBlockingJoin, ResettingTheBrowserStopsServingItsPage) {
   session->resetBrowser();
   EXPECT_EQ(blocking->servedViewCount(), 0u);
   EXPECT_FALSE(coordinator->needsReload());
+}
+
+}  // namespace
+}  // namespace wrenloft
+
+namespace wrenloft {
+namespace {
+
+// Where the engine runs web extensions, the page views the browser registers are the extension
+// host's tabs: the host is made on the browser's data store, a tab shows its page view, and the
+// page's address changes reach the extension beside the browser's own observer of the page.
+TEST(BrowserBlockingTabs, RegisteredPagesAreTheHostsTabsBesideTheSessionsOwnObserver) {
+  testing::CoordinatorHarness harness;
+  platform::ScriptedWebExtensionSupport& extensions = harness.extensions;
+  extensions.setSupported(true);
+  auto coordinator = harness.makeCoordinator([] { return true; });
+  CoordinatorBrowserBlocking blocking(coordinator, harness.main);
+  platform::FakeWebProfile profile;
+  platform::WebViewConfiguration configuration;
+  blocking.configureWebViewConfiguration(configuration, profile);
+  ASSERT_EQ(extensions.controllers.size(), 1u);
+  EXPECT_EQ(configuration.profile, &profile);
+  EXPECT_EQ(configuration.webExtensionController, extensions.controllers[0]);
+  auto context = std::make_shared<platform::RecordingExtensionContext>();
+  extensions.controllers[0]->contexts.push_back(context);
+
+  platform::FakeWebView page(configuration);
+  std::vector<platform::WebViewProperty> seen;
+  page.setPropertyObserver([&](platform::WebViewProperty property) { seen.push_back(property); });
+  blocking.registerWebView(page);
+  EXPECT_EQ(context->record, (std::vector<std::string>{"openWindow", "openTab 1"}));
+  const auto tabs = coordinator->browserExtensionHost()->tabs(*context);
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_EQ(tabs[0]->webView(*context), &page);
+  page.setUrl("https://example.com/");
+  EXPECT_EQ(context->record.back(), "changeTab 1 386");
+  EXPECT_EQ(seen, std::vector<platform::WebViewProperty>{platform::WebViewProperty::url});
+
+  blocking.unregisterWebView(page);
+  EXPECT_EQ(context->record.back(), "closeWindow");
+  page.setUrl("https://example.org/");
+  EXPECT_EQ(seen.size(), 2u) << "the session's observer stays";
+  EXPECT_EQ(context->record.back(), "closeWindow");
 }
 
 }  // namespace
