@@ -135,6 +135,61 @@ TEST(ReviewLookTest, TheSegmentedControlReportsEveryClickAndShrinksLongTitlesNoF
   EXPECT_NEAR(control->segments()[2]->fittedFontSize(), 12 * 0.82, 1e-9) << "a long title shrinks, then is cut";
 }
 
+// The tab bar, the segmented control and the breadcrumb lay their gradient behind the thin
+// material: a pixel just inside the plate's leading edge is the material over the first stop.
+TEST(ReviewLookTest, ThePlatesDrawTheirGradientBehindTheThinMaterial) {
+  reviewTestApplication();
+  const auto drawn = [](QWidget& widget, QPoint at) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image.pixelColor(at);
+  };
+  const auto materialOver = [](QColor shadow, QColor gradient, QColor material) {
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, 1, 1), shadow);
+    painter.fillRect(QRect(0, 0, 1, 1), gradient);
+    painter.fillRect(QRect(0, 0, 1, 1), material);
+    painter.end();
+    return image.pixelColor(0, 0);
+  };
+  for (const bool dark : {false, true}) {
+    WritingReviewToolTabBar bar({}, {});
+    bar.resize(900, 40);
+    bar.setDarkAppearance(dark);
+    WritingReviewSegmentedControl segments({}, true, {}, {});
+    segments.resize(900, 40);
+    segments.setDarkAppearance(dark);
+    WritingReviewBreadcrumb crumb;
+    crumb.resize(900, 32);
+    crumb.setDarkAppearance(dark);
+    struct Case {
+      const char* name;
+      QWidget* widget;
+      QPoint at;
+      QColor shadow;  // the drop shadow one pixel down, behind everything
+      QColor firstStop;
+    };
+    const Case cases[] = {
+        {"tab bar", &bar, {6, 6}, reviewColor(tc::accent(), 0.025, false), reviewWhite(0.42)},
+        {"segmented control", &segments, {6, 6}, reviewColor(tc::accent(), dark ? 0.018 : 0.03, dark),
+         reviewWhite(dark ? 0.035 : 0.46)},
+        {"breadcrumb", &crumb, {4, 16}, Qt::transparent, reviewWhite(dark ? 0.025 : 0.38)},
+    };
+    for (const Case& c : cases) {
+      const QColor shown = drawn(*c.widget, c.at);
+      const QColor expected = materialOver(c.shadow, c.firstStop, thinMaterial(dark));
+      for (const auto& [got, want] : {std::pair{shown.red(), expected.red()}, std::pair{shown.green(), expected.green()},
+                                      std::pair{shown.blue(), expected.blue()}, std::pair{shown.alpha(), expected.alpha()}}) {
+        EXPECT_NEAR(got, want, 1) << c.name << (dark ? " dark " : " light ") << shown.name(QColor::HexArgb).toStdString()
+                                  << " want " << expected.name(QColor::HexArgb).toStdString();
+      }
+    }
+  }
+}
+
 TEST(ReviewLookTest, TheBreadcrumbNamesTheHeadingAboveTheCaret) {
   struct Case {
     const char* name;
