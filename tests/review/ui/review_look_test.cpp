@@ -70,6 +70,30 @@ TEST(ReviewLookTest, TypeIconGlyphAndActionButtonFillsFollowTheirParameters) {
     EXPECT_NEAR(style.fill(c.pressed, false).alphaF(), c.fill, 0.004);
   }
   EXPECT_EQ(WritingReviewActionButtonStyle({true, tc::accent()}).foreground(true), QColor(Qt::white));
+
+  // Drawn, a button is its tint at the fill opacity over its shadow, and lets the card show
+  // through: nothing opaque lies under the tint.
+  reviewTestApplication();
+  for (const bool primary : {false, true}) {
+    const WritingReviewActionButtonStyle style{primary, tc::reviewSlate()};
+    WritingReviewActionButton button(QStringLiteral("Copy"), style);
+    button.resize(button.sizeHint());
+    QImage drawn(button.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    button.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+      QPainter painter(&expected);
+      painter.fillRect(QRect(0, 0, 1, 1), style.shadow(false));
+      painter.fillRect(QRect(0, 0, 1, 1), style.fill(false, false));
+    }
+    const QColor shown = drawn.pixelColor(4, button.height() / 2);
+    const QColor want = expected.pixelColor(0, 0);
+    EXPECT_NEAR(shown.alpha(), want.alpha(), 1) << primary;
+    EXPECT_NEAR(shown.red(), want.red(), 1) << primary;
+    EXPECT_NEAR(shown.blue(), want.blue(), 1) << primary;
+  }
 }
 
 TEST(ReviewLookTest, TheTabBarBadgesCountsAboveZeroAndSelectsOnlyAListedTool) {
