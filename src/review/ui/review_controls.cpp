@@ -138,7 +138,7 @@ WritingReviewToolTabBar::WritingReviewToolTabBar(std::vector<WritingReviewTool> 
     : QWidget(parent) {
   platform::setAccessibleRole(this, QAccessible::PageTabList);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(kPlatePadding, kPlatePadding, kPlatePadding, kPlatePadding);
+  row->setContentsMargins(kPlatePadding, kPlatePadding, kPlatePadding, kPlatePadding + kShadowOffset);
   row->setSpacing(5);
   for (WritingReviewTool tool : tools) {
     auto* tab = new WritingReviewToolTab(tool, this);
@@ -148,7 +148,7 @@ WritingReviewToolTabBar::WritingReviewToolTabBar(std::vector<WritingReviewTool> 
     row->addWidget(tab, 1);
     tabs_.push_back(tab);
   }
-  if (tabs_.empty()) setMinimumHeight(2 * kPlatePadding);
+  if (tabs_.empty()) setMinimumHeight(2 * kPlatePadding + kShadowOffset);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -178,9 +178,9 @@ void WritingReviewToolTabBar::paintEvent(QPaintEvent*) {
   // The plate keeps one look in both schemes.
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
+  const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - kShadowOffset);
   const QPainterPath shape = continuousRoundedRect(plate, kCornerRadius);
-  painter.fillPath(shape.translated(0, 1), reviewColor(tc::accent(), 0.025, false));
+  painter.fillPath(shape.translated(0, kShadowOffset), reviewColor(tc::accent(), 0.025, false));
   // The gradient lies behind the material.
   fillGradient(painter, shape, plate,
                std::array<QColor, 3>{reviewWhite(0.42), reviewColor(tc::reviewSlate(), 0.035, false),

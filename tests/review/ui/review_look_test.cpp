@@ -125,7 +125,8 @@ TEST(ReviewLookTest, TheTabBarBadgesCountsAboveZeroAndSelectsOnlyAListedTool) {
 
   WritingReviewToolTabBar empty({}, {});
   EXPECT_EQ(empty.tabs().size(), 0u);
-  EXPECT_EQ(empty.minimumSizeHint().height(), 2 * WritingReviewToolTabBar::kPlatePadding);
+  EXPECT_EQ(empty.minimumSizeHint().height(),
+            2 * WritingReviewToolTabBar::kPlatePadding + WritingReviewToolTabBar::kShadowOffset);
 }
 
 TEST(ReviewLookTest, TheSegmentedControlReportsEveryClickAndShrinksLongTitlesNoFurtherThanFourFifths) {
@@ -202,6 +203,10 @@ TEST(ReviewLookTest, ThePlatesDrawTheirGradientBehindTheThinMaterial) {
          reviewWhite(dark ? 0.035 : 0.46)},
         {"breadcrumb", &crumb, {4, 16}, Qt::transparent, reviewWhite(dark ? 0.025 : 0.38)},
     };
+    // The tab bar's shadow lies two pixels below its plate.
+    EXPECT_GT(drawn(bar, {450, 36}).alpha(), 100) << "plate";
+    EXPECT_LT(drawn(bar, {450, 38}).alpha(), 12) << "shadow alone";
+    EXPECT_GT(drawn(bar, {450, 38}).alpha(), 0) << "shadow alone";
     for (const Case& c : cases) {
       const QColor shown = drawn(*c.widget, c.at);
       const QColor expected = materialOver(c.shadow, c.firstStop, thinMaterial(dark));
