@@ -70,6 +70,18 @@ class NoteNavigator final : public ReviewLookWidget {
   }
 };
 
+// A group's title directly followed by its note count.
+QWidget* makeGroupTitle(const QString& title, const QString& count) {
+  auto* label = new QWidget;
+  auto* row = new QHBoxLayout(label);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  row->addWidget(makeSectionTitle(title));
+  row->addWidget(makeReviewText(count, {.size = 11, .weight = kSemibold, .tone = ReviewLabel::Tone::secondary,
+                                        .opacity = 0.8, .lines = std::nullopt, .monospaced = true}));
+  return label;
+}
+
 QAbstractButton* chevronButton(const char* symbol, const QString& help, QWidget* parent) {
   auto* button = new ReviewPlainButton(parent);
   button->setFixedSize(18, 18);
@@ -259,17 +271,13 @@ QWidget* SentenceStructurePane::makeGroup(SentenceStructureDisplayGroup group,
 
   const QString count = QString::number(displayNoteCount(entries));
   bool open = true;
+  QWidget* groupTitle = makeGroupTitle(qt(title(group)), count);
   if (group == SentenceStructureDisplayGroup::stronger) {
-    QBoxLayout* header = wrenloft::makeRow(6);
-    header->addWidget(makeSectionTitle(qt(title(group))));
-    header->addWidget(makeReviewText(count,
-                                     {.size = 11, .weight = kSemibold, .tone = ReviewLabel::Tone::secondary,
-                                      .opacity = 0.8, .lines = std::nullopt, .monospaced = true}));
-    header->addStretch(1);
-    layout->addLayout(header);
+    layout->addWidget(groupTitle, 0, Qt::AlignLeft);
   } else {
     open = group == SentenceStructureDisplayGroup::worthALook ? state_.isWorthALookExpanded : state_.isRhythmExpanded;
-    QAbstractButton* header = makeDisclosureHeader(qt(title(group)) + QStringLiteral("  ") + count, std::nullopt, open);
+    QAbstractButton* header = makeDisclosureHeader(groupTitle, open);
+    header->setAccessibleName(qt(title(group)) + QLatin1Char(' ') + count);
     header->setProperty("displayGroup", static_cast<int>(group));
     connect(header, &QAbstractButton::clicked, this, [this, group] { toggleGroup(group); });
     layout->addWidget(header);

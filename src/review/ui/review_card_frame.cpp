@@ -182,15 +182,17 @@ void ReviewLineLabel::paintEvent(QPaintEvent*) {
 
 ReviewChip* makeCapsuleBadge(const QString& text, std::optional<ReviewTint> textTint, const platform::Color& fill,
                              double fillOpacity, double size, int paddingX, int paddingY, QWidget* parent) {
+  return makeCapsuleBadge(text,
+                          {.size = size, .weight = kSemibold, .tone = ReviewLabel::Tone::secondary, .tint = textTint},
+                          fill, fillOpacity, paddingX, paddingY, parent);
+}
+
+ReviewChip* makeCapsuleBadge(const QString& text, ReviewTextStyle style, const platform::Color& fill,
+                             double fillOpacity, int paddingX, int paddingY, QWidget* parent) {
   auto* chip = new ReviewChip(paddingX, paddingY, 0, parent);
   chip->setFill(fill, fillOpacity);
-  chip->row()->addWidget(makeReviewText(text,
-                                        {.size = size,
-                                         .weight = kSemibold,
-                                         .tone = ReviewLabel::Tone::secondary,
-                                         .lines = std::nullopt,
-                                         .tint = textTint},
-                                        chip));
+  style.lines = std::nullopt;
+  chip->row()->addWidget(makeReviewText(text, style, chip));
   chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return chip;
 }

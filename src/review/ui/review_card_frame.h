@@ -108,6 +108,9 @@ class ReviewLineLabel final : public QLabel, public DarkAppearancePane {
 // `fillOpacity`.
 ReviewChip* makeCapsuleBadge(const QString& text, std::optional<ReviewTint> textTint, const platform::Color& fill,
                              double fillOpacity, double size, int paddingX, int paddingY, QWidget* parent = nullptr);
+// The same capsule around one line in `style` (its `lines` is ignored).
+ReviewChip* makeCapsuleBadge(const QString& text, ReviewTextStyle style, const platform::Color& fill,
+                             double fillOpacity, int paddingX, int paddingY, QWidget* parent = nullptr);
 WritingReviewCardTypeIcon* makeCardTypeIcon(std::u16string_view symbol, ReviewTint tint, int size,
                                             QWidget* parent = nullptr);
 WritingReviewActionButton* makeReviewActionButton(const QString& title, bool primary, ReviewTint tint,

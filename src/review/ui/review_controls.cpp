@@ -138,7 +138,7 @@ WritingReviewToolTabBar::WritingReviewToolTabBar(std::vector<WritingReviewTool> 
     : QWidget(parent) {
   platform::setAccessibleRole(this, QAccessible::PageTabList);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(kPlatePadding, kPlatePadding, kPlatePadding, kPlatePadding);
+  row->setContentsMargins(kPlatePadding, kPlatePadding, kPlatePadding, kPlatePadding + kShadowOffset);
   row->setSpacing(5);
   for (WritingReviewTool tool : tools) {
     auto* tab = new WritingReviewToolTab(tool, this);
@@ -148,7 +148,7 @@ WritingReviewToolTabBar::WritingReviewToolTabBar(std::vector<WritingReviewTool> 
     row->addWidget(tab, 1);
     tabs_.push_back(tab);
   }
-  if (tabs_.empty()) setMinimumHeight(2 * kPlatePadding);
+  if (tabs_.empty()) setMinimumHeight(2 * kPlatePadding + kShadowOffset);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -178,13 +178,14 @@ void WritingReviewToolTabBar::paintEvent(QPaintEvent*) {
   // The plate keeps one look in both schemes.
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
+  const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - kShadowOffset);
   const QPainterPath shape = continuousRoundedRect(plate, kCornerRadius);
-  painter.fillPath(shape.translated(0, 1), reviewColor(tc::accent(), 0.025, false));
-  painter.fillPath(shape, thinMaterial(dark_));
+  painter.fillPath(shape.translated(0, kShadowOffset), reviewColor(tc::accent(), 0.025, false));
+  // The gradient lies behind the material.
   fillGradient(painter, shape, plate,
                std::array<QColor, 3>{reviewWhite(0.42), reviewColor(tc::reviewSlate(), 0.035, false),
                                      reviewColor(tc::reviewPurple(), 0.03, false)});
+  painter.fillPath(shape, thinMaterial(dark_));
   strokeGradient(painter, shape, plate,
                  std::array<QColor, 3>{reviewWhite(0.62), reviewColor(tc::accent(), 0.1, false),
                                        reviewPrimary(0.055, dark_)});
@@ -296,10 +297,10 @@ void WritingReviewSegmentedControl::paintEvent(QPaintEvent*) {
   const QPainterPath shape = continuousRoundedRect(plate, kCornerRadius);
   const platform::Color blue = tc::accent();
   painter.fillPath(shape.translated(0, 1), reviewColor(blue, dark_ ? 0.018 : 0.03, dark_));
-  painter.fillPath(shape, thinMaterial(dark_));
   fillGradient(painter, shape, plate,
                std::array<QColor, 3>{reviewWhite(dark_ ? 0.035 : 0.46), reviewColor(blue, dark_ ? 0.025 : 0.045, dark_),
                                      reviewColor(tc::reviewPurple(), dark_ ? 0.015 : 0.026, dark_)});
+  painter.fillPath(shape, thinMaterial(dark_));
   strokeGradient(painter, shape, plate,
                  std::array<QColor, 3>{reviewWhite(dark_ ? 0.1 : 0.58), reviewColor(blue, 0.09, dark_),
                                        reviewPrimary(dark_ ? 0.12 : 0.055, dark_)});

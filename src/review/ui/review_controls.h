@@ -70,6 +70,8 @@ class WritingReviewToolTabBar final : public QWidget, public DarkAppearancePane 
   void setDarkAppearance(bool dark) override;
 
   static constexpr int kPlatePadding = 4;
+  // The plate's shadow lies this far below it.
+  static constexpr int kShadowOffset = 2;
   static constexpr double kCornerRadius = 8;
 
  protected:

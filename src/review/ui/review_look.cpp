@@ -242,7 +242,6 @@ void WritingReviewActionButton::paintEvent(QPaintEvent*) {
   const QPainterPath shape = continuousRoundedRect(body, WritingReviewActionButtonStyle::kCornerRadius);
   // A soft shadow one pixel down: the shape drawn once, offset, in the shadow colour.
   painter.fillPath(shape.translated(0, 1), style_.shadow(dark_));
-  painter.fillPath(shape, regularMaterial(dark_));
   painter.fillPath(shape, style_.fill(isDown(), dark_));
   painter.strokePath(shape, QPen(style_.outline(dark_), 1));
   const QColor foreground = style_.foreground(dark_);

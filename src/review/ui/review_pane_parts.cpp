@@ -67,21 +67,29 @@ QWidget* makeSectionSubtitle(const QString& subtitle) {
 }
 
 QAbstractButton* makeDisclosureHeader(const QString& title, const std::optional<QString>& badge, bool isOpen) {
-  auto* button = new ReviewPlainButton;
+  auto* label = new QWidget;
+  auto* row = new QHBoxLayout(label);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addWidget(makeReviewText(
+      title, {.size = 12, .weight = kSemibold, .tone = ReviewLabel::Tone::secondary, .lines = std::nullopt}));
+  if (badge) row->addWidget(makeCapsuleBadge(*badge, std::nullopt, primaryLabelColor(), 0.065, 10, 6, 2));
+  QAbstractButton* button = makeDisclosureHeader(label, isOpen);
   button->setAccessibleName(title);
+  return button;
+}
+
+QAbstractButton* makeDisclosureHeader(QWidget* label, bool isOpen) {
+  auto* button = new ReviewPlainButton;
   auto* row = new QHBoxLayout(button);
   row->setContentsMargins(0, 2, 0, 2);
   row->setSpacing(8);
   auto addPassive = [&](QWidget* widget) {
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* child : widget->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(widget);
   };
-  addPassive(makeReviewText(
-      title, {.size = 12, .weight = kSemibold, .tone = ReviewLabel::Tone::secondary, .lines = std::nullopt}));
-  if (badge) {
-    ReviewChip* chip = makeCapsuleBadge(*badge, std::nullopt, primaryLabelColor(), 0.065, 10, 6, 2);
-    addPassive(chip);
-  }
+  addPassive(label);
   row->addStretch(1);
   // Down while open, right while closed.
   addPassive(new WritingReviewSymbolView(isOpen ? "chevron.down" : "chevron.right", 10));

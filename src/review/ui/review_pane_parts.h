@@ -39,5 +39,7 @@ QWidget* makeSectionTitle(const QString& title);
 QWidget* makeSectionSubtitle(const QString& subtitle);
 // The header of a section the writer opens and closes: title, badge and chevron.
 QAbstractButton* makeDisclosureHeader(const QString& title, const std::optional<QString>& badge, bool isOpen);
+// The same header around a label of the caller's own (the label lets clicks through).
+QAbstractButton* makeDisclosureHeader(QWidget* label, bool isOpen);
 
 }  // namespace wrenloft

@@ -29,7 +29,8 @@ WritingReviewPathCard::WritingReviewPathCard(const WritingReviewPathPrompt& prom
   QBoxLayout* titleLine = makeRow(6);
   titleLine->addWidget(makeReviewText(qt(prompt.title), {.size = 11, .weight = kSemibold, .lines = std::nullopt}));
   if (std::optional<std::u16string> count = pathCountBadge(prompt)) {
-    countBadge_ = makeCapsuleBadge(qt(*count), look.tint, reviewTint(look.tint), 0.1, 9, 5, 1);
+    countBadge_ = makeCapsuleBadge(qt(*count), {.size = 9, .weight = kBold, .monospaced = true, .tint = look.tint},
+                                   reviewTint(look.tint), 0.1, 5, 1);
     titleLine->addWidget(countBadge_);
   }
   titleLine->addStretch(1);
@@ -39,6 +40,7 @@ WritingReviewPathCard::WritingReviewPathCard(const WritingReviewPathPrompt& prom
 
   if (showsPathButton(prompt)) {
     actionButton_ = makeReviewActionButton(qt(*prompt.actionTitle), false, look.tint, this);
+    actionButton_->setFont(reviewFont(10, kSemibold));
     const WritingReviewPathAction action = *prompt.action;
     QObject::connect(actionButton_, &QAbstractButton::clicked, this, [onAction = std::move(onAction), action] {
       if (onAction) onAction(action);

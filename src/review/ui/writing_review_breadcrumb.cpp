@@ -94,11 +94,12 @@ void WritingReviewBreadcrumb::paintEvent(QPaintEvent*) {
   const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const QPainterPath shape = continuousRoundedRect(plate, 8);
   const platform::Color slate = tc::reviewSlate();
-  painter.fillPath(shape, thinMaterial(dark_));
+  // The gradient lies behind the material.
   fillGradient(painter, shape, plate,
                std::array<QColor, 3>{reviewWhite(dark_ ? 0.025 : 0.38), reviewColor(slate, dark_ ? 0.018 : 0.03, dark_),
                                      reviewColor(tc::reviewPurple(), dark_ ? 0.01 : 0.02, dark_)},
                true);
+  painter.fillPath(shape, thinMaterial(dark_));
   painter.strokePath(shape, QPen(reviewWhite(dark_ ? 0.055 : 0.3), 1));
 
   const double middle = height() / 2.0;

@@ -18,12 +18,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/shortcuts.h"
 #include "review/review_coordinator.h"
 #include "review/ui/flow_pane.h"
 #include "review/ui/proofread_pane.h"
+#include "review/ui/review_look.h"
 #include "review/ui/review_path_card.h"
 #include "review/ui/review_signal_rows.h"
 #include "review/ui/review_suggestion_row.h"
@@ -480,6 +482,31 @@ TEST_F(ReviewPanesTest, FlowRowsStepAndMoveTheEditorSelection) {
   stronger->nextButton()->click();
   settle();
   EXPECT_EQ(store->editorSelection.peek(), (Range16{3, 1}));
+
+  // Every group header is its title at 12 semibold followed by the note count at 11 semibold
+  // monospaced, whether or not the group opens and closes.
+  for (const auto& [group, title, count] :
+       {std::tuple{SentenceStructureDisplayGroup::stronger, "Stronger", "2"},
+        std::tuple{SentenceStructureDisplayGroup::worthALook, "Worth a look", "1"}}) {
+    QWidget* header = pane.groupHeader(group);
+    if (!header) {
+      for (QLabel* label : pane.cards()->findChildren<QLabel*>()) {
+        if (label->text() == QLatin1String(title)) header = label->parentWidget();
+      }
+    }
+    ASSERT_NE(header, nullptr) << title;
+    std::map<QString, QFont> fonts;
+    for (QLabel* label : header->findChildren<QLabel*>()) fonts[label->text()] = label->font();
+    ASSERT_TRUE(fonts.contains(QLatin1String(title))) << title;
+    ASSERT_TRUE(fonts.contains(QLatin1String(count))) << title;
+    EXPECT_EQ(fonts.size(), 2u) << title;
+    const QFont titleFont = fonts[QLatin1String(title)];
+    const QFont countFont = fonts[QLatin1String(count)];
+    EXPECT_DOUBLE_EQ(titleFont.pointSizeF(), reviewFont(12, kSemibold).pointSizeF()) << title;
+    EXPECT_EQ(titleFont.weight(), reviewFont(12, kSemibold).weight()) << title;
+    EXPECT_DOUBLE_EQ(countFont.pointSizeF(), reviewMonospacedFont(11, kSemibold).pointSizeF()) << title;
+    EXPECT_EQ(countFont.family(), reviewMonospacedFont(11, kSemibold).family()) << title;
+  }
 
   // Closing Worth a look hides its row; the state stays with the pane.
   pane.groupHeader(SentenceStructureDisplayGroup::worthALook)->click();

@@ -12,6 +12,7 @@
 
 #include "app/shortcuts.h"
 #include "platform/ui/testing/shown_text.h"
+#include "review/ui/review_look.h"
 #include "review/ui/review_path_card.h"
 #include "review/ui/review_signal_rows.h"
 #include "review/ui/review_suggestion_row.h"
@@ -214,8 +215,19 @@ TEST_F(ReviewCardsTest, PathCardBadgeFromOneAndButtonWithActionAndTitle) {
                                       .action = c.action, .count = c.count, .tone = WritingReviewPathTone::lineEdit},
                                      [&](WritingReviewPathAction a) { actions.push_back(a); });
     EXPECT_EQ(card.countBadge() != nullptr, c.badge);
+    if (c.badge) {
+      // The count in bold monospaced digits at 9.
+      const QLabel* digits = card.countBadge()->findChild<QLabel*>();
+      ASSERT_NE(digits, nullptr);
+      EXPECT_EQ(digits->text(), QString::number(c.count));
+      EXPECT_EQ(digits->font().family(), reviewMonospacedFont(9, kBold).family());
+      EXPECT_DOUBLE_EQ(digits->font().pointSizeF(), reviewMonospacedFont(9, kBold).pointSizeF());
+      EXPECT_EQ(digits->font().weight(), reviewMonospacedFont(9, kBold).weight());
+    }
     ASSERT_EQ(card.actionButton() != nullptr, c.button);
     if (c.button) {
+      EXPECT_DOUBLE_EQ(card.actionButton()->font().pointSizeF(), reviewFont(10, kSemibold).pointSizeF());
+      EXPECT_EQ(card.actionButton()->font().weight(), reviewFont(10, kSemibold).weight());
       card.actionButton()->click();
       EXPECT_EQ(actions, std::vector<WritingReviewPathAction>{*c.action});
     }

@@ -72,6 +72,30 @@ TEST(ReviewLookTest, TypeIconGlyphAndActionButtonFillsFollowTheirParameters) {
     EXPECT_NEAR(style.fill(c.pressed, false).alphaF(), c.fill, 0.004);
   }
   EXPECT_EQ(WritingReviewActionButtonStyle({true, tc::accent()}).foreground(true), QColor(Qt::white));
+
+  // Drawn, a button is its tint at the fill opacity over its shadow, and lets the card show
+  // through: nothing opaque lies under the tint.
+  reviewTestApplication();
+  for (const bool primary : {false, true}) {
+    const WritingReviewActionButtonStyle style{primary, tc::reviewSlate()};
+    WritingReviewActionButton button(QStringLiteral("Copy"), style);
+    button.resize(button.sizeHint());
+    QImage drawn(button.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    button.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+      QPainter painter(&expected);
+      painter.fillRect(QRect(0, 0, 1, 1), style.shadow(false));
+      painter.fillRect(QRect(0, 0, 1, 1), style.fill(false, false));
+    }
+    const QColor shown = drawn.pixelColor(4, button.height() / 2);
+    const QColor want = expected.pixelColor(0, 0);
+    EXPECT_NEAR(shown.alpha(), want.alpha(), 1) << primary;
+    EXPECT_NEAR(shown.red(), want.red(), 1) << primary;
+    EXPECT_NEAR(shown.blue(), want.blue(), 1) << primary;
+  }
 }
 
 TEST(ReviewLookTest, TheTabBarBadgesCountsAboveZeroAndSelectsOnlyAListedTool) {
@@ -103,7 +127,8 @@ TEST(ReviewLookTest, TheTabBarBadgesCountsAboveZeroAndSelectsOnlyAListedTool) {
 
   WritingReviewToolTabBar empty({}, {});
   EXPECT_EQ(empty.tabs().size(), 0u);
-  EXPECT_EQ(empty.minimumSizeHint().height(), 2 * WritingReviewToolTabBar::kPlatePadding);
+  EXPECT_EQ(empty.minimumSizeHint().height(),
+            2 * WritingReviewToolTabBar::kPlatePadding + WritingReviewToolTabBar::kShadowOffset);
 }
 
 TEST(ReviewLookTest, TheSegmentedControlReportsEveryClickAndShrinksLongTitlesNoFurtherThanFourFifths) {
@@ -135,6 +160,65 @@ TEST(ReviewLookTest, TheSegmentedControlReportsEveryClickAndShrinksLongTitlesNoF
   EXPECT_FALSE(control->segments()[1]->isSelected());
   EXPECT_DOUBLE_EQ(control->segments()[0]->fittedFontSize(), 12);
   EXPECT_NEAR(control->segments()[2]->fittedFontSize(), 12 * 0.82, 1e-9) << "a long title shrinks, then is cut";
+}
+
+// The tab bar, the segmented control and the breadcrumb lay their gradient behind the thin
+// material: a pixel just inside the plate's leading edge is the material over the first stop.
+TEST(ReviewLookTest, ThePlatesDrawTheirGradientBehindTheThinMaterial) {
+  reviewTestApplication();
+  const auto drawn = [](QWidget& widget, QPoint at) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image.pixelColor(at);
+  };
+  const auto materialOver = [](QColor shadow, QColor gradient, QColor material) {
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, 1, 1), shadow);
+    painter.fillRect(QRect(0, 0, 1, 1), gradient);
+    painter.fillRect(QRect(0, 0, 1, 1), material);
+    painter.end();
+    return image.pixelColor(0, 0);
+  };
+  for (const bool dark : {false, true}) {
+    WritingReviewToolTabBar bar({}, {});
+    bar.resize(900, 40);
+    bar.setDarkAppearance(dark);
+    WritingReviewSegmentedControl segments({}, true, {}, {});
+    segments.resize(900, 40);
+    segments.setDarkAppearance(dark);
+    WritingReviewBreadcrumb crumb;
+    crumb.resize(900, 32);
+    crumb.setDarkAppearance(dark);
+    struct Case {
+      const char* name;
+      QWidget* widget;
+      QPoint at;
+      QColor shadow;  // the drop shadow one pixel down, behind everything
+      QColor firstStop;
+    };
+    const Case cases[] = {
+        {"tab bar", &bar, {6, 6}, reviewColor(tc::accent(), 0.025, false), reviewWhite(0.42)},
+        {"segmented control", &segments, {6, 6}, reviewColor(tc::accent(), dark ? 0.018 : 0.03, dark),
+         reviewWhite(dark ? 0.035 : 0.46)},
+        {"breadcrumb", &crumb, {4, 16}, Qt::transparent, reviewWhite(dark ? 0.025 : 0.38)},
+    };
+    // The tab bar's shadow lies two pixels below its plate.
+    EXPECT_GT(drawn(bar, {450, 36}).alpha(), 100) << "plate";
+    EXPECT_LT(drawn(bar, {450, 38}).alpha(), 12) << "shadow alone";
+    EXPECT_GT(drawn(bar, {450, 38}).alpha(), 0) << "shadow alone";
+    for (const Case& c : cases) {
+      const QColor shown = drawn(*c.widget, c.at);
+      const QColor expected = materialOver(c.shadow, c.firstStop, thinMaterial(dark));
+      for (const auto& [got, want] : {std::pair{shown.red(), expected.red()}, std::pair{shown.green(), expected.green()},
+                                      std::pair{shown.blue(), expected.blue()}, std::pair{shown.alpha(), expected.alpha()}}) {
+        EXPECT_NEAR(got, want, 1) << c.name << (dark ? " dark " : " light ") << shown.name(QColor::HexArgb).toStdString()
+                                  << " want " << expected.name(QColor::HexArgb).toStdString();
+      }
+    }
+  }
 }
 
 TEST(ReviewLookTest, TheBreadcrumbNamesTheHeadingAboveTheCaret) {
