@@ -59,6 +59,11 @@ platform::SavePanelRequest portableSettingsExportPanelRequest();
 // choice outside a settings folder is refused with the missing-file description.
 platform::OpenPanelRequest portableSettingsImportPanelRequest(const platform::FileSystem& files);
 
+// Copies the file at `from` to `to` (which must not exist) as a file of its own: a link is
+// followed and its target's bytes copied, since a copied link would break when its target moves
+// and a relative one would point nowhere from its new folder. Throws what the file system threw.
+void copyFileFollowingLinks(platform::FileSystem& files, const std::string& from, const std::string& to);
+
 // Whether `name` names an entry of a folder and nothing else: not empty, no "/", no NUL, and
 // neither "." nor "..".
 bool isPlainFileName(std::string_view name);

@@ -92,7 +92,7 @@ bool WrenloftStore::importEditorBackground(const std::string& path) {
   try {
     files.createDirectory(folder, true);
     if (files.kind(copy) != platform::FileKind::none) files.remove(copy);
-    files.copy(path, copy);
+    copyFileFollowingLinks(files, path, copy);
   } catch (const std::exception&) {
     statusMessage.set(std::u16string(kCouldNotSaveStatus));
     return false;

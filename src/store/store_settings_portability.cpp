@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,17 @@ WrenloftSettingsTransferError WrenloftSettingsTransferError::configFolderIsFile(
 bool isPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos;
+}
+
+void copyFileFollowingLinks(platform::FileSystem& files, const std::string& from, const std::string& to) {
+  if (files.kind(from) != platform::FileKind::symlink) {
+    files.copy(from, to);
+    return;
+  }
+  files.writeAtomicallyInPieces(to, [&](const platform::BytePieceSink& write) {
+    files.readInPieces(from, std::numeric_limits<std::uint64_t>::max(),
+                       [&](std::string_view piece, std::uint64_t) { write(piece); });
+  });
 }
 
 std::optional<std::string> portableSettingsFolderURL(const platform::FileSystem& files, const std::string& chosen) {
@@ -160,7 +172,7 @@ std::optional<std::string> WrenloftStore::copyEditorBackgroundForExport(const st
   const std::string name = std::string(kPortableBackgroundBaseName) + "." + extension;
   const std::string target = platform::appendingPathComponent(folder, name);
   if (files.kind(target) != platform::FileKind::none) files.remove(target);
-  files.copy(*path, target);
+  copyFileFollowingLinks(files, *path, target);
   return name;
 }
 

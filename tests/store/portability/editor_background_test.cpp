@@ -112,6 +112,25 @@ TEST(EditorBackground, ThePanelOffersImagesPdfGifAndVideosAndImportsOnTheNextTur
   EXPECT_EQ(fixture.copies().size(), 1u);
 }
 
+TEST(EditorBackground, ALinkedSourceIsCopiedAsAFileOfItsOwn) {
+  // A relative link copied as a link would point nowhere from the backgrounds folder, and an
+  // absolute one would break when the writer moves the picture.
+  BackgroundFixture fixture;
+  ASSERT_EQ(::mkdir(fixture.temp.child("pictures").c_str(), 0700), 0);
+  writeWholeFile(fixture.temp.child("pictures/sea.png"), "waves");
+  const std::string link = fixture.temp.child("sea.png");
+  ASSERT_EQ(::symlink("pictures/sea.png", link.c_str()), 0);
+
+  ASSERT_TRUE(fixture.store->importEditorBackground(link));
+  ASSERT_EQ(fixture.copies().size(), 1u);
+  const std::string copy = fixture.folder() + "/" + fixture.copies().front();
+  struct stat status {};
+  ASSERT_EQ(::lstat(copy.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode)) << "the copy is a file, not a link";
+  ASSERT_EQ(::unlink(fixture.temp.child("pictures/sea.png").c_str()), 0);
+  EXPECT_EQ(platform::readWholeFile(copy), "waves") << "the copy outlives the writer's file";
+}
+
 TEST(EditorBackground, ImportingAgainLeavesOnlyTheNewerCopy) {
   BackgroundFixture fixture;
   const std::string source = fixture.source("photo.jpg");

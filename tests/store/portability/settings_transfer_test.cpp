@@ -99,6 +99,25 @@ TEST(SettingsTransfer, ExportKeepsOneBackgroundCopyOfTheCurrentType) {
   EXPECT_EQ(folderEntries(config), (std::vector<std::string>{"Wrenloft Background.image", "Wrenloft Settings.json"}));
 }
 
+TEST(SettingsTransfer, ExportCopiesALinkedBackgroundAsAFile) {
+  // A background an older build kept as a link: the folder carried to another machine must hold
+  // the picture itself, not a link to a path of this one.
+  TransferFixture fixture;
+  const std::string backgrounds = fixture.temp.child("support/EditorBackgrounds");
+  ASSERT_EQ(::mkdir(fixture.temp.child("support").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(backgrounds.c_str(), 0700), 0);
+  const std::string link = backgrounds + "/editor-background-linked.png";
+  ASSERT_EQ(::symlink(fixture.source("sea.png").c_str(), link.c_str()), 0);
+  fixture.store->editorBackgroundImagePath.set(link);
+
+  const std::string config = fixture.temp.child("Wrenloft Config");
+  fixture.exportTo(config);
+  struct stat status {};
+  ASSERT_EQ(::lstat((config + "/Wrenloft Background.png").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(readWholeFile(config + "/Wrenloft Background.png"), "bytes of sea.png");
+}
+
 TEST(SettingsTransfer, ExportOntoAFileNamedLikeTheFolderFails) {
   TransferFixture fixture;
   writeWholeFile(fixture.temp.child("Wrenloft Config"), "mine");
