@@ -18,6 +18,10 @@ inline constexpr std::string_view kPortableBackgroundBaseName = "Wrenloft Backgr
 // The extension of a background copy whose source has none.
 inline constexpr std::string_view kImageExtensionFallback = "image";
 
+// The extension a copy of the background at `path` is given: the source's in lower case, or
+// "image" when it has none or one that is not UTF-8 (a name the settings could not store).
+std::string backgroundCopyExtension(const std::string& path);
+
 inline constexpr std::string_view kCouldNotExportSettingsTitle = "Could Not Export Settings";
 inline constexpr std::string_view kCouldNotImportSettingsTitle = "Could Not Import Settings";
 

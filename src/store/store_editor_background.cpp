@@ -25,9 +25,8 @@ constexpr std::u16string_view kRemovedStatus = u"Editor background removed.";
 constexpr std::u16string_view kCenteredStatus = u"Editor background centered.";
 
 std::string copyName(const std::string& source) {
-  std::string extension = platform::lowercasedPathExtension(source);
-  if (extension.empty()) extension = kImageExtensionFallback;
-  return std::string(platform::kEditorBackgroundFilePrefix) + platform::Uuid::random().text() + "." + extension;
+  return std::string(platform::kEditorBackgroundFilePrefix) + platform::Uuid::random().text() + "." +
+         backgroundCopyExtension(source);
 }
 
 std::vector<std::string> backgroundPanelExtensions(const platform::ImageProbe* images) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/error.h"
 #include "platform/fs/file_path.h"
+#include "platform/unicode/utf.h"
 #include "store/settings_portability.h"
 #include "store/wrenloft_store.h"
 
@@ -60,6 +61,12 @@ WrenloftSettingsTransferError WrenloftSettingsTransferError::configFolderIsFile(
 bool isPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos;
+}
+
+std::string backgroundCopyExtension(const std::string& path) {
+  std::string extension = platform::lowercasedPathExtension(path);
+  if (extension.empty() || !platform::isValidUtf8(extension)) return std::string(kImageExtensionFallback);
+  return extension;
 }
 
 void copyFileFollowingLinks(platform::FileSystem& files, const std::string& from, const std::string& to) {
@@ -167,9 +174,7 @@ std::optional<std::string> WrenloftStore::copyEditorBackgroundForExport(const st
   const auto& path = editorBackgroundImagePath.peek();
   // A background whose file is gone is exported as none, without a word.
   if (!path || files.resolvedKind(*path) != platform::FileKind::regular) return std::nullopt;
-  std::string extension = platform::lowercasedPathExtension(*path);
-  if (extension.empty()) extension = kImageExtensionFallback;
-  const std::string name = std::string(kPortableBackgroundBaseName) + "." + extension;
+  const std::string name = std::string(kPortableBackgroundBaseName) + "." + backgroundCopyExtension(*path);
   const std::string target = platform::appendingPathComponent(folder, name);
   if (files.kind(target) != platform::FileKind::none) files.remove(target);
   copyFileFollowingLinks(files, *path, target);

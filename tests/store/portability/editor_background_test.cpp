@@ -58,6 +58,7 @@ TEST(EditorBackground, ImportingCopiesTheSourceUnderANewName) {
   const std::vector<Case> cases = {
       {"a capital extension is lower-cased", "Photo.PNG", "png", true},
       {"no extension gives \"image\"", "photo", "image", true},
+      {"an extension that is not UTF-8 gives \"image\", which the setting can store", "photo.\xE9", "image", true},
       {"an animated GIF is checked as an image", "loop.gif", "gif", true},
       {"a video skips the image check", "waves.MOV", "mov", false},
   };

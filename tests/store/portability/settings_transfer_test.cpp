@@ -97,6 +97,12 @@ TEST(SettingsTransfer, ExportKeepsOneBackgroundCopyOfTheCurrentType) {
   ASSERT_TRUE(fixture.store->importEditorBackground(fixture.source("third")));
   fixture.exportTo(config);
   EXPECT_EQ(folderEntries(config), (std::vector<std::string>{"Wrenloft Background.image", "Wrenloft Settings.json"}));
+
+  // An extension that is not UTF-8 could not be named in the settings file.
+  ASSERT_TRUE(fixture.store->importEditorBackground(fixture.source("fourth.\xE9")));
+  fixture.exportTo(config);
+  EXPECT_EQ(folderEntries(config), (std::vector<std::string>{"Wrenloft Background.image", "Wrenloft Settings.json"}));
+  EXPECT_EQ(readWholeFile(config + "/Wrenloft Background.image"), "bytes of fourth.\xE9");
 }
 
 TEST(SettingsTransfer, ExportCopiesALinkedBackgroundAsAFile) {
