@@ -92,13 +92,14 @@ std::string ZipBuilder::build() const {
     put32(directory, static_cast<std::uint32_t>(payload.size()));
     put32(directory, size);
     put16(directory, static_cast<std::uint32_t>(entry.name.size()));
-    put16(directory, 0);  // extra
+    put16(directory, static_cast<std::uint32_t>(entry.centralExtra.size()));
     put16(directory, 0);  // comment
     put16(directory, entry.diskNumberStart);
     put16(directory, 0);  // internal attributes
     put32(directory, entry.externalAttributes);
     put32(directory, offset);
     directory += entry.name;
+    directory += entry.centralExtra;
   }
   const auto directoryOffset = static_cast<std::uint32_t>(out.size());
   out += directory;

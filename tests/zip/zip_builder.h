@@ -24,6 +24,7 @@ struct ZipBuilderEntry {
   std::optional<std::uint16_t> localFlags;
   std::optional<std::uint16_t> localMethod;
   std::uint16_t diskNumberStart = 0;
+  std::string centralExtra;  // extra fields of the central header
 };
 
 // A ZIP archive written byte by byte: local headers with data, the central directory, then the

@@ -13,8 +13,10 @@ enum class ZipEntryKind { file, folder, symbolicLink };
 
 // One entry of a ZIP archive's central directory.
 struct ZipEntry {
-  // UTF-8 when the language-encoding flag is set, else code page 437 converted to UTF-8; empty
-  // when the name cannot be decoded.
+  // As libzip gives it: UTF-8 when the language-encoding flag is set, else code page 437 with its
+  // graphic forms of the control bytes, converted to UTF-8; empty when it cannot be decoded.
+  // Where the central header carries a Unicode Path extra field, libzip takes the name from that
+  // field, not from the header; zipHeaderNameText gives the header's own name.
   std::string path;
   ZipEntryKind kind = ZipEntryKind::file;
   std::uint64_t uncompressedSize = 0;
@@ -51,6 +53,11 @@ class ZipReader {
   std::unique_ptr<Archive> archive_;
   std::vector<ZipEntry> entries_;
 };
+
+// The text of an entry name exactly as its header holds it: the bytes as UTF-8 when the
+// language-encoding flag (general-purpose bit 11) is set, empty when they are not valid UTF-8;
+// else code page 437, its bytes below 0x80 read as ASCII (control characters stay controls).
+std::string zipHeaderNameText(std::string_view nameBytes, std::uint32_t generalPurposeFlags);
 
 // The CRC-32 of `bytes` continued from `crc` (0 to start).
 std::uint32_t zipCrc32(std::string_view bytes, std::uint32_t crc = 0);

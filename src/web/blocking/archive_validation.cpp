@@ -252,6 +252,12 @@ std::vector<std::string> requiredResources(const Json& manifest) {
   return required;
 }
 
+// An entry name as its central header holds it, in directory order.
+struct HeaderName {
+  std::string_view bytes;
+  std::uint32_t flags;
+};
+
 struct AcceptedEntry {
   std::size_t index;  // in the reader's listing
   std::string path;   // without a folder's trailing "/"
@@ -260,7 +266,10 @@ struct AcceptedEntry {
   std::uint32_t crc32;
 };
 
-std::vector<AcceptedEntry> listEntries(const platform::ZipReader& reader) {
+// The reader's listing with every path taken from the entry's own header bytes: libzip prefers a
+// Unicode Path extra field, whose name no local header confirms, and shows control bytes as
+// graphic characters, either of which would let a name past the checks below in another form.
+std::vector<AcceptedEntry> listEntries(const platform::ZipReader& reader, const std::vector<HeaderName>& names) {
   std::vector<AcceptedEntry> accepted;
   std::unordered_set<std::string> exactPaths;
   std::unordered_set<std::u16string> foldedPaths;
@@ -269,12 +278,13 @@ std::vector<AcceptedEntry> listEntries(const platform::ZipReader& reader) {
   const std::vector<platform::ZipEntry>& entries = reader.entries();
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const platform::ZipEntry& entry = entries[index];
-    const bool isFolder = entry.kind == platform::ZipEntryKind::folder;
+    // An entry past the announced count fails the count test below whatever its name.
+    std::string path =
+        index < names.size() ? platform::zipHeaderNameText(names[index].bytes, names[index].flags) : entry.path;
+    const bool isLink = entry.kind == platform::ZipEntryKind::symbolicLink;
+    const bool isFolder = !isLink && path.ends_with('/');
     if (accepted.size() > kMaxPackageEntries - 1) reject("archive path/type/count");
-    if (!isSafeArchivePath(entry.path, isFolder) || entry.kind == platform::ZipEntryKind::symbolicLink) {
-      reject("archive path/type/count");
-    }
-    std::string path = entry.path;
+    if (!isSafeArchivePath(path, isFolder) || isLink) reject("archive path/type/count");
     if (path.ends_with('/')) path.pop_back();
     if (!exactPaths.insert(path).second) reject("duplicate or case-colliding archive path");
     if (!foldedPaths.insert(foldedKey(path)).second) reject("duplicate or case-colliding archive path");
@@ -325,7 +335,7 @@ WebBlockingPackageFiles extractFiles(const platform::ZipReader& reader, const st
       extractedTotal += chunk.size();
     });
     if (crc != entry.crc32 || buffer.size() != entry.size) reject("archive CRC or length");
-    files.emplace(reader.entries()[entry.index].path, std::move(buffer));
+    files.emplace(entry.path, std::move(buffer));
   }
   return files;
 }
@@ -365,7 +375,10 @@ bool isSafeArchivePath(std::string_view path, bool isFolder) {
   }
 }
 
-std::size_t readZipCentralDirectory(std::string_view archive) {
+namespace {
+
+// The pre-scan, also handing back the name of every central header when `names` is given.
+std::size_t scanCentralDirectory(std::string_view archive, std::vector<HeaderName>* names) {
   const Bytes bytes(archive);
   const std::uint64_t length = bytes.size();
   if (length < kEndRecordSize) reject("ZIP envelope");
@@ -407,19 +420,25 @@ std::size_t readZipCentralDirectory(std::string_view archive) {
     }
     const std::uint32_t fileType = bytes.u8(g + 41) >> 4;
     if (fileType != 0 && fileType != 0x4 && fileType != 0x8) reject("ZIP special file");
+    if (names != nullptr) names->push_back({bytes.slice(g + kCentralHeaderSize, nameLength), flags});
     g = next;
   }
   if (g != t) reject("ZIP directory length");
   return static_cast<std::size_t>(count);
 }
 
+}  // namespace
+
+std::size_t readZipCentralDirectory(std::string_view archive) { return scanCentralDirectory(archive, nullptr); }
+
 WebBlockingPackageFiles validateExtensionArchive(std::string_view archive, std::string_view version) {
   if (archive.empty() || archive.size() > kMaxPackageArchiveBytes || !isValidReleaseTag(version)) {
     reject("package size or version");
   }
-  const std::size_t announced = readZipCentralDirectory(archive);
+  std::vector<HeaderName> names;
+  const std::size_t announced = scanCentralDirectory(archive, &names);
   const platform::ZipReader reader(archive);
-  const std::vector<AcceptedEntry> accepted = listEntries(reader);
+  const std::vector<AcceptedEntry> accepted = listEntries(reader, names);
   if (accepted.size() != announced) reject("incomplete archive directory");
   checkFileFolderCollisions(accepted);
   WebBlockingPackageFiles files = extractFiles(reader, accepted);

@@ -79,14 +79,16 @@ std::string WebBlockingGenerationFiles::generationFolder(std::string_view id) co
 
 void WebBlockingGenerationFiles::verifyGeneration(const WebBlockingGeneration& generation) const {
   if (!platform::Uuid::parse(generation.id)) reject("cache path identity");
-  // Lexical comparison (links are not resolved), then the two last levels must be real folders:
-  // a generation whose folder went missing or was swapped for a link or a file is not ours.
+  // Lexical comparison (links are not resolved). The place only names a folder when both last
+  // levels lead to one, so a missing folder or a file there is not this generation's; a link to a
+  // folder is a folder in the wrong form, which the real-folder test below names.
   const std::string expected = platform::standardizedPath(
       platform::appendingPathComponent(generationFolder(generation.id), kExtensionFolderName));
   const std::string directory = platform::standardizedPath(generation.directory);
   if (directory != expected) reject("cache path identity");
   const std::string folder = platform::deletingLastPathComponent(directory);
-  if (fileSystem_.kind(folder) != FileKind::directory || fileSystem_.kind(directory) != FileKind::directory) {
+  if (fileSystem_.resolvedKind(folder) != FileKind::directory ||
+      fileSystem_.resolvedKind(directory) != FileKind::directory) {
     reject("cache path identity");
   }
   requireRealDirectory(fileSystem_, folder);

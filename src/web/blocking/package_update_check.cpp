@@ -136,8 +136,9 @@ platform::Task<std::optional<WebBlockingGeneration>> WebBlockingPackageStore::ch
   // Each await of a task tests its cancellation as it resumes.
   const std::string releaseAddress = releaseURL();
   const std::string metadata = co_await fetch(releaseAddress, kMaxReleaseMetadataBytes);
-  const WebBlockingRelease release = parseRelease(metadata);
+  // An activation or rejection during the wait decides before what arrived is looked at.
   requireUnchanged();
+  const WebBlockingRelease release = parseRelease(metadata);
 
   std::vector<WebBlockingGeneration> retained;
   for (const auto* pointer : {&disk_.snapshot.current, &disk_.snapshot.previous, &disk_.snapshot.staged}) {

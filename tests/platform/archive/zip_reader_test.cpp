@@ -112,6 +112,13 @@ TEST(ZipReader, DecodesNamesByTheLanguageFlag) {
   const ZipReader reader(archive);
   EXPECT_EQ(reader.entries()[0].path, "caf\xC3\xA9");
   EXPECT_EQ(reader.entries()[1].path, "caf\xC3\xA9");
+
+  // The header's own name, as the ZIP format defines its two encodings.
+  EXPECT_EQ(zipHeaderNameText("caf\x82", 0), "caf\xC3\xA9");
+  EXPECT_EQ(zipHeaderNameText("\xE1\xFF", 0), "\xC3\x9F\xC2\xA0");
+  EXPECT_EQ(zipHeaderNameText("a\x01\x7F", 0), "a\x01\x7F");  // controls stay controls
+  EXPECT_EQ(zipHeaderNameText("caf\xC3\xA9", 0x0800), "caf\xC3\xA9");
+  EXPECT_EQ(zipHeaderNameText("caf\x82", 0x0800), "");  // flagged, but no UTF-8
 }
 
 TEST(ZipReader, ItsOwnFailuresAreArchiveErrors) {

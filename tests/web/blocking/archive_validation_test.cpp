@@ -184,6 +184,9 @@ TEST(ArchiveValidation, ListingRefusesUnsafePathsCollisionsAndOversizedDeclarati
       {"a\\b", [](ZipBuilder& b) { b.file("a\\b", "x"); }, pathCount},
       {"C:x", [](ZipBuilder& b) { b.file("C:x", "x"); }, pathCount},
       {"tab", [](ZipBuilder& b) { b.file("a\tb", "x"); }, pathCount},
+      // Code page 437 names keep their control bytes as controls.
+      {"control byte", [](ZipBuilder& b) { b.file("a\x01" "b", "x"); }, pathCount},
+      {"DEL byte", [](ZipBuilder& b) { b.file("a\x7F", "x"); }, pathCount},
       {"1,025 bytes", [](ZipBuilder& b) { b.file(std::string(1025, 'a'), "x"); }, pathCount},
       {"README/readme", [](ZipBuilder& b) { b.file("README", "a").file("readme", "b"); }, duplicate},
       {"composed and decomposed", [](ZipBuilder& b) {
@@ -215,6 +218,38 @@ TEST(ArchiveValidation, ListingRefusesUnsafePathsCollisionsAndOversizedDeclarati
   // What the same rules let through.
   EXPECT_EQ(validate(packageWith([](ZipBuilder& b) { b.folder("extra/").file("extra/x.json", "x"); })), "no error");
   EXPECT_EQ(validate(packageWith([](ZipBuilder& b) { b.file("rules/a.json", "a").file("rules/b.json", "b"); })),
+            "no error");
+}
+
+// The Info-ZIP Unicode Path extra field: a second name that no local header confirms.
+std::string unicodePathField(const std::string& headerName, const std::string& otherName) {
+  std::string field;
+  const auto put = [&](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) field.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  put(0x7075, 2);
+  put(static_cast<std::uint32_t>(5 + otherName.size()), 2);
+  put(1, 1);
+  put(testing::crc32Of(headerName), 4);
+  return field + otherName;
+}
+
+TEST(ArchiveValidation, EveryPathIsTheNameItsHeadersHold) {
+  ZipBuilder renamed = packageBuilder();
+  entryNamed(renamed, "LICENSE.txt").centralExtra = unicodePathField("LICENSE.txt", "COPYING");
+  const std::string archive = renamed.build();
+  const WebBlockingPackageFiles files = validateExtensionArchive(archive, kVersion);
+  EXPECT_TRUE(files.contains("LICENSE.txt"));
+  EXPECT_FALSE(files.contains("COPYING"));
+
+  // A second name can neither hide an unsafe header name nor collide in its place.
+  EXPECT_EQ(validate(packageWith([](ZipBuilder& b) {
+              b.file("../x", "x").entries.back().centralExtra = unicodePathField("../x", "x");
+            })),
+            "archive path/type/count");
+  EXPECT_EQ(validate(packageWith([](ZipBuilder& b) {
+              b.file("notes.txt", "x").entries.back().centralExtra = unicodePathField("notes.txt", "popup.html");
+            })),
             "no error");
 }
 

@@ -128,12 +128,25 @@ TEST_F(GenerationFilesTest, ChangedFilesOnDiskAreRefusedWithTheirReasons) {
          writeWholeFile(extension, "x");
        },
        "cache path identity"},
-      {"extension is a link",
+      {"extension is a link to a folder",
        [&] {
          fs.move(extension, folder.child("moved"));
          ASSERT_EQ(::symlink(folder.child("moved").c_str(), extension.c_str()), 0);
        },
+       "cache directory type"},
+      {"extension is a link to a file",
+       [&] {
+         fs.remove(extension);
+         writeWholeFile(folder.child("plain"), "x");
+         ASSERT_EQ(::symlink(folder.child("plain").c_str(), extension.c_str()), 0);
+       },
        "cache path identity"},
+      {"the generation folder is a link to a folder",
+       [&] {
+         fs.move(generationFolder, folder.child("moved-generation"));
+         ASSERT_EQ(::symlink(folder.child("moved-generation").c_str(), generationFolder.c_str()), 0);
+       },
+       "cache directory type"},
   };
   for (const Case& c : cases) {
     platform::TemporaryFolder fresh;

@@ -306,6 +306,18 @@ TEST_F(UpdateCheck, AnActivationDuringADownloadSupersedesTheCheck) {
   EXPECT_EQ(platform::localFileSystem().list(store.files().generationsFolder()), std::vector<std::string>{seed.id});
 }
 
+TEST_F(UpdateCheck, AnActivationDuringTheMetadataDownloadWinsOverWhatArrives) {
+  answers[releaseURL()] = "{}";  // would fail as "release identity" if it were looked at
+  auto handle = start();
+  while (requested.empty() && steps_.runNext()) {
+  }
+  ASSERT_EQ(requested, std::vector<std::string>{releaseURL()});
+  store.activate(seed);
+  drive();
+  ASSERT_TRUE(handle.isDone());
+  EXPECT_EQ(testing::errorDescriptionOf([&] { handle.result(); }), "The blocking update was superseded.");
+}
+
 TEST_F(UpdateCheck, ARejectedPairOfferedAgainIsNotStaged) {
   store.activate(seed);
   const std::string tag = "2025.1201.7";
