@@ -91,10 +91,13 @@ fileMenu() {
   local m
   m=$(mark)
   press alt f
-  heard "$m" "^File" 30 || failWithSpeech "$m" "Alt+F did not speak the File menu ($1)"
-  heard "$m" "^New" 30 || failWithSpeech "$m" "Alt+F did not speak the File menu's items ($1)"
+  heard "$m" "^File( menu)?\.?$" 30 || failWithSpeech "$m" "Alt+F did not speak the File menu ($1)"
+  for item in New Open; do
+    xdotool key Down
+    heard "$m" "^$item" 30 || failWithSpeech "$m" "Down in the File menu did not speak \"$item\" ($1)"
+  done
   settled
-  report "$m" "Alt+F ($1)"
+  report "$m" "Alt+F, Down ×2 ($1)"
   m=$(mark)
   xdotool key Escape
   settled

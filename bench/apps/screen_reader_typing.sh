@@ -1,0 +1,112 @@
+#!/bin/bash
+# What a screen reader costs the writer's typing, in the whole application: 50 letters typed 100 ms
+# apart at the end of a 2,000,000-unit manuscript, the application's CPU time from the first key
+# until it is idle again, without Orca and with Orca listening (tests/app/orca_session.sh: the same
+# private desktop as the screen-reader acceptance script). With Orca, the accessibility bus is
+# watched meanwhile: the events the application sends and the questions Orca asks it, per key,
+# by name. Prints each run, then the medians and their ratio (goal: at most 3).
+# Usage: bench/apps/screen_reader_typing.sh [--runs N] [--units N] <wrenloft executable>
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../../tests/app/app_session.sh"
+source "$here/../../tests/app/orca_session.sh"
+orcaSession "$@"
+runs=3
+units=2000000
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs="$2"; shift 2 ;;
+    --units) units="$2"; shift 2 ;;
+    --*) sed -n 's/^# Usage: //p' "$0"; exit 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -eq 1 ] || { sed -n 's/^# Usage: //p' "$0"; exit 2; }
+appSession screen-reader-typing "$1" "" xdotool python3 dbus-monitor xprop
+screenReaderDesktop
+keys=50
+# Prose in paragraphs, exactly $units UTF-16 units (ASCII), the same on every run.
+python3 - "$units" "$work/manuscript.md" <<'PY'
+import random, sys
+units, path = int(sys.argv[1]), sys.argv[2]
+rng = random.Random(7)
+words = "the harbour wind rope gull tide line boat stone water light evening she he walked waited".split()
+out, n = [], 0
+while n < units:
+    p = " ".join(rng.choice(words) for _ in range(rng.randint(40, 120))).capitalize() + ".\n\n"
+    out.append(p)
+    n += len(p)
+text = "".join(out)[:units - 1] + "\n"
+open(path, "w", encoding="ascii").write(text)
+PY
+
+# The application's CPU time (all its threads), in ms.
+cpuMs() { awk '{ print ($14 + $15) * 10 }' "/proc/$pid/stat"; }
+# Waits until the application has used no CPU for two seconds in a row (a tick of 10 ms allowed),
+# within two minutes.
+idle() {
+  local before now quiet=0
+  before=$(cpuMs)
+  for _ in $(seq 1 240); do
+    sleep 0.5
+    now=$(cpuMs)
+    if [ $((now - before)) -le 10 ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    before=$now
+    [ "$quiet" -ge 4 ] && return 0
+  done
+  echo "NOTE: the application did not go idle within two minutes"
+}
+# One run: launches, goes to the end, waits until idle, types, waits until idle; sets $figure (ms).
+typingCpu() {
+  launch "$work/manuscript.md"
+  focusWindow 1200 800
+  idle
+  xdotool key ctrl+End
+  idle
+  local start
+  start=$(cpuMs)
+  xdotool type --delay 100 "$(printf 'a%.0s' $(seq 1 "$keys"))"
+  idle
+  figure=$(( $(cpuMs) - start ))
+  quit
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+off=()
+for run in $(seq 1 "$runs"); do
+  typingCpu
+  off+=("$figure")
+  echo "without Orca, run $run: ${off[-1]} ms"
+done
+startOrca
+bus=$(xprop -root AT_SPI_BUS | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p')
+on=()
+for run in $(seq 1 "$runs"); do
+  if [ "$run" = 1 ] && [ -n "$bus" ]; then
+    dbus-monitor --address "$bus" >"$work/bus-traffic.txt" 2>/dev/null &
+    monitor=$!
+  fi
+  typingCpu
+  on+=("$figure")
+  echo "with Orca, run $run: ${on[-1]} ms"
+  if [ -n "${monitor:-}" ]; then
+    kill "$monitor"
+    wait "$monitor" 2>/dev/null
+    monitor=
+    echo "On the accessibility bus while typing, with Orca (first run), per key:"
+    awk -v keys="$keys" '
+      /^method call/ { for (i = 1; i <= NF; i++) if ($i ~ /^member=/) calls[substr($i, 8)]++ }
+      /^signal/ { for (i = 1; i <= NF; i++) if ($i ~ /^member=/) signals[substr($i, 8)]++ }
+      END {
+        for (m in signals) printf "  signal %-28s %6.1f\n", m, signals[m] / keys
+        for (m in calls) printf "  call   %-28s %6.1f\n", m, calls[m] / keys
+      }' "$work/bus-traffic.txt" | sort -k3 -nr
+  fi
+done
+offMedian=$(printf '%s\n' "${off[@]}" | median)
+onMedian=$(printf '%s\n' "${on[@]}" | median)
+echo "$keys letters typed 100 ms apart into $units units, application CPU ms (median of $runs):"
+echo "  without Orca: $offMedian"
+echo "  with Orca:    $onMedian"
+python3 -c "import sys; a, b = map(float, sys.argv[1:]); print('  with / without: %.1f (goal: at most 3)' % (b / a if a else 0))" \
+  "$offMedian" "$onMedian"
