@@ -4,25 +4,30 @@
 # until it is idle again, without Orca and with Orca listening (tests/app/orca_session.sh: the same
 # private desktop as the screen-reader acceptance script). With Orca, the accessibility bus is
 # watched meanwhile: the events the application sends and the questions Orca asks it, per key,
-# by name. Prints each run, then the medians and their ratio (goal: at most 3).
-# Usage: bench/apps/screen_reader_typing.sh [--runs N] [--units N] <wrenloft executable>
+# by name. Prints each run, then the medians and their ratio (goal: at most 3). With --keep DIR,
+# Orca's log and the bus record stay in DIR, and the first run with Orca is recorded with
+# `perf record --call-graph dwarf` into DIR/typing-with-orca.data.
+# Usage: bench/apps/screen_reader_typing.sh [--runs N] [--units N] [--keep DIR] <wrenloft executable>
 set -u
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../../tests/app/app_session.sh"
-source "$here/../../tests/app/orca_session.sh"
+benchDir="$(cd "$(dirname "$0")" && pwd)"
+source "$benchDir/../../tests/app/app_session.sh"
+source "$benchDir/../../tests/app/orca_session.sh"
 orcaSession "$@"
 runs=3
 units=2000000
+keep=""
+bus=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --units) units="$2"; shift 2 ;;
+    --keep) keep="$2"; shift 2 ;;
     --*) sed -n 's/^# Usage: //p' "$0"; exit 2 ;;
     *) break ;;
   esac
 done
 [ $# -eq 1 ] || { sed -n 's/^# Usage: //p' "$0"; exit 2; }
-appSession screen-reader-typing "$1" "" xdotool python3 dbus-monitor xprop
+appSession screen-reader-typing "$1" "$keep" xdotool python3 dbus-monitor xprop
 screenReaderDesktop
 keys=50
 # Prose in paragraphs, exactly $units UTF-16 units (ASCII), the same on every run.
@@ -63,10 +68,34 @@ typingCpu() {
   idle
   xdotool key ctrl+End
   idle
-  local start
+  local start recorder=
+  if [ -n "$keep" ] && [ -n "${orcaPid:-}" ] && [ "${recorded:-0}" = 0 ] && command -v perf >/dev/null; then
+    perf record -q -F 2000 --call-graph dwarf,16384 -p "$pid" -o "$keep/typing-with-orca.data" >/dev/null 2>&1 &
+    recorder=$!
+    recorded=1
+  fi
+  if [ -n "${orcaPid:-}" ] && [ "${watched:-0}" = 0 ] && [ -n "$bus" ]; then
+    dbus-monitor --address "$bus" >"$work/bus-traffic.txt" 2>/dev/null &
+    monitor=$!
+    watched=1
+    # dbus-monitor writes its own name's signals once it listens.
+    waitUntil 20 test -s "$work/bus-traffic.txt"
+  fi
   start=$(cpuMs)
   xdotool type --delay 100 "$(printf 'a%.0s' $(seq 1 "$keys"))"
   idle
+  if [ -n "$recorder" ]; then
+    kill -INT "$recorder"
+    wait "$recorder" 2>/dev/null
+  fi
+  if [ -n "${monitor:-}" ]; then
+    kill "$monitor"
+    wait "$monitor" 2>/dev/null
+    monitor=
+    echo "On the accessibility bus while typing, with Orca (first run), per key (with what each asked):"
+    python3 "$benchDir/bus_traffic.py" "$work/bus-traffic.txt" "$keys"
+    [ -n "$keep" ] && cp "$work/bus-traffic.txt" "$keep/"
+  fi
   figure=$(( $(cpuMs) - start ))
   quit
 }
@@ -82,26 +111,9 @@ startOrca
 bus=$(xprop -root AT_SPI_BUS | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p')
 on=()
 for run in $(seq 1 "$runs"); do
-  if [ "$run" = 1 ] && [ -n "$bus" ]; then
-    dbus-monitor --address "$bus" >"$work/bus-traffic.txt" 2>/dev/null &
-    monitor=$!
-  fi
   typingCpu
   on+=("$figure")
   echo "with Orca, run $run: ${on[-1]} ms"
-  if [ -n "${monitor:-}" ]; then
-    kill "$monitor"
-    wait "$monitor" 2>/dev/null
-    monitor=
-    echo "On the accessibility bus while typing, with Orca (first run), per key:"
-    awk -v keys="$keys" '
-      /^method call/ { for (i = 1; i <= NF; i++) if ($i ~ /^member=/) calls[substr($i, 8)]++ }
-      /^signal/ { for (i = 1; i <= NF; i++) if ($i ~ /^member=/) signals[substr($i, 8)]++ }
-      END {
-        for (m in signals) printf "  signal %-28s %6.1f\n", m, signals[m] / keys
-        for (m in calls) printf "  call   %-28s %6.1f\n", m, calls[m] / keys
-      }' "$work/bus-traffic.txt" | sort -k3 -nr
-  fi
 done
 offMedian=$(printf '%s\n' "${off[@]}" | median)
 onMedian=$(printf '%s\n' "${on[@]}" | median)

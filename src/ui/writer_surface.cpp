@@ -164,7 +164,30 @@ QWidget* WriterSurface::makePane(const PaneFactory& factory, const char* placeho
   return pane;
 }
 
+bool WriterSurface::holdsFocus(const QWidget* region) const {
+  const QWidget* focused = window()->focusWidget();
+  return region && focused && (region == focused || region->isAncestorOf(focused));
+}
+
+void WriterSurface::focusTextIfLost(bool lost) {
+  if (!lost || !editor_ || !editor_->textView()) return;
+  editor_->textView()->setFocus(Qt::OtherFocusReason);
+}
+
 void WriterSurface::replaceLeft(LeftColumn column) {
+  // A pane closing with the keyboard in it gives the keyboard back to the text.
+  const bool focusLost = holdsFocus(left_) || holdsFocus(leftHandle_);
+  replaceLeftPane(column);
+  focusTextIfLost(focusLost);
+}
+
+void WriterSurface::replaceRight(RightColumn column) {
+  const bool focusLost = holdsFocus(right_) || holdsFocus(rightHandle_);
+  replaceRightPane(column);
+  focusTextIfLost(focusLost);
+}
+
+void WriterSurface::replaceLeftPane(LeftColumn column) {
   delete left_;
   left_ = nullptr;
   delete leftHandle_;
@@ -195,7 +218,7 @@ void WriterSurface::replaceLeft(LeftColumn column) {
   leftHandle_->show();
 }
 
-void WriterSurface::replaceRight(RightColumn column) {
+void WriterSurface::replaceRightPane(RightColumn column) {
   delete right_;
   right_ = nullptr;
   delete rightHandle_;

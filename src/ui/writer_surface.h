@@ -141,8 +141,14 @@ class WriterSurface final : public QWidget {
   void updateZenStatus();
   void placeZenStatus();
   void zenPresenceChanged();
+  // A column replaced (closed, or another in its place) while the keyboard was in it gives the
+  // keyboard back to the text.
   void replaceLeft(LeftColumn column);
   void replaceRight(RightColumn column);
+  void replaceLeftPane(LeftColumn column);
+  void replaceRightPane(RightColumn column);
+  bool holdsFocus(const QWidget* region) const;
+  void focusTextIfLost(bool lost);
   QWidget* makePane(const PaneFactory& factory, const char* placeholderTitle);
 
   WrenloftStore& store_;
