@@ -4,7 +4,8 @@
 # until it is idle again, without Orca and with Orca listening (tests/app/orca_session.sh: the same
 # private desktop as the screen-reader acceptance script). With Orca, the accessibility bus is
 # watched meanwhile: the events the application sends and the questions Orca asks it, per key,
-# by name. Prints each run, then the medians and their ratio (goal: at most 3). With --keep DIR,
+# by name. Orca runs as a writer runs it, without its debug log; one more run with the log (as the
+# acceptance script has it, where Orca describes every object it meets) shows what that adds. Prints each run, then the medians and their ratio (goal: at most 3). With --keep DIR,
 # Orca's log and the bus record stay in DIR, and the first run with Orca is recorded with
 # `perf record --call-graph dwarf` into DIR/typing-with-orca.data.
 # Usage: bench/apps/screen_reader_typing.sh [--runs N] [--units N] [--keep DIR] <wrenloft executable>
@@ -107,7 +108,7 @@ for run in $(seq 1 "$runs"); do
   off+=("$figure")
   echo "without Orca, run $run: ${off[-1]} ms"
 done
-startOrca
+startQuietOrca
 bus=$(xprop -root AT_SPI_BUS | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p')
 on=()
 for run in $(seq 1 "$runs"); do
@@ -115,6 +116,11 @@ for run in $(seq 1 "$runs"); do
   on+=("$figure")
   echo "with Orca, run $run: ${on[-1]} ms"
 done
+# Orca with its debug log (as the screen-reader acceptance script runs it): more questions per key.
+stopOrca
+startOrca
+typingCpu
+echo "with Orca writing its debug log: $figure ms"
 offMedian=$(printf '%s\n' "${off[@]}" | median)
 onMedian=$(printf '%s\n' "${on[@]}" | median)
 echo "$keys letters typed 100 ms apart into $units units, application CPU ms (median of $runs):"

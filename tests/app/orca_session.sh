@@ -73,6 +73,23 @@ startOrca() {
   settled
 }
 
+# Starts Orca as a writer runs it, without a debug log (a debug log makes Orca describe every
+# object of every event in full, which asks the application several times as much), and waits
+# until it listens: its text events are registered on the accessibility bus. Sets $orcaPid.
+startQuietOrca() {
+  local bus
+  bus=$(xprop -root AT_SPI_BUS | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p')
+  [ -n "$bus" ] || fail "no accessibility bus on the display"
+  orca --replace >"$work/orca.out" 2>&1 &
+  orcaPid=$!
+  atExit "stopOrca"
+  orcaListens() {
+    dbus-send --bus="$bus" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
+      org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null | grep -q "TextCaretMoved"
+  }
+  waitUntil 120 orcaListens || fail "Orca did not listen within two minutes"
+}
+
 stopOrca() {
   [ -n "${orcaPid:-}" ] || return 0
   kill "$orcaPid" 2>/dev/null
