@@ -32,7 +32,7 @@ appSession screen-reader-typing "$1" "$keep" xdotool python3 dbus-monitor xprop
 screenReaderDesktop
 keys=50
 # Prose in paragraphs, exactly $units UTF-16 units (ASCII), the same on every run.
-python3 - "$units" "$work/manuscript.md" <<'PY'
+python3 - "$units" "$work/pristine.md" <<'PY'
 import random, sys
 units, path = int(sys.argv[1]), sys.argv[2]
 rng = random.Random(7)
@@ -64,6 +64,8 @@ idle() {
 }
 # One run: launches, goes to the end, waits until idle, types, waits until idle; sets $figure (ms).
 typingCpu() {
+  # Each run types into the manuscript as generated (a run before saved its letters).
+  cp "$work/pristine.md" "$work/manuscript.md"
   launch "$work/manuscript.md"
   focusWindow 1200 800
   idle
@@ -102,20 +104,21 @@ typingCpu() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-off=()
-for run in $(seq 1 "$runs"); do
-  typingCpu
-  off+=("$figure")
-  echo "without Orca, run $run: ${off[-1]} ms"
-done
+# The runs of one case, their figures in $figures: runsOf <label>.
+runsOf() {
+  figures=()
+  for run in $(seq 1 "$runs"); do
+    typingCpu
+    figures+=("$figure")
+    echo "$1, run $run: $figure ms"
+  done
+}
+runsOf "without Orca"
+off=("${figures[@]}")
 startQuietOrca
 bus=$(xprop -root AT_SPI_BUS | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p')
-on=()
-for run in $(seq 1 "$runs"); do
-  typingCpu
-  on+=("$figure")
-  echo "with Orca, run $run: ${on[-1]} ms"
-done
+runsOf "with Orca"
+on=("${figures[@]}")
 # Orca with its debug log (as the screen-reader acceptance script runs it): more questions per key.
 stopOrca
 startOrca
