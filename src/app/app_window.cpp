@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/wrenloft_app.h"
+#include "platform/ui/accessible_roles.h"
 #include "platform/ui/appearance.h"
 #include "platform/ui/event_monitor.h"
 #include "persistence/wrenloft_workspace.h"
@@ -16,6 +17,9 @@ AppWindow::AppWindow(WrenloftApp& app, RootView::Services services, const platfo
     : app_(app), services_(std::move(services)) {
   setWindowTitle("Wrenloft");
   setObjectName("main");
+  // A frame named by its title to assistive technology, as Qt's main windows are: a screen reader
+  // announces it and reads its title.
+  platform::setAccessibleRole(this, QAccessible::Window);
   // The application's input monitor watches from the start, so the writer's very first scroll of a
   // pane is known as the writer's.
   platform::EventMonitor::shared();

@@ -30,6 +30,13 @@ QString menuTitle(const std::u16string& title, MenuMnemonics& mnemonics) { retur
 // A title as the writer reads it: the mnemonic mark gone, a doubled "&" single again.
 QString plainTitle(const QString& marked) { return platform::withoutMnemonic(marked); }
 
+// An open menu is named by its title to assistive technology, as the desktop's menus are (Qt names
+// it by its window title only): a screen reader says "File menu" before the item it lands on.
+void nameForReaders(QMenu* menu) {
+  const QString title = plainTitle(menu->title());
+  if (menu->windowTitle() != title) menu->setWindowTitle(title);
+}
+
 // The letters Alt and one key of a menu item's binding already hold.
 void collectHeldLetters(const std::vector<MenuItem>& items, std::set<char16_t>& held) {
   for (const MenuItem& item : items) {
@@ -154,6 +161,7 @@ void MenuBar::rebuild() {
       menus_.push_back(menu);
     }
     menu->setTitle(menuTitle(menus[i].title, titleMnemonics));
+    nameForReaders(menu);
     fill(menu, menus[i].items);
   }
   while (menus_.size() > menus.size()) {
@@ -184,6 +192,7 @@ void MenuBar::fill(QMenu* menu, const std::vector<MenuItem>& items) {
       case MenuItemKind::divider: menu->addSeparator(); break;
       case MenuItemKind::submenu: {
         QMenu* submenu = menu->addMenu(menuTitle(item.title, mnemonics));
+        nameForReaders(submenu);
         submenu->setEnabled(item.enabled);
         fill(submenu, item.items);
         break;
@@ -248,9 +257,41 @@ QAction* MenuBar::actionHoldingKey(const QKeyEvent& event) const {
   return held->second.data();
 }
 
+QAction* MenuBar::titleForMnemonic(const QKeyEvent& event) const {
+  if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+  const int key = event.key();
+  if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) return nullptr;
+  for (QAction* title : bar_->actions()) {
+    const QString text = title->text();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != u'&') continue;
+      if (text[i + 1] != u'&' && text[i + 1].toUpper().unicode() == key) {
+        return title->isEnabled() && title->isVisible() ? title : nullptr;
+      }
+      ++i;  // a doubled "&" is a literal one
+    }
+  }
+  return nullptr;
+}
+
 bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::ShortcutOverride) return false;
+  if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
   auto* focus = qobject_cast<QWidget*>(watched);
+  // Alt and a title's letter opens its menu from anywhere in the window, the bar itself included,
+  // whatever menu keys came before (the bar's own handling can be left in its keyboard mode by
+  // them): the key is claimed ahead of every shortcut and opens the menu as F10 does, its title
+  // the focus, so a screen reader names the menu before its items.
+  if (focus != nullptr && focus->window() == bar_->window() && bar_->isVisible()) {
+    if (QAction* title = titleForMnemonic(*static_cast<QKeyEvent*>(event))) {
+      if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+      }
+      bar_->setActiveAction(title);
+      return true;
+    }
+  }
+  if (event->type() != QEvent::ShortcutOverride) return false;
   if (focus == nullptr || focus->window() != bar_->window() || dynamic_cast<platform::TextView*>(focus) == nullptr) {
     return false;
   }

@@ -50,6 +50,8 @@ class MenuBar final : public QObject {
   QAction* action(const std::vector<QString>& titles) const;
   // The enabled action whose key the event is, in this bar's window; null if none.
   QAction* actionHoldingKey(const QKeyEvent& event) const;
+  // The enabled menu title whose mnemonic is the event's key (Alt and a letter or digit); null if none.
+  QAction* titleForMnemonic(const QKeyEvent& event) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "editor/editor_host.h"
@@ -89,6 +91,7 @@ WriterSurface::WriterSurface(WrenloftStore& store, Services services, QWidget* p
     // The writer types into the editor as soon as the window is active.
     if (editor_->textView()) editor_->textView()->setFocus(Qt::OtherFocusReason);
   }
+  if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
   banner_ = new HandoffSyncBanner(
       {[this] { store_.loadNewerHandoffDraft(); }, [this] { store_.keepCurrentHandoffDraft(); },
        [this] { store_.saveHandoffLocalCopy(); }, [this] { store_.showHandoffDetails(); }},
@@ -161,7 +164,30 @@ QWidget* WriterSurface::makePane(const PaneFactory& factory, const char* placeho
   return pane;
 }
 
+bool WriterSurface::holdsFocus(const QWidget* region) const {
+  const QWidget* focused = window()->focusWidget();
+  return region && focused && (region == focused || region->isAncestorOf(focused));
+}
+
+void WriterSurface::focusTextIfLost(bool lost) {
+  if (!lost || !editor_ || !editor_->textView()) return;
+  editor_->textView()->setFocus(Qt::OtherFocusReason);
+}
+
 void WriterSurface::replaceLeft(LeftColumn column) {
+  // A pane closing with the keyboard in it gives the keyboard back to the text.
+  const bool focusLost = holdsFocus(left_) || holdsFocus(leftHandle_);
+  replaceLeftPane(column);
+  focusTextIfLost(focusLost);
+}
+
+void WriterSurface::replaceRight(RightColumn column) {
+  const bool focusLost = holdsFocus(right_) || holdsFocus(rightHandle_);
+  replaceRightPane(column);
+  focusTextIfLost(focusLost);
+}
+
+void WriterSurface::replaceLeftPane(LeftColumn column) {
   delete left_;
   left_ = nullptr;
   delete leftHandle_;
@@ -192,7 +218,7 @@ void WriterSurface::replaceLeft(LeftColumn column) {
   leftHandle_->show();
 }
 
-void WriterSurface::replaceRight(RightColumn column) {
+void WriterSurface::replaceRightPane(RightColumn column) {
   delete right_;
   right_ = nullptr;
   delete rightHandle_;
@@ -231,27 +257,73 @@ void WriterSurface::replaceRight(RightColumn column) {
   }
 }
 
-QWidget* WriterSurface::nextInReadingOrder(QWidget* from, bool forward) const {
+std::vector<QWidget*> WriterSurface::regions() const {
   QWidget* editor = editor_ ? editor_->scrollView() : nullptr;
+  return {left_, leftHandle_, banner_, editor, rightHandle_, right_, bottomBar_, zenStatus_};
+}
+
+std::vector<QWidget*> WriterSurface::stopsIn(const QWidget* region) {
   std::vector<QWidget*> stops;
-  const QWidget* regions[] = {left_, leftHandle_, banner_, editor, rightHandle_, right_, bottomBar_, zenStatus_};
-  for (const QWidget* region : regions) {
-    if (!region || !region->isVisible()) continue;
-    // The region's controls in the window's focus chain, which follows their making within a pane.
-    for (QWidget* w = const_cast<QWidget*>(region);;) {
-      const bool inside = w == region || region->isAncestorOf(w);
-      if (inside && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
-        stops.push_back(w);
-      }
-      w = w->nextInFocusChain();
-      if (!w || w == region) break;
+  if (!region || !region->isVisible()) return stops;
+  // The region's controls in the window's focus chain, which follows their making within a pane.
+  for (QWidget* w = const_cast<QWidget*>(region);;) {
+    const bool inside = w == region || region->isAncestorOf(w);
+    if (inside && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+      stops.push_back(w);
     }
+    w = w->nextInFocusChain();
+    if (!w || w == region) break;
+  }
+  return stops;
+}
+
+QWidget* WriterSurface::nextInReadingOrder(QWidget* from, bool forward) const {
+  std::vector<QWidget*> stops;
+  for (const QWidget* region : regions()) {
+    const std::vector<QWidget*> inRegion = stopsIn(region);
+    stops.insert(stops.end(), inRegion.begin(), inRegion.end());
   }
   const auto at = std::find_if(stops.begin(), stops.end(), [from](QWidget* w) { return w == from; });
   if (at == stops.end()) return nullptr;
   const auto index = static_cast<std::ptrdiff_t>(at - stops.begin());
   const auto count = static_cast<std::ptrdiff_t>(stops.size());
   return stops[static_cast<std::size_t>((index + (forward ? 1 : count - 1)) % count)];
+}
+
+QWidget* WriterSurface::nextPane(QWidget* from, bool forward) const {
+  if (!from) return nullptr;
+  const std::vector<QWidget*> all = regions();
+  const auto count = static_cast<std::ptrdiff_t>(all.size());
+  std::ptrdiff_t index = -1;
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    const QWidget* region = all[static_cast<std::size_t>(i)];
+    if (region && region->isVisible() && (region == from || region->isAncestorOf(from))) index = i;
+  }
+  if (index < 0) return nullptr;
+  for (std::ptrdiff_t step = 1; step <= count; ++step) {
+    const std::ptrdiff_t i = (index + (forward ? step : count - step)) % count;
+    const QWidget* region = all[static_cast<std::size_t>(i)];
+    if (region == leftHandle_ || region == rightHandle_) continue;
+    const std::vector<QWidget*> stops = stopsIn(region);
+    if (!stops.empty()) return stops.front();
+  }
+  return nullptr;
+}
+
+bool WriterSurface::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier)) {
+    return QWidget::eventFilter(watched, event);
+  }
+  // The key goes to the focused widget (or, unclaimed, to its parents): from where it goes.
+  auto* focused = qobject_cast<QWidget*>(watched);
+  if (!focused || !isAncestorOf(focused)) return QWidget::eventFilter(watched, event);
+  const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+  if (QWidget* target = nextPane(focused, forward)) {
+    target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  }
+  return true;
 }
 
 bool WriterSurface::focusNextPrevChild(bool next) {

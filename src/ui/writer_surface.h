@@ -108,12 +108,19 @@ class WriterSurface final : public QWidget {
   // display, each through its own controls in their focus order, round again after the last.
   // Null when `from` lies outside them.
   QWidget* nextInReadingOrder(QWidget* from, bool forward) const;
+  // Where Ctrl+Tab and Ctrl+Shift+Tab go from `from`: the first control of the next (or the
+  // previous) region in reading order that has one, the resize handles left out, round again after
+  // the last, so the text is always one of the stops. Null when `from` lies outside them.
+  QWidget* nextPane(QWidget* from, bool forward) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   // Every Tab under the surface comes here (panes rebuild their controls, which Qt's own chain
   // would put last): it follows nextInReadingOrder.
   bool focusNextPrevChild(bool next) override;
+  // Ctrl+Tab and Ctrl+Shift+Tab anywhere under the surface (a pane's control, a web page, the
+  // text) follow nextPane, before the focused widget sees them.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Inputs {
@@ -125,14 +132,23 @@ class WriterSurface final : public QWidget {
     bool usesFullWidth = false;
     double horizontalPadding = 48;
   };
+  // The regions in reading order, and the controls Tab stops at in one of them.
+  std::vector<QWidget*> regions() const;
+  static std::vector<QWidget*> stopsIn(const QWidget* region);
   void read();
   void apply();
   void layoutChildren();
   void updateZenStatus();
   void placeZenStatus();
   void zenPresenceChanged();
+  // A column replaced (closed, or another in its place) while the keyboard was in it gives the
+  // keyboard back to the text.
   void replaceLeft(LeftColumn column);
   void replaceRight(RightColumn column);
+  void replaceLeftPane(LeftColumn column);
+  void replaceRightPane(RightColumn column);
+  bool holdsFocus(const QWidget* region) const;
+  void focusTextIfLost(bool lost);
   QWidget* makePane(const PaneFactory& factory, const char* placeholderTitle);
 
   WrenloftStore& store_;

@@ -12,7 +12,7 @@ Checks, in order, and says which failed:
      follows them;
   3. the bottom bar's buttons are named, each formatting button listed once;
   4. the Repeats rows, once Repeats is shown through its button, are named list items;
-  5. Ctrl+Tab leaves the editor for the next pane, and Tab goes on through it;
+  5. Ctrl+Tab leaves the editor for the next pane, and Shift+Tab goes back to the column's edge;
   6. the browser's address field is named, and a page it loads is in the tree as a web document
      with its text, through the web engine's own accessibility.
 Prints "PASS: ..." and exits 0, or "FAIL: ..." and exits 1.
@@ -171,7 +171,8 @@ if not any(name.startswith("one, ") for name in row_names):
     fail("no Repeats row for the repeated word \"one\": %r" % row_names)
 
 
-# 5. Ctrl+Tab leaves the editor for the next pane (the column's edge), and Tab goes on into it.
+# 5. Ctrl+Tab leaves the editor for the next pane, the review column, at its first control;
+#    Shift+Tab goes back from there to the column's edge.
 def focused():
     """The innermost focused object (a widget whose focus goes to a child reports it too)."""
     found = None
@@ -184,15 +185,15 @@ def focused():
 xdotool("mousemove", click_x, click_y, "click", "1")
 wait_for("the editor focused", lambda: focused() == editor)
 xdotool("key", "ctrl+Tab")
-edge = wait_for("the focus past the editor", lambda: focused() if focused() != editor else None)
+tab = wait_for("the focus past the editor", lambda: focused() if focused() != editor else None)
+if (tab.getRoleName(), tab.name) != ("page tab", "Repeats"):
+    fail("Ctrl+Tab went to %s %r, not the review column's Repeats tab" % (tab.getRoleName(), tab.name))
+xdotool("key", "shift+Tab")
+edge = wait_for("the focus on the column's edge", lambda: focused() if focused() != tab else None)
 if (edge.getRoleName(), edge.name) != ("slider", "Drag to resize Writing Review"):
-    fail("Ctrl+Tab went to %s %r, not the review column's edge" % (edge.getRoleName(), edge.name))
+    fail("Shift+Tab went to %s %r, not the review column's edge" % (edge.getRoleName(), edge.name))
 pump(0.5)
 subprocess.run(["import", "-window", "root", shots + "/accessibility-edge-focus.png"], check=True)
-xdotool("key", "Tab")
-tab = wait_for("the focus in the review column", lambda: focused() if focused() != edge else None)
-if (tab.getRoleName(), tab.name) != ("page tab", "Repeats"):
-    fail("Tab went to %s %r, not the Repeats tab" % (tab.getRoleName(), tab.name))
 
 # 6. The browser: its address field, and the loaded page as the engine's web document.
 browser = [n for n in walk(tool_bar) if n.getRoleName() == "push button" and n.name == "Wrenloft Browser"][0]

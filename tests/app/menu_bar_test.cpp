@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "app/shortcuts.h"
 #include "menus_test_support.h"
 #include "platform/print/qt/qt_print_renderer.h"
+#include "platform/ui/accessible_roles.h"
 #include "store/wrenloft_store.h"
 
 namespace wrenloft {
@@ -171,6 +173,37 @@ TEST_F(MenuBarTest, MenusTakeMnemonicsButNeverALetterAnAltKeyHolds) {
   turn();
   EXPECT_EQ(bar->actions().front()->text(), "F&ile");
   EXPECT_NE(menuBar->action({"File", "Open..."}), nullptr) << "items are found by the titles the writer reads";
+}
+
+// Alt and a title's letter opens that menu, its title the focus, from the window and from the bar
+// left in its keyboard mode by the menu keys before (a menu opened and closed with Escape).
+TEST_F(MenuBarTest, AltAndATitlesLetterOpensItsMenuWhateverMenuKeysCameBefore) {
+  show();
+  bar->show();
+  auto openMenu = [this] {
+    QAction* active = bar->activeAction();
+    return active && active->menu() && active->menu()->isVisible() ? platform::withoutMnemonic(active->text())
+                                                                   : QString();
+  };
+  QTest::keyClick(bar.get(), Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(openMenu(), "File");
+  QMenu* file = bar->activeAction()->menu();
+  EXPECT_EQ(file->activeAction(), nullptr) << "no item chosen yet: the title is what a reader hears";
+  EXPECT_EQ(file->windowTitle(), "File") << "the open menu is named for readers";
+  QTest::keyClick(file, Qt::Key_Escape);
+  EXPECT_FALSE(file->isVisible());
+  // The bar keeps the keys after Escape, its title still lit; the letters still open menus.
+  QTest::keyClick(bar.get(), Qt::Key_E, Qt::AltModifier);
+  EXPECT_EQ(openMenu(), "Edit");
+  QTest::keyClick(bar->activeAction()->menu(), Qt::Key_Escape);
+  QTest::keyClick(bar.get(), Qt::Key_Escape);
+  QTest::keyClick(bar.get(), Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(openMenu(), "File");
+  QTest::keyClick(bar->activeAction()->menu(), Qt::Key_Escape);
+  // A letter no title has opens nothing.
+  QTest::keyClick(bar.get(), Qt::Key_Escape);
+  QTest::keyClick(bar.get(), Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(openMenu(), QString());
 }
 
 // Prints into a list instead of onto paper.

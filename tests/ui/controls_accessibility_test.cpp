@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/editor_host.h"
 #include "platform/dialogs/testing/fake_dialogs.h"
 #include "platform/ui/icons.h"
@@ -202,8 +204,9 @@ TEST(ControlsAccessibilityTest, AColumnsEdgeIsASliderOverItsWidth) {
 }
 
 // Tab from the first control of the left column reaches every pane's controls in reading order and
-// comes round again; the editor, where Tab types, is left with Ctrl+Tab. A control a pane makes
-// after the window's first layout (a rebuilt card) keeps its place in its pane.
+// comes round again; the editor, where Tab types, is left with Ctrl+Tab, for the next pane (past
+// the edge between them). A control a pane makes after the window's first layout (a rebuilt card)
+// keeps its place in its pane.
 TEST(ControlsAccessibilityTest, TabGoesThroughEveryPaneInReadingOrder) {
   WriterSurface::PaneFactories panes;
   panes.bottomBar = [](WrenloftStore& store, QWidget* parent) -> QWidget* {
@@ -245,13 +248,17 @@ TEST(ControlsAccessibilityTest, TabGoesThroughEveryPaneInReadingOrder) {
   ASSERT_NE(s.surface->leftHandle(), nullptr);
   std::vector<std::string> visited;
   s.surface->leftHandle()->setFocus(Qt::TabFocusReason);
-  for (int i = 0; i < 40 && (visited.empty() || visited.front() != focusName() || visited.size() < 2); ++i) {
+  // Round until a control comes again: from the notes' own text, Ctrl+Tab goes on to the
+  // manuscript, the next pane.
+  std::vector<QWidget*> stops;
+  for (int i = 0; i < 40 && std::find(stops.begin(), stops.end(), window->focusWidget()) == stops.end(); ++i) {
+    stops.push_back(window->focusWidget());
     visited.push_back(focusName());
     tab();
   }
+  EXPECT_EQ(focusName(), "Draft.md");
   std::vector<std::string> expected = {"Drag to resize Notes",
                                        "Draft.md",
-                                       "Drag to resize Wrenloft Browser",
                                        "First in the column",
                                        "Second in the column",
                                        "Made later in the column"};
@@ -260,10 +267,37 @@ TEST(ControlsAccessibilityTest, TabGoesThroughEveryPaneInReadingOrder) {
     expected.push_back(name);
   }
   EXPECT_EQ(visited, expected);
-  // Shift+Tab goes back the same way.
+  // Shift+Tab goes back the same way, the column's edge included.
   s.surface->leftHandle()->setFocus(Qt::TabFocusReason);
   QTest::keyClick(window->focusWidget(), Qt::Key_Backtab);
   EXPECT_EQ(focusName(), "Notes");
+  column->findChild<QPushButton*>()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window->focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(focusName(), "Drag to resize Wrenloft Browser");
+
+  // Ctrl+Tab goes round the panes, from any control of one to the first of the next, and back
+  // into the text; Ctrl+Shift+Tab goes round the other way.
+  auto ring = [&](bool forward) {
+    s.surface->editorHost()->textView()->setFocus(Qt::OtherFocusReason);
+    std::vector<std::string> stops = {focusName()};
+    for (int i = 0; i < 10 && (stops.size() < 2 || stops.back() != stops.front()); ++i) {
+      QWidget* w = window->focusWidget();
+      if (!w) break;
+      QTest::keyClick(w, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                      forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+      stops.push_back(focusName());
+    }
+    return stops;
+  };
+  const std::string firstOfTheBar = bottomBarNames("Close Notes").front();
+  EXPECT_EQ(ring(true), (std::vector<std::string>{"Draft.md", "First in the column", firstOfTheBar,
+                                                  "Decrease notes text size", "Draft.md"}));
+  EXPECT_EQ(ring(false), (std::vector<std::string>{"Draft.md", "Decrease notes text size", firstOfTheBar,
+                                                   "First in the column", "Draft.md"}));
+  // From the middle of a pane, the next pane's first control.
+  late->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(late, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(focusName(), firstOfTheBar);
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ class RoleAccessible final : public QAccessibleWidget, public QAccessibleValueIn
     }
     // A symbol button's help text, which its tooltip shows (escaped, or written as markup).
     const QString tip = widget()->toolTip();
+    // A window without one is named by its title.
+    if (tip.isEmpty() && widget()->isWindow()) return QAccessibleWidget::text(t);
     return Qt::mightBeRichText(tip) || tip.contains(u'&') ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
   }
 

@@ -12,7 +12,8 @@ namespace wrenloft::platform {
 // bar). Such a widget lists only its children on screen, so a control kept hidden beside its other
 // form is never there twice. A button keeps its press (and toggle) action and its checked state.
 // A widget without a name of its own is named by its button text, else, when `nameFromText` is
-// set, by the texts of its shown labels in order (a card read as its text), else by its tooltip.
+// set, by the texts of its shown labels in order (a card read as its text), else by its tooltip,
+// else, for a window (a plain widget shown as a frame, as Qt's main windows are), by its title.
 // Call it before the widget is first shown.
 void setAccessibleRole(QWidget* widget, QAccessible::Role role, bool nameFromText = false);
 

@@ -1,5 +1,6 @@
 #include "platform/text/qt/text_view_accessible.h"
 
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
 #include <unicode/utf16.h>
@@ -33,13 +34,82 @@ QString textOf(const TextStorage& storage, Range16 range) {
 std::optional<TextSegmentKind> segmentKind(QAccessible::TextBoundaryType type) {
   switch (type) {
     case QAccessible::CharBoundary: return TextSegmentKind::character;
-    case QAccessible::WordBoundary: return TextSegmentKind::word;
-    case QAccessible::SentenceBoundary: return TextSegmentKind::sentence;
     case QAccessible::ParagraphBoundary: return TextSegmentKind::paragraph;
+    case QAccessible::WordBoundary:
+    case QAccessible::SentenceBoundary:
     case QAccessible::LineBoundary:
     case QAccessible::NoBoundary: return std::nullopt;
   }
   return std::nullopt;
+}
+
+// Words and sentences as the desktop's Qt editors give them to assistive technology, so that a
+// reader speaks the same words here as there. A word is a run of letters (anything but blanks
+// and punctuation) or a run of punctuation; blanks belong to no word, and an offset among them
+// (or just after a word) gives the word before them. Sentences are Unicode's, within a paragraph.
+// Neither crosses a paragraph's line break.
+bool isWordSeparator(char16_t c) {
+  switch (c) {
+    case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':': case u';':
+    case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')': case u'{': case u'}':
+    case u'=': case u'/': case u'+': case u'%': case u'&': case u'^': case u'*': case u'\'':
+    case u'"': case u'`': case u'~': case u'|': case u'\\': return true;
+    default: return false;
+  }
+}
+
+bool isBlank(char16_t c) { return QChar::isSpace(c); }
+
+// The paragraph holding `offset`, without its line break: [start, contentEnd).
+struct ParagraphContent {
+  int64_t start = 0;
+  int64_t end = 0;
+};
+
+ParagraphContent paragraphContentAt(const std::u16string& text, int64_t offset) {
+  const Range16 paragraph = textSegmentAt(text, offset, TextSegmentKind::paragraph);
+  const auto terminator = static_cast<int64_t>(trailingTerminatorLength(
+      text, static_cast<size_t>(paragraph.location), static_cast<size_t>(paragraph.end())));
+  return {paragraph.location, paragraph.end() - terminator};
+}
+
+Range16 wordAt(const std::u16string& text, int64_t offset) {
+  const ParagraphContent p = paragraphContentAt(text, offset);
+  const int64_t at = std::clamp(offset, p.start, p.end);
+  auto blankOrSeparator = [&](int64_t i) { return isBlank(text[static_cast<size_t>(i)]) ||
+                                                  isWordSeparator(text[static_cast<size_t>(i)]); };
+  int64_t start = at;
+  if (at > p.start && !(at == p.end && blankOrSeparator(at - 1))) {
+    // Back from just past the offset over blanks, then over one run of punctuation or of letters.
+    int64_t q = at < p.end ? at + 1 : at;
+    while (q > p.start && isBlank(text[static_cast<size_t>(q - 1)])) --q;
+    if (q > p.start && isWordSeparator(text[static_cast<size_t>(q - 1)])) {
+      while (q > p.start && isWordSeparator(text[static_cast<size_t>(q - 1)])) --q;
+    } else {
+      while (q > p.start && !blankOrSeparator(q - 1)) --q;
+    }
+    start = q;
+  }
+  int64_t end = start;
+  if (end < p.end && isWordSeparator(text[static_cast<size_t>(end)])) {
+    while (end < p.end && isWordSeparator(text[static_cast<size_t>(end)])) ++end;
+  } else {
+    while (end < p.end && !blankOrSeparator(end)) ++end;
+  }
+  return rangeFromBounds(start, end);
+}
+
+Range16 sentenceAt(const std::u16string& text, int64_t offset) {
+  const ParagraphContent p = paragraphContentAt(text, offset);
+  const QString content = toQString(std::u16string_view(text).substr(static_cast<size_t>(p.start),
+                                                                     static_cast<size_t>(p.end - p.start)));
+  const auto at = static_cast<qsizetype>(std::clamp(offset, p.start, p.end) - p.start);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, content);
+  finder.setPosition(at);
+  qsizetype previous = at;
+  if (!(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) previous = finder.toPreviousBoundary();
+  const qsizetype next = finder.toNextBoundary();
+  return rangeFromBounds(previous >= 0 ? p.start + previous : p.start, next >= 0 ? p.start + next : p.end);
 }
 
 // Lines and paragraphs hold the caret at the end of the text; the other segments hold units.
@@ -186,6 +256,8 @@ QString TextViewAccessible::segmentText(Range16 segment, int* startOffset, int* 
 
 Range16 TextViewAccessible::segmentAt(int64_t offset, QAccessible::TextBoundaryType type) const {
   const std::u16string& text = view().textStorage().string();
+  if (type == QAccessible::WordBoundary) return wordAt(text, offset);
+  if (type == QAccessible::SentenceBoundary) return sentenceAt(text, offset);
   if (std::optional<TextSegmentKind> kind = segmentKind(type)) return textSegmentAt(text, offset, *kind);
   if (type == QAccessible::NoBoundary) return {0, length()};
   // A laid-out line, lengthened by the line break that ends its paragraph.
@@ -224,6 +296,16 @@ QString TextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
   if (offset < 0 || offset > n) return QString();
   const Range16 current = boundaryType == QAccessible::NoBoundary ? Range16{n, 0} : segmentAt(offset, boundaryType);
   const Range16 none{n, 0};
+  if (boundaryType == QAccessible::WordBoundary || boundaryType == QAccessible::SentenceBoundary) {
+    // Blanks after a word, and a paragraph's line break, answer for the segment before them: the
+    // next one is the first that starts at or after this one's end.
+    for (int64_t at = current.end(); at <= n;) {
+      const Range16 next = segmentAt(at, boundaryType);
+      if (next != current && next.location >= current.end()) return segmentText(next, startOffset, endOffset);
+      at = std::max(at + 1, next.end());
+    }
+    return segmentText(none, startOffset, endOffset);
+  }
   if (current.end() >= n && (!holdsTheEnd(boundaryType) || current.empty()))
     return segmentText(none, startOffset, endOffset);
   const Range16 next = segmentAt(current.end(), boundaryType);
@@ -345,6 +427,20 @@ void TextViewAccessibility::textStorageDidProcessEditing(TextStorage& storage, c
       send(event);
     }
   }
+}
+
+void TextViewAccessibility::focusDidChange() {
+  if (!assistiveTechnologyIsActive() || focusQueued_) return;
+  focusQueued_ = true;
+  QMetaObject::invokeMethod(
+      &view_,
+      [this] {
+        focusQueued_ = false;
+        if (!assistiveTechnologyIsActive() || !view_.hasFocus() || !view_.isVisible()) return;
+        QAccessibleEvent event(&view_, QAccessible::Focus);
+        send(event);
+      },
+      Qt::QueuedConnection);
 }
 
 void TextViewAccessibility::selectionDidChange(Range16 old, int64_t oldHead) {

@@ -39,9 +39,10 @@ class TextViewAccessible final : public QAccessibleWidget,
   int cursorPosition() const override;
   void setCursorPosition(int position) override;
   QString text(int startOffset, int endOffset) const override;
-  // Characters are grapheme clusters; words alternate with the runs between them; lines are the
-  // laid-out lines with the line break that ends one; paragraphs keep their line break. Nothing
-  // before or after gives an empty text at the edge; an offset outside the text gives -1.
+  // Characters are grapheme clusters; words and sentences are those of Qt's own editors (blanks
+  // after a word answer for that word; see wordAt); lines are the laid-out lines with the line
+  // break that ends one; paragraphs keep their line break. Nothing before or after gives an
+  // empty text at the edge; an offset outside the text gives -1.
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                            int* endOffset) const override;
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
@@ -82,6 +83,12 @@ class TextViewAccessibility final : private TextStorageObserver {
 
   // The view's selection changed from `old`, whose moving end was at `oldHead`.
   void selectionDidChange(Range16 old, int64_t oldHead);
+  // The view took the keyboard focus, or its window came to the front, or it was shown with the
+  // focus: on the next turn, after whatever the window tells of itself (its activation comes
+  // first, and a reader takes the window as the focus then), the view is told as the focus if it
+  // still has it. Qt tells a focus change only when its window is already active and shown, which
+  // the view at launch and behind a closing dialog is not.
+  void focusDidChange();
 
  private:
   // What one replacement changes, its common start and end with the old text left out (a
@@ -97,6 +104,7 @@ class TextViewAccessibility final : private TextStorageObserver {
 
   TextView& view_;
   std::vector<Change> pending_;
+  bool focusQueued_ = false;
 };
 
 // Makes every text view answer assistive technology through TextViewAccessible; the first view

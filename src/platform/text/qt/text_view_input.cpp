@@ -12,6 +12,7 @@
 
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/key_commands.h"
+#include "platform/text/qt/text_view_accessible.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/text/text_boundaries.h"
 #include "platform/unicode/lines.h"
@@ -33,6 +34,17 @@ bool TextView::event(QEvent* e) {
       keyPressEvent(k);
       return true;
     }
+  }
+  // A window activated before its content was shown (the writing window at launch) gave the
+  // keyboard to nobody, keys reaching the view only as its window's focus child: shown, the view
+  // takes the focus it was meant to have.
+  if (e->type() == QEvent::Show && !hasFocus() && window()->focusWidget() == this && isActiveWindow()) {
+    setFocus(Qt::ActiveWindowFocusReason);
+  }
+  // The window came to the front (at launch, or back from a dialog, a menu or another window), or
+  // the view was shown holding the window's focus: assistive technology hears where the keys go.
+  if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && hasFocus()) {
+    accessibility_->focusDidChange();
   }
   if (e->type() == QEvent::ShortcutOverride) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -223,6 +235,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 void TextView::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   restartCaretBlink();
+  accessibility_->focusDidChange();
 }
 
 void TextView::focusOutEvent(QFocusEvent* event) {

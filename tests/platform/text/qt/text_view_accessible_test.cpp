@@ -5,11 +5,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/testing/manual_queue.h"
+#include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/accessibility_recorder.h"
 #include "platform/text/qt/scroll_view.h"
@@ -66,8 +69,9 @@ const char* kindName(QAccessible::TextBoundaryType type) {
   }
 }
 
-constexpr QAccessible::TextBoundaryType kKinds[] = {QAccessible::CharBoundary, QAccessible::WordBoundary,
-                                                    QAccessible::SentenceBoundary, QAccessible::LineBoundary,
+// The kinds whose segments tile the text (words and sentences leave blanks and line breaks out,
+// as Qt's own editors do: see the oracle test below).
+constexpr QAccessible::TextBoundaryType kKinds[] = {QAccessible::CharBoundary, QAccessible::LineBoundary,
                                                     QAccessible::ParagraphBoundary};
 
 // Paragraphs of prose, some long enough to wrap, up to `units` units.
@@ -114,10 +118,7 @@ TEST(TextViewAccessibleTest, SegmentsOfEveryKindTileTheTextAndLeadToTheirNeighbo
       {"markdown",
        markdown,
        {{0, static_cast<int>(markdown.size())}},
-       {{QAccessible::WordBoundary, 17, {15, 23, "emphasis"}},
-        {QAccessible::WordBoundary, 23, {23, 26, "*, "}},
-        {QAccessible::SentenceBoundary, 50, {48, 65, "Second sentence! "}},
-        {QAccessible::LineBoundary, 0, {0, 8, "# Title\n"}},
+       {{QAccessible::LineBoundary, 0, {0, 8, "# Title\n"}},
         {QAccessible::LineBoundary, 8, {8, 9, "\n"}},
         {QAccessible::ParagraphBoundary, 120, {9, 127, toQString(markdown.substr(9, 118))}},
         {QAccessible::ParagraphBoundary, static_cast<int>(markdown.size()), emptyAt(static_cast<int>(markdown.size()))},
@@ -127,23 +128,19 @@ TEST(TextViewAccessibleTest, SegmentsOfEveryKindTileTheTextAndLeadToTheirNeighbo
        {{0, static_cast<int>(surrogates.size())}},
        {{QAccessible::CharBoundary, 2, {2, 4, QString::fromUtf16(u"\U0001F600")}},
         {QAccessible::CharBoundary, 3, {2, 4, QString::fromUtf16(u"\U0001F600")}},
-        {QAccessible::CharBoundary, 11, {11, 13, QString::fromUtf16(u"\U0001D4B3")}},
-        {QAccessible::WordBoundary, 6, {5, 10, "smile"}}}},
+        {QAccessible::CharBoundary, 11, {11, 13, QString::fromUtf16(u"\U0001D4B3")}}}},
       {"combining marks",
        marks,
        {{0, static_cast<int>(marks.size())}},
        {{QAccessible::CharBoundary, 3, {3, 5, QString::fromUtf16(u"e\u0301")}},
-        {QAccessible::CharBoundary, 4, {3, 5, QString::fromUtf16(u"e\u0301")}},
-        {QAccessible::WordBoundary, 7, {6, 12, QString::fromUtf16(u"nai\u0308ve")}},
-        {QAccessible::SentenceBoundary, 15, {14, 28, QString::fromUtf16(u"Re\u0301sume\u0301 done.")}}}},
+        {QAccessible::CharBoundary, 4, {3, 5, QString::fromUtf16(u"e\u0301")}}}},
       {"CRLF",
        crlf,
        {{0, static_cast<int>(crlf.size())}},
        {{QAccessible::CharBoundary, 10, {9, 11, "\r\n"}},
         {QAccessible::LineBoundary, 10, {0, 11, "Line one.\r\n"}},
         {QAccessible::ParagraphBoundary, 22, {22, 24, "\r\n"}},
-        {QAccessible::LineBoundary, static_cast<int>(crlf.size()), {24, 28, "Last"}},
-        {QAccessible::SentenceBoundary, 13, {11, 22, "Line two.\r\n"}}}},
+        {QAccessible::LineBoundary, static_cast<int>(crlf.size()), {24, 28, "Last"}}}},
       {"an empty document",
        u"",
        {},
@@ -218,6 +215,113 @@ TEST(TextViewAccessibleTest, SegmentsOfEveryKindTileTheTextAndLeadToTheirNeighbo
     // Offsets outside the text give nothing.
     EXPECT_EQ(segment(reader, Side::at, size + 1, QAccessible::WordBoundary), Segment{});
     EXPECT_EQ(segment(reader, Side::before, -1, QAccessible::CharBoundary), Segment{});
+  }
+}
+
+// Words, sentences and lines answer as Qt's own plain-text editor answers on the same text, laid
+// out at the same width: what a reader hears in any Qt editor it hears here. Qt's editor is the
+// oracle with three known differences, which the comparison states: its document turns CRLF into
+// one paragraph break (offsets are mapped across); its line leaves out the line break or the
+// blank a wrap ends at, which ours keeps, as AT-SPI's line boundary has it; and its text after
+// an offset is often the segment at the offset again, where ours is the next segment (the one
+// the oracle gives at the first offset past the current segment's end that leads to another).
+TEST(TextViewAccessibleTest, WordsSentencesAndLinesAnswerAsQtsOwnEditor) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+  };
+  const std::vector<Case> cases = {
+      {"markdown", u"# Title\n\nSome *emphasis*, a [link](http://x.y). Second sentence! A third one, \u201cquoted\u201d, "
+                   u"ends  here.\n- item one\n> quote `code` **bold**\n"},
+      {"surrogate pairs", u"A \U0001F600 smile \U0001D4B3 here. Then \U0001F469\u200D\U0001F52C works."},
+      {"combining marks", u"Cafe\u0301 nai\u0308ve. Re\u0301sume\u0301 done.\nA\u0308rger."},
+      {"CRLF", u"Line one.\r\nLine two, it said.\r\n\r\nLast"},
+      {"an empty text", u""},
+      {"wrapped lines", proseOfLength(700)},
+  };
+  const QFont font = makeQFont(FontDescriptor{"DejaVu Sans", 14});
+  for (const Case& c : cases) {
+    Editor e(c.text);
+    QAccessibleTextInterface* ours = e.reader();
+    // The oracle: Qt's plain-text editor with the same font, lines as wide as ours.
+    QPlainTextEdit oracleEdit;
+    oracleEdit.setFont(font);
+    oracleEdit.setFrameShape(QFrame::NoFrame);
+    oracleEdit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    oracleEdit.document()->setDocumentMargin(0);
+    oracleEdit.resize(static_cast<int>(e.view->textContainer().lineWidth()), 300);
+    QString plain = toQString(c.text);
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    oracleEdit.setPlainText(plain);
+    oracleEdit.show();
+    QApplication::processEvents();
+    QAccessibleTextInterface* oracle = QAccessible::queryAccessibleInterface(&oracleEdit)->textInterface();
+    ASSERT_NE(oracle, nullptr);
+    ASSERT_EQ(oracle->characterCount(), plain.size()) << c.name;
+
+    // Our offsets in the oracle's text; -1 between the halves of a CRLF.
+    const int n = static_cast<int>(c.text.size());
+    std::vector<int> mapped(static_cast<size_t>(n) + 1);
+    for (int o = 0, shift = 0; o <= n; ++o) {
+      const bool insideCrlf = o > 0 && o < n && c.text[o - 1] == u'\r' && c.text[o] == u'\n';
+      mapped[static_cast<size_t>(o)] = insideCrlf ? -1 : o - shift;
+      if (insideCrlf) ++shift;
+    }
+    const int oracleLength = oracle->characterCount();
+    auto oracleAt = [&](int offset, QAccessible::TextBoundaryType type) { return segment(oracle, Side::at, offset, type); };
+    // The oracle's segment before and after, as stated above.
+    auto oracleBefore = [&](int offset, QAccessible::TextBoundaryType type) {
+      const Segment at = oracleAt(offset, type);
+      return at.start == 0 ? emptyAt(0) : oracleAt(at.start - 1, type);
+    };
+    auto oracleAfter = [&](int offset, QAccessible::TextBoundaryType type) {
+      const Segment at = oracleAt(offset, type);
+      for (int q = at.end; q <= oracleLength;) {
+        const Segment next = oracleAt(q, type);
+        if (next != at && next.start >= at.end) return next;
+        q = std::max(q + 1, next.end);
+      }
+      return emptyAt(oracleLength);
+    };
+    // Ours in the oracle's terms; a line without the break or blank that ends it.
+    auto inOracleTerms = [&](Segment s, QAccessible::TextBoundaryType type) {
+      s.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      s.start = mapped[static_cast<size_t>(s.start)];
+      s.end = mapped[static_cast<size_t>(s.end)];
+      if (type == QAccessible::LineBoundary) {
+        while (!s.text.isEmpty() && s.text.back().isSpace()) s.text.chop(1);
+        s.end = s.start + static_cast<int>(s.text.size());
+      }
+      return s;
+    };
+    auto oracleTerms = [](Segment s, QAccessible::TextBoundaryType type) {
+      s.text.replace(QChar::ParagraphSeparator, u'\n');
+      if (type == QAccessible::LineBoundary) {
+        while (!s.text.isEmpty() && s.text.back().isSpace()) s.text.chop(1);
+        s.end = s.start + static_cast<int>(s.text.size());
+      }
+      return s;
+    };
+    int lines = 0;
+    for (QAccessible::TextBoundaryType type :
+         {QAccessible::WordBoundary, QAccessible::SentenceBoundary, QAccessible::LineBoundary}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + kindName(type));
+      for (int o = 0; o <= n; ++o) {
+        const int m = mapped[static_cast<size_t>(o)];
+        if (m < 0) continue;
+        ASSERT_EQ(inOracleTerms(segment(ours, Side::at, o, type), type), oracleTerms(oracleAt(m, type), type))
+            << "at " << o;
+        ASSERT_EQ(inOracleTerms(segment(ours, Side::before, o, type), type), oracleTerms(oracleBefore(m, type), type))
+            << "before " << o;
+        ASSERT_EQ(inOracleTerms(segment(ours, Side::after, o, type), type), oracleTerms(oracleAfter(m, type), type))
+            << "after " << o;
+        if (type == QAccessible::LineBoundary && segment(ours, Side::at, o, type).start == o) ++lines;
+      }
+    }
+    if (std::string(c.name) == "wrapped lines") {
+      // More lines than paragraphs: the comparison went through wrapped lines.
+      EXPECT_GT(lines, static_cast<int>(std::count(c.text.begin(), c.text.end(), u'\n')) + 2);
+    }
   }
 }
 
