@@ -504,7 +504,8 @@ bool WebCompanionPane::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the field without Return gives up the typing while a page is open.
     if (!addressFocused_ && session_.webView() != nullptr) address_->setText(text(session_.address()));
     editingChanged();
-  } else if (watched == findBar_->field() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+  } else if (findBar_ != nullptr && watched == findBar_->field() &&
+             (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     findFocused_ = event->type() == QEvent::FocusIn;
     editingChanged();
   } else if (startPage_ != nullptr && watched == startPage_->searchField() &&
