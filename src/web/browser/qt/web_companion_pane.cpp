@@ -29,6 +29,7 @@
 #include "web/browser/qt/web_find_bar.h"
 #include "web/browser/qt/web_pin_sheet.h"
 #include "web/browser/qt/web_start_page.h"
+#include "web/browser/qt/window_texture_flush.h"
 #include "web/browser/web_companion_chrome_inset.h"
 #include "web/browser/web_companion_session.h"
 #include "web/browser/website_address.h"
@@ -221,6 +222,7 @@ WebCompanionPane::~WebCompanionPane() {
   if (QWidget* view = hostedView_.data()) {
     view->hide();
     view->setParent(nullptr);
+    releaseTextureFlushIfUnused(window());
   }
 }
 
@@ -485,10 +487,12 @@ void WebCompanionPane::hostPageView() {
     if (QWidget* old = hostedView_.data(); old && old->parentWidget() == pageHost_) {
       old->hide();
       old->setParent(nullptr);
+      if (!widget) releaseTextureFlushIfUnused(window());
     }
     hostedView_ = widget;
     if (widget) {
       widget->setParent(pageHost_);
+      restoreTextureFlush(window());
       pageHost_->layout()->addWidget(widget);
       widget->show();
     }
