@@ -56,7 +56,8 @@ WebFindBar::WebFindBar(const platform::Icons& icons, QWidget* parent) : QWidget(
 }
 
 void WebFindBar::refreshIcons(const QColor& tint) {
-  for (QToolButton* b : {previous_, next_, done_}) b->setIcon(icons_.icon(b->property("symbol").toString().toStdString(), tint));
+  for (QToolButton* b : {previous_, next_, done_})
+    b->setIcon(icons_.icon(b->property("symbol").toString().toStdString(), tint));
 }
 
 void WebFindBar::open(QWebEnginePage* page, QWidget* pageView) {
