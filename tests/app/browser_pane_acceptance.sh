@@ -61,24 +61,30 @@ alive "copying from the page"
 case "$copied" in *"The lamplighter walked the length of the quay"*) ;; *) fail "Ctrl+C left the clipboard with: ${copied:0:80}" ;; esac
 pass "Ctrl+C copied the page's paragraph"
 
-body=$(savedState)
+# The pane's page column, which the find bar pushes down as it opens.
+paneCrop() { import -window root -crop 380x120+$(( left + width - 400 ))+$(( top + 130 )) "$work/$1.png"; }
+paneCrop before-find
 xdotool key ctrl+f
-sleep 0.5
+waitUntil 10 sh -c "import -window root -crop 380x120+$(( left + width - 400 ))+$(( top + 130 )) '$work/find.png'; ! cmp -s '$work/before-find.png' '$work/find.png'" \
+  || fail "Ctrl+F opened no find bar"
 xdotool type --delay 20 -- "tide"
 shot browser-pane-find
 xdotool key Escape
 alive "finding in the page"
-sleep 2
-[ "$(savedState)" = "$body" ] || fail "typing in the find bar reached the document: $(savedState)"
+# What the writer types next reaches the document, and the searched word never did.
+activateWindow "$main"
+xdotool mousemove $(( left + 300 )) $(( top + 300 )) click 1
+xdotool key ctrl+End
+typeText " Back to the draft."
+waitUntil 20 sh -c "python3 '$here/writer_saved_state.py' '$data' | grep -q 'Back to the draft'" || fail "typing after the find bar went nowhere"
+case "$(savedState)" in *tide*) fail "typing in the find bar reached the document: $(savedState)" ;; esac
 pass "Ctrl+F found in the page and left the document alone"
 
 activateWindow "$main"
 xdotool key ctrl+alt+b
 waitUntil 20 sh -c "[ \$(python3 '$here/ink_rows.py' \"\$(import -window root '$work/pane.png'; echo '$work/pane.png')\" $(( left + width - 400 )) $(( left + width - 200 )) $top $(( top + 60 ))) -lt 0 ]" \
   || fail "the browser pane did not close"
-shot browser-pane-closed
-# The closed pane's page is frozen once it has been hidden for a turn; the first seconds settle.
-sleep 3
+shotNow browser-pane-closed
 idleAfter=$(python3 "$here/process_cpu.py" "$pid" 10)
 alive "closing the pane"
 read -r allBefore aloneBefore <<<"$idleBefore"

@@ -56,9 +56,12 @@ before=$(settledInk place-end)
 xdotool key ctrl+comma
 awaitTitledWindow Settings || fail "the settings did not open"
 sheet=$id
+# The windows the application shows: a menu that opens is one more.
+shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 # The font menu, under "Editor Text"; Charter is its second entry.
+windows=$(shown)
 clickInWindow "$sheet" topLeft 296 279
-sleep 0.5
+waitUntil 10 sh -c "[ \$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l) -gt $windows ]" || fail "the font menu did not open"
 clickInWindow "$sheet" topLeft 301 322
 waitUntil 10 grep -q '"settings.editorFontChoice": *"charter"' "$defaults" \
   || waitUntil 10 python3 -c 'import json,sys; sys.exit(0 if "harter" in json.dumps(json.load(open(sys.argv[1]))) else 1)' "$defaults" \
@@ -85,11 +88,13 @@ menuBarInk() {
 [ "$(menuBarInk place-bar)" -gt 0 ] || fail "no menu bar before zen mode"
 import -window "$main" "$shots/place-window.png"
 zen=$(python3 "$here/zen_button_locator.py" "$shots/place-window.png") || fail "no zen button in the bottom bar"
+windows=$(shown)
 xdotool key alt+w
-sleep 0.5
+waitUntil 10 sh -c "[ \$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l) -gt $windows ]" || fail "Alt+W opened no menu"
 shotNow place-writing-menu
 xdotool key Escape
-shot place-walking
+waitUntil 10 sh -c "[ \$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l) -le $windows ]" || fail "Escape left the menu open"
+shotNow place-walking
 xdotool mousemove --window "$main" $zen click 1
 zenBar=1
 for _ in $(seq 1 25); do
