@@ -58,6 +58,19 @@ struct WindowFixture {
     settle(2);
   }
   ~WindowFixture() { host->dismantle(); }
+  // The editor's window in front with the keyboard in the text, or `other` in front instead.
+  void takeKeyboard(bool focused, QWidget& other) {
+    if (focused) {
+      host->scrollView()->activateWindow();
+      QApplication::setActiveWindow(host->scrollView());
+      view().setFocus();
+    } else {
+      other.show();
+      other.activateWindow();
+      QApplication::setActiveWindow(&other);
+      view().clearFocus();
+    }
+  }
   // Runs the queue and the toolkit's events for `seconds` in small steps.
   void settle(double seconds) {
     for (double t = 0; t < seconds; t += 0.01) {
@@ -103,16 +116,7 @@ TEST(ResizeEndToEndTest, AfterANarrowerWindowTheCaretsLineComesBackTo45Percent) 
     WindowFixture f(c.length, caret);
     ASSERT_TRUE(f.host->coordinator()->launchRestoreCompleted);
     QWidget other;
-    if (c.focused) {
-      f.host->scrollView()->activateWindow();
-      QApplication::setActiveWindow(f.host->scrollView());
-      f.view().setFocus();
-    } else {
-      other.show();
-      other.activateWindow();
-      QApplication::setActiveWindow(&other);
-      f.view().clearFocus();
-    }
+    f.takeKeyboard(c.focused, other);
     QApplication::processEvents();
     ASSERT_EQ(f.view().hasFocus() || f.view().isActiveWindow(), c.focused);
 
@@ -161,16 +165,7 @@ TEST(ResizeEndToEndTest, ANewFontSizeKeepsTheCaretsLineWhereItWasOnScreen) {
     WindowFixture f(c.length, caret);
     ASSERT_TRUE(f.host->coordinator()->launchRestoreCompleted);
     QWidget other;
-    if (c.focused) {
-      f.host->scrollView()->activateWindow();
-      QApplication::setActiveWindow(f.host->scrollView());
-      f.view().setFocus();
-    } else {
-      other.show();
-      other.activateWindow();
-      QApplication::setActiveWindow(&other);
-      f.view().clearFocus();
-    }
+    f.takeKeyboard(c.focused, other);
     f.settle(0.5);
     const auto caretLineRatio = [&f, caret] {
       const std::optional<platform::Rect> line = launchCaretRect(caret, f.view());

@@ -37,8 +37,6 @@
 namespace wrenloft {
 namespace {
 
-constexpr int kIconSide = 28;
-
 QString text(const std::string& value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 QWidget* spinner(QWidget* parent, int width) {
@@ -229,15 +227,7 @@ WebCompanionPane::~WebCompanionPane() {
 WebPinSheet* WebCompanionPane::pinSheet() const { return pinSheet_.data(); }
 
 QToolButton* WebCompanionPane::iconButton(const char* symbol, const QString& label, const char* name) {
-  auto* button = new QToolButton(this);
-  button->setAutoRaise(true);
-  button->setFixedSize(kIconSide, kIconSide);
-  button->setIconSize(QSize(16, 16));
-  button->setToolTip(label);
-  button->setAccessibleName(label);
-  button->setProperty("symbol", QString::fromLatin1(symbol));
-  if (name != nullptr) button->setObjectName(name);
-  return button;
+  return browserIconButton(symbol, label, name, this);
 }
 
 QWidget* WebCompanionPane::makeTitleBar() {

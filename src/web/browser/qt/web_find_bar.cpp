@@ -11,6 +11,7 @@
 
 #include "platform/ui/focus.h"
 #include "platform/ui/icons.h"
+#include "web/browser/qt/browser_widgets.h"
 
 namespace wrenloft {
 
@@ -27,20 +28,9 @@ WebFindBar::WebFindBar(const platform::Icons& icons, QWidget* parent) : QWidget(
   matches_ = new QLabel(this);
   matches_->setObjectName("web.find.matches");
   matches_->setForegroundRole(QPalette::PlaceholderText);
-  auto button = [this](const char* symbol, const char* label, const char* name) {
-    auto* b = new QToolButton(this);
-    b->setAutoRaise(true);
-    b->setFixedSize(28, 28);
-    b->setIconSize(QSize(16, 16));
-    b->setToolTip(label);
-    b->setAccessibleName(label);
-    b->setObjectName(name);
-    b->setProperty("symbol", QString::fromLatin1(symbol));
-    return b;
-  };
-  previous_ = button("chevron.up", "Previous Match", "web.find.previous");
-  next_ = button("chevron.down", "Next Match", "web.find.next");
-  done_ = button("xmark", "Done", "web.find.done");
+  previous_ = browserIconButton("chevron.up", "Previous Match", "web.find.previous", this);
+  next_ = browserIconButton("chevron.down", "Next Match", "web.find.next", this);
+  done_ = browserIconButton("xmark", "Done", "web.find.done", this);
   row->addWidget(field_, 1);
   row->addWidget(matches_);
   row->addWidget(previous_);
