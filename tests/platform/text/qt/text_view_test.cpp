@@ -427,9 +427,10 @@ TEST(TextViewTest, FormattingTheLastParagraphRepaintsEveryLineItChanged) {
       {"a long text scrolled to its end", 30, true},
   };
   int rewrapped = 0;
+  int scrolled = 0;
   // Letters before the last word move it along its line, so that the markers push it onto a new
   // line in some of the runs.
-  for (int shift = 0; shift < 8; ++shift) {
+  for (int shift = 0; shift < 48; shift += 3) {
     for (const Case& c : cases) {
       Editor e;
       std::u16string text;
@@ -456,6 +457,8 @@ TEST(TextViewTest, FormattingTheLastParagraphRepaintsEveryLineItChanged) {
         e.view->didChangeText();
         const auto o = static_cast<int64_t>(open.size());
         e.view->setSelectedRange({word.location + o, word.length});
+        // The editor keeps the selection in sight, before anything is painted.
+        e.view->scrollRangeToVisible(e.view->selectedRange());
         QApplication::processEvents();
         // The style pass over the paragraph, a turn later.
         storage.beginEditing();
@@ -468,15 +471,19 @@ TEST(TextViewTest, FormattingTheLastParagraphRepaintsEveryLineItChanged) {
         QApplication::processEvents();
       };
       const double heightBefore = e.view->documentFrameSize().height;
+      const double topBefore = e.scroll.clipView().bounds().minY();
       format(u"**", FontDescriptor{"DejaVu Sans", 14, 700});
       EXPECT_EQ(pixelsDifferingFromTheWholePaint(*e.view, e.view->width() - 16), 0) << c.name << ", bold, " << shift;
       format(u"*", FontDescriptor{"DejaVu Sans", 14, 700, true});
       EXPECT_EQ(pixelsDifferingFromTheWholePaint(*e.view, e.view->width() - 16), 0)
           << c.name << ", bold and italic, " << shift;
-      rewrapped += e.view->documentFrameSize().height != heightBefore;
+      // A word pushed onto a new line at the end of the text scrolls the view to keep it in sight.
+      rewrapped += e.view->documentFrameSize().height > heightBefore + 10;
+      scrolled += e.scroll.clipView().bounds().minY() != topBefore;
     }
   }
   EXPECT_GT(rewrapped, 0) << "no run pushed the word onto a new line";
+  EXPECT_GT(scrolled, 0) << "no run scrolled";
 }
 
 TEST(TextViewTest, TypedWordIsOneUndoStep) {
