@@ -1,5 +1,7 @@
 #include "app/menu_bar.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include "platform/markdown/qt/markdown_view.h"
 #include "platform/text/qt/text_view.h"
 #include "platform/ui/accessible_roles.h"
+#include "platform/ui/edit_commands.h"
 
 namespace wrenloft {
 namespace {
@@ -55,11 +58,28 @@ bool invokeOn(QWidget* focus, const char* method) {
   return true;
 }
 
+std::optional<platform::EditCommand> editCommand(StandardMenuAction action) {
+  switch (action) {
+    case StandardMenuAction::undo: return platform::EditCommand::undo;
+    case StandardMenuAction::redo: return platform::EditCommand::redo;
+    case StandardMenuAction::cut: return platform::EditCommand::cut;
+    case StandardMenuAction::copy: return platform::EditCommand::copy;
+    case StandardMenuAction::paste: return platform::EditCommand::paste;
+    case StandardMenuAction::selectAll: return platform::EditCommand::selectAll;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void performStandardEditAction(StandardMenuAction action) {
   QWidget* focus = QApplication::focusWidget();
   if (focus == nullptr) return;
+  // A view that keeps its own editing (a web page) takes the command first.
+  if (const std::optional<platform::EditCommand> command = editCommand(action);
+      command && platform::performFocusedEditCommand(*command)) {
+    return;
+  }
   for (QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget()) {
     if (auto* view = dynamic_cast<platform::TextView*>(widget)) {
       switch (action) {

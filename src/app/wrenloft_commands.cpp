@@ -5,6 +5,7 @@
 #include "app/wrenloft_updater.h"
 #include "persistence/wrenloft_workspace.h"
 #include "platform/fs/file_path.h"
+#include "platform/ui/edit_commands.h"
 #include "platform/unicode/utf.h"
 #include "store/wrenloft_store.h"
 
@@ -224,6 +225,8 @@ Menu WrenloftCommands::editMenu() {
   Menu menu{u"Edit", {}};
   auto& items = menu.items;
   items.push_back(remappable(u"Find", "magnifyingglass", AppShortcutAction::find, [this] {
+                    // A web page finds in itself while it has the keyboard.
+                    if (platform::performFocusedEditCommand(platform::EditCommand::find)) return;
                     withEditorFocusedStore([](WrenloftStore& s) { s.showFind(); });
                   }).enabledIf(hasStore));
   items.push_back(MenuItem::divider());

@@ -1,6 +1,8 @@
 #include "app/zen_menu_bar.h"
 
 #include <QActionEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -35,7 +37,9 @@ void ZenMenuBar::followFocusedStore() {
     storeChanges_ = store->registrar().observeChanges(
         [this, store](platform::ObservationPhase phase, platform::PropertyId id) {
           if (phase != platform::ObservationPhase::didChange || id != store->isZenModeEnabled.id()) return;
+          const bool entering = !zen_ && store->isZenModeEnabled.peek();
           zen_ = store->isZenModeEnabled.peek();
+          if (entering) endKeyboardWalk();
           refresh();
         });
   }
@@ -48,6 +52,18 @@ bool ZenMenuBar::isInUse() const {
     if (QMenu* menu = title->menu<QMenu*>(); menu && menu->isVisible()) return true;
   }
   return false;
+}
+
+void ZenMenuBar::endKeyboardWalk() {
+  // A menu closed with Escape leaves the bar walking its titles, holding the keyboard: zen mode
+  // is asked for from elsewhere (a click, a key), so the walk is over and the focus goes back.
+  for (QAction* title : bar_->actions()) {
+    if (QMenu* menu = title->menu<QMenu*>(); menu && menu->isVisible()) return;
+  }
+  if (bar_->activeAction() == nullptr && !bar_->hasFocus()) return;
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  // The bar's own Escape: it lets go of its title and hands the keyboard back to where it was.
+  QCoreApplication::sendEvent(bar_, &escape);
 }
 
 void ZenMenuBar::refresh() {

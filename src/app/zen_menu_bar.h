@@ -28,6 +28,7 @@ class ZenMenuBar final : public QObject {
   void followFocusedStore();
   void refresh();
   void refreshLater();
+  void endKeyboardWalk();
   bool isInUse() const;
 
   QPointer<QMenuBar> bar_;

@@ -78,8 +78,9 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   bool reconcileText(const WrenloftTextEditor& value, bool guardedEditApplied);
   // The update pass's style-signature and find-highlight steps. A font change returns where the
   // reader was before the new font reflowed the text.
-  std::optional<WrenloftTextEditor::ScrollAnchor> reconcileStyle(const WrenloftTextEditor& value,
-                                                                 bool externalTextApplied);
+  std::optional<WrenloftTextEditor::ScrollAnchor> reconcileStyle(
+      const WrenloftTextEditor& value, bool externalTextApplied,
+      const std::optional<WrenloftTextEditor::ScrollAnchor>& placeBefore);
   void reconcileSearchHighlights(const WrenloftTextEditor& value);
   // A long text that just replaced the view's: its screen gets the Markdown feedback as soon as
   // the window has laid it out, not only once the writer scrolls. Tried on the next turn, or on
@@ -89,10 +90,17 @@ class EditorHost final : public std::enable_shared_from_this<EditorHost> {
   // One try of the above; it styles nothing while the view is not on screen.
   void styleOpenedLongTextScreen();
   // The update pass's layout step: when the width or the font changed, sizes the document again
-  // and hands the reading position to the scroll service; true when it did. `fontChangeAnchor`,
-  // taken before a restyle, wins over the anchors found now.
+  // and hands the reading position to the scroll service; true when it did. `fontChangeAnchor`
+  // wins over the anchors found now; `placeBefore` stands for the top of the screen when the
+  // editor does not have the keyboard.
   bool reconcileLayout(const WrenloftTextEditor& value,
-                       const std::optional<WrenloftTextEditor::ScrollAnchor>& fontChangeAnchor);
+                       const std::optional<WrenloftTextEditor::ScrollAnchor>& fontChangeAnchor,
+                       const std::optional<WrenloftTextEditor::ScrollAnchor>& placeBefore);
+  // Where the writer reads, taken before a new font, size or width touches the layout: the
+  // caret's line where it is on screen when it is, else the first line in view; none while the
+  // launch owns the scroll or nothing is laid out yet.
+  std::optional<WrenloftTextEditor::ScrollAnchor> readingPlaceBeforeReflow(const WrenloftTextEditor& previous,
+                                                                          const WrenloftTextEditor& value);
   // The characters on the laid-out lines in view.
   platform::Range16 visibleCharacterRange();
   // A long text restored to a saved selection is shown from estimates until the launch restore

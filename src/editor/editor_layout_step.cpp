@@ -22,7 +22,8 @@ Range16 EditorHost::visibleCharacterRange() {
 }
 
 bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
-                                 const std::optional<WrenloftTextEditor::ScrollAnchor>& fontChangeAnchor) {
+                                 const std::optional<WrenloftTextEditor::ScrollAnchor>& fontChangeAnchor,
+                                 const std::optional<WrenloftTextEditor::ScrollAnchor>& placeBefore) {
   Coordinator& c = *coordinator_;
   std::u16string signature = editor::layoutSignature(*scrollView_, value);
   if (signature == c.lastLayoutSignature) return false;
@@ -68,7 +69,9 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
     } else if (selectionAnchor) {
       anchor = caretAnchor ? caretAnchor : c.lastKnownCaretAnchor ? c.lastKnownCaretAnchor : c.lastKnownScrollAnchor;
     } else {
-      anchor = topAnchor ? topAnchor : c.lastKnownScrollAnchor;
+      // Taken before the new value reached the layout, the place needs no estimate; the top
+      // found now is, in a long text, only the scroll offset's share of a height just changed.
+      anchor = placeBefore ? placeBefore : topAnchor ? topAnchor : c.lastKnownScrollAnchor;
     }
   }
 

@@ -60,6 +60,8 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   }
   textView_->setShowsWhitespaceMarkers(value.isShowingWhitespace);
   textView_->setWritingReviewHoverHighlight(value.writingReviewHoverHighlight());
+  // Taken before the new value's font reaches the layout's estimates below.
+  const std::optional<WrenloftTextEditor::ScrollAnchor> placeBefore = readingPlaceBeforeReflow(previous, value);
   c.adoptEditorValue(value);
   c.text = value.text;
   c.selection = value.selection;
@@ -79,9 +81,10 @@ void EditorHost::update(const WrenloftTextEditor& value) {
   // text through the edit's report, so the older binding must not replace it in this pass.
   const bool guardedEditApplied = c.applyPendingCommands(value);
   const bool externalTextApplied = reconcileText(value, guardedEditApplied);
-  const std::optional<WrenloftTextEditor::ScrollAnchor> fontChangeAnchor = reconcileStyle(value, externalTextApplied);
+  const std::optional<WrenloftTextEditor::ScrollAnchor> fontChangeAnchor =
+      reconcileStyle(value, externalTextApplied, placeBefore);
   reconcileSearchHighlights(value);
-  const bool layoutRedone = reconcileLayout(value, fontChangeAnchor);
+  const bool layoutRedone = reconcileLayout(value, fontChangeAnchor, externalTextApplied ? std::nullopt : placeBefore);
   if (awaitsWholeLayout_ && (layoutRedone || scrollView_->isVisible())) {
     awaitsWholeLayout_ = false;
     if (!layoutRedone) {
@@ -153,8 +156,24 @@ bool EditorHost::reconcileText(const WrenloftTextEditor& value, bool guardedEdit
   return true;
 }
 
-std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const WrenloftTextEditor& value,
-                                                                           bool externalTextApplied) {
+std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::readingPlaceBeforeReflow(const WrenloftTextEditor& previous,
+                                                                                     const WrenloftTextEditor& value) {
+  Coordinator& c = *coordinator_;
+  const bool fontSettingsChanged = previous.fontChoice != value.fontChoice || previous.fontSize != value.fontSize ||
+                                   previous.editorLineHeight != value.editorLineHeight;
+  if (c.lastLayoutSignature.empty() || c.lastStyleSignature.empty() || c.launchOwnsScroll(c.now())) return std::nullopt;
+  if (!fontSettingsChanged && editor::layoutSignature(*scrollView_, value) == c.lastLayoutSignature) return std::nullopt;
+  const Range16 visible = visibleCharacterRange();
+  if (visible.empty()) return std::nullopt;
+  const int64_t caret = textView_->selectedRange().location;
+  const bool caretVisible = caret >= visible.location && caret <= visible.location + visible.length;
+  // Both are on screen, so laid out: no estimate is needed.
+  return c.scroll().captureScrollAnchor(c, *textView_, caretVisible, false);
+}
+
+std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(
+    const WrenloftTextEditor& value, bool externalTextApplied,
+    const std::optional<WrenloftTextEditor::ScrollAnchor>& placeBefore) {
   Coordinator& c = *coordinator_;
   const std::u16string signature = editor::styleSignature(value);
   const std::u16string& old = c.lastStyleSignature;
@@ -164,14 +183,9 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(const
   const bool searchOnlyChanged = !externalTextApplied && !old.empty() &&
                                  editor::styleSignatureWithoutTail(old) == editor::styleSignatureWithoutTail(signature) &&
                                  editor::styleSignatureTail(old) != editor::styleSignatureTail(signature);
-  // Where the reader is, taken before the new font reflows the text; the layout step restores it.
+  // Where the reader was before the new font reflowed the text; the layout step restores it.
   std::optional<WrenloftTextEditor::ScrollAnchor> fontChangeAnchor;
-  if (!externalTextApplied && fontChanged && !old.empty() && !c.launchOwnsScroll(c.now())) {
-    const Range16 visible = visibleCharacterRange();
-    const int64_t caret = textView_->selectedRange().location;
-    const bool caretVisible = caret >= visible.location && caret <= visible.location + visible.length;
-    fontChangeAnchor = c.scroll().captureScrollAnchor(c, *textView_, caretVisible, false);
-  }
+  if (!externalTextApplied && fontChanged && !old.empty() && !c.launchOwnsScroll(c.now())) fontChangeAnchor = placeBefore;
   if (externalTextApplied || fontChanged) {
     c.invalidateTypingPreparationCache(externalTextApplied ? u"externalText" : u"fontStyleChange");
     const platform::FontDescriptor font = resolveFont(value.fontChoice, value.fontSize);

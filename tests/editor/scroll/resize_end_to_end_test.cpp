@@ -58,6 +58,19 @@ struct WindowFixture {
     settle(2);
   }
   ~WindowFixture() { host->dismantle(); }
+  // The editor's window in front with the keyboard in the text, or `other` in front instead.
+  void takeKeyboard(bool focused, QWidget& other) {
+    if (focused) {
+      host->scrollView()->activateWindow();
+      QApplication::setActiveWindow(host->scrollView());
+      view().setFocus();
+    } else {
+      other.show();
+      other.activateWindow();
+      QApplication::setActiveWindow(&other);
+      view().clearFocus();
+    }
+  }
   // Runs the queue and the toolkit's events for `seconds` in small steps.
   void settle(double seconds) {
     for (double t = 0; t < seconds; t += 0.01) {
@@ -103,16 +116,7 @@ TEST(ResizeEndToEndTest, AfterANarrowerWindowTheCaretsLineComesBackTo45Percent) 
     WindowFixture f(c.length, caret);
     ASSERT_TRUE(f.host->coordinator()->launchRestoreCompleted);
     QWidget other;
-    if (c.focused) {
-      f.host->scrollView()->activateWindow();
-      QApplication::setActiveWindow(f.host->scrollView());
-      f.view().setFocus();
-    } else {
-      other.show();
-      other.activateWindow();
-      QApplication::setActiveWindow(&other);
-      f.view().clearFocus();
-    }
+    f.takeKeyboard(c.focused, other);
     QApplication::processEvents();
     ASSERT_EQ(f.view().hasFocus() || f.view().isActiveWindow(), c.focused);
 
@@ -120,10 +124,13 @@ TEST(ResizeEndToEndTest, AfterANarrowerWindowTheCaretsLineComesBackTo45Percent) 
       const std::optional<platform::Rect> line = launchCaretRect(caret, f.view());
       return line ? f.viewportRatio(line->minY()) : -1.0;
     };
+    const double ratioBefore = caretLineRatio();
     f.host->scrollView()->resize(600, 700);
     if (!c.focused) {
-      f.settle(0.1);  // the reflow is in, the resize has not settled yet
-      EXPECT_GT(std::abs(caretLineRatio() - 0.45), 0.06);
+      // The reflow is in, the resize has not settled yet: the line the caret is on has stayed
+      // where it was on screen.
+      f.settle(0.1);
+      EXPECT_NEAR(caretLineRatio(), ratioBefore, 0.03);
     }
     f.settle(1.5);
     EXPECT_EQ(f.view().selectedRange(), (Range{caret, 0}));
@@ -134,6 +141,43 @@ TEST(ResizeEndToEndTest, AfterANarrowerWindowTheCaretsLineComesBackTo45Percent) 
     } else {
       EXPECT_NEAR(caretLineRatio(), 0.45, 0.06);
     }
+  }
+}
+
+// A new font size reflows the whole text; the line the caret is on stays where it was on screen,
+// in a text long enough for its heights to be estimates (where a place found from the scroll
+// offset alone would be far off) and with the window in the background, as under the settings.
+TEST(ResizeEndToEndTest, ANewFontSizeKeepsTheCaretsLineWhereItWasOnScreen) {
+  struct Case {
+    const char* name;
+    size_t length;
+    bool caretAtEnd;
+    bool focused;
+  };
+  const Case cases[] = {
+      {"600,000 units, caret at the end, window in the background", 600'000, true, false},
+      {"600,000 units, caret in the middle, window in the background", 600'000, false, false},
+      {"50,000 units, caret at the end, focused", 50'000, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto caret = static_cast<int64_t>(c.caretAtEnd ? c.length : c.length / 2 + 5);
+    WindowFixture f(c.length, caret);
+    ASSERT_TRUE(f.host->coordinator()->launchRestoreCompleted);
+    QWidget other;
+    f.takeKeyboard(c.focused, other);
+    f.settle(0.5);
+    const auto caretLineRatio = [&f, caret] {
+      const std::optional<platform::Rect> line = launchCaretRect(caret, f.view());
+      return line ? f.viewportRatio(line->minY()) : -1.0;
+    };
+    const double before = caretLineRatio();
+    ASSERT_GE(before, 0);
+    ASSERT_LE(before, 1);
+    f.store->editorFontSize.set(f.store->editorFontSize.peek() + 6);
+    f.settle(1.5);
+    EXPECT_EQ(f.view().selectedRange(), (Range{caret, 0}));
+    EXPECT_NEAR(caretLineRatio(), before, 0.05);
   }
 }
 

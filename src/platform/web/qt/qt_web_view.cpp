@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -48,6 +49,25 @@ std::optional<std::string> text(const QUrl& url) {
   if (url.isEmpty()) return std::nullopt;
   return url.toString(QUrl::FullyEncoded).toStdString();
 }
+
+// Tells its owner, on the next turn (once the view has passed the change on to its page), that
+// the watched widget was shown or hidden.
+class VisibilityWatcher final : public QObject {
+ public:
+  VisibilityWatcher(QWidget* widget, std::function<void()> changed) : QObject(widget), changed_(std::move(changed)) {
+    widget->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+      QMetaObject::invokeMethod(this, [this] { changed_(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> changed_;
+};
 
 }  // namespace
 
@@ -143,6 +163,7 @@ QtWebView::QtWebView(const WebViewConfiguration& configuration)
   pauseScript.setWorldId(QtContentControllerAttachment::worldId(kMediaPauseWorld));
   page_->scripts().insert(pauseScript);
 
+  new VisibilityWatcher(view_, [this] { followVisibility(); });
   QObject::connect(page_, &QWebEnginePage::titleChanged, page_, [this] { notify(WebViewProperty::title); });
   QObject::connect(page_, &QWebEnginePage::urlChanged, page_, [this] {
     if (std::exchange(awaitingCommit_, false)) {
@@ -198,7 +219,25 @@ QtWebView::~QtWebView() {
   delete view_.data();  // the page is its child
 }
 
+void QtWebView::followVisibility() {
+  if (view_ == nullptr) return;
+  if (view_->isVisible()) {
+    if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
+      page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    }
+    return;
+  }
+  // A load under way goes on to its end; the page is frozen then.
+  if (loading_ || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) return;
+  page_->setVisible(false);
+  page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+}
+
 void QtWebView::loadingChanged(const QWebEngineLoadingInfo& info) {
+  // Whatever ends here, a hidden page may now be frozen.
+  if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+    QMetaObject::invokeMethod(page_, [this] { followVisibility(); }, Qt::QueuedConnection);
+  }
   switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
       awaitingCommit_ = true;
@@ -253,6 +292,10 @@ void QtWebView::load(const WebRequest& request) {
     http.setHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
   }
   timedOut_ = false;
+  // A frozen page runs no tasks: it is woken for the load, and frozen again at its end if unseen.
+  if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
+    page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+  }
   if (request.timeoutSeconds > 0) {
     requestTimeout_->start(static_cast<int>(std::min(request.timeoutSeconds * 1000, 2.0e9)));
   } else {

@@ -74,6 +74,9 @@ class QtWebView final : public WebView {
 
  private:
   void loadingChanged(const QWebEngineLoadingInfo& info);
+  // A page nobody sees is frozen (its scripts, timers and drawing stop) once it is not loading,
+  // and runs again when it shows.
+  void followVisibility();
   void newWindowRequested(QWebEngineNewWindowRequest& request);
   void notify(WebViewProperty property) { observers_.notify(property); }
 

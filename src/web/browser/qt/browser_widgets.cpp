@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QToolButton>
 
 namespace wrenloft {
 
@@ -23,6 +24,19 @@ QLabel* browserSecondaryText(const QString& text, bool caption, QWidget* parent)
     label->setFont(font);
   }
   return label;
+}
+
+QToolButton* browserIconButton(const char* symbol, const QString& label, const char* name, QWidget* parent) {
+  constexpr int kSide = 28;
+  auto* button = new QToolButton(parent);
+  button->setAutoRaise(true);
+  button->setFixedSize(kSide, kSide);
+  button->setIconSize(QSize(16, 16));
+  button->setToolTip(label);
+  button->setAccessibleName(label);
+  button->setProperty("symbol", QString::fromLatin1(symbol));
+  if (name != nullptr) button->setObjectName(name);
+  return button;
 }
 
 }  // namespace wrenloft

@@ -26,16 +26,16 @@
 #include "web/browser/qt/browser_scroll_monitor.h"
 #include "web/browser/qt/browser_widgets.h"
 #include "web/browser/qt/web_controls_reveal.h"
+#include "web/browser/qt/web_find_bar.h"
 #include "web/browser/qt/web_pin_sheet.h"
 #include "web/browser/qt/web_start_page.h"
+#include "web/browser/qt/window_texture_flush.h"
 #include "web/browser/web_companion_chrome_inset.h"
 #include "web/browser/web_companion_session.h"
 #include "web/browser/website_address.h"
 
 namespace wrenloft {
 namespace {
-
-constexpr int kIconSide = 28;
 
 QString text(const std::string& value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
@@ -149,6 +149,10 @@ WebCompanionPane::WebCompanionPane(Services services, QWidget* parent)
   bannerRow->addWidget(dismiss_, 0, Qt::AlignTop);
   column->addWidget(banner_);
 
+  findBar_ = new WebFindBar(*services_.icons, content_);
+  findBar_->field()->installEventFilter(this);
+  column->addWidget(findBar_);
+
   page_ = new QStackedWidget(content_);
   startScroll_ = new QScrollArea(page_);
   startScroll_->setObjectName("web.startPage.scroll");
@@ -216,21 +220,14 @@ WebCompanionPane::~WebCompanionPane() {
   if (QWidget* view = hostedView_.data()) {
     view->hide();
     view->setParent(nullptr);
+    releaseTextureFlushIfUnused(window());
   }
 }
 
 WebPinSheet* WebCompanionPane::pinSheet() const { return pinSheet_.data(); }
 
 QToolButton* WebCompanionPane::iconButton(const char* symbol, const QString& label, const char* name) {
-  auto* button = new QToolButton(this);
-  button->setAutoRaise(true);
-  button->setFixedSize(kIconSide, kIconSide);
-  button->setIconSize(QSize(16, 16));
-  button->setToolTip(label);
-  button->setAccessibleName(label);
-  button->setProperty("symbol", QString::fromLatin1(symbol));
-  if (name != nullptr) button->setObjectName(name);
-  return button;
+  return browserIconButton(symbol, label, name, this);
 }
 
 QWidget* WebCompanionPane::makeTitleBar() {
@@ -355,6 +352,7 @@ void WebCompanionPane::refreshIcons() {
     if (!symbol.isEmpty()) button->setIcon(services_.icons->icon(symbol.toStdString(), tint));
   }
   dismiss_->setIcon(services_.icons->icon("xmark", tint));
+  findBar_->refreshIcons(tint);
   handle_->setIcon(services_.icons->icon("chevron.down", palette().color(QPalette::PlaceholderText)));
   titleIcon_->setPixmap(services_.icons->pixmap("globe", 16, tint, devicePixelRatioF()));
 }
@@ -465,6 +463,7 @@ void WebCompanionPane::sessionChanged(platform::PropertyId property) {
   } else if (property == "message") {
     if (session_.message()) chrome_.showControls();
   } else if (property == "webView") {
+    findBar_->close();
     hostPageView();
   } else if (property == "automaticallyHidesControls") {
     chrome_.setEnabled(session_.automaticallyHidesControls());
@@ -478,10 +477,12 @@ void WebCompanionPane::hostPageView() {
     if (QWidget* old = hostedView_.data(); old && old->parentWidget() == pageHost_) {
       old->hide();
       old->setParent(nullptr);
+      if (!widget) releaseTextureFlushIfUnused(window());
     }
     hostedView_ = widget;
     if (widget) {
       widget->setParent(pageHost_);
+      restoreTextureFlush(window());
       pageHost_->layout()->addWidget(widget);
       widget->show();
     }
@@ -497,6 +498,10 @@ bool WebCompanionPane::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the field without Return gives up the typing while a page is open.
     if (!addressFocused_ && session_.webView() != nullptr) address_->setText(text(session_.address()));
     editingChanged();
+  } else if (findBar_ != nullptr && watched == findBar_->field() &&
+             (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    findFocused_ = event->type() == QEvent::FocusIn;
+    editingChanged();
   } else if (startPage_ != nullptr && watched == startPage_->searchField() &&
              (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     searchFocused_ = event->type() == QEvent::FocusIn;
@@ -506,10 +511,36 @@ bool WebCompanionPane::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WebCompanionPane::editingChanged() {
-  const bool editing = addressFocused_ || searchFocused_ || showsPinSheet_;
+  const bool editing = addressFocused_ || searchFocused_ || showsPinSheet_ || findFocused_;
   chrome_.setEditingControls(editing);
   session_.setEditingWebControls(editing);
   session_.updateKeyboardFocus();
+}
+
+bool WebCompanionPane::performEditCommand(platform::EditCommand command, QWidget* focus) {
+  using platform::EditCommand;
+  // Find again while the find bar has the keyboard: its text, selected, not the document's find.
+  if (command == EditCommand::find && focus != nullptr && findBar_->isAncestorOf(focus)) {
+    findBar_->field()->selectAll();
+    return true;
+  }
+  auto* view = qobject_cast<QWebEngineView*>(hostedView_.data());
+  if (view == nullptr || focus == nullptr || (focus != view && !view->isAncestorOf(focus))) return false;
+  QWebEnginePage::WebAction action = QWebEnginePage::NoWebAction;
+  switch (command) {
+    case EditCommand::undo: action = QWebEnginePage::Undo; break;
+    case EditCommand::redo: action = QWebEnginePage::Redo; break;
+    case EditCommand::cut: action = QWebEnginePage::Cut; break;
+    case EditCommand::copy: action = QWebEnginePage::Copy; break;
+    case EditCommand::paste: action = QWebEnginePage::Paste; break;
+    case EditCommand::selectAll: action = QWebEnginePage::SelectAll; break;
+    case EditCommand::find:
+      chrome_.showControls();
+      findBar_->open(view->page(), view);
+      return true;
+  }
+  view->page()->triggerAction(action);
+  return true;
 }
 
 void WebCompanionPane::submitAddress() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/core/observation_registrar.h"
+#include "platform/ui/edit_commands.h"
 #include "platform/ui/refresh_coalescer.h"
 #include "ui/dark_appearance_pane.h"
 #include "web/browser/web_browser_chrome_controller.h"
@@ -35,6 +36,7 @@ class WebCompanionChromeInset;
 class WebControlsReveal;
 class WebBlockingCoordinator;
 class WebCompanionSession;
+class WebFindBar;
 class WebPinSheet;
 class WebStartPage;
 
@@ -43,8 +45,9 @@ class WebStartPage;
 // handle; a note while the filters prepare; the message banner; and the page, or the start page
 // while none is open. It keeps the typed address apart from the page's, tells the session while a
 // browser control is being edited and, when it goes, suspends the browser. The session's page
-// view is only borrowed: it is taken out again before the pane is deleted.
-class WebCompanionPane final : public QWidget, public DarkAppearancePane {
+// view is only borrowed: it is taken out again before the pane is deleted. While the page has the
+// keyboard, the Edit menu's commands act on the page, and Find opens the pane's find bar.
+class WebCompanionPane final : public QWidget, public DarkAppearancePane, public platform::EditCommandTarget {
  public:
   struct Services {
     std::shared_ptr<WebCompanionSession> session;
@@ -71,11 +74,13 @@ class WebCompanionPane final : public QWidget, public DarkAppearancePane {
   ~WebCompanionPane() override;
 
   void setDarkAppearance(bool dark) override;
+  bool performEditCommand(platform::EditCommand command, QWidget* focus) override;
 
   WebBrowserChromeController& chrome() { return chrome_; }
   WebStartPage* startPage() const { return startPage_; }
   QLineEdit* addressField() const { return address_; }
   WebPinSheet* pinSheet() const;
+  WebFindBar* findBar() const { return findBar_; }
   // Runs while the controls fold or unfold.
   QVariantAnimation* controlsTransition() const { return controlsTransition_; }
   // The host of the page's address, or "Browser Controls".
@@ -120,6 +125,7 @@ class WebCompanionPane final : public QWidget, public DarkAppearancePane {
   bool addressFocused_ = false;
   bool searchFocused_ = false;
   bool showsPinSheet_ = false;
+  bool findFocused_ = false;
   bool shownCollapsed_ = false;
 
   QWidget* content_ = nullptr;
@@ -148,6 +154,7 @@ class WebCompanionPane final : public QWidget, public DarkAppearancePane {
   QWidget* banner_ = nullptr;
   QLabel* bannerText_ = nullptr;
   QToolButton* dismiss_ = nullptr;
+  WebFindBar* findBar_ = nullptr;
   QStackedWidget* page_ = nullptr;
   QScrollArea* startScroll_ = nullptr;
   WebStartPage* startPage_ = nullptr;

@@ -413,6 +413,79 @@ TEST(TextViewTest, WhatFollowsAResizedParagraphMovesAndLooksAsTheWholeViewPainte
   }
 }
 
+// Bold, then italic, over a word of the last paragraph, each as the editor makes it: the markers
+// go in around the selected word, then a style pass gives the word its font and the markers
+// their colour. Every line whose layout that changed is painted again.
+TEST(TextViewTest, FormattingTheLastParagraphRepaintsEveryLineItChanged) {
+  struct Case {
+    const char* name;
+    int paragraphs;  // before the last one
+    bool scrolledToEnd;
+  };
+  const std::vector<Case> cases = {
+      {"a short text, its end on screen", 3, false},
+      {"a long text scrolled to its end", 30, true},
+  };
+  int rewrapped = 0;
+  int scrolled = 0;
+  // Letters before the last word move it along its line, so that the markers push it onto a new
+  // line in some of the runs.
+  for (int shift = 0; shift < 48; shift += 3) {
+    for (const Case& c : cases) {
+      Editor e;
+      std::u16string text;
+      for (int i = 0; i < c.paragraphs; ++i)
+        text += u"An earlier paragraph with enough words in it to wrap onto a line of its own.\n";
+      text += u"The last paragraph of the draft ends with the word that goes " +
+              std::u16string(static_cast<size_t>(shift), u'x') + u" bold";
+      e.view->setString(text);
+      e.view->setTextContainerInset({30, 10});
+      QApplication::processEvents();
+      if (c.scrolledToEnd) {
+        e.view->scrollRangeToVisible({e.view->textStorage().length(), 0});
+      }
+      e.view->repaint();
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      const auto format = [&](std::u16string_view open, FontDescriptor font) {
+        TextStorage& storage = e.view->textStorage();
+        const Range16 word =
+            e.view->selectedRange().length > 0 ? e.view->selectedRange() : Range16{storage.length() - 4, 4};
+        const std::u16string inner = storage.string().substr(word.location, word.length);
+        const std::u16string replacement = std::u16string(open) + inner + std::u16string(open);
+        ASSERT_TRUE(e.view->shouldChangeText(word, replacement));
+        storage.replaceCharacters(word, replacement, e.view->typingAttributes());
+        e.view->didChangeText();
+        const auto o = static_cast<int64_t>(open.size());
+        e.view->setSelectedRange({word.location + o, word.length});
+        // The editor keeps the selection in sight, before anything is painted.
+        e.view->scrollRangeToVisible(e.view->selectedRange());
+        QApplication::processEvents();
+        // The style pass over the paragraph, a turn later.
+        storage.beginEditing();
+        storage.addAttribute({word.location + o, word.length}, attr::kFont, font);
+        storage.addAttribute({word.location, o}, attr::kForegroundColor, Color::rgb(0.6, 0.6, 0.6));
+        storage.addAttribute({word.location + o + word.length, o}, attr::kForegroundColor, Color::rgb(0.6, 0.6, 0.6));
+        storage.endEditing();
+        const Point origin = e.view->textContainerOrigin();
+        e.view->layoutManager().ensureLayout(e.view->visibleDocumentRect().translated(-origin.x, -origin.y));
+        QApplication::processEvents();
+      };
+      const double heightBefore = e.view->documentFrameSize().height;
+      const double topBefore = e.scroll.clipView().bounds().minY();
+      format(u"**", FontDescriptor{"DejaVu Sans", 14, 700});
+      EXPECT_EQ(pixelsDifferingFromTheWholePaint(*e.view, e.view->width() - 16), 0) << c.name << ", bold, " << shift;
+      format(u"*", FontDescriptor{"DejaVu Sans", 14, 700, true});
+      EXPECT_EQ(pixelsDifferingFromTheWholePaint(*e.view, e.view->width() - 16), 0)
+          << c.name << ", bold and italic, " << shift;
+      // A word pushed onto a new line at the end of the text scrolls the view to keep it in sight.
+      rewrapped += e.view->documentFrameSize().height > heightBefore + 10;
+      scrolled += e.scroll.clipView().bounds().minY() != topBefore;
+    }
+  }
+  EXPECT_GT(rewrapped, 0) << "no run pushed the word onto a new line";
+  EXPECT_GT(scrolled, 0) << "no run scrolled";
+}
+
 TEST(TextViewTest, TypedWordIsOneUndoStep) {
   Editor e;
   e.type("abc");

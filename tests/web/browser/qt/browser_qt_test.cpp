@@ -7,18 +7,25 @@
 #include <functional>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QLineEdit>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include "platform/core/qt/qt_main_queue.h"
 #include "platform/fs/testing/temporary_folder.h"
 #include "platform/settings/memory_defaults.h"
+#include "platform/ui/edit_commands.h"
+#include "platform/ui/icons.h"
 #include "platform/web/qt/qt_web_engine.h"
 #include "platform/web/qt/qt_web_profile.h"
 #include "platform/web/qt/qt_web_view.h"
 #include "web/browser/fake_blocking.h"
+#include "web/browser/qt/web_companion_pane.h"
+#include "web/browser/qt/web_find_bar.h"
 #include "web/browser/web_companion_popup.h"
 #include "web/browser/web_companion_session.h"
 
@@ -145,6 +152,52 @@ TEST_F(BrowserQtTest, NothingLoadsBeforeTheFiltersAnswerAndEachFinishedLoadIsOne
   view->page()->runJavaScript("location.hash = 'part';");
   ASSERT_TRUE(waitFor([&] { return session->history().visits().size() == 2; }));
   EXPECT_EQ(session->history().visits().back().address, server.url("/#part"));
+}
+
+// With the page's view holding the keyboard, the Edit menu's commands reach the page: Select All
+// and Copy put its text on the clipboard, and Find opens the pane's find bar, which counts the
+// page's matches; Find again from the bar stays in the bar. Elsewhere the commands are the
+// focused field's.
+TEST_F(BrowserQtTest, TheEditCommandsActOnThePageWhileItHasTheKeyboard) {
+  open("/");
+  const platform::Icons icons;
+  WebCompanionPane pane({.session = session, .queue = queue.get(), .icons = &icons});
+  pane.resize(500, 600);
+  pane.show();
+  pane.activateWindow();
+  QApplication::setActiveWindow(&pane);
+  auto* view = dynamic_cast<platform::QtWebView*>(session->webView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(waitFor([&] { return view->widget()->isVisible(); }));
+
+  pane.addressField()->setFocus();
+  ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == pane.addressField(); }));
+  EXPECT_FALSE(platform::performFocusedEditCommand(platform::EditCommand::copy)) << "the address field copies";
+
+  QApplication::clipboard()->setText("before");
+  view->widget()->setFocus();
+  ASSERT_TRUE(waitFor([&] { return view->containsKeyboardFocus(); }));
+  EXPECT_TRUE(platform::performFocusedEditCommand(platform::EditCommand::selectAll));
+  EXPECT_TRUE(platform::performFocusedEditCommand(platform::EditCommand::copy));
+  EXPECT_TRUE(waitFor([] { return QApplication::clipboard()->text().trimmed() == "ok"; }))
+      << QApplication::clipboard()->text().toStdString();
+
+  WebFindBar& find = *pane.findBar();
+  EXPECT_FALSE(find.isVisible());
+  EXPECT_TRUE(platform::performFocusedEditCommand(platform::EditCommand::find));
+  EXPECT_TRUE(find.isVisible());
+  ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == find.field(); }));
+  EXPECT_TRUE(session->isEditingWebControls());
+  find.field()->setText("ok");
+  EXPECT_TRUE(waitFor([&] { return find.matchesText() == "1 of 1"; })) << find.matchesText().toStdString();
+  find.field()->setText("absent");
+  EXPECT_TRUE(waitFor([&] { return find.matchesText() == WebFindBar::kNoMatches; }));
+  EXPECT_TRUE(platform::performFocusedEditCommand(platform::EditCommand::find));
+  EXPECT_TRUE(find.isVisible());
+  find.close();
+  EXPECT_FALSE(find.isVisible());
+  EXPECT_TRUE(waitFor([&] { return view->containsKeyboardFocus(); })) << "the page takes the keyboard back";
+  EXPECT_FALSE(session->isEditingWebControls());
 }
 
 TEST_F(BrowserQtTest, AnAttachmentIsRefusedAndNothingIsWritten) {
