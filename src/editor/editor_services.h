@@ -68,6 +68,11 @@ class EditorStylingService {
   // caller keeps the reading position around it.
   virtual void restyleAfterSignatureChange(WrenloftTextEditor::Coordinator&, EditorTextSurface&,
                                            platform::Range16 /*selection*/) {}
+  // One style pass over `range` that repaints the find highlights it resets and puts `selection`
+  // back: the paragraph of a selection the store asked the editor to show.
+  virtual void runStylePass(WrenloftTextEditor::Coordinator&, EditorTextSurface&, platform::Range16 /*selection*/,
+                            platform::Range16 /*range*/, LatencyStylePassScope, bool /*baseReset*/,
+                            int64_t /*limit*/) {}
 };
 
 // The characters on screen as one reading: the range as "start-end" (exclusive end), the first

@@ -8,7 +8,6 @@
 #include "editor/scroll/range_reveal.h"
 #include "editor/scroll/scroll_reports.h"
 #include "editor/scroll/visible_characters.h"
-#include "editor/styling/style_pass.h"
 #include "editor/styling/visible_range.h"
 #include "store/wrenloft_store.h"
 
@@ -178,8 +177,9 @@ std::optional<Range16> launchCaretParagraphRange(std::u16string_view text, int64
 void styleLaunchCaretParagraph(Coordinator& c, EditorTextSurface& surface, int64_t location, int64_t length) {
   const std::optional<Range16> range = launchCaretParagraphRange(surface.string(), location);
   if (!range) return;
-  (void)stylePass(c, surface, Range16{location, length}, *range, LatencyStylePassScope::local, true,
-                  kLaunchCaretParagraphSlice);
+  // Through the styling, which repaints the find highlights the pass resets there.
+  c.styling().runStylePass(c, surface, Range16{location, length}, *range, LatencyStylePassScope::local, true,
+                           kLaunchCaretParagraphSlice);
 }
 
 }  // namespace wrenloft

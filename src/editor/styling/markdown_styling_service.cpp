@@ -91,4 +91,10 @@ void MarkdownStylingService::restyleAfterSignatureChange(Coordinator& coordinato
   markStyledRangeCurrent(coordinator, result.styledRange);
 }
 
+void MarkdownStylingService::runStylePass(Coordinator& coordinator, EditorTextSurface& surface,
+                                          platform::Range16 selection, platform::Range16 range,
+                                          LatencyStylePassScope scope, bool baseReset, int64_t limit) {
+  (void)stylePass(coordinator, surface, selection, range, scope, baseReset, limit, highlights_);
+}
+
 }  // namespace wrenloft

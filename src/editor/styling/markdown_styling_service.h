@@ -40,6 +40,9 @@ class MarkdownStylingService final : public EditorStylingService {
                                                          platform::Range16 selection) override;
   void restyleAfterSignatureChange(WrenloftTextEditor::Coordinator& coordinator, EditorTextSurface& surface,
                                    platform::Range16 selection) override;
+  void runStylePass(WrenloftTextEditor::Coordinator& coordinator, EditorTextSurface& surface,
+                    platform::Range16 selection, platform::Range16 range, LatencyStylePassScope scope, bool baseReset,
+                    int64_t limit) override;
 
  private:
   SearchHighlightPainter highlights_;

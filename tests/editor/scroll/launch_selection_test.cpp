@@ -4,6 +4,10 @@
 #include "editor/scroll/launch_selection.h"
 #include "editor/scroll/scroll_ownership.h"
 #include "editor/scroll/scroll_test_support.h"
+#include "editor/search_highlights.h"
+#include "editor/styling/markdown_styling_service.h"
+#include "platform/text/attributes.h"
+#include "platform/ui/theme_colors.h"
 
 namespace wrenloft {
 namespace {
@@ -54,7 +58,7 @@ TEST(LaunchSelectionTest, PendingSelectionsAreSetDeferredOrDroppedByPhase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScrollFixture f(testing::linesOfProse(c.textLength));
+    ScrollFixture f(testing::linesOfProse(c.textLength), std::make_shared<MarkdownStylingService>());
     f.showWindow();
     f.surface.select(start);
     if (c.launch != Launch::none) configureLaunchRestore(f.c(), u"selection", Range{120, 0}, 0.5);
@@ -86,7 +90,7 @@ TEST(LaunchSelectionTest, PendingSelectionsAreSetDeferredOrDroppedByPhase) {
 
 TEST(LaunchSelectionTest, OutsideTheLaunchAVisibleCaretIsNotScrolledButItsParagraphIsStyled) {
   testing::stylingTestApplication();
-  ScrollFixture f(testing::linesOfProse(20'000));
+  ScrollFixture f(testing::linesOfProse(20'000), std::make_shared<MarkdownStylingService>());
   f.showWindow();
   f.surface.clip.scrollToPoint({0, 800});
   PendingPair pair{Range{23 * 48, 0}, true};  // the line ending 16 points above the visible area
@@ -96,6 +100,38 @@ TEST(LaunchSelectionTest, OutsideTheLaunchAVisibleCaretIsNotScrolledButItsParagr
   EXPECT_EQ(f.surface.selectedRange(), (Range{23 * 48, 0}));
   EXPECT_GT(f.surface.willProcessCount, 0);
   EXPECT_EQ(f.reveals, 0);
+}
+
+TEST(LaunchSelectionTest, AFindMatchBroughtIntoViewKeepsItsHighlightsThroughTheCaretParagraphPass) {
+  testing::stylingTestApplication();
+  SearchHighlightPainter highlights;
+  highlights.clear = [](platform::TextStorage& storage, Range range) {
+    clearSearchHighlightAttributes(storage, range.location, range.length);
+  };
+  highlights.apply = applySearchHighlights;
+  ScrollFixture f(testing::linesOfProse(20'000), std::make_shared<MarkdownStylingService>(highlights));
+  f.showWindow();
+  // Two matches in the paragraph at 2,300; the second is the one find next selects.
+  const Range other{2'302, 4};
+  const Range active{2'310, 5};
+  f.value.searchRanges = {other, active};
+  f.value.activeSearchRange = active;
+  f.c().adoptEditorValue(f.value);
+  applySearchHighlights(f.surface.textStorage(), f.value.searchRanges, active, {0, f.surface.length()},
+                        platform::editorTextColor());
+  PendingPair pair{active, true};
+  pair.bind(f.value);
+  ASSERT_TRUE(applyPendingSelectionIfNeeded(f.c(), f.surface, f.value));
+  ASSERT_EQ(f.surface.selectedRange(), active);
+  const platform::TextStorage& storage = f.surface.textStorage();
+  const platform::Color* otherBackground =
+      storage.attributesAt(other.location).get<platform::Color>(platform::attr::kBackgroundColor);
+  const platform::Color* activeBackground =
+      storage.attributesAt(active.location).get<platform::Color>(platform::attr::kBackgroundColor);
+  ASSERT_NE(otherBackground, nullptr);
+  EXPECT_EQ(*otherBackground, searchMatchBackground());
+  ASSERT_NE(activeBackground, nullptr);
+  EXPECT_EQ(*activeBackground, activeSearchMatchBackground());
 }
 
 TEST(LaunchSelectionTest, TheSchedulingRevealsOnceWithTheSelectionSetAndRunsOncePerLaunch) {
