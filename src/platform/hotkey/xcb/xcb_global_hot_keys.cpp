@@ -244,4 +244,16 @@ void keepOnAllDesktops(std::uint64_t window) {
   xcb_flush(connection);
 }
 
+bool desktopComposites() {
+  xcb_connection_t* connection = x11Connection();
+  if (!connection) return false;
+  const xcb_atom_t selection = atom(connection, "_NET_WM_CM_S0");
+  if (selection == XCB_ATOM_NONE) return false;
+  xcb_get_selection_owner_reply_t* reply =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+  const bool owned = reply && reply->owner != XCB_NONE;
+  std::free(reply);
+  return owned;
+}
+
 }  // namespace wrenloft::platform

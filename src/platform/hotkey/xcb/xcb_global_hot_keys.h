@@ -71,4 +71,8 @@ class XcbFrontmostApplications final : public FrontmostApplications {
 // switcher (EWMH sticky, skip-taskbar, skip-pager). Does nothing without X11.
 void keepOnAllDesktops(std::uint64_t window);
 
+// Whether a compositing manager runs on the first screen (it owns _NET_WM_CM_S0), so that a
+// translucent window blends with what lies behind it. False without X11.
+bool desktopComposites();
+
 }  // namespace wrenloft::platform
