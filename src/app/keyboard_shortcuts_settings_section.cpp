@@ -96,8 +96,14 @@ KeyboardShortcutsSettingsSection::KeyboardShortcutsSettingsSection(WrenloftStore
         applyShortcutChange(action, b);
       });
       entry->addWidget(row);
-      // Each row follows its action's effective binding in the one shortcut map.
-      bridge.track(row, [this, row, action] { row->setShortcut(store_.keyBinding(action)); });
+      // Each row follows its action's effective binding in the one shortcut map; the global
+      // one also says when the desktop refused it.
+      bridge.track(row, [this, row, action] {
+        row->setShortcut(store_.keyBinding(action));
+        if (action == AppShortcutAction::writeAnywhere) {
+          row->setProblem(QString::fromStdU16String(store_.writeAnywhereHotKeyProblem.get()));
+        }
+      });
     }
     page->addLayout(entry);
     page->addSpacing(14 - 12);

@@ -94,6 +94,13 @@ ShortcutEditorRow::ShortcutEditorRow(AppShortcutAction action, AppKeyBinding sho
   binding_->setFont(mono);
   binding_->setStyleSheet(QStringLiteral("QLabel { color: rgb(82,138,224); }"));
   titleStack->addWidget(binding_);
+  if (action == AppShortcutAction::writeAnywhere) {
+    problem_ = settingsLabel({}, 11, QFont::Medium);
+    problem_->setObjectName(QStringLiteral("problem"));
+    problem_->setWordWrap(true);
+    problem_->hide();
+    titleStack->addWidget(problem_);
+  }
   row->addWidget(titleColumn, 1);
   keyField_->setPlaceholderText(QStringLiteral("Key"));
   // The row reads as its command; its field and switches belong to it.
@@ -150,6 +157,23 @@ void ShortcutEditorRow::showShortcut() {
   }
 }
 
+void ShortcutEditorRow::setProblem(const QString& problem) {
+  if (!problem_) return;
+  problem_->setText(problem);
+  problem_->setVisible(!problem.isEmpty());
+  // A reader hears it with the row.
+  setAccessibleDescription(problem);
+  paintProblem();
+}
+
+void ShortcutEditorRow::paintProblem() {
+  if (!problem_) return;
+  // A warning red that reads at 4.5:1 on the row's paper in either look.
+  QPalette palette = problem_->palette();
+  palette.setColor(QPalette::WindowText, isSettingsDark(this) ? QColor(255, 138, 128) : QColor(176, 32, 24));
+  problem_->setPalette(palette);
+}
+
 void ShortcutEditorRow::commitKeyDraft() {
   const std::u16string draft = keyField_->text().toStdU16String();
   if (draft == shortcut_.key) return;
@@ -171,6 +195,7 @@ void ShortcutEditorRow::toggleModifier(ShortcutModifier modifier) {
 
 void ShortcutEditorRow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  paintProblem();
   keyField_->setText(QString::fromStdU16String(shortcut_.key));
 }
 

@@ -31,6 +31,11 @@ class ShortcutEditorRow final : public QWidget {
   void setShortcut(const AppKeyBinding& shortcut);
   const AppKeyBinding& shortcut() const { return shortcut_; }
 
+  // Why the binding does nothing outside the program (the desktop refused it); empty hides the
+  // line under the binding.
+  void setProblem(const QString& problem);
+  QLabel* problemLabel() const { return problem_; }
+
   void commitKeyDraft();
   void toggleModifier(ShortcutModifier modifier);
 
@@ -52,12 +57,14 @@ class ShortcutEditorRow final : public QWidget {
 
  private:
   void showShortcut();
+  void paintProblem();
 
   AppShortcutAction action_;
   AppKeyBinding shortcut_;
   OnChange onChange_;
   QLabel* binding_;
   QLabel* badge_ = nullptr;
+  QLabel* problem_ = nullptr;
   QLineEdit* keyField_;
   std::array<QToolButton*, 4> toggles_{};
 };

@@ -7,14 +7,16 @@ namespace wrenloft {
 void WrenloftWorkspace::registerWriteAnywhereHotKey() {
   if (!environment_.globalHotKeys || !environment_.store.mainQueue) return;
   AppKeyBinding binding;
-  if (WrenloftStore* store = focusedStore()) {
-    binding = store->keyBinding(AppShortcutAction::writeAnywhere);
+  WrenloftStore* shown = focusedStore();
+  if (shown) {
+    binding = shown->keyBinding(AppShortcutAction::writeAnywhere);
   } else if (auto found = defaultKeyboardShortcuts().find(AppShortcutAction::writeAnywhere);
              found != defaultKeyboardShortcuts().end()) {
     binding = found->second;
   }
   if (platform::trimmedWhitespaceAndNewlines(binding.key).empty()) {
     writeAnywhereHotKeyMonitor_.reset();  // unregisters on the way out
+    if (shown) shown->writeAnywhereHotKeyProblem.set(u"");
     return;
   }
   if (!writeAnywhereHotKeyMonitor_) {
@@ -28,6 +30,8 @@ void WrenloftWorkspace::registerWriteAnywhereHotKey() {
         });
   }
   writeAnywhereHotKeyMonitor_->registerShortcut(binding.key, binding.modifiers);
+  // The keyboard settings show why the binding does nothing.
+  if (shown) shown->writeAnywhereHotKeyProblem.set(writeAnywhereHotKeyMonitor_->problem());
 }
 
 void WrenloftWorkspace::hideWriteAnywherePanel() {

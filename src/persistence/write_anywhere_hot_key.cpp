@@ -33,6 +33,12 @@ constexpr std::array<KeyCode, 57> kKeyCodes{{
 
 std::string statusText(int status) { return std::to_string(status); }
 
+std::u16string registrationProblem(int status) {
+  if (status == kHotKeyHeldElsewhereStatus) return std::u16string(kHotKeyHeldElsewhereProblem);
+  if (status == platform::kHotKeyUnavailable) return std::u16string(kHotKeyUnavailableProblem);
+  return std::u16string(kHotKeyRefusedProblemPrefix) + platform::asciiToUtf16(statusText(status)) + u").";
+}
+
 }  // namespace
 
 std::uint32_t fourCharCode(std::string_view text) {
@@ -68,13 +74,16 @@ WrenloftGlobalHotKeyMonitor::~WrenloftGlobalHotKeyMonitor() { unregister(); }
 void WrenloftGlobalHotKeyMonitor::registerShortcut(const std::u16string& key, ShortcutModifierSet modifiers) {
   if (platform::trimmedWhitespaceAndNewlines(key).empty()) {
     unregister();
+    problem_.clear();
     return;
   }
   if (registeredShortcut_ && registeredShortcut_->key == key && registeredShortcut_->modifiers == modifiers) return;
   unregister();
+  problem_.clear();
 
   const auto code = hotKeyCode(key);
   if (!code) {
+    problem_ = kHotKeyUnsupportedProblem;
     platform::log::failure(kHotKeyUnsupportedPrefix,
                            platform::utf16ToUtf8(AppKeyBinding{key, modifiers}.displayString()));
     return;
@@ -84,6 +93,7 @@ void WrenloftGlobalHotKeyMonitor::registerShortcut(const std::u16string& key, Sh
     if (const auto self = weakSelf.lock()) (*self)->handlePressed();
   });
   if (handlerStatus != platform::kHotKeyNoError) {
+    problem_ = registrationProblem(handlerStatus);
     platform::log::failure(kHotKeyHandlerFailedPrefix, statusText(handlerStatus));
     return;
   }
@@ -97,6 +107,7 @@ void WrenloftGlobalHotKeyMonitor::registerShortcut(const std::u16string& key, Sh
   }
   hotKeys_.removePressHandler();
   handlerInstalled_ = false;
+  problem_ = registrationProblem(status);
   platform::log::failure(kHotKeyRegistrationFailedPrefix, statusText(status));
 }
 

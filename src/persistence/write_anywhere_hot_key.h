@@ -19,6 +19,16 @@ inline constexpr std::string_view kHotKeyUnsupportedPrefix = "Wrenloft Write Any
 inline constexpr std::string_view kHotKeyHandlerFailedPrefix = "Wrenloft Write Anywhere hotkey handler failed: ";
 inline constexpr std::string_view kHotKeyRegistrationFailedPrefix =
     "Wrenloft Write Anywhere hotkey registration failed: ";
+// What the keyboard settings say beside a binding that could not be registered.
+inline constexpr std::u16string_view kHotKeyHeldElsewhereProblem =
+    u"Another program holds this shortcut, so it cannot open Write Anywhere. Choose another.";
+inline constexpr std::u16string_view kHotKeyUnsupportedProblem =
+    u"This key cannot open Write Anywhere from other programs. Choose a letter, digit or named key.";
+inline constexpr std::u16string_view kHotKeyUnavailableProblem =
+    u"This desktop gives programs no global shortcuts: Write Anywhere opens only under X11.";
+inline constexpr std::u16string_view kHotKeyRefusedProblemPrefix = u"The desktop refused this shortcut (error ";
+// The X11 status of a grab another client holds.
+inline constexpr int kHotKeyHeldElsewhereStatus = 10;
 // The registration's signature and identifier; the application registers no other hot key.
 inline constexpr std::string_view kWriteAnywhereHotKeySignature = "WLQC";
 inline constexpr std::uint32_t kWriteAnywhereHotKeyID = 1;
@@ -53,6 +63,9 @@ class WrenloftGlobalHotKeyMonitor {
 
   // The binding that is registered; none whenever nothing is.
   const std::optional<AppKeyBinding>& registeredShortcut() const { return registeredShortcut_; }
+  // Why the last registration left nothing registered, for the writer; empty after a success,
+  // an unchanged binding or a blank key.
+  const std::u16string& problem() const { return problem_; }
 
  private:
   platform::GlobalHotKeys& hotKeys_;
@@ -61,6 +74,7 @@ class WrenloftGlobalHotKeyMonitor {
   bool handlerInstalled_ = false;
   bool hotKeyRegistered_ = false;
   std::optional<AppKeyBinding> registeredShortcut_;
+  std::u16string problem_;
   // Posted presses hold this weakly, so none runs after the monitor is gone.
   std::shared_ptr<WrenloftGlobalHotKeyMonitor*> self_ = std::make_shared<WrenloftGlobalHotKeyMonitor*>(this);
 };

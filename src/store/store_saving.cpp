@@ -102,6 +102,8 @@ void WrenloftStore::saveDocumentAs() {
   request.proposedName = proposedProjectName(displayTitle());
   request.allowedTypes = {projectTypeFilter()};
   request.canCreateDirectories = true;
+  // Beside the file the document came from, when it came from one; else the last folder used.
+  if (const auto& url = documentURL.peek()) request.directory = platform::deletingLastPathComponent(*url);
   const auto chosen = dialogs->runSavePanel(request);
   if (!chosen) return;
 

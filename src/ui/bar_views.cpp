@@ -18,7 +18,8 @@ bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
-platform::Color secondaryLabelColor() { return platform::Color::dynamic({0, 0, 0, 0.5}, {1, 1, 1, 0.55}); }
+// Strong enough to read at 4.5:1 on the paper and the bars in either look.
+platform::Color secondaryLabelColor() { return platform::Color::dynamic({0, 0, 0, 0.6}, {1, 1, 1, 0.6}); }
 
 BottomBarTextButton::BottomBarTextButton(const QString& title, QFont::Weight weight, bool italic, bool strikethrough,
                                          std::function<void()> action, QWidget* parent)

@@ -69,7 +69,72 @@ QColor panelMaterial(bool dark) {
   return material;
 }
 
+// The panel's shadow: black, softened over the margin, a little below the panel.
+constexpr int kShadowOffsetY = 6;
+constexpr int kShadowBlur = 20;
+constexpr double kShadowAlpha = 0.3;
+
 }  // namespace
+
+// The panel's Close: a small bold "×" in the secondary label colour without a bezel, dimmed while
+// pressed, answering clicks within the circle it sits in rather than its square.
+class PlainCloseButton final : public QAbstractButton {
+ public:
+  static constexpr int kSide = 26;
+  // The mark of the 12-point bold "xmark" symbol: 9 pixels across, strokes 2 pixels wide.
+  static constexpr double kHalfMark = 4.5;
+  static constexpr double kStroke = 2;
+
+  explicit PlainCloseButton(QWidget* parent) : QAbstractButton(parent) {
+    setFixedSize(kSide, kSide);
+    setFocusPolicy(Qt::TabFocus);
+  }
+  void setDark(bool dark) {
+    dark_ = dark;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    if (hasFocus()) {
+      painter.setPen(QPen(toQColor(platform::ThemeColors::accent(), dark_), 1.5));
+      painter.drawEllipse(centre, kSide / 2.0 - 1, kSide / 2.0 - 1);
+    }
+    QColor ink = labelColour(kSecondaryAlpha, dark_);
+    if (isDown()) ink.setAlphaF(ink.alphaF() * 0.55f);
+    // One path, so the strokes' crossing is not painted twice over in the translucent ink.
+    QPainterPath mark;
+    mark.moveTo(centre + QPointF(-kHalfMark, -kHalfMark));
+    mark.lineTo(centre + QPointF(kHalfMark, kHalfMark));
+    mark.moveTo(centre + QPointF(-kHalfMark, kHalfMark));
+    mark.lineTo(centre + QPointF(kHalfMark, -kHalfMark));
+    painter.setPen(QPen(ink, kStroke, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(mark);
+  }
+  bool hitButton(const QPoint& position) const override {
+    const QPointF offset = QPointF(position) + QPointF(0.5, 0.5) - QRectF(rect()).center();
+    return offset.x() * offset.x() + offset.y() * offset.y() <= (kSide / 2.0) * (kSide / 2.0);
+  }
+
+ private:
+  bool dark_ = false;
+};
+
+class QuickCaptureView::Busy {
+ public:
+  explicit Busy(QuickCaptureView& view) : view_(view) { ++view_.busy_; }
+  ~Busy() {
+    if (--view_.busy_ == 0 && view_.retired_) view_.deleteLater();
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  QuickCaptureView& view_;
+};
 
 // The destination switch's plate: a thin frosted capsule under the segments, with a white
 // hairline inside its edge and a faint white sheen along its top.
@@ -153,10 +218,9 @@ QuickCaptureView::QuickCaptureView(QuickCaptureActions actions, platform::Dialog
   header->addLayout(destinationGroup);
   header->addStretch(1);
   header->addSpacing(18);
-  close_ = new StyledButton(StyledButton::Kind::icon, QString(), this);
-  close_->setSymbol("xmark");
-  close_->setFixedSize(26, 26);
+  close_ = new PlainCloseButton(this);
   close_->setToolTip(qt(kCloseHelp));
+  close_->setAccessibleName(qt(kCloseHelp));
   header->addWidget(close_, 0, Qt::AlignTop);
   column->addLayout(header);
   column->addSpacing(12);
@@ -205,7 +269,8 @@ void QuickCaptureView::setDark(bool dark) {
   paintLabel(destinationLabel_, labelColour(kSecondaryAlpha, dark));
   paintLabel(hint_, labelColour(kTertiaryAlpha, dark));
   plate_->setDark(dark);
-  for (StyledButton* button : {editorButton_, notesButton_, close_, send_}) button->setDark(dark);
+  for (StyledButton* button : {editorButton_, notesButton_, send_}) button->setDark(dark);
+  close_->setDark(dark);
   text_->setDarkAppearance(dark);
   text_->setTextColor(platform::ThemeColors::editorInk());
   text_->setInsertionPointColor(platform::ThemeColors::accent());
@@ -232,14 +297,26 @@ void QuickCaptureView::setDestination(QuickCaptureDestination destination) {
 
 void QuickCaptureView::draftChanged() { send_->setEnabled(trimmedNonBlankText(text_->string()).has_value()); }
 
+void QuickCaptureView::retire() {
+  actions_ = {};
+  retired_ = true;
+  hide();
+  if (busy_ == 0) deleteLater();
+}
+
 void QuickCaptureView::send() {
+  const Busy busy(*this);
   if (!trimmedNonBlankText(text_->string()) || !actions_.submit) return;
-  // The draft goes untrimmed; the submit trims it again.
+  // The draft goes untrimmed; the submit trims it again. The action is a copy: retiring the view
+  // during the call drops the view's own.
   const std::u16string draft = text_->string();
-  if (actions_.submit(draft, destination_)) text_->setString(u"");
+  const auto submit = actions_.submit;
+  if (submit(draft, destination_) && !retired_) text_->setString(u"");
 }
 
 void QuickCaptureView::requestClose() {
+  // The alert runs the event loop: a press of the hot key meanwhile may retire this view.
+  const Busy busy(*this);
   if (trimmedNonBlankText(text_->string())) {
     const platform::AlertRequest confirmation{
         .style = platform::AlertStyle::warning,
@@ -249,7 +326,8 @@ void QuickCaptureView::requestClose() {
                     {platform::utf16ToUtf8(kCancelButton), platform::DialogButtonRole::cancel}}};
     if (dialogs_.runAlert(confirmation) != 0) return;
   }
-  if (actions_.close) actions_.close();
+  // A view retired under the question has no actions left: the answer closes nothing.
+  if (const auto close = actions_.close) close();
 }
 
 bool QuickCaptureView::eventFilter(QObject* watched, QEvent* event) {
@@ -273,9 +351,10 @@ QuickCapturePanelWindow::QuickCapturePanelWindow(platform::Dialogs& dialogs, con
   if (appearance) connect(appearance, &platform::Appearance::darkChanged, this, [this](bool dark) { setDark(dark); });
   setWindowTitle(qt(kQuickCapturePanelTitle));
   setAttribute(Qt::WA_TranslucentBackground);
-  setFixedSize(static_cast<int>(kQuickCapturePanelSize.width), static_cast<int>(kQuickCapturePanelSize.height));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  shadowMargin_ = -1;
+  setShadowed(false);
 }
 
 void QuickCapturePanelWindow::orderOut() { hide(); }
@@ -285,8 +364,7 @@ void QuickCapturePanelWindow::setAlpha(double alpha) { setWindowOpacity(alpha); 
 void QuickCapturePanelWindow::resetContent(QuickCaptureActions actions) {
   if (view_) {
     layout()->removeWidget(view_);
-    view_->hide();
-    view_->deleteLater();
+    view_->retire();
   }
   view_ = new QuickCaptureView(std::move(actions), dialogs_, icons_, this);
   view_->setDark(dark_);
@@ -297,6 +375,33 @@ void QuickCapturePanelWindow::setDark(bool dark) {
   dark_ = dark;
   if (view_) view_->setDark(dark);
   update();
+}
+
+void QuickCapturePanelWindow::setShadowed(bool shadowed) {
+  const int margin = shadowed ? kShadowMargin : 0;
+  if (margin == shadowMargin_) return;
+  const QPoint panelOrigin = pos() + QPoint(shadowMargin_, shadowMargin_);
+  const bool placed = shadowMargin_ >= 0;
+  shadowMargin_ = margin;
+  layout()->setContentsMargins(margin, margin, margin, margin);
+  setFixedSize(static_cast<int>(kQuickCapturePanelSize.width) + 2 * margin,
+               static_cast<int>(kQuickCapturePanelSize.height) + 2 * margin);
+  layout()->activate();
+  // The panel stays where it was; only the window around it grows or shrinks.
+  if (placed) move(panelOrigin - QPoint(margin, margin));
+  if (margin > 0) {
+    clearMask();
+  } else {
+    // Without a compositor the translucent corners would show black: cut them off.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+  }
+  update();
+}
+
+QRect QuickCapturePanelWindow::panelRect() const {
+  return rect().adjusted(shadowMargin_, shadowMargin_, -shadowMargin_, -shadowMargin_);
 }
 
 void QuickCapturePanelWindow::positionOnScreenUnderPointer() {
@@ -313,14 +418,17 @@ void QuickCapturePanelWindow::positionOnScreenUnderPointer() {
   const QPoint pointer = QCursor::pos();
   const auto origin = quickCapturePanelOrigin(screens, mainScreen, platform::Point{double(pointer.x()), double(pointer.y())},
                                               kQuickCapturePanelSize);
+  const QPoint shadow(shadowMargin_, shadowMargin_);
   if (origin) {
-    move(static_cast<int>(std::lround(origin->x)), static_cast<int>(std::lround(origin->y)));
+    move(QPoint(static_cast<int>(std::lround(origin->x)), static_cast<int>(std::lround(origin->y))) - shadow);
   } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
 }
 
 void QuickCapturePanelWindow::orderFrontAndFocus() {
+  // A compositor may have started or stopped since the last show.
+  if (!isVisible()) setShadowed(platform::desktopComposites());
   show();
   platform::keepOnAllDesktops(static_cast<std::uint64_t>(winId()));
   raise();
@@ -332,27 +440,44 @@ void QuickCapturePanelWindow::orderFrontAndFocus() {
   });
 }
 
-void QuickCapturePanelWindow::resizeEvent(QResizeEvent* event) {
-  // Without a compositor the translucent corners would show black: cut them off.
-  QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-  setMask(QRegion(shape.toFillPolygon().toPolygon()));
-  QWidget::resizeEvent(event);
-}
-
 void QuickCapturePanelWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF panel = QRectF(panelRect());
   QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+  shape.addRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+  if (shadowMargin_ > 0) {
+    // Layers of faint black, each a pixel larger, build a soft edge outside the panel only.
+    QPainterPath outside;
+    outside.addRect(QRectF(rect()));
+    painter.save();
+    painter.setClipPath(outside.subtracted(shape));
+    painter.setPen(Qt::NoPen);
+    const QColor layer = QColor::fromRgbF(0, 0, 0, float(kShadowAlpha / kShadowBlur * 1.2));
+    for (int spread = kShadowBlur; spread > 0; --spread) {
+      const double grow = spread - kShadowBlur * 0.3;
+      painter.setBrush(layer);
+      painter.drawRoundedRect(panel.translated(0, kShadowOffsetY).adjusted(-grow, -grow, grow, grow),
+                              kCornerRadius + grow, kCornerRadius + grow);
+    }
+    painter.restore();
+  }
   painter.fillPath(shape, panelMaterial(dark_));
+  if (shadowMargin_ == 0) {
+    // No shadow can fall outside a window cut to the panel: a dark rim keeps it apart from a
+    // light window behind it.
+    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, dark_ ? 0.6f : 0.28f), 1));
+    painter.drawPath(shape);
+    shape = QPainterPath();
+    shape.addRoundedRect(panel.adjusted(1.5, 1.5, -1.5, -1.5), kCornerRadius - 1, kCornerRadius - 1);
+  }
   painter.setPen(QPen(QColor(255, 255, 255, 41), 1));
   painter.drawPath(shape);
 }
 
 void QuickCapturePanelWindow::mousePressEvent(QMouseEvent* event) {
-  // Dragged by any point of its background.
-  if (event->button() == Qt::LeftButton && windowHandle()) {
+  // Dragged by any point of its background; the shadow around it is no handle.
+  if (event->button() == Qt::LeftButton && windowHandle() && panelRect().contains(event->position().toPoint())) {
     windowHandle()->startSystemMove();
     return;
   }

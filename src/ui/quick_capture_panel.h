@@ -21,6 +21,7 @@ class UndoManager;
 }  // namespace platform
 
 class DestinationPlate;
+class PlainCloseButton;
 class StyledButton;
 
 // The view inside the panel: header with the destination switch, the text area and the Send row.
@@ -47,12 +48,21 @@ class QuickCaptureView final : public QWidget {
   void setDark(bool dark);
   bool isDark() const { return dark_; }
 
+  // Takes the view out of service when the panel shows a fresh one: its actions are dropped, so
+  // an answer to a question it still asks changes nothing, and it is deleted once no call of its
+  // own is on the stack (at once when none is).
+  void retire();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Marks a call that may run the event loop or the panel's actions; the view outlives it.
+  class Busy;
   void draftChanged();
 
+  int busy_ = 0;
+  bool retired_ = false;
   QuickCaptureActions actions_;
   platform::Dialogs& dialogs_;
   const platform::Icons& icons_;
@@ -68,14 +78,16 @@ class QuickCaptureView final : public QWidget {
   DestinationPlate* plate_ = nullptr;
   StyledButton* editorButton_ = nullptr;
   StyledButton* notesButton_ = nullptr;
-  StyledButton* close_ = nullptr;
+  PlainCloseButton* close_ = nullptr;
   StyledButton* send_ = nullptr;
 };
 
 // "Write Anywhere": a frameless tool window that floats above every window on every desktop,
 // out of the taskbar and the window switcher, draggable by its background. X11 has no panel that
 // takes the keyboard without activating its application, so it activates and hands the keyboard
-// back to the program in front when it hides.
+// back to the program in front when it hides. Where the desktop composites, the window is larger
+// than the panel by a margin in which it draws its own soft shadow; elsewhere the window is cut
+// to the panel's rounded shape and a dark rim stands in for the shadow.
 class QuickCapturePanelWindow final : public QWidget, public QuickCapturePanel {
  public:
   // Without an appearance the panel stays in the light look.
@@ -92,16 +104,24 @@ class QuickCapturePanelWindow final : public QWidget, public QuickCapturePanel {
   QuickCaptureView* view() const { return view_; }
   // The panel follows its appearance; this sets the look by hand.
   void setDark(bool dark);
+  // With a shadow the window reaches kShadowMargin beyond the panel on every side. Each show
+  // sets it from whether the desktop composites.
+  void setShadowed(bool shadowed);
+  bool isShadowed() const { return shadowMargin_ > 0; }
+  // The panel's rounded rectangle in the window.
+  QRect panelRect() const;
+
+  static constexpr int kShadowMargin = 28;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
   platform::Dialogs& dialogs_;
   const platform::Icons& icons_;
   bool dark_ = false;
+  int shadowMargin_ = 0;
   QuickCaptureView* view_ = nullptr;
 };
 

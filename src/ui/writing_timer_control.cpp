@@ -81,7 +81,11 @@ WritingTimerControl::WritingTimerControl(WrenloftStore& store, platform::MainQue
   setHelpText(this, QStringLiteral("Writing Timer"));
   popover_ = new platform::Popover(
       this,
-      [this](QWidget* parent) { return new WritingTimerPopover(store_, queue_, presets_, parent); },
+      [this](QWidget* parent) {
+        auto* content = new WritingTimerPopover(store_, queue_, presets_, parent);
+        content->setDarkAppearance(dark_);
+        return content;
+      },
       kPopoverWidth);
   QObject::connect(this, &QAbstractButton::clicked, this, [this] { popover_->toggle(); });
   refresh_ = std::make_unique<StoreViewRefresh>(store.registrar(), queue, [this] { evaluate(); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/text/gui/qt_text.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/kit/controls.h"
 #include "platform/ui/theme_colors.h"
@@ -30,12 +32,10 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 }
 
 // A section header: a symbol and a title in 13-point semibold, then its status in 12-point
-// secondary text at the far end.
-QHBoxLayout* sectionHeader(const char* symbol, const QString& title, QLabel* status, QWidget* parent) {
+// secondary text at the far end. The symbol's label is drawn in the look's colour later.
+QHBoxLayout* sectionHeader(QLabel* icon, const QString& title, QLabel* status, QWidget* parent) {
   auto* row = new QHBoxLayout();
   row->setSpacing(6);
-  auto* icon = new QLabel(parent);
-  icon->setPixmap(barIcons().pixmap(symbol, 14, platform::toQColor(primaryLabelColor(), false), parent->devicePixelRatioF()));
   QLabel* heading = plainLabel(title, parent);
   heading->setFont(systemFontOfSize(13, 600));
   status->setFont(systemFontOfSize(12));
@@ -46,12 +46,30 @@ QHBoxLayout* sectionHeader(const char* symbol, const QString& title, QLabel* sta
   return row;
 }
 
-// The prominent bordered style: the accent behind white text.
-void makeProminent(QPushButton* button) {
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::Button, platform::toQColor(platform::ThemeColors::accent(), false));
-  palette.setColor(QPalette::ButtonText, Qt::white);
-  button->setPalette(palette);
+// The prominent bordered style: white text on a flat accent deep enough to read at 4.5:1 (the
+// palette's selection blue of the look), darker while pressed; disabled, a plain face with the
+// look's grey text.
+void paintProminent(QPushButton* button, bool dark) {
+  const QPalette look = dark ? platform::Appearance::darkPalette() : platform::Appearance::lightPalette();
+  const QColor accent = look.color(QPalette::Highlight);
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 4px;"
+                     " padding: 3px 9px; }"
+                     "QPushButton:pressed { background: %2; border-color: %2; }"
+                     "QPushButton:disabled { background: %3; color: %4; border-color: %5; }")
+          .arg(accent.name(), accent.darker(125).name(), look.color(QPalette::Button).name(),
+               look.color(QPalette::Disabled, QPalette::ButtonText).name(), look.color(QPalette::Mid).name()));
+}
+
+// The check box's box: the style fills it with Base and outlines it with a darkened Window,
+// which on the dark paper nearly vanish; there it gets a visible box and outline.
+void paintCheckBox(QCheckBox* box, bool dark) {
+  QPalette palette = box->palette();
+  const QPalette look = dark ? platform::Appearance::darkPalette() : platform::Appearance::lightPalette();
+  palette.setColor(QPalette::Base, dark ? QColor(86, 86, 86) : look.color(QPalette::Base));
+  palette.setColor(QPalette::Window, dark ? QColor(200, 200, 200) : QColor(140, 140, 138));
+  palette.setColor(QPalette::WindowText, look.color(QPalette::WindowText));
+  box->setPalette(palette);
 }
 
 }  // namespace
@@ -66,11 +84,11 @@ WritingTimerPopover::WritingTimerPopover(WrenloftStore& store, platform::MainQue
   auto* timer = new QVBoxLayout();
   timer->setSpacing(10);
   timerStatus_ = plainLabel(QString(), this);
-  timer->addLayout(sectionHeader("timer", QStringLiteral("Writing Timer"), timerStatus_, this));
+  timerIcon_ = new QLabel(this);
+  timer->addLayout(sectionHeader(timerIcon_, QStringLiteral("Writing Timer"), timerStatus_, this));
   auto* timerButtons = new QHBoxLayout();
   timerButtons->setSpacing(8);
   startTimer_ = new QPushButton(this);
-  makeProminent(startTimer_);
   resetTimer_ = new QPushButton(QStringLiteral("Reset Timer"), this);
   timerButtons->addWidget(startTimer_);
   timerButtons->addWidget(resetTimer_);
@@ -78,24 +96,21 @@ WritingTimerPopover::WritingTimerPopover(WrenloftStore& store, platform::MainQue
   timer->addLayout(timerButtons);
   column->addLayout(timer);
 
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setFrameShadow(QFrame::Plain);
-  QPalette hairline = divider->palette();
-  hairline.setColor(QPalette::WindowText, platform::toQColor(platform::ThemeColors::hairline(), false));
-  divider->setPalette(hairline);
-  column->addWidget(divider);
+  divider_ = new QFrame(this);
+  divider_->setFrameShape(QFrame::HLine);
+  divider_->setFrameShadow(QFrame::Plain);
+  column->addWidget(divider_);
 
   auto* alarm = new QVBoxLayout();
   alarm->setSpacing(10);
   alarmStatus_ = plainLabel(QString(), this);
-  alarm->addLayout(sectionHeader("bell", QStringLiteral("Alarm"), alarmStatus_, this));
+  alarmIcon_ = new QLabel(this);
+  alarm->addLayout(sectionHeader(alarmIcon_, QStringLiteral("Alarm"), alarmStatus_, this));
   enableAlarm_ = new platform::Toggle(QStringLiteral("Enable Alarm"), this);
   alarm->addWidget(enableAlarm_);
   auto* alarmButtons = new QHBoxLayout();
   alarmButtons->setSpacing(8);
   startAlarm_ = new QPushButton(this);
-  makeProminent(startAlarm_);
   resetAlarm_ = new QPushButton(QStringLiteral("Reset Alarm"), this);
   alarmButtons->addWidget(startAlarm_);
   alarmButtons->addWidget(resetAlarm_);
@@ -174,11 +189,20 @@ void WritingTimerPopover::evaluate() {
 }
 
 void WritingTimerPopover::setDarkAppearance(bool dark) {
+  dark_ = dark;
+  const QColor primary = platform::toQColor(primaryLabelColor(), dark);
+  timerIcon_->setPixmap(barIcons().pixmap("timer", 14, primary, devicePixelRatioF()));
+  alarmIcon_->setPixmap(barIcons().pixmap("bell", 14, primary, devicePixelRatioF()));
   for (QLabel* status : {timerStatus_, alarmStatus_}) {
     QPalette palette = status->palette();
     palette.setColor(QPalette::WindowText, platform::toQColor(secondaryLabelColor(), dark));
     status->setPalette(palette);
   }
+  for (QPushButton* button : {startTimer_, startAlarm_}) paintProminent(button, dark);
+  paintCheckBox(enableAlarm_, dark);
+  QPalette hairline = divider_->palette();
+  hairline.setColor(QPalette::WindowText, platform::toQColor(platform::ThemeColors::hairline(), dark));
+  divider_->setPalette(hairline);
 }
 
 }  // namespace wrenloft

@@ -9,6 +9,7 @@
 #include "platform/core/main_queue.h"
 #include "ui/store_view_refresh.h"
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -33,7 +34,9 @@ class WritingTimerPopover final : public QWidget {
                       QWidget* parent = nullptr);
   ~WritingTimerPopover() override;
 
+  // Draws its symbols, statuses, prominent buttons and check box in the light or dark look.
   void setDarkAppearance(bool dark);
+  bool isDark() const { return dark_; }
 
   QLabel* timerStatus() const { return timerStatus_; }
   QPushButton* startTimerButton() const { return startTimer_; }
@@ -51,6 +54,10 @@ class WritingTimerPopover final : public QWidget {
   void toggleAlarm();
 
   WrenloftStore& store_;
+  bool dark_ = false;
+  QLabel* timerIcon_ = nullptr;
+  QLabel* alarmIcon_ = nullptr;
+  QFrame* divider_ = nullptr;
   QLabel* timerStatus_ = nullptr;
   QPushButton* startTimer_ = nullptr;
   QPushButton* resetTimer_ = nullptr;

@@ -61,9 +61,13 @@ TEST(BottomBarTextTest, SummaryNamesTheSelectionOnlyWhenItHasWords) {
   }
 }
 
+// The full count groups after the writer's locale (the sealed en_US) and keeps that form when a
+// library makes ICU's default another one midway; the compact count and timers never group.
 TEST(BottomBarTextTest, FullCountsGroupAfterTheLocaleWhileCompactOnesKeepTheirPoint) {
+  EXPECT_EQ(writingStatsSummary(157'486, 0, false), u"157,486 Words");
   DefaultLocale german("de_DE");
-  EXPECT_EQ(writingStatsSummary(12'345, 0, false), u"12.345 Words");
+  EXPECT_EQ(writingStatsSummary(157'648, 0, false), u"157,648 Words");
+  EXPECT_EQ(writingStatsSummary(12'345, 87, false), u"87 Selected");
   EXPECT_EQ(writingStatsSummary(1'234, 0, true), u"1.2k W");
   EXPECT_EQ(formatTimerDuration(43'389), u"12:03:09");
 }

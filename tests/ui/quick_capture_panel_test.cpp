@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
 
@@ -218,6 +220,116 @@ TEST(QuickCapturePanelTest, ClosingAWrittenCaptureAsksFirst) {
   f.dialogs.chooseButton("Discard");
   f.view().closeButton().click();
   EXPECT_EQ(f.closes, 2);
+}
+
+// Pressing the hot key twice while "Discard quick capture?" is up hides the panel and shows it
+// with a fresh view, all inside the alert's event loop. The view that asked lives until its call
+// has returned, and its answer closes neither itself nor the fresh view.
+TEST(QuickCapturePanelTest, AFreshViewUnderTheDiscardQuestionLeavesTheAskingViewWhole) {
+  PanelFixture f;
+  f.type(u"Half a thought");
+  QPointer<QuickCaptureView> asking = f.panel.view();
+  int freshCloses = 0;
+  bool askingLivedThroughTheLoop = false;
+  f.dialogs.whileAlertShows = [&](const platform::AlertRequest&) {
+    f.panel.resetContent({.close = [&] { ++freshCloses; }});
+    // What the alert's event loop does with the deletions posted meanwhile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    askingLivedThroughTheLoop = !asking.isNull();
+  };
+  f.dialogs.chooseButton("Discard");
+  asking->closeButton().click();
+  f.dialogs.whileAlertShows = nullptr;
+
+  EXPECT_EQ(f.dialogs.alerts().size(), 1u);
+  EXPECT_TRUE(askingLivedThroughTheLoop) << "a view is never deleted while its own call runs";
+  EXPECT_EQ(f.closes, 0) << "the retired view's answer closes nothing";
+  EXPECT_EQ(freshCloses, 0) << "and leaves the fresh view open";
+  ASSERT_NE(f.panel.view(), asking.data());
+  EXPECT_EQ(f.text().string(), u"");
+  EXPECT_TRUE(asking && asking->isHidden());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(asking.isNull()) << "once its call has returned the retired view goes";
+
+  // A view retired with no call of its own running goes at the next turn of the loop.
+  QPointer<QuickCaptureView> idle = f.panel.view();
+  f.panel.resetContent({});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(idle.isNull());
+}
+
+// Close is a small bold "×" in the secondary label colour with no face of its own, pressed or
+// not, and only the circle it sits in answers a click.
+TEST(QuickCapturePanelTest, CloseIsAPlainMarkWithARoundHitArea) {
+  PanelFixture f;
+  f.panel.resize(600, 248);
+  QAbstractButton& close = f.view().closeButton();
+  EXPECT_EQ(close.size(), QSize(26, 26));
+  EXPECT_EQ(close.toolTip(), QStringLiteral("Close"));
+  QTest::mouseClick(&close, Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_EQ(f.closes, 0) << "a corner of its square lies outside the circle";
+  QTest::mouseClick(&close, Qt::LeftButton, {}, QPoint(13, 20));
+  EXPECT_EQ(f.closes, 1);
+
+  for (bool dark : {false, true}) {
+    f.panel.setDark(dark);
+    const char* look = dark ? "dark" : "light";
+    const QRect area = rectIn(f.panel, close);
+    const QImage up = shownPanel(f.panel, dark);
+    const QColor panelColour = up.pixelColor(area.left() - 12, area.center().y());
+    // The mark's strongest pixel is the secondary colour over the panel, not the primary one.
+    QColor mark = panelColour;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (contrastRatio(up.pixelColor(x, y), panelColour) > contrastRatio(mark, panelColour)) mark = up.pixelColor(x, y);
+      }
+    }
+    const QColor ink = toQColor(platform::ThemeColors::editorInk(), dark);
+    QColor secondary;
+    secondary.setRgbF(0.7 * ink.redF() + 0.3 * panelColour.redF(), 0.7 * ink.greenF() + 0.3 * panelColour.greenF(),
+                      0.7 * ink.blueF() + 0.3 * panelColour.blueF());
+    EXPECT_LT(contrastRatio(mark, secondary), 1.12) << look << ": the mark is drawn in the secondary colour";
+    EXPECT_GT(contrastRatio(ink, secondary), 1.12) << look << ": which tells it from the primary one";
+    // Pressed, the space around the mark stays the panel's: no square of paper or accent.
+    close.setDown(true);
+    const QImage down = shownPanel(f.panel, dark);
+    close.setDown(false);
+    for (const QPoint inside : {QPoint(3, 13), QPoint(13, 3), QPoint(22, 13)}) {
+      EXPECT_LT(contrastRatio(down.pixelColor(area.topLeft() + inside), panelColour), 1.05) << look;
+    }
+  }
+}
+
+// Where the desktop composites, the window reaches beyond the panel and draws its shadow there,
+// heavier below the panel than above it; the panel itself stays where it was.
+TEST(QuickCapturePanelTest, AComposingDesktopShowsThePanelsOwnShadow) {
+  PanelFixture f;
+  EXPECT_FALSE(f.panel.isShadowed()) << "nothing composites offscreen";
+  EXPECT_EQ(f.panel.panelRect(), QRect(0, 0, 600, 248));
+  f.panel.move(200, 150);
+  f.panel.setShadowed(true);
+  const int margin = QuickCapturePanelWindow::kShadowMargin;
+  EXPECT_EQ(f.panel.size(), QSize(600 + 2 * margin, 248 + 2 * margin));
+  EXPECT_EQ(f.panel.pos(), QPoint(200 - margin, 150 - margin));
+  EXPECT_EQ(f.panel.panelRect(), QRect(margin, margin, 600, 248));
+  EXPECT_EQ(f.view().geometry(), f.panel.panelRect());
+
+  QImage image(f.panel.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  f.panel.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  keepPicture(image, QStringLiteral("quick-capture-shadow"));
+  const QRect panel = f.panel.panelRect();
+  const QColor below = image.pixelColor(panel.center().x(), panel.bottom() + 6);
+  const QColor above = image.pixelColor(panel.center().x(), panel.top() - 6);
+  EXPECT_GT(below.alpha(), above.alpha()) << "the shadow falls below the panel";
+  EXPECT_GT(above.alpha(), 0);
+  EXPECT_GE(below.alpha(), 40);
+  EXPECT_LT(below.lightness(), 40) << "a shadow is dark";
+  EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0) << "and fades out before the window's edge";
+
+  f.panel.setShadowed(false);
+  EXPECT_EQ(f.panel.size(), QSize(600, 248));
+  EXPECT_EQ(f.panel.pos(), QPoint(200, 150));
 }
 
 TEST(QuickCapturePanelTest, EveryShowStartsFromAFreshView) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/pixel_contrast.h"
 #include "platform/ui/popover.h"
 #include "ui/bottom_bar_test_support.h"
 #include "ui/button_styles.h"
@@ -285,6 +286,50 @@ TEST(WriterBottomBarTest, TheStatusLineShowsEveryStatusTheStoreSets) {
   f.bar->row().activate();
   EXPECT_GT(f.bar->statusLine().width(), 100);
   EXPECT_EQ(f.bar->width(), 1300);
+}
+
+// At the window's default width a message longer than its place shows whole over the bar, ending
+// where the place ends and clear of the trailing buttons, for a while or until the pointer comes
+// to the bar; it takes no clicks. A message that fits stays in its place.
+TEST(WriterBottomBarTest, ANewMessageTooLongForItsPlaceShowsWholeOverTheBar) {
+  BottomBarFixture f;
+  f.bar->resize(1100, WriterBottomBar::kHeight);
+  f.bar->row().activate();
+  StatusLine& line = f.bar->statusLine();
+  const QString message = QStringLiteral("Restored saved copy. Save to keep it.");
+  f.store->statusMessage.set(message.toStdU16String());
+  f.settle();
+  ASSERT_LT(line.width(), line.fontMetrics().horizontalAdvance(message)) << "the place is narrow at 1100 points";
+  ASSERT_TRUE(line.isShowingWholeMessage());
+  const QRect whole = line.wholeMessage()->geometry();
+  EXPECT_EQ(whole.right(), line.geometry().right()) << "it ends where its place ends";
+  EXPECT_GE(whole.width(), line.fontMetrics().horizontalAdvance(message)) << "room for the whole text";
+  EXPECT_GE(whole.left(), 0);
+  EXPECT_LT(whole.right(), f.button(WriterBottomBar::Button::zen).geometry().left()) << "the buttons stay in view";
+  EXPECT_TRUE(line.wholeMessage()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_EQ(line.wholeMessage()->focusPolicy(), Qt::NoFocus);
+  // Its text is drawn, readable, at its start too.
+  const QImage image = f.bar->grab().toImage();
+  const QColor paper = image.pixelColor(whole.right() - 2, whole.center().y());
+  const QRect start(whole.left() + 14, whole.top() + 4, line.fontMetrics().horizontalAdvance(QStringLiteral("Rest")), 28);
+  EXPECT_GE(strongestContrast(image, start, paper), 4.5);
+
+  f.advance(StatusLine::kWholeMessageSeconds - 0.5);
+  EXPECT_TRUE(line.isShowingWholeMessage());
+  f.advance(1);
+  EXPECT_FALSE(line.isShowingWholeMessage()) << "then the place shows it cut short";
+  EXPECT_EQ(line.toolTip(), message);
+
+  f.store->statusMessage.set(u"Saved.");
+  f.settle();
+  EXPECT_FALSE(line.isShowingWholeMessage()) << "a message that fits stays in its place";
+
+  f.store->statusMessage.set(u"Exported The Complete Works of a Very Long Title.pdf.");
+  f.settle();
+  ASSERT_TRUE(line.isShowingWholeMessage());
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(f.bar.get(), &enter);
+  EXPECT_FALSE(line.isShowingWholeMessage()) << "the pointer brings the covered controls back";
 }
 
 TEST(WriterBottomBarTest, TheFindPopoverFollowsTheFlagAndItsButton) {

@@ -4,11 +4,15 @@
 
 #include "ui/writing_timer_control.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
+#include "app/pixel_contrast.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/kit/controls.h"
 #include "platform/ui/popover.h"
 #include "ui/bottom_bar_services.h"
@@ -35,6 +39,54 @@ struct TimerFixture : BarFixture {
   }
   std::unique_ptr<WritingTimerControl> control;
 };
+
+// Every label and control of the popover reads at 4.5:1 in both looks, measured from its pixels
+// as the application shows them (its palette and style): the symbols and statuses on the paper,
+// the buttons' titles on their faces, the check box's box and title, the stepper's text.
+TEST(WritingTimerControlTest, EveryLabelAndControlOfThePopoverReadsInEitherLook) {
+  uiTestApplication();
+  const QPalette before = QApplication::palette();
+  for (bool dark : {false, true}) {
+    QApplication::setPalette(dark ? platform::Appearance::darkPalette() : platform::Appearance::lightPalette());
+    const char* look = dark ? "dark" : "light";
+    TimerFixture f;
+    f.control->setDarkAppearance(dark);
+    WritingTimerPopover& popover = f.openPopover();
+    EXPECT_EQ(popover.isDark(), dark) << look << ": the popover opens in the bar's look";
+    QWidget* panel = f.control->popover().panel();
+    ASSERT_NE(panel, nullptr);
+    const QImage image = panel->grab().toImage();
+    keepPicture(image, QStringLiteral("timer-popover-%1").arg(look));
+    const QColor paper = image.pixelColor(4, 8);
+    const auto area = [panel](QWidget* widget) { return QRect(widget->mapTo(panel, QPoint(0, 0)), widget->size()); };
+
+    for (QLabel* label : popover.findChildren<QLabel*>()) {
+      if (label->isHidden() || (label->text().isEmpty() && label->pixmap().isNull())) continue;
+      const std::string name = label->text().isEmpty() ? "a section symbol" : label->text().toStdString();
+      EXPECT_GE(strongestContrast(image, area(label), paper), 4.5) << look << ": " << name;
+    }
+    for (QPushButton* button : popover.findChildren<QPushButton*>()) {
+      if (!button->isEnabled()) continue;
+      const QRect box = area(button);
+      const QColor face = image.pixelColor(box.left() + 4, box.center().y());
+      EXPECT_GE(strongestContrast(image, box.adjusted(4, 3, -4, -3), face), 4.5)
+          << look << ": " << button->text().toStdString();
+    }
+    platform::Toggle* toggle = popover.enableAlarm();
+    QStyleOptionButton option;
+    option.initFrom(toggle);
+    const QRect indicator =
+        toggle->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, toggle).translated(area(toggle).topLeft());
+    EXPECT_GE(strongestContrast(image, indicator, paper), 4.5) << look << ": the Enable Alarm box";
+    EXPECT_GE(strongestContrast(image, area(toggle).adjusted(indicator.width() + 4, 0, 0, 0), paper), 4.5)
+        << look << ": Enable Alarm";
+    const QRect stepper = area(popover.stepper());
+    EXPECT_GE(strongestContrast(image, stepper.adjusted(4, 4, -24, -4), image.pixelColor(stepper.left() + 3, stepper.center().y())),
+              4.5)
+        << look << ": the stepper";
+  }
+  QApplication::setPalette(before);
+}
 
 TEST(WritingTimerControlTest, TheAlarmRunningOutShowsTheCompletionPillThenAGreenDone) {
   TimerFixture f;

@@ -142,6 +142,23 @@ TEST_F(KeyboardPageTest, EveryRowShowsItsWholeTitleAndKeyInTheSettingsSheet) {
   EXPECT_EQ(keyboard->row(A::copyTextFromMarker)->bindingLabel()->text(), "Meta+Ctrl+Alt+Shift+Space");
 }
 
+// The desktop's refusal of the global binding shows under it, and goes once it registers.
+TEST_F(KeyboardPageTest, WriteAnywhereSaysWhenTheDesktopRefusedItsBinding) {
+  ShortcutEditorRow* row = page()->row(A::writeAnywhere);
+  ASSERT_NE(row->problemLabel(), nullptr);
+  EXPECT_TRUE(row->problemLabel()->isHidden());
+  EXPECT_EQ(page()->row(A::find)->problemLabel(), nullptr) << "only the global row has one";
+  const std::u16string problem = u"Another program holds this shortcut, so it cannot open Write Anywhere. Choose another.";
+  store().writeAnywhereHotKeyProblem.set(problem);
+  settle();
+  EXPECT_EQ(row->problemLabel()->text().toStdU16String(), problem);
+  EXPECT_TRUE(row->problemLabel()->isVisible());
+  EXPECT_EQ(row->accessibleDescription().toStdU16String(), problem);
+  store().writeAnywhereHotKeyProblem.set(u"");
+  settle();
+  EXPECT_TRUE(row->problemLabel()->isHidden());
+}
+
 TEST_F(KeyboardPageTest, AClearedKeyIsUnassignedWithoutAQuestion) {
   typeKey(A::find, "");
   EXPECT_TRUE(dialogs.alerts().empty());

@@ -187,6 +187,7 @@ TEST_F(QuickCaptureWorkspace, RegistersTheBindingOnlyWhenItChanges) {
   ASSERT_EQ(hotKeys.registrations().size(), 1u);
   EXPECT_EQ(hotKeys.registrations()[0],
             (platform::FakeGlobalHotKeys::Registration{49, 0x1900, fourCharCode("WLQC"), 1}));
+  EXPECT_EQ(store->writeAnywhereHotKeyProblem.peek(), u"");
 
   // The shortcuts-changed notice with the binding unchanged leaves the registration alone.
   workspace->registerWriteAnywhereHotKey();
@@ -213,6 +214,7 @@ TEST_F(QuickCaptureWorkspace, RegistersTheBindingOnlyWhenItChanges) {
   EXPECT_FALSE(hotKeys.active().has_value());
   EXPECT_FALSE(hotKeys.hasHandler());
   EXPECT_TRUE(log.contains("Wrenloft Write Anywhere shortcut unsupported: \u2318"));
+  EXPECT_EQ(store->writeAnywhereHotKeyProblem.peek(), kHotKeyUnsupportedProblem) << "the keyboard settings say so";
 
   // A refused grab removes the handler again and logs the desktop's status.
   hotKeys.registrationStatus = 10;
@@ -221,6 +223,11 @@ TEST_F(QuickCaptureWorkspace, RegistersTheBindingOnlyWhenItChanges) {
   EXPECT_FALSE(hotKeys.hasHandler());
   EXPECT_EQ(workspace->writeAnywhereHotKeyMonitor()->registeredShortcut(), std::nullopt);
   EXPECT_TRUE(log.contains("Wrenloft Write Anywhere hotkey registration failed: 10"));
+  EXPECT_EQ(store->writeAnywhereHotKeyProblem.peek(), kHotKeyHeldElsewhereProblem);
+  hotKeys.registrationStatus = 2;
+  workspace->registerWriteAnywhereHotKey();
+  EXPECT_EQ(store->writeAnywhereHotKeyProblem.peek(), u"The desktop refused this shortcut (error 2).")
+      << "a failed registration is tried again in full";
 
   // A desktop without global keys fails at the handler.
   hotKeys.registrationStatus = 0;
@@ -228,6 +235,17 @@ TEST_F(QuickCaptureWorkspace, RegistersTheBindingOnlyWhenItChanges) {
   bindWriteAnywhere({u"e", {command}});
   EXPECT_FALSE(hotKeys.active().has_value());
   EXPECT_TRUE(log.contains("Wrenloft Write Anywhere hotkey handler failed: -1"));
+  EXPECT_EQ(store->writeAnywhereHotKeyProblem.peek(), kHotKeyUnavailableProblem);
+
+  // Registered again, or cleared, nothing is wrong any more.
+  hotKeys.handlerStatus = platform::kHotKeyNoError;
+  workspace->registerWriteAnywhereHotKey();
+  EXPECT_TRUE(hotKeys.active().has_value());
+  EXPECT_EQ(store->writeAnywhereHotKeyProblem.peek(), u"");
+  hotKeys.registrationStatus = 10;
+  bindWriteAnywhere({u"r", {command}});
+  bindWriteAnywhere({u"", {command}});
+  EXPECT_EQ(store->writeAnywhereHotKeyProblem.peek(), u"");
 }
 
 TEST_F(QuickCaptureWorkspace, ShortcutChangesReRegisterOnALaterTurn) {

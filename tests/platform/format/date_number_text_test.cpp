@@ -86,10 +86,21 @@ TEST(NumberText, GroupsWholeNumbersInTheSealedLocale) {
   for (const Case& c : cases) EXPECT_EQ(groupedNumber(c.value), c.expected) << c.value;
 }
 
-TEST(NumberText, FollowsTheDefaultLocale) {
+// A library that sets ICU's default locale midway (the web engine does) leaves the counts as
+// they were: one form through a session.
+TEST(NumberText, KeepsTheSessionsLocaleWhateverIcusDefaultBecomes) {
+  EXPECT_EQ(groupedNumber(157'486), u"157,486");
   IcuDefaultsGuard guard;
   setDefaultLocale("de_DE");
-  EXPECT_EQ(groupedNumber(12'345), u"12.345");
+  EXPECT_EQ(groupedNumber(157'648), u"157,648");
+}
+
+TEST(NumberText, GroupsAfterTheLocaleNamed) {
+  const std::pair<const char*, const char16_t*> cases[] = {
+      {"de_DE.UTF-8", u"12.345"}, {"en_GB.UTF-8@euro", u"12,345"}, {"fr_FR", u"12\u202F345"},
+      {"C", u"12,345"},           {"C.UTF-8", u"12,345"},          {"POSIX", u"12,345"},
+  };
+  for (const auto& [locale, expected] : cases) EXPECT_EQ(groupedNumberIn(12'345, locale), expected) << locale;
 }
 
 TEST(NumberText, ShortestDecimalReadsBackAndMarksWholeNumbers) {

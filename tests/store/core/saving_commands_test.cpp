@@ -239,6 +239,10 @@ TEST_F(SavingCommandsTest, SaveWritesProjectFilesInPlaceAndSendsEverythingElseTo
     store->saveDocument();
     EXPECT_EQ(harness.dialogs.savePanels().size(), c.inPlace ? 0u : 1u) << c.name;
     EXPECT_EQ(projects->saved, c.inPlace ? std::vector<std::string>{*path} : std::vector<std::string>{}) << c.name;
+    // Save As proposes the folder of the file the document came from; a new one, the last used.
+    if (!c.inPlace) {
+      EXPECT_EQ(harness.dialogs.savePanels()[0].directory, path ? base : "") << c.name;
+    }
   }
 
   auto store = make(project("Book.wrenloft", u"x"));

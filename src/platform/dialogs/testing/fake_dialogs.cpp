@@ -10,6 +10,7 @@ void FakeDialogs::answerOpenPanel(std::vector<std::string> paths) { openScript_.
 
 size_t FakeDialogs::runAlert(const AlertRequest& request) {
   alerts_.push_back(request);
+  if (whileAlertShows) whileAlertShows(request);
   const auto& buttons = request.buttons;
   if (!buttonScript_.empty()) {
     std::string title = std::move(buttonScript_.front());

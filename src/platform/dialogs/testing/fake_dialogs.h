@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ class FakeDialogs final : public Dialogs {
   void answerSavePanel(std::optional<std::string> path);
   // The next open panel yields these paths (empty: cancelled).
   void answerOpenPanel(std::vector<std::string> paths);
+
+  // Runs while each alert is up, before it is answered, as the event loop of a real one would
+  // run whatever arrives meanwhile.
+  std::function<void(const AlertRequest&)> whileAlertShows;
 
   size_t runAlert(const AlertRequest& request) override;
   std::optional<std::string> runSavePanel(const SavePanelRequest& request) override;

@@ -109,7 +109,59 @@ std::uint16_t x11ModifierMask(std::uint32_t hotKeyMask) {
   return mask;
 }
 
-XcbGlobalHotKeys::XcbGlobalHotKeys() : connection_(x11Connection()), root_(rootWindow(connection_)) {}
+std::vector<std::uint16_t> hotKeyGrabStates(std::uint16_t modifiers) {
+  std::vector<std::uint16_t> states;
+  for (const std::uint16_t lock : kLockStates) states.push_back(modifiers | lock);
+  return states;
+}
+
+namespace {
+
+// The requests on Qt's own connection, answered at once: a refused grab is known before the
+// next one is made.
+class XcbKeyGrabs final : public X11KeyGrabs {
+ public:
+  explicit XcbKeyGrabs(xcb_connection_t* connection) : connection_(connection), root_(rootWindow(connection)) {}
+
+  std::optional<std::uint8_t> keycode(std::uint32_t keysym) override {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
+    xcb_keycode_t* keycodes = symbols ? xcb_key_symbols_get_keycode(symbols, keysym) : nullptr;
+    const std::optional<std::uint8_t> keycode =
+        keycodes && keycodes[0] != XCB_NO_SYMBOL ? std::optional<std::uint8_t>(keycodes[0]) : std::nullopt;
+    std::free(keycodes);
+    if (symbols) xcb_key_symbols_free(symbols);
+    return keycode;
+  }
+  int grab(std::uint8_t keycode, std::uint16_t state) override {
+    const xcb_void_cookie_t cookie =
+        xcb_grab_key_checked(connection_, 1, root_, state, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
+    if (!error) return kHotKeyNoError;
+    const int code = error->error_code;
+    std::free(error);
+    return code;
+  }
+  void ungrab(std::uint8_t keycode, std::uint16_t state) override {
+    xcb_ungrab_key(connection_, keycode, root_, state);
+    xcb_flush(connection_);
+  }
+
+ private:
+  xcb_connection_t* connection_;
+  std::uint32_t root_;
+};
+
+std::unique_ptr<X11KeyGrabs> applicationKeyGrabs() {
+  xcb_connection_t* connection = x11Connection();
+  if (!connection) return nullptr;
+  return std::make_unique<XcbKeyGrabs>(connection);
+}
+
+}  // namespace
+
+XcbGlobalHotKeys::XcbGlobalHotKeys() : XcbGlobalHotKeys(applicationKeyGrabs()) {}
+
+XcbGlobalHotKeys::XcbGlobalHotKeys(std::unique_ptr<X11KeyGrabs> grabs) : grabs_(std::move(grabs)) {}
 
 XcbGlobalHotKeys::~XcbGlobalHotKeys() {
   unregisterHotKey();
@@ -117,9 +169,9 @@ XcbGlobalHotKeys::~XcbGlobalHotKeys() {
 }
 
 int XcbGlobalHotKeys::installPressHandler(std::function<void()> onPressed) {
-  if (!connection_ || !QCoreApplication::instance()) return kHotKeyUnavailable;
+  if (!grabs_) return kHotKeyUnavailable;
   onPressed_ = std::move(onPressed);
-  if (!filtering_) {
+  if (!filtering_ && QCoreApplication::instance()) {
     QCoreApplication::instance()->installNativeEventFilter(this);
     filtering_ = true;
   }
@@ -133,31 +185,23 @@ void XcbGlobalHotKeys::removePressHandler() {
 }
 
 int XcbGlobalHotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifierMask, std::uint32_t, std::uint32_t) {
-  if (!connection_) return kHotKeyUnavailable;
+  if (!grabs_) return kHotKeyUnavailable;
   ungrab();
   const auto keysym = keysymForHotKeyCode(keyCode);
   if (!keysym) return XCB_VALUE;
-  xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
-  xcb_keycode_t* keycodes = symbols ? xcb_key_symbols_get_keycode(symbols, *keysym) : nullptr;
-  const std::optional<std::uint8_t> keycode =
-      keycodes && keycodes[0] != XCB_NO_SYMBOL ? std::optional<std::uint8_t>(keycodes[0]) : std::nullopt;
-  std::free(keycodes);
-  if (symbols) xcb_key_symbols_free(symbols);
+  const std::optional<std::uint8_t> keycode = grabs_->keycode(*keysym);
   if (!keycode) return XCB_VALUE;
 
   const std::uint16_t modifiers = x11ModifierMask(modifierMask);
   keycode_ = keycode;
   modifiers_ = modifiers;
-  for (const std::uint16_t lock : kLockStates) {
-    const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection_, 1, root_, modifiers | lock, *keycode,
-                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
-      const int code = error->error_code;
-      std::free(error);
+  // All or nothing: a state another client holds releases the ones already taken.
+  for (const std::uint16_t state : hotKeyGrabStates(modifiers)) {
+    if (const int status = grabs_->grab(*keycode, state); status != kHotKeyNoError) {
       ungrab();
-      return code;
+      return status;
     }
-    grabbedStates_.push_back(modifiers | lock);
+    grabbedStates_.push_back(state);
   }
   held_ = false;
   return kHotKeyNoError;
@@ -166,13 +210,28 @@ int XcbGlobalHotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifi
 void XcbGlobalHotKeys::unregisterHotKey() { ungrab(); }
 
 void XcbGlobalHotKeys::ungrab() {
-  if (connection_ && keycode_) {
-    for (const std::uint16_t state : grabbedStates_) xcb_ungrab_key(connection_, *keycode_, root_, state);
-    xcb_flush(connection_);
+  if (grabs_ && keycode_) {
+    for (const std::uint16_t state : grabbedStates_) grabs_->ungrab(*keycode_, state);
   }
   grabbedStates_.clear();
   keycode_.reset();
   held_ = false;
+}
+
+bool XcbGlobalHotKeys::handleKeyEvent(bool press, std::uint8_t keycode, std::uint16_t state, std::uint32_t time) {
+  if (!keycode_ || keycode != *keycode_) return false;
+  // A release is the key's whatever the modifiers: they are often let go first.
+  if (!press) {
+    held_ = false;
+    lastReleaseTime_ = time;
+    return false;
+  }
+  if ((state & ~kIgnoredStates & 0xff) != modifiers_) return false;
+  // Auto-repeat: either presses without releases, or a release and a press at the same moment.
+  const bool repeat = held_ || (lastReleaseTime_ != 0 && time == lastReleaseTime_);
+  held_ = true;
+  if (!repeat && onPressed_) onPressed_();
+  return true;
 }
 
 bool XcbGlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -181,19 +240,7 @@ bool XcbGlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* mess
   const std::uint8_t type = event->response_type & 0x7f;
   if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
   const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-  if (key->detail != *keycode_) return false;
-  // A release is the key's whatever the modifiers: they are often let go first.
-  if (type == XCB_KEY_RELEASE) {
-    held_ = false;
-    lastReleaseTime_ = key->time;
-    return false;
-  }
-  if ((key->state & ~kIgnoredStates & 0xff) != modifiers_) return false;
-  // Auto-repeat: either presses without releases, or a release and a press at the same moment.
-  const bool repeat = held_ || (lastReleaseTime_ != 0 && key->time == lastReleaseTime_);
-  held_ = true;
-  if (!repeat && onPressed_) onPressed_();
-  return true;
+  return handleKeyEvent(type == XCB_KEY_PRESS, key->detail, key->state, key->time);
 }
 
 XcbFrontmostApplications::XcbFrontmostApplications() : connection_(x11Connection()), root_(rootWindow(connection_)) {}
@@ -242,6 +289,18 @@ void keepOnAllDesktops(std::uint64_t window) {
                                          atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
   for (const xcb_atom_t added : states) sendRootMessage(connection, root, id, state, {1, added, 0, 2, 0});
   xcb_flush(connection);
+}
+
+bool desktopComposites() {
+  xcb_connection_t* connection = x11Connection();
+  if (!connection) return false;
+  const xcb_atom_t selection = atom(connection, "_NET_WM_CM_S0");
+  if (selection == XCB_ATOM_NONE) return false;
+  xcb_get_selection_owner_reply_t* reply =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+  const bool owned = reply && reply->owner != XCB_NONE;
+  std::free(reply);
+  return owned;
 }
 
 }  // namespace wrenloft::platform
