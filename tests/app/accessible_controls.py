@@ -4,12 +4,14 @@
 Usage:
   accessible_controls.py words <process id>
       Follows the bottom bar's word count and prints one line "<seconds since the epoch> <words>"
-      each time the count it shows changes, the first as soon as it is found; runs until stopped.
+      each time the count it shows changes, the first as soon as it is found; runs until stopped
+      or the process ends.
   accessible_controls.py press <process id> <button name> [<seconds>]
       Presses the first button of that name (a prompt's answer, say) once it shows, within the
       seconds given (20 unless given); exits 1 when none showed.
   accessible_controls.py shows <process id> <button name> <seconds>
       Exits 0 when a button of that name shows within the seconds given, else 1."""
+import os
 import re
 import sys
 import time
@@ -45,9 +47,17 @@ def find(node, test, depth=0):
     return None
 
 
+def alive():
+    try:
+        os.kill(pid, 0)
+        return True
+    except OSError:
+        return False
+
+
 def await_node(test, seconds):
     end = time.time() + seconds
-    while time.time() < end:
+    while time.time() < end and alive():
         app = application()
         node = find(app, test) if app is not None else None
         if node is not None:
@@ -72,7 +82,7 @@ summary = re.compile(r"^([\d,]+) Words?$")
 is_count = lambda node: summary.match(node.name or "") is not None
 control = await_node(is_count, 1e9)
 last = None
-while True:
+while control is not None:
     try:
         match = summary.match(control.name or "")
     except Exception:

@@ -41,7 +41,7 @@ typeStream() {
 typing() { kill -0 "$typer" 2>/dev/null; }
 # Follows the word count into $work/words.log while the application runs ("<time> <words>" lines).
 watchWords() {
-  controls words "$pid" >"$work/words.log" &
+  /usr/bin/python3 "$here/accessible_controls.py" words "$pid" >"$work/words.log" &
   watcher=$!
   atExit "kill $watcher"
   waitUntil 30 test -s "$work/words.log" || fail "the word count is not in the accessibility tree"
