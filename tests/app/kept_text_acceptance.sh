@@ -109,9 +109,10 @@ activateWindow
 xdotool key ctrl+End
 burst=$(words saved 80)
 before=$(md5sum <"$project")
+projectChanged() { [ "$(md5sum <"$project")" != "$before" ]; }
 xdotool type --delay 20 -- " $burst"
 xdotool key ctrl+s
-waitUntil 20 test "$(md5sum <"$project")" != "$before" || { shotNow kept-text-unsaved; fail "Ctrl+S wrote no project file"; }
+waitUntil 20 projectChanged || { shotNow kept-text-unsaved; fail "Ctrl+S wrote no project file"; }
 # The first file written after the key, long before an autosave would follow.
 case "$(projectBody)" in *"$burst"*) ;; *) fail "Ctrl+S saved the project without the burst: $(projectBody | tail -c 200)" ;; esac
 
@@ -169,7 +170,8 @@ grep -lF discardedwords "$work"/docs/.*.json 2>/dev/null && fail "a sidecar hold
 launch "$work/docs/other.md"
 controls shows "$pid" "Don’t Save" 5 && { shotNow kept-text-prompt; fail "the launch asked about the discarded draft"; }
 openIn() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["sessions"][0].get("documentURLPath", ""))' "$data/Wrenloft/workspace-sessions.json" 2>/dev/null; }
-waitUntil 20 test "$(openIn)" = "$work/docs/other.md" || fail "the launch did not open the file it was given: $(openIn)"
+opensOther() { [ "$(openIn)" = "$work/docs/other.md" ]; }
+waitUntil 20 opensOther || fail "the launch did not open the file it was given: $(openIn)"
 shot kept-text-other-opened
 grep -rlF discardedwords "$work/docs" "$data" 2>/dev/null && fail "the discarded words are still kept: $(grep -rlF discardedwords "$work/docs" "$data")"
 quit
