@@ -24,7 +24,6 @@
 #include "app/settings_view.h"
 #include "app/wrenloft_app.h"
 #include "app/zen_menu_bar.h"
-#include "editor/editor_host.h"
 #include "ui/latency/latency_inspector_panel.h"
 #include "ui/preview_pane_host.h"
 #include "ui/quick_capture_panel.h"
@@ -221,17 +220,11 @@ int program_main(const CommandLine& commandLine) {
   rootServices.panes.zenStatus = makeZenStatusFactory(barServices);
   AppWindow window(app, std::move(rootServices), &services.appearance());
   mainWindow = &window;
-  // Typing still waiting for its publish reaches the store before a quit saves the sessions:
-  // a SIGTERM or a close right after a key would otherwise save the text without it.
-  const auto handOverTyping = [&window] {
-    RootView* root = window.rootView();
-    EditorHost* editor = root && root->surface() ? root->surface()->editorHost() : nullptr;
-    if (editor) editor->flushPendingText();
-  };
   bool terminating = false;
   bool launching = true;
+  // Typing still waiting for its publish reaches the store before a quit saves the sessions:
+  // the quit decision and every session's persisting take the editor's text first.
   window.quitRequested = [&] {
-    handOverTyping();
     if (terminating) return true;
     if (!app.appDelegate().applicationShouldTerminate()) return false;
     terminating = true;
@@ -286,7 +279,6 @@ int program_main(const CommandLine& commandLine) {
   });
   // Logging out: the same steps, without prompts.
   QObject::connect(&application, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
-    handOverTyping();
     app.willTerminate();
     defaults.flush();
   });
@@ -298,7 +290,6 @@ int program_main(const CommandLine& commandLine) {
       char byte = 0;
       while (::read(signalPipe[0], &byte, 1) > 0) {
       }
-      handOverTyping();
       terminating = true;
       // Before the main loop runs, a prompt of the launch has a loop of its own, which quit()
       // leaves alone: the prompt is cancelled, as Escape would, and the quit waits for the loop.

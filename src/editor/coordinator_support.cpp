@@ -24,6 +24,7 @@ void Coordinator::cancelPendingTextPublish() {
   if (textPublishWorkItem) textPublishWorkItem->cancel();
   textPublishWorkItem.reset();
   hasPendingTextValue = false;
+  firstUnpublishedEditAt.reset();
 }
 
 void Coordinator::invalidateTypingPreparationCache(std::u16string_view) {

@@ -2,6 +2,8 @@
 // the end-of-editing flush and the bottom typing anchor.
 #include "editor/editor_coordinator.h"
 
+#include <algorithm>
+
 #include "editor/edit_style_ranges.h"
 
 namespace wrenloft {
@@ -152,7 +154,11 @@ void Coordinator::textDidChange() {
 
 void Coordinator::scheduleTextPublish() {
   if (!surface_) return;
-  const Seconds delay = textPublishDelay(surface_->length());
+  const Seconds t = now();
+  if (!firstUnpublishedEditAt) firstUnpublishedEditAt = t;
+  // The debounce moves with every key, but never past the longest wait of the first edit.
+  const Seconds delay =
+      std::clamp(*firstUnpublishedEditAt + kTextPublishMaxWait - t, Seconds(0), textPublishDelay(surface_->length()));
   if (textPublishWorkItem) textPublishWorkItem->cancel();
   hasPendingTextValue = true;
   // The item names the edit it was made for, so a stale one does nothing.
@@ -166,6 +172,7 @@ void Coordinator::scheduleTextPublish() {
 void Coordinator::publishPendingText(uint64_t generation) {
   if (!hasPendingTextValue || generation != textPublishGeneration_ || !surface_) return;
   hasPendingTextValue = false;
+  firstUnpublishedEditAt.reset();
   textPublishWorkItem.reset();
   if (surface_->length() < editor::kLargeTextLength) {
     publishText([this](platform::SharedText value) { writeText(std::move(value)); });
@@ -187,6 +194,7 @@ void Coordinator::flushPendingText() {
   if (!hasPendingTextValue || !surface_) return;
   if (textPublishWorkItem) textPublishWorkItem->cancel();
   textPublishWorkItem.reset();
+  firstUnpublishedEditAt.reset();
   if (surface_->length() >= editor::kLargeTextLength) {
     // Staged at once; the text stays waiting, so a later flush stages it again.
     if (editorValue_.stageEditorBodyDraft) publishText(editorValue_.stageEditorBodyDraft);
@@ -195,6 +203,12 @@ void Coordinator::flushPendingText() {
   hasPendingTextValue = false;
   publishText([this](platform::SharedText value) { writeText(std::move(value)); });
   if (editorValue_.markLatencyPublish) editorValue_.markLatencyPublish();
+}
+
+void Coordinator::handOverPendingText() {
+  // Without a publish waiting, the store was handed the view's text last (a long text flushed
+  // at the end of editing stays waiting, but staged).
+  if (textPublishWorkItem) flushPendingText();
 }
 
 void Coordinator::publishSelection(Range range, int64_t textLength, bool immediate, bool fromTextChange) {

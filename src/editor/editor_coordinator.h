@@ -45,6 +45,10 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   static constexpr Seconds kLargeTextPublishDelay = 0.22;
   static constexpr Seconds kHugeTextPublishDelay = 0.4;
   static constexpr Seconds kGiantTextPublishDelay = 0.6;
+  // However fast the keys come, the text waiting for its publish goes out at the latest this
+  // long after the first edit it holds, at every length: the delay above restarts with each key.
+  // Never shorter than the longest delay, so a single key still waits its own delay.
+  static constexpr Seconds kTextPublishMaxWait = 0.6;
   static constexpr Seconds kLargeTextSelectionPublishDelay = 0.08;
   static constexpr Seconds kTextCheckingRestoreDelay = 1.4;
   static constexpr Seconds kStructuralCommandStyleDelay = 0.02;
@@ -107,7 +111,12 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   // ---- Typing and publishing ----
   void textDidChange();
   void textViewDidChangeSelection();
+  // The end of editing: the waiting text reaches the store at once (a long text is staged, and
+  // stays waiting, so a later flush stages it again).
   void flushPendingText();
+  // What a store command that reads the document asks for first: the waiting text reaches the
+  // store now, as at the end of editing; nothing when the store holds the view's text already.
+  void handOverPendingText();
   void noteEditorActivity(std::u16string_view reason);
   // Marks the view's text as waiting for its publish. The text itself is read from the view when
   // it is published: every change of the view's text passes here or through
@@ -257,6 +266,8 @@ class WrenloftTextEditor::Coordinator final : public platform::TextViewDelegate,
   // ---- Publishing ----
   // Whether a typed text waits for its publish (the latest text not yet published is the view's).
   bool hasPendingTextValue = false;
+  // When the first edit the store has not been handed yet was made (none: nothing waits).
+  std::optional<Seconds> firstUnpublishedEditAt;
   platform::WorkItemHandle textPublishWorkItem;
   platform::WorkItemHandle selectionPublishWorkItem;
   platform::WorkItemHandle scrollFractionPublishWorkItem;

@@ -99,6 +99,13 @@ void EditorHost::makeViews(const WrenloftTextEditor& value, QWidget* parent) {
   c.spelling = services_.spelling;
   // Commands posted before this editor existed were meant for an earlier one.
   c.adoptCommandCountersAsHandled(value);
+  // The model's readers take the typing first; an editor taken down hands over nothing.
+  if (value.registerPendingTextHandOver) {
+    std::weak_ptr<Coordinator> weak = coordinator_;
+    value.registerPendingTextHandOver([weak] {
+      if (auto coordinator = weak.lock()) coordinator->handOverPendingText();
+    });
+  }
 
   double start = timings.now();
   scrollView_ = new EditorScrollView(parent);

@@ -82,6 +82,7 @@ WrenloftTextEditor makeStoreEditorValue(WrenloftStore& store) {
   };
   v.reportCopyChunkStatus = [s](std::u16string message) { s->statusMessage.set(std::move(message)); };
   v.markWindowReadyForDisplay = [s] { s->markWindowReadyForDisplay(); };
+  v.registerPendingTextHandOver = [s](std::function<void()> handOver) { s->setEditorTextHandOver(std::move(handOver)); };
   return v;
 }
 

@@ -135,6 +135,9 @@ struct WrenloftTextEditor {
   std::optional<std::function<void(std::function<std::u16string()>)>> registerMarkdownStylingReportProvider;
   std::function<void(WritingToolsFeedbackKind, Range, std::u16string)> captureWritingToolsFeedback;
   std::function<void()> openWritingToolsFeedbackLog;
+  // Gives the model, once per editor, what hands it the editor's typing still waiting for its
+  // publish, so that whatever reads the document reads what the window shows.
+  std::function<void(std::function<void()>)> registerPendingTextHandOver;
 };
 
 }  // namespace wrenloft

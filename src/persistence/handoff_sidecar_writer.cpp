@@ -4,6 +4,7 @@
 #include "persistence/handoff_sidecar_writer.h"
 
 #include <exception>
+#include <utility>
 
 #include "persistence/content_hash.h"
 #include "persistence/persistence_utilities.h"
@@ -40,6 +41,21 @@ bool isTooLargeToSync(WrenloftStore& store) {
   if (units <= kSyncFileReadLimit) return false;
   reportTooLargeToSync(store);
   return true;
+}
+
+// Keeps the sidecar as it stands before this window's first write to it, for retireHandoffDraft.
+void rememberSidecarBeforeFirstWrite(WrenloftStore& store, const std::string& sidecarPath) {
+  const auto& found = store.handoffSidecarBeforeFirstWrite;
+  if (found && found->path == sidecarPath) return;
+  WrenloftStore::HandoffSidecarFound before{sidecarPath, std::nullopt};
+  if (store.fileSystem().probe(sidecarPath) == platform::FileKind::regular) {
+    try {
+      before.bytes = store.fileSystem().read(sidecarPath, kSyncFileReadLimit);
+    } catch (const std::exception&) {
+      // An unreadable sidecar is replaced as if there were none, and would go as none.
+    }
+  }
+  store.handoffSidecarBeforeFirstWrite = std::move(before);
 }
 
 }  // namespace
@@ -186,12 +202,34 @@ void ProjectPersistence::writeHandoffSidecar(WrenloftStore& store) {
       return;
     }
     store.fileSystem().createDirectory(platform::deletingLastPathComponent(*sidecarPath));
+    rememberSidecarBeforeFirstWrite(store, *sidecarPath);
     const std::string signature = signatureOf(*record);
     // The sidecar holds the document's text, so it is never readable by more people than the document.
     store.fileSystem().writeAtomically(*sidecarPath, bytes, {.modeNoBroaderThan = *url});
     store.handoffTooLargeNoticeURL.set(std::nullopt);
     markHandoffRevisionSeen(store, *record);
     store.lastWrittenHandoffSignature.set(signature);
+  } catch (const std::exception& error) {
+    platform::log::failure(kSidecarWriteFailedLogPrefix, error);
+  }
+}
+
+void ProjectPersistence::retireHandoffDraft(WrenloftStore& store) {
+  const auto found = std::exchange(store.handoffSidecarBeforeFirstWrite, std::nullopt);
+  if (!found) return;
+  try {
+    // Only this window's own last revision is taken back: another machine's stays.
+    const auto current = readSidecarForSync(store.fileSystem(), found->path);
+    if (!current.decoded() || current.record->deviceID != store.handoffDeviceID() ||
+        current.record->revisionID != store.handoffLastWrittenRevisionID.peek()) {
+      return;
+    }
+    if (found->bytes) {
+      store.fileSystem().writeAtomically(found->path, *found->bytes, {.modeNoBroaderThan = store.documentURL.peek()});
+    } else {
+      store.fileSystem().remove(found->path);
+    }
+    store.lastWrittenHandoffSignature.set(std::nullopt);
   } catch (const std::exception& error) {
     platform::log::failure(kSidecarWriteFailedLogPrefix, error);
   }

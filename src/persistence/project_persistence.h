@@ -47,6 +47,7 @@ class ProjectPersistence : public StoreProjectSync, public std::enable_shared_fr
   // ---- The store's services ----
   void performProjectAutosave(WrenloftStore& store, const std::string& path, std::int64_t generation) override;
   void writeHandoffSidecar(WrenloftStore& store) override;
+  void retireHandoffDraft(WrenloftStore& store) override;
   void checkHandoffSidecar(WrenloftStore& store) override;
   void restoreHandoffMemory(WrenloftStore& store, const WrenloftLocalStateFile& localState) override;
   void importSnapshots(WrenloftStore& store, const std::vector<WrenloftDocumentSnapshot>& snapshots) override;

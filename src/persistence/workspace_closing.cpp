@@ -10,16 +10,42 @@
 #include "platform/unicode/trim.h"
 
 namespace wrenloft {
-namespace {
 
-
-}  // namespace
+void WrenloftWorkspace::forgetDeclinedSession(const platform::Uuid& sessionID) {
+  // The writer said "Don’t Save": neither the next launch nor a recent list brings the draft or
+  // its file back, and its folder goes, whether the window closes or the application quits.
+  std::optional<std::string> path;
+  if (const auto store = stores_.find(sessionID); store != stores_.end() && store->second->documentURL.peek()) {
+    path = platform::standardizedPath(*store->second->documentURL.peek());
+  }
+  const auto withoutSession = [&](std::vector<WrenloftWindowSessionRecord> records) {
+    std::erase_if(records, [&](const WrenloftWindowSessionRecord& record) {
+      return record.id == sessionID ||
+             (path && record.documentURLPath && platform::standardizedPath(*record.documentURLPath) == *path);
+    });
+    return records;
+  };
+  if (path) {
+    // The recent documents, of which the launch makes a session when nothing else is open.
+    std::vector<std::string> paths = recentDocumentURLs(defaults());
+    if (std::erase(paths, *path) > 0) defaults().setStringArray(kRecentDocumentPathsKey, paths);
+  }
+  sessionRecords.set(withoutSession(sessionRecords.peek()));
+  recentSessionRecords.set(withoutSession(recentSessionRecords.peek()));
+  recoverableSessionRecords.set(withoutSession(recoverableSessionRecords.peek()));
+  deleteSessionFolder(sessionID);
+  saveIndex();
+}
 
 void WrenloftWorkspace::persistSession(const platform::Uuid& sessionID) {
   const auto storeIt = stores_.find(sessionID);
   if (storeIt == stores_.end()) return;
   WrenloftStore& store = *storeIt->second;
   store.persistBeforeClose();
+  if (store.shouldDiscardLocalRecoveryOnClose.peek()) {
+    forgetDeclinedSession(sessionID);
+    return;
+  }
   if (!openRecord(sessionID)) {
     saveIndex();
     return;
@@ -85,6 +111,7 @@ bool WrenloftWorkspace::terminationReply() {
 bool WrenloftWorkspace::terminationReplyNow() {
   for (const auto& id : openSessionIDs()) {
     WrenloftStore& store = storeForSession(id);
+    store.takeEditorText();
     if (platform::isBlank(store.currentEditorBody()) && platform::isBlank(store.document.peek().notes)) continue;
     const auto url = store.documentURL.peek();
     if (!url || !store.isProjectFilePath(*url)) {

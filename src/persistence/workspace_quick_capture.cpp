@@ -104,7 +104,9 @@ bool WrenloftWorkspace::submitQuickCapture(const std::u16string& text, QuickCapt
 bool WrenloftWorkspace::appendCapturedTextToEditor(const std::u16string& text, WrenloftStore& store) {
   const auto capture = trimmedNonBlankText(text);
   if (!capture) return false;
-  // The text the editor holds: a large document's staged body is newer than the committed one.
+  // The text the editor holds: typing not yet published comes first, and a large document's
+  // staged body is newer than the committed one.
+  store.takeEditorText();
   store.commitEditorBody(appendingCapturedText(*capture, store.currentEditorBody()), true, true);
   store.statusMessage.set(std::u16string(kAddedToEditorStatus));
   return true;

@@ -181,6 +181,8 @@ void WrenloftWorkspace::retireFocusedSession() {
   const auto storeIt = stores_.find(*id);
   if (!openRecord(*id) || storeIt == stores_.end()) return;
   const std::shared_ptr<WrenloftStore> store = storeIt->second;
+  // Whether the session holds anything, and its title, are the editor's text's.
+  store->takeEditorText();
 
   const platform::Timestamp updated = now();
   editOpenRecord(*id, [&](WrenloftWindowSessionRecord& record) {

@@ -114,7 +114,12 @@ class WrenloftWorkspace {
 
   // ---- Closing, persisting and quitting (workspace_closing.cpp) ----
   void closeSession(const platform::Uuid& sessionID);
+  // Writes the session for the next launch; a session whose draft the writer declined to save
+  // is forgotten instead (forgetDeclinedSession).
   void persistSession(const platform::Uuid& sessionID);
+  // Drops the session's record from the open, recent and recoverable lists and deletes its
+  // folder; the store, while its window still shows it, stays.
+  void forgetDeclinedSession(const platform::Uuid& sessionID);
   void persistAllSessions();
   // True: the application may quit now. Prompts about unsaved drafts on the way.
   bool terminationReply();

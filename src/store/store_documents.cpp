@@ -22,6 +22,8 @@ void WrenloftStore::cancelPendingAutosaves() {
 
 void WrenloftStore::discardLocalRecovery() {
   cancelPendingAutosaves();
+  autosaveWork_.handoffSidecarWriteWorkItem.cancel();
+  projectSync().retireHandoffDraft(*this);
   const auto removeIfThere = [this](const std::optional<std::string>& path) {
     if (!path) return;
     try {
@@ -45,6 +47,7 @@ void WrenloftStore::flushPendingHandoffSidecarWrite() {
 }
 
 void WrenloftStore::persistBeforeClose() {
+  takeEditorText();
   if (shouldDiscardLocalRecoveryOnClose.peek()) {
     discardLocalRecovery();
     return;
@@ -66,6 +69,7 @@ void WrenloftStore::persistBeforeClose() {
 }
 
 void WrenloftStore::sessionSwitchAutosave() {
+  takeEditorText();
   if (shouldDiscardLocalRecoveryOnClose.peek()) {
     discardLocalRecovery();
     return;

@@ -28,7 +28,8 @@ void runExport(WrenloftStore& store, ExportFormat format) {
 
 }  // namespace
 
-ExportDocument WrenloftStore::exportDocument() const {
+ExportDocument WrenloftStore::exportDocument() {
+  takeEditorText();
   return ExportDocument{currentEditorBody(), document.peek().title, displayTitle(), editorFontSize.peek(),
                         editorFontChoice.peek().text()};
 }

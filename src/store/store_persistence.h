@@ -50,6 +50,9 @@ class StoreProjectSync {
   virtual void performProjectAutosave(WrenloftStore&, const std::string& /*path*/,
                                       std::int64_t /*generation*/) {}
   virtual void writeHandoffSidecar(WrenloftStore&) {}
+  // The writer declined to keep the draft: the sidecar this window wrote goes back to what it
+  // found there (none: the sidecar goes), unless another machine has written it since.
+  virtual void retireHandoffDraft(WrenloftStore&) {}
   virtual void checkHandoffSidecar(WrenloftStore&) {}
 
   // Opening and restoring.

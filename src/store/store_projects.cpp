@@ -6,7 +6,10 @@
 
 namespace wrenloft {
 
-void WrenloftStore::saveProject(const std::string& path) { projectSync().saveProject(*this, path); }
+void WrenloftStore::saveProject(const std::string& path) {
+  takeEditorText();
+  projectSync().saveProject(*this, path);
+}
 
 void WrenloftStore::flushPendingProjectAutosave() {
   autosaveWork_.fernWickProjectAutosaveWorkItem.cancel();
@@ -14,9 +17,19 @@ void WrenloftStore::flushPendingProjectAutosave() {
   if (url && isProjectFilePath(*url)) saveProject(*url);
 }
 
-void WrenloftStore::loadNewerHandoffDraft() { projectSync().loadNewerHandoffDraft(*this); }
-void WrenloftStore::keepCurrentHandoffDraft() { projectSync().keepCurrentHandoffDraft(*this); }
-void WrenloftStore::saveHandoffLocalCopy() { projectSync().saveHandoffLocalCopy(*this); }
+// The prompt's actions keep, compare or replace the draft: each reads the editor's text first.
+void WrenloftStore::loadNewerHandoffDraft() {
+  takeEditorText();
+  projectSync().loadNewerHandoffDraft(*this);
+}
+void WrenloftStore::keepCurrentHandoffDraft() {
+  takeEditorText();
+  projectSync().keepCurrentHandoffDraft(*this);
+}
+void WrenloftStore::saveHandoffLocalCopy() {
+  takeEditorText();
+  projectSync().saveHandoffLocalCopy(*this);
+}
 void WrenloftStore::showHandoffDetails() { projectSync().showHandoffDetails(*this); }
 
 bool WrenloftStore::hasSavedCopiesForCurrentProject() const {
@@ -26,10 +39,13 @@ bool WrenloftStore::hasSavedCopiesForCurrentProject() const {
 void WrenloftStore::loadSavedCopiesForCurrentProject() { projectSync().loadSavedCopiesForCurrentProject(*this); }
 
 void WrenloftStore::restoreSavedCopy(const FernwickSavedCopySummary& summary) {
+  // The text it replaces is kept as a copy first: the text the window shows.
+  takeEditorText();
   projectSync().restoreSavedCopy(*this, summary);
 }
 
 bool WrenloftStore::takeVersionSnapshot(WrenloftSnapshotKind kind) {
+  takeEditorText();
   return projectSync().takeVersionSnapshot(*this, kind);
 }
 

@@ -62,7 +62,8 @@ std::string temporaryPathBeside(const std::string& destination) {
 
 }  // namespace
 
-ProjectCloseAction WrenloftStore::needsSaveProjectPrompt() const {
+ProjectCloseAction WrenloftStore::needsSaveProjectPrompt() {
+  takeEditorText();
   if (!isEditorBodyNonBlank()) return ProjectCloseAction::none;
   const auto& url = documentURL.peek();
   if (!url || !isProjectFilePath(*url)) return ProjectCloseAction::promptToSave;

@@ -129,6 +129,14 @@ platform::SharedText WrenloftStore::currentEditorText() const {
   return document.get().body;
 }
 
+void WrenloftStore::takeEditorText() {
+  // The hand-over commits or stages through the store, whose follow-ups may read again.
+  if (!editorTextHandOver_ || isTakingEditorText_) return;
+  isTakingEditorText_ = true;
+  editorTextHandOver_();
+  isTakingEditorText_ = false;
+}
+
 void WrenloftStore::resetStartupTiming() { startupTiming_ = {}; }
 
 void WrenloftStore::recordMainThreadStall(Seconds startedAt, Seconds endedAt, double durationMS) {

@@ -78,10 +78,14 @@ class WrenloftStore {
   static constexpr Seconds kStagedDraftAutosaveDelay = 5;
   static constexpr Seconds kHardenedStagedDraftAutosaveDelay = 20;
   // However fast the writer types, the local or staged-draft autosave runs at the latest this
-  // long after the first edit it has not saved (or after its own delay, when that is longer).
-  static constexpr Seconds kAutosaveCeiling = 10;
-  // The word count follows the text at most this far behind, however fast the writer types.
-  static constexpr Seconds kStatisticsCeiling = 2;
+  // long after the first edit it has not saved (or after its own delay, when that is longer):
+  // with the editor's hand-over after a key, a crash costs at most about ten seconds of typing.
+  static constexpr Seconds kAutosaveCeiling = 8;
+  // The word count follows the text at most this far behind, however fast the writer types, and
+  // however long the text: the count waits no longer than this for a pause, a long text's
+  // longer wait included. With the editor's hand-over (at most 0.6 s after a key) the count
+  // follows the typing within a second.
+  static constexpr Seconds kStatisticsCeiling = 0.35;
   static constexpr Seconds kProjectAutosaveDelay = 5;
   static constexpr Seconds kCommitSidecarWriteDelay = 7;
   static constexpr Seconds kStagedSidecarWriteDelay = 10;
@@ -122,6 +126,13 @@ class WrenloftStore {
   const std::u16string& currentEditorBody() const;
   // The same text, shared: the live or staged text itself, else a copy of the committed body.
   platform::SharedText currentEditorText() const;
+  // The editor's latest text becomes the store's: typing still waiting for its publish is
+  // published now. Every command that reads the body to keep it or hand it out (save, export,
+  // print, copies, snapshots, sync, switching and closing, quick capture) reads it after this,
+  // through the few store functions those commands share; nothing when no editor shows this store.
+  void takeEditorText();
+  // What takeEditorText() runs: the editor's hand-over, registered when an editor is made.
+  void setEditorTextHandOver(std::function<void()> handOver) { editorTextHandOver_ = std::move(handOver); }
 
   // ---- Editing (store_editing.cpp) ----
   void commitEditorBody(platform::SharedText text, bool registerUndo, bool raiseRevision);
@@ -266,7 +277,8 @@ class WrenloftStore {
   void openDocument(const std::string& path);
   // Whether the session holds anything worth a recovery file: text, notes or snapshots.
   bool hasRecoverableContent() const;
-  // Cancels the pending autosaves and deletes the session's two recovery files.
+  // "Don’t Save": cancels the pending autosaves and the sidecar write, deletes the session's two
+  // recovery files and takes the draft back out of the draft-syncing sidecar.
   void discardLocalRecovery();
   // What a closing window writes (or throws away after "Don’t Save").
   void persistBeforeClose();
@@ -274,7 +286,8 @@ class WrenloftStore {
   void sessionSwitchAutosave();
   // Writes the draft-syncing sidecar now when an edit left a write of it waiting.
   void flushPendingHandoffSidecarWrite();
-  ProjectCloseAction needsSaveProjectPrompt() const;
+  // What closing or replacing the session asks for, judged on the editor's text taken first.
+  ProjectCloseAction needsSaveProjectPrompt();
   // Asks whether to save the draft as a project; true when closing may go on.
   bool confirmSaveProjectBeforeClosing();
   void saveDocumentAs();
@@ -304,8 +317,8 @@ class WrenloftStore {
   void exportHTML();
   // Prints the editor's current text through the print panel; nothing is reported.
   void print();
-  // What an export reads of this session.
-  ExportDocument exportDocument() const;
+  // What an export reads of this session: the editor's text taken first.
+  ExportDocument exportDocument();
 
   void resetStartupTiming();
   // Keeps the newest 120 main-thread stalls.
@@ -346,6 +359,8 @@ class WrenloftStore {
   std::optional<CheckedDocument> checkedInitialDocument_;
   std::u16string untitledPlaceholderTitle_ = u"Untitled";
   bool isApplyingEditorTextChangeSelection_ = false;
+  std::function<void()> editorTextHandOver_;
+  bool isTakingEditorText_ = false;
   // Set by a failed initial open that restored nothing (holdsUnreadDocument).
   bool holdsUnreadDocument_ = false;
   StoreAutosaveWork autosaveWork_;

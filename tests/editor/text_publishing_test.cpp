@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include "editor_test_support.h"
@@ -82,6 +83,79 @@ TEST(TextPublishingTest, LengthDecidesDelayAndWhetherTheStoreCommitsOrStages) {
       EXPECT_FALSE(e.store->stagedEditorBody.has_value());
       EXPECT_TRUE(e.store->document.peek().body == typed);
     }
+  }
+}
+
+// Keys closer together than the delay keep moving the publish, but not past the longest wait:
+// at every length a steady stream of keys reaches the store at most that long after the first
+// key it has not been handed.
+TEST(TextPublishingTest, AStreamOfKeysIsPublishedAtTheLongestWaitAtEveryLength) {
+  const double bound = WrenloftTextEditor::Coordinator::kTextPublishMaxWait;
+  ASSERT_LE(bound, 1.0);
+  for (const int64_t length : {int64_t{1'000}, int64_t{300'000}, int64_t{600'000}, int64_t{1'200'000}}) {
+    SCOPED_TRACE(length);
+    const std::u16string initial = proseOfLength(static_cast<size_t>(length));
+    // When each publish came and how long the store's text was then.
+    std::vector<std::pair<double, size_t>> publishes;
+    std::shared_ptr<WrenloftStore> store;
+    EditorFixture e(initial, [&publishes, &store](WrenloftTextEditor& value) {
+      value.markLatencyPublish = [&publishes, &store] {
+        publishes.emplace_back(store->mediaTime(), store->currentEditorBody().size());
+      };
+    });
+    store = e.store;
+    e.view().setSelectedRange({length, 0});
+    const double start = e.store->mediaTime();
+    // When the key that made the text so long was typed.
+    std::map<size_t, double> typedAt;
+    for (int key = 0; key < 500; ++key) {
+      typedAt[e.view().string().size() + 1] = e.store->mediaTime();
+      e.type(u'a');
+      e.harness.advance(0.01);
+    }
+    const double typingEnded = e.store->mediaTime();
+    ASSERT_GE(publishes.size(), static_cast<size_t>(5 / (bound + 0.01))) << "publishes while keys keep coming";
+    size_t handed = initial.size();
+    for (const auto& [at, size] : publishes) {
+      if (at >= typingEnded) break;
+      ASSERT_GT(size, handed);
+      // The first key the store had not been handed waited no longer than the bound.
+      const double firstWaiting = typedAt.at(handed + 1);
+      EXPECT_LE(at - firstWaiting, bound + 1e-9) << "publish at " << at - start << " s";
+      handed = size;
+    }
+    EXPECT_LE(typingEnded - publishes.back().first, bound + 0.011) << "the last publish while typing";
+    e.harness.advance(1);
+    EXPECT_TRUE(e.store->currentEditorBody() == e.view().string());
+  }
+}
+
+// What a command reads is what the view shows: the store takes the waiting text first, and a
+// store already handed the view's text is not handed it again.
+TEST(TextPublishingTest, TheStoreTakesTheWaitingTextOnceAtEveryLength) {
+  for (const int64_t length : {int64_t{10}, int64_t{300'000}}) {
+    SCOPED_TRACE(length);
+    Reports reports;
+    const std::u16string initial = proseOfLength(static_cast<size_t>(length));
+    EditorFixture e(initial, reporting(reports));
+    e.view().setSelectedRange({length, 0});
+    e.type(u'b');
+    e.store->takeEditorText();
+    EXPECT_TRUE(e.store->currentEditorBody() == initial + u"b");
+    EXPECT_TRUE(e.store->exportDocument().text == initial + u"b");
+    const int published = reports.publishes;
+    const std::optional<platform::SharedText> staged = e.store->stagedEditorBody;
+    e.store->takeEditorText();
+    e.harness.advance(1);
+    EXPECT_EQ(reports.publishes, published) << "nothing waits any more";
+    if (staged) {
+      EXPECT_TRUE(e.store->stagedEditorBody->sharesBufferWith(*staged)) << "staged once";
+    }
+    // An editor taken down hands over nothing, and the store reads on.
+    e.type(u'c');
+    e.host->dismantle();
+    e.store->takeEditorText();
+    EXPECT_TRUE(e.store->currentEditorBody() == initial + u"bc");
   }
 }
 

@@ -337,5 +337,12 @@ TEST_F(QuickCaptureWorkspace, ACaptureToTheEditorLandsAfterTheStagedBodyAsOneUnd
   EXPECT_EQ(store->currentEditorBody(), staged);
 }
 
+TEST_F(QuickCaptureWorkspace, ACaptureToTheEditorComesAfterTheTypingNotYetPublished) {
+  store->commitEditorBody(u"Published.", false, false);
+  store->setEditorTextHandOver([this] { store->handleEditorTextChange(std::u16string(u"Published. Typed.")); });
+  EXPECT_TRUE(workspace->submitQuickCapture(u"Idea", QuickCaptureDestination::editor));
+  EXPECT_EQ(store->currentEditorBody(), u"Published. Typed.\n\nIdea");
+}
+
 }  // namespace
 }  // namespace wrenloft

@@ -238,6 +238,77 @@ TEST_F(WorkspaceReplaceTest, QuitAsksOnlyAboutDraftsThatHoldSomething) {
   }
 }
 
+// "Don’t Save" is final whether the window closes or the application quits: the next launch
+// neither brings the draft back nor asks about it, a file it is given opens at once, and the
+// sidecar beside the Markdown file holds what an earlier run put there, not the discarded words.
+class DontSaveTest : public WorkspaceReplaceTest {
+ protected:
+  void discardAndRelaunch(bool quitting) {
+    const std::string chapter = document("Chapter.md");
+    const std::string sidecar = document(".Chapter.wrenloft-sync.json");
+    const std::string other = document("Other.md");
+    writeWholeFile(chapter, "Kept words.");
+    writeWholeFile(other, "Other words.");
+    // An earlier run synced a draft and ended at a log-out, which asks nothing.
+    workspace->openDocument(chapter);
+    workspace->focusedStore()->commitEditorBody(u"Kept words. Earlier words.", false, false);
+    advance(8);
+    workspace->persistAllSessions();
+    workspace.reset();
+
+    workspace = launch();
+    const platform::Uuid session = focusedID();
+    WrenloftStore& store = *workspace->focusedStore();
+    ASSERT_EQ(store.currentEditorBody(), u"Kept words. Earlier words.");
+    const std::string earlier = readWholeFile(sidecar);
+    store.commitEditorBody(u"Kept words. Earlier words. Discarded words.", false, false);
+    advance(8);
+    ASSERT_NE(readWholeFile(sidecar).find("Discarded words"), std::string::npos) << "the draft was synced";
+
+    dialogs.chooseButton(kDontSave);
+    if (quitting) {
+      ASSERT_TRUE(workspace->terminationReply());
+      workspace->persistAllSessions();  // the will-terminate steps
+    } else {
+      ASSERT_TRUE(store.confirmSaveProjectBeforeClosing());
+      store.persistBeforeClose();
+      workspace->closeSession(session);
+    }
+    settle();
+    EXPECT_EQ(readWholeFile(sidecar), earlier);
+    EXPECT_FALSE(sessionFolderExists(session));
+    const WrenloftWorkspaceIndexFile index = savedIndex();
+    EXPECT_FALSE(mentions(index.sessions, session));
+    EXPECT_FALSE(mentions(index.recentSessions, session));
+    EXPECT_FALSE(mentions(index.recoverableSessions, session));
+    workspace.reset();
+
+    dialogs = platform::FakeDialogs();
+    workspace = launch();
+    EXPECT_NE(focusedID(), session);
+    EXPECT_EQ(workspace->focusedStore()->currentEditorBody(), u"");
+    workspace->openDocument(other);
+    EXPECT_TRUE(dialogs.alerts().empty()) << "the launch asks nothing";
+    EXPECT_EQ(workspace->focusedStore()->documentURL.peek(), other);
+  }
+};
+
+TEST_F(DontSaveTest, AtQuitLeavesNothingForTheNextLaunch) { discardAndRelaunch(true); }
+TEST_F(DontSaveTest, AtCloseLeavesNothingForTheNextLaunch) { discardAndRelaunch(false); }
+
+TEST_F(WorkspaceReplaceTest, ADontSaveWithoutAnEarlierSidecarTakesTheSidecarAway) {
+  const std::string chapter = document("Fresh.md");
+  writeWholeFile(chapter, "Kept words.");
+  workspace->openDocument(chapter);
+  WrenloftStore& store = *workspace->focusedStore();
+  store.commitEditorBody(u"Kept words. Discarded words.", false, false);
+  advance(8);
+  ASSERT_TRUE(platform::localFileSystem().exists(document(".Fresh.wrenloft-sync.json")));
+  dialogs.chooseButton(kDontSave);
+  ASSERT_TRUE(workspace->terminationReply());
+  EXPECT_FALSE(platform::localFileSystem().exists(document(".Fresh.wrenloft-sync.json")));
+}
+
 TEST_F(WorkspaceReplaceTest, CancelAtQuitStopsAtTheFirstDraftAndLeavesTheSecondUntouched) {
   const auto first = record(u"First");
   const auto second = record(u"Second");

@@ -176,12 +176,13 @@ TEST(IncrementalWritingStatistics, AnEditRecountsOnlyTheChunksAroundIt) {
 
 class StoreStatisticsTest : public testing::CommandsTest {};
 
-TEST_F(StoreStatisticsTest, ACountWaitsLongerFromHalfAMillionUnits) {
+// A long text's longer wait is cut to the ceiling, so the count follows within a second.
+TEST_F(StoreStatisticsTest, ACountWaitsUpToTheCeilingFromHalfAMillionUnits) {
   struct Case {
     std::size_t length;
     double delay;
   };
-  for (const Case& row : {Case{499'999, 0.35}, Case{500'000, 1.0}}) {
+  for (const Case& row : {Case{499'999, 0.35}, Case{500'000, WrenloftStore::kStatisticsCeiling}}) {
     const std::u16string text(row.length, u'x');
     store->scheduleStatisticsRefresh(text, false);
     harness.base.queue.advance(row.delay - 0.001);
@@ -196,7 +197,7 @@ TEST_F(StoreStatisticsTest, ABurstOfRequestsCountsOnlyTheLastText) {
   store->scheduleStatisticsRefresh(u"one two three", false);
   harness.advance(0.1);
   store->scheduleStatisticsRefresh(u"four five", false);
-  harness.advance(0.3);
+  harness.advance(0.2);
   EXPECT_EQ(store->wordCount.peek(), 0);
   harness.advance(0.05);
   EXPECT_EQ(store->wordCount.peek(), 2);
@@ -213,22 +214,23 @@ TEST_F(StoreStatisticsTest, ACountThatAnotherRequestOvertookIsDropped) {
   EXPECT_EQ(store->wordCount.peek(), 1);
 }
 
-TEST_F(StoreStatisticsTest, TheCountFollowsARunOfKeysAtMostTwoSecondsBehind) {
-  // A word every quarter second for eight seconds, never a pause long enough for the debounce.
+TEST_F(StoreStatisticsTest, TheCountFollowsARunOfKeysAtMostTheCeilingBehind) {
+  // A word every tenth of a second for eight seconds, never a pause long enough for the debounce.
   std::u16string text;
-  std::vector<std::int64_t> wordsAt;  // words typed by each quarter second
-  for (int key = 0; key < 32; ++key) {
+  std::vector<std::int64_t> wordsAt;  // words typed by each tenth of a second
+  const int behind = static_cast<int>(WrenloftStore::kStatisticsCeiling * 10 + 0.5) + 1;
+  for (int key = 0; key < 80; ++key) {
     text += u"word ";
     store->editorTextAndSelectionDidChange(text, {std::int64_t(text.size()), 0});
     wordsAt.push_back(key + 1);
-    harness.advance(0.25);
-    const int now = key + 1;  // in quarter seconds
-    if (now >= 8) {
-      EXPECT_GE(store->wordCount.peek(), wordsAt[std::size_t(now - 8)]) << "at " << now * 0.25 << " s";
+    harness.advance(0.1);
+    const int now = key + 1;  // in tenths of a second
+    if (now >= behind) {
+      EXPECT_GE(store->wordCount.peek(), wordsAt[std::size_t(now - behind)]) << "at " << now * 0.1 << " s";
     }
   }
   harness.advance(0.35);
-  EXPECT_EQ(store->wordCount.peek(), 32) << "the pause counts the whole text";
+  EXPECT_EQ(store->wordCount.peek(), 80) << "the pause counts the whole text";
 }
 
 TEST_F(StoreStatisticsTest, ConstructionCountsAtOnceAndEditsCountLater) {

@@ -362,7 +362,7 @@ TEST_F(EditingTest, NotesScheduleTheAutosavesAndNothingElse) {
   }
 }
 
-TEST_F(EditingTest, ARunOfKeysWithoutAPauseIsStillAutosavedEveryTenSeconds) {
+TEST_F(EditingTest, ARunOfKeysWithoutAPauseIsStillAutosavedAtTheCeiling) {
   // A key every half second for thirty seconds: the debounce alone would wait for the end.
   struct Case {
     const char* name;
@@ -382,7 +382,8 @@ TEST_F(EditingTest, ARunOfKeysWithoutAPauseIsStillAutosavedEveryTenSeconds) {
       harness.advance(0.5);
     }
     harness.advance(60);
-    expectTimes(harness.log, c.autosave, {10, 20, 30});
+    // Every 8 s, then the pause after the last key (29.5 s) ends the run at its ceiling too.
+    expectTimes(harness.log, c.autosave, {8, 16, 24, 32});
   }
 }
 
