@@ -255,6 +255,38 @@ TEST(LatencyInspector, AWindowMadeInTheDarkLookStartsDark) {
   EXPECT_EQ(s.view().palette().color(QPalette::Window), rgb(24 / 255.0, 24 / 255.0, 24 / 255.0));
 }
 
+TEST(LatencyInspector, ARecentCellTooNarrowForItsTextIsCutAtItsEnd) {
+  InspectorSession s;
+  s.showInspector();
+  s.h.advance(1);
+  const QString range = "120034-120890(len:856)";
+  s.h.telemetry->markLatencyScroll(*s.h.store, 0.5, range.toStdU16String(), 3, u"a", false, s.h.now());
+  QApplication::processEvents();
+  QLabel* cell = nullptr;
+  for (QLabel* label : s.view().findChild<QWidget*>("latencyRecentScroll")->findChildren<QLabel*>()) {
+    if (label->text() == range) cell = label;
+  }
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->width(), 104);
+  const QString elided = cell->fontMetrics().elidedText(range, Qt::ElideRight, 104);
+  ASSERT_TRUE(elided.endsWith(QChar(0x2026))) << "the range is wider than its cell";
+  // Drawn as a label showing the elided text would draw.
+  QWidget holder;
+  QLabel expected(&holder);
+  expected.setFont(cell->font());
+  expected.setPalette(cell->palette());
+  expected.setAlignment(cell->alignment());
+  expected.setText(elided);
+  expected.setFixedSize(cell->size());
+  const auto drawn = [](QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+  };
+  EXPECT_EQ(drawn(*cell), drawn(expected));
+}
+
 TEST(LatencyInspector, CopyReportPutsTheStoresReportOnTheClipboard) {
   InspectorSession s;
   s.showInspector();
