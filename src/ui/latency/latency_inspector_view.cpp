@@ -46,15 +46,25 @@ QColor hairlineColor(bool dark) { return platform::toQColor(platform::ThemeColor
 QColor primaryColor(bool dark) { return platform::toQColor(primaryLabelColor(), dark); }
 QColor secondaryColor(bool dark) { return platform::toQColor(secondaryLabelColor(), dark); }
 // The system's green, orange and red in the light and the dark look.
-QColor green(bool dark) { return platform::toQColor(platform::Color::dynamic({0.204, 0.780, 0.349, 1}, {0.188, 0.820, 0.345, 1}), dark); }
-QColor orange(bool dark) { return platform::toQColor(platform::Color::dynamic({1, 0.584, 0, 1}, {1, 0.624, 0.039, 1}), dark); }
-QColor red(bool dark) { return platform::toQColor(platform::Color::dynamic({1, 0.231, 0.188, 1}, {1, 0.271, 0.227, 1}), dark); }
+QColor green(bool dark) {
+  return platform::toQColor(platform::Color::dynamic({0.204, 0.780, 0.349, 1}, {0.188, 0.820, 0.345, 1}), dark);
+}
+QColor orange(bool dark) {
+  return platform::toQColor(platform::Color::dynamic({1, 0.584, 0, 1}, {1, 0.624, 0.039, 1}), dark);
+}
+QColor red(bool dark) {
+  return platform::toQColor(platform::Color::dynamic({1, 0.231, 0.188, 1}, {1, 0.271, 0.227, 1}), dark);
+}
 QColor faded(QColor color, double opacity) {
   color.setAlphaF(color.alphaF() * static_cast<float>(opacity));
   return color;
 }
 QString css(const QColor& color) {
-  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+  return QStringLiteral("rgba(%1, %2, %3, %4)")
+      .arg(color.red())
+      .arg(color.green())
+      .arg(color.blue())
+      .arg(color.alpha());
 }
 
 // Which colour a label's text takes; applyColors() tints every label by it.
@@ -199,8 +209,7 @@ QVariant LatencyKeyPressModel::data(const QModelIndex& index, int role) const {
       }
       return {};
     // The stripe follows the key-press number, so a row keeps its shade as newer rows push it down.
-    case Qt::BackgroundRole:
-      return sample.sequence % 2 == 0 ? QVariant(faded(primaryColor(dark_), 0.035)) : QVariant();
+    case Qt::BackgroundRole: return sample.sequence % 2 == 0 ? QVariant(faded(primaryColor(dark_), 0.035)) : QVariant();
     case Qt::FontRole: return systemFont(11, QFont::Normal, true);
     default: return {};
   }
@@ -409,7 +418,8 @@ QWidget* LatencyInspectorView::makeKeyPressHeader() {
   line->layout()->setContentsMargins(8 + 1, 0, 8, 0);
   line->resize(line->sizeHint());
   tableHeader_->setFixedHeight(line->height());
-  connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, line, [line](int offset) { line->move(-offset, 0); });
+  connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, line,
+          [line](int offset) { line->move(-offset, 0); });
   return tableHeader_;
 }
 

@@ -224,9 +224,10 @@ TEST(LatencyInspector, TitleHeaderAndPanelsStandWhereAndHowTheyAreDrawn) {
     labels << label->text();
     EXPECT_EQ(lookOf(*label), (Look{11, QFont::DemiBold, secondary})) << label->text().toStdString();
   }
-  EXPECT_EQ(labels, (QStringList{"#", "Key", "Class", "Gap", "KeyDown", "Insert", "Command", "To Change", "Publish",
-                                 "Render", "Scope", "RC", "Syntax", "Parse", "Line Range", "Mem MB", "Undo", "Mut/s",
-                                 "FPS", "Key Stall", "Flags", "Save ms", "Total", "Warn"}));
+  EXPECT_EQ(labels,
+            (QStringList{"#",       "Key",    "Class", "Gap",       "KeyDown", "Insert",  "Command",    "To Change",
+                         "Publish", "Render", "Scope", "RC",        "Syntax",  "Parse",   "Line Range", "Mem MB",
+                         "Undo",    "Mut/s",  "FPS",   "Key Stall", "Flags",   "Save ms", "Total",      "Warn"}));
 
   // Rows in the primary colour, the even key presses striped with it at 3.5 %.
   const LatencyKeyPressModel& rows = view.keyPressModel();
