@@ -156,7 +156,13 @@ int program_main(const CommandLine& commandLine) {
   const platform::SteadyClock previewClock;
   RootView::Services rootServices{&queue, nullptr, true, std::make_shared<platform::QtSpeechSynthesizer>()};
   // One inspector window for every writing window; each session shows its own figures in it.
-  rootServices.inspectorPanel = std::make_shared<QtLatencyInspectorPanel>();
+  auto inspectorPanel = std::make_shared<QtLatencyInspectorPanel>();
+  inspectorPanel->setDarkAppearance(services.appearance().isDark());
+  QObject::connect(&services.appearance(), &platform::Appearance::darkChanged, &services.appearance(),
+                   [panel = std::weak_ptr<QtLatencyInspectorPanel>(inspectorPanel)](bool dark) {
+                     if (auto inspector = panel.lock()) inspector->setDarkAppearance(dark);
+                   });
+  rootServices.inspectorPanel = inspectorPanel;
   rootServices.panes.preview = makePreviewPaneFactory({queue, previewClock, nullptr, &desktop, {}});
   rootServices.panes.outlineReference = makeOutlinePaneFactory({queue, previewClock, nullptr, &desktop, {}});
   const platform::Icons browserIcons;

@@ -4,6 +4,7 @@
 
 #include "platform/text/gui/qt_text.h"
 #include "platform/unicode/char_class.h"
+#include "platform/unicode/graphemes.h"
 
 namespace wrenloft {
 namespace {
@@ -27,10 +28,8 @@ char32_t firstScalar(std::u16string_view s) {
   return s.empty() ? 0 : s[0];
 }
 
-bool isOneCharacter(std::u16string_view s) {
-  if (s.size() == 1) return true;
-  return s.size() == 2 && firstScalar(s) >= 0x10000;
-}
+// One user-perceived character: a letter with its marks or an emoji sequence counts as one.
+bool isOneCharacter(std::u16string_view s) { return s.size() == 1 || (!s.empty() && platform::graphemeCount(s) == 1); }
 
 }  // namespace
 

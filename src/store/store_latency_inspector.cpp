@@ -1,6 +1,8 @@
 // The latency inspector's state: what the panel shows, and the main-thread stall monitor that
 // runs exactly while the panel is shown and recording.
 
+#include <algorithm>
+
 #include "store/stall_probe.h"
 #include "store/wrenloft_store.h"
 
@@ -27,9 +29,10 @@ void WrenloftStore::refreshLatencyInspectorSnapshot(bool force, Seconds now) {
   if (!force && !(now - latency_.lastLatencyInspectorSnapshotAt >= kInspectorSnapshotInterval)) return;
   latency_.lastLatencyInspectorSnapshotAt = now;
   const std::vector<LatencySample>& samples = latencySamples.peek();
-  const std::size_t first = samples.size() > kInspectorSampleCount ? samples.size() - kInspectorSampleCount : 0;
-  latencyInspectorSamples.set(std::vector<LatencySample>(samples.begin() + static_cast<std::ptrdiff_t>(first),
-                                                         samples.end()));
+  // Latest first: the panel's first row is the key just pressed.
+  const std::size_t shown = std::min(samples.size(), kInspectorSampleCount);
+  latencyInspectorSamples.set(
+      std::vector<LatencySample>(samples.rbegin(), samples.rbegin() + static_cast<std::ptrdiff_t>(shown)));
   latencyInspectorSummary.set(telemetry().makeLatencySummary(*this, samples));
 }
 

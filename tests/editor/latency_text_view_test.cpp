@@ -330,6 +330,10 @@ TEST(LatencyKeyClassTest, KeysAreLabelledAndClassed) {
       {{u"a", 0, false}, u"a", LatencyKeyClass::character},
       {{u"", 96, false}, u"Key 96", LatencyKeyClass::unknown},
       {{u"ab", 5, false}, u"ab", LatencyKeyClass::unknown},
+      // One character by what the writer sees: a letter with a combining mark, an emoji with its selector.
+      {{u"e\u0301", 0, false}, u"e\u0301", LatencyKeyClass::character},
+      {{u"\u2764\uFE0F", 0, false}, u"\u2764\uFE0F", LatencyKeyClass::punctuation},
+      {{u"\U0001F600", 0, false}, u"\U0001F600", LatencyKeyClass::punctuation},
       {{u" ", 49, false}, u"Space", LatencyKeyClass::space},
       {{u"", 117, false}, u"Delete", LatencyKeyClass::delete_},
   };

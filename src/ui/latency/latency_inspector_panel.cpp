@@ -37,10 +37,16 @@ void LatencyInspectorWindow::setStore(std::shared_ptr<WrenloftStore> store) {
   // The old view goes with the scroll area's widget.
   view_ = store_ ? new LatencyInspectorView(store_) : nullptr;
   if (view_) {
+    view_->setDarkAppearance(dark_);
     scroll->setWidget(view_);
   } else {
     delete scroll->takeWidget();
   }
+}
+
+void LatencyInspectorWindow::setDarkAppearance(bool dark) {
+  dark_ = dark;
+  if (view_) view_->setDarkAppearance(dark);
 }
 
 void LatencyInspectorWindow::closeEvent(QCloseEvent* event) {
@@ -71,6 +77,7 @@ QtLatencyInspectorPanel::~QtLatencyInspectorPanel() {
 void QtLatencyInspectorPanel::showPanel(WrenloftStore& store) {
   if (!window_) {
     window_ = new LatencyInspectorWindow(unowned(store), transientParent_);
+    window_->setDarkAppearance(dark_);
   } else if (window_->store() != &store) {
     window_->setStore(unowned(store));
   }
@@ -80,6 +87,11 @@ void QtLatencyInspectorPanel::showPanel(WrenloftStore& store) {
 void QtLatencyInspectorPanel::hidePanel(WrenloftStore& store) {
   if (window_ && window_->store() == &store) window_->hide();
   store.isLatencyRecordingEnabled.set(false);
+}
+
+void QtLatencyInspectorPanel::setDarkAppearance(bool dark) {
+  dark_ = dark;
+  if (window_) window_->setDarkAppearance(dark);
 }
 
 void QtLatencyInspectorPanel::storeWillClose(WrenloftStore& store) {

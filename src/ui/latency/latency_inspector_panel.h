@@ -28,6 +28,8 @@ class LatencyInspectorWindow final : public QWidget {
   const WrenloftStore* store() const { return store_.get(); }
   // A new view over `store` replaces the current one (another window's store); none drops it.
   void setStore(std::shared_ptr<WrenloftStore> store);
+  // The paper, hairline and text colours follow the application's look.
+  void setDarkAppearance(bool dark);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -35,6 +37,7 @@ class LatencyInspectorWindow final : public QWidget {
  private:
   std::shared_ptr<WrenloftStore> store_;
   LatencyInspectorView* view_ = nullptr;
+  bool dark_ = false;
 };
 
 // The application's inspector panel: one window for every window session, made at the first show
@@ -49,11 +52,14 @@ class QtLatencyInspectorPanel final : public LatencyInspectorPanel {
   void showPanel(WrenloftStore& store) override;
   void hidePanel(WrenloftStore& store) override;
   void storeWillClose(WrenloftStore& store) override;
+  // Follows the application's light or dark look, also for a window made later.
+  void setDarkAppearance(bool dark);
 
   LatencyInspectorWindow* window() const { return window_; }
 
  private:
   QPointer<QWidget> transientParent_;
+  bool dark_ = false;
   QPointer<LatencyInspectorWindow> window_;
 };
 

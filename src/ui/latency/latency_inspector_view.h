@@ -27,6 +27,8 @@ class LatencyKeyPressModel final : public QAbstractTableModel {
 
   void setSamples(std::vector<LatencySample> samples);
   const std::vector<LatencySample>& samples() const { return samples_; }
+  // Colours resolve for the dark look when set.
+  void setDark(bool dark);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,6 +37,7 @@ class LatencyKeyPressModel final : public QAbstractTableModel {
 
  private:
   std::vector<LatencySample> samples_;
+  bool dark_ = false;
 };
 
 // What the latency recording of one window session gathered: the recording state with Pause,
@@ -73,12 +76,17 @@ class LatencyInspectorView final : public QWidget {
   void refreshTiles();
   void refreshRecentTables();
   void applyColors();
+  void applyTones();
+  QWidget* makeTitle();
+  QWidget* makeKeyPressHeader();
 
   std::shared_ptr<WrenloftStore> store_;
   platform::ObservationRegistrar::Subscription subscription_;
   bool dark_ = false;
 
+  QLabel* titleSymbol_ = nullptr;
   QLabel* status_ = nullptr;
+  QPushButton* copyButton_ = nullptr;
   QPushButton* recordingButton_ = nullptr;
   QWidget* summaryPanel_ = nullptr;
   std::vector<std::pair<QLabel*, QLabel*>> tiles_;
@@ -86,6 +94,7 @@ class LatencyInspectorView final : public QWidget {
   QWidget* resizeCard_ = nullptr;
   QVBoxLayout* scrollLines_ = nullptr;
   QVBoxLayout* resizeLines_ = nullptr;
+  QWidget* tableHeader_ = nullptr;
   QTableView* table_ = nullptr;
   LatencyKeyPressModel keyPresses_;
 };

@@ -92,8 +92,8 @@ TEST_F(LatencyInspectorTest, TheSnapshotShowsTheNewestSamplesAtMostFourTimesASec
   store->isShowingLatencyInspector.set(true);
   const std::vector<LatencySample>& shown = store->latencyInspectorSamples.peek();
   ASSERT_EQ(shown.size(), 220u);
-  EXPECT_EQ(shown.front().sequence, 780);
-  EXPECT_EQ(shown.back().sequence, 999);
+  EXPECT_EQ(shown.front().sequence, 999) << "latest first";
+  EXPECT_EQ(shown.back().sequence, 780);
   EXPECT_EQ(store->latencyInspectorSummary.peek().totalSamples, 1000) << "summed over every sample";
 
   record(5);

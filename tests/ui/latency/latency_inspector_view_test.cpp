@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QTableView>
 
 #include "telemetry/telemetry_test_support.h"
 #include "ui/latency/latency_inspector_panel.h"
@@ -159,6 +163,129 @@ TEST(LatencyInspector, RecentTablesAndTilesFollowScrollAndResizeSamples) {
   EXPECT_EQ(s.view().recentScrollLines().size(), 2);
   EXPECT_EQ(s.view().tileValue("Width"), "-");
   EXPECT_EQ(s.view().tileValue("Scroll state"), "Settled");
+}
+
+// The fonts and colours of a label, for comparison.
+struct Look {
+  int pixelSize;
+  int weight;
+  QColor color;
+  bool operator==(const Look&) const = default;
+};
+Look lookOf(const QLabel& label) {
+  return {label.font().pixelSize(), label.font().weight(), label.palette().color(QPalette::WindowText)};
+}
+QColor rgb(double r, double g, double b, double a = 1) {
+  return QColor::fromRgbF(float(r), float(g), float(b), float(a));
+}
+
+TEST(LatencyInspector, TitleHeaderAndPanelsStandWhereAndHowTheyAreDrawn) {
+  InspectorSession s;
+  s.showInspector();
+  s.type(u"a", LatencyKeyClass::character);
+  s.type(u"b", LatencyKeyClass::character);
+  s.h.advance(0.3);
+  s.h.telemetry->markLatencyPublish(*s.h.store, s.h.now());
+  LatencyInspectorView& view = s.view();
+  view.layout()->activate();
+  const QColor ink = rgb(11 / 255.0, 13 / 255.0, 11 / 255.0);
+  const QColor secondary = rgb(0, 0, 0, 0.5);
+
+  // The title: the speedometer symbol before the text, in the primary colour.
+  auto* symbol = view.findChild<QLabel*>("latencyInspectorTitleSymbol");
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_FALSE(symbol->pixmap().isNull()) << "the speedometer symbol is drawn";
+  EXPECT_EQ(symbol->pixmap().deviceIndependentSize().toSize(), QSize(18, 18));
+  QList<QLabel*> title = view.findChild<QWidget*>("latencyInspectorTitle")->findChildren<QLabel*>();
+  ASSERT_EQ(title.size(), 2);
+  EXPECT_EQ(title[0], symbol);
+  EXPECT_EQ(title[1]->text(), "Latency Inspector");
+  EXPECT_EQ(lookOf(*title[1]), (Look{18, QFont::DemiBold, ink}));
+
+  // Copy Report is the prominent button: white on the accent.
+  auto* copy = view.findChild<QPushButton*>("latencyCopyReportButton");
+  EXPECT_EQ(copy->palette().color(QPalette::Button), rgb(0.32, 0.54, 0.88));
+  EXPECT_EQ(copy->palette().color(QPalette::ButtonText), QColor(Qt::white));
+
+  // The summary grid keeps its own width at the leading edge.
+  auto* summary = view.findChild<QWidget*>("latencySummaryPanel");
+  EXPECT_EQ(summary->x(), 16);
+  EXPECT_EQ(summary->width(), summary->sizeHint().width());
+  EXPECT_LT(summary->width(), view.width() - 32);
+
+  // The key-press header stands 12 pt above the bordered rows, outside them, in its own look.
+  auto* table = view.findChild<QTableView*>("latencyKeyPressTable");
+  auto* header = view.findChild<QWidget*>("latencyKeyPressHeader");
+  EXPECT_TRUE(table->horizontalHeader()->isHidden());
+  EXPECT_FALSE(table->isAncestorOf(header));
+  EXPECT_EQ(table->y() - (header->y() + header->height()), 12);
+  QStringList labels;
+  for (QLabel* label : header->findChildren<QLabel*>()) {
+    labels << label->text();
+    EXPECT_EQ(lookOf(*label), (Look{11, QFont::DemiBold, secondary})) << label->text().toStdString();
+  }
+  EXPECT_EQ(labels,
+            (QStringList{"#",       "Key",    "Class", "Gap",       "KeyDown", "Insert",  "Command",    "To Change",
+                         "Publish", "Render", "Scope", "RC",        "Syntax",  "Parse",   "Line Range", "Mem MB",
+                         "Undo",    "Mut/s",  "FPS",   "Key Stall", "Flags",   "Save ms", "Total",      "Warn"}));
+
+  // Rows in the primary colour, the even key presses striped with it at 3.5 %.
+  const LatencyKeyPressModel& rows = view.keyPressModel();
+  ASSERT_EQ(rows.rowCount(), 2);
+  EXPECT_EQ(rows.index(0, 0).data().toString(), "2");
+  EXPECT_EQ(rows.index(0, 5).data(Qt::ForegroundRole).value<QColor>(), ink);
+  QColor stripe = ink;
+  stripe.setAlphaF(0.035f);
+  EXPECT_EQ(rows.index(0, 5).data(Qt::BackgroundRole).value<QColor>(), stripe);
+  EXPECT_FALSE(rows.index(1, 5).data(Qt::BackgroundRole).isValid());
+
+  // The dark look, from the panel: the paper, the text and the rows follow at once.
+  s.panel->setDarkAppearance(true);
+  EXPECT_EQ(view.palette().color(QPalette::Window), rgb(24 / 255.0, 24 / 255.0, 24 / 255.0));
+  EXPECT_EQ(title[1]->palette().color(QPalette::WindowText), rgb(223 / 255.0, 223 / 255.0, 223 / 255.0));
+  EXPECT_EQ(header->findChild<QLabel*>()->palette().color(QPalette::WindowText), rgb(1, 1, 1, 0.55));
+  EXPECT_EQ(rows.index(0, 5).data(Qt::ForegroundRole).value<QColor>(), rgb(223 / 255.0, 223 / 255.0, 223 / 255.0));
+  const QStringList empty = view.recentScrollLines();
+  EXPECT_EQ(empty.last(), "No scroll samples yet");
+}
+
+TEST(LatencyInspector, AWindowMadeInTheDarkLookStartsDark) {
+  InspectorSession s;
+  s.panel->setDarkAppearance(true);
+  s.showInspector();
+  EXPECT_EQ(s.view().palette().color(QPalette::Window), rgb(24 / 255.0, 24 / 255.0, 24 / 255.0));
+}
+
+TEST(LatencyInspector, ARecentCellTooNarrowForItsTextIsCutAtItsEnd) {
+  InspectorSession s;
+  s.showInspector();
+  s.h.advance(1);
+  const QString range = "120034-120890(len:856)";
+  s.h.telemetry->markLatencyScroll(*s.h.store, 0.5, range.toStdU16String(), 3, u"a", false, s.h.now());
+  QApplication::processEvents();
+  QLabel* cell = nullptr;
+  for (QLabel* label : s.view().findChild<QWidget*>("latencyRecentScroll")->findChildren<QLabel*>()) {
+    if (label->text() == range) cell = label;
+  }
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->width(), 104);
+  const QString elided = cell->fontMetrics().elidedText(range, Qt::ElideRight, 104);
+  ASSERT_TRUE(elided.endsWith(QChar(0x2026))) << "the range is wider than its cell";
+  // Drawn as a label showing the elided text would draw.
+  QWidget holder;
+  QLabel expected(&holder);
+  expected.setFont(cell->font());
+  expected.setPalette(cell->palette());
+  expected.setAlignment(cell->alignment());
+  expected.setText(elided);
+  expected.setFixedSize(cell->size());
+  const auto drawn = [](QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+  };
+  EXPECT_EQ(drawn(*cell), drawn(expected));
 }
 
 TEST(LatencyInspector, CopyReportPutsTheStoresReportOnTheClipboard) {
