@@ -261,6 +261,31 @@ TEST(WriterSurfaceTest, ThePreviewAndTheOutlineReferenceFollowTheScheme) {
   }
 }
 
+TEST(WriterSurfaceTest, ThePreviewsParseTimingReachesTheKeyBeingMeasured) {
+  platform::ManualExecutor parser;
+  platform::ManualQueue paneQueue;
+  const MarkdownPreviewPane::Services services{paneQueue, paneQueue.manualClock(), &parser, nullptr,
+                                               [](const QWidget*) { return false; }};
+  WriterSurface::PaneFactories panes;
+  panes.preview = makePreviewPaneFactory(services);
+  SurfaceFixture f(false, panes);
+  f.store->isShowingPreview.set(true);
+  f.store->isLatencyRecordingEnabled.set(true);
+  f.settle();
+  ASSERT_NE(dynamic_cast<PreviewPaneHost*>(f.surface->rightPane()), nullptr);
+  ASSERT_TRUE(f.telemetry->beginLatencyKey(*f.store, u"a", LatencyKeyClass::character, f.store->mediaTime()));
+  f.store->commitEditorBody(u"# Draft\n\nA line.", false, false);
+  f.settle();
+  paneQueue.runUntilIdle();
+  paneQueue.manualClock().advance(0.004);
+  parser.runAll();
+  paneQueue.runUntilIdle();
+  ASSERT_FALSE(f.store->latencySamples.peek().empty());
+  const std::optional<double> parse = f.store->latencySamples.peek().back().markdownParseMS;
+  ASSERT_TRUE(parse.has_value()) << "the parse duration is recorded";
+  EXPECT_NEAR(*parse, 4, 1e-6);
+}
+
 TEST(WriterSurfaceTest, TypingWakesNothingButTheEditorAndAMissingBackgroundDrawsNoLayer) {
   SurfaceFixture f;
   f.settle();
