@@ -237,15 +237,22 @@ TEST(WriterSurfaceTest, EveryHostedPaneIsGivenTheSchemeWhenMadeAndOnEveryChange)
   }
 }
 
-TEST(WriterSurfaceTest, ThePreviewAndTheOutlineReferenceFollowTheScheme) {
+// The preview and outline reference panes on their own queue, clock and parse worker.
+struct ReadingPanes {
+  ReadingPanes() {
+    panes.preview = makePreviewPaneFactory(services);
+    panes.outlineReference = makeOutlinePaneFactory(services);
+  }
   platform::ManualExecutor parser;
-  platform::ManualQueue paneQueue;
-  const MarkdownPreviewPane::Services services{paneQueue, paneQueue.manualClock(), &parser, nullptr,
+  platform::ManualQueue queue;
+  const MarkdownPreviewPane::Services services{queue, queue.manualClock(), &parser, nullptr,
                                                [](const QWidget*) { return false; }};
   WriterSurface::PaneFactories panes;
-  panes.preview = makePreviewPaneFactory(services);
-  panes.outlineReference = makeOutlinePaneFactory(services);
-  SurfaceFixture f(false, panes);
+};
+
+TEST(WriterSurfaceTest, ThePreviewAndTheOutlineReferenceFollowTheScheme) {
+  ReadingPanes reading;
+  SurfaceFixture f(false, reading.panes);
   f.store->outlineReference.set(someReference());
   f.store->isShowingPreview.set(true);
   f.settle();
@@ -262,13 +269,9 @@ TEST(WriterSurfaceTest, ThePreviewAndTheOutlineReferenceFollowTheScheme) {
 }
 
 TEST(WriterSurfaceTest, ThePreviewsParseTimingReachesTheKeyBeingMeasured) {
-  platform::ManualExecutor parser;
-  platform::ManualQueue paneQueue;
-  const MarkdownPreviewPane::Services services{paneQueue, paneQueue.manualClock(), &parser, nullptr,
-                                               [](const QWidget*) { return false; }};
-  WriterSurface::PaneFactories panes;
-  panes.preview = makePreviewPaneFactory(services);
-  SurfaceFixture f(false, panes);
+  ReadingPanes reading;
+  platform::ManualQueue& paneQueue = reading.queue;
+  SurfaceFixture f(false, reading.panes);
   f.store->isShowingPreview.set(true);
   f.store->isLatencyRecordingEnabled.set(true);
   f.settle();
@@ -278,7 +281,7 @@ TEST(WriterSurfaceTest, ThePreviewsParseTimingReachesTheKeyBeingMeasured) {
   f.settle();
   paneQueue.runUntilIdle();
   paneQueue.manualClock().advance(0.004);
-  parser.runAll();
+  reading.parser.runAll();
   paneQueue.runUntilIdle();
   ASSERT_FALSE(f.store->latencySamples.peek().empty());
   const std::optional<double> parse = f.store->latencySamples.peek().back().markdownParseMS;
