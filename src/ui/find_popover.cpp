@@ -54,13 +54,12 @@ FindPopover::FindPopover(WrenloftStore& store, platform::MainQueue& queue, Confi
 
   auto* header = new QHBoxLayout();
   header->setSpacing(8);
-  auto* icon = new QLabel(this);
-  icon->setPixmap(barIcons().pixmap("magnifyingglass", 14, platform::toQColor(primaryLabelColor(), false), devicePixelRatioF()));
+  titleSymbol_ = new QLabel(this);
   title_ = new QLabel(QStringLiteral("Find"), this);
   title_->setTextFormat(Qt::PlainText);
   title_->setFont(systemFontOfSize(13, 600));
   close_ = iconButton("xmark", "Clear Find", this);
-  header->addWidget(icon);
+  header->addWidget(titleSymbol_);
   header->addWidget(title_);
   header->addStretch(1);
   header->addWidget(close_);
@@ -172,6 +171,12 @@ void FindPopover::replaceAll() {
 
 void FindPopover::setDarkAppearance(bool dark) {
   for (StyledButton* button : {replaceButton_, replaceAllButton_, previous_, next_, close_}) button->setDark(dark);
+  // The title and its symbol in the primary colour of the scheme.
+  const QColor primary = platform::toQColor(primaryLabelColor(), dark);
+  titleSymbol_->setPixmap(barIcons().pixmap("magnifyingglass", 14, primary, devicePixelRatioF()));
+  QPalette titlePalette = title_->palette();
+  titlePalette.setColor(QPalette::WindowText, primary);
+  title_->setPalette(titlePalette);
   QPalette palette = status_->palette();
   palette.setColor(QPalette::WindowText, platform::toQColor(secondaryLabelColor(), dark));
   status_->setPalette(palette);

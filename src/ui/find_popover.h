@@ -56,6 +56,8 @@ class FindPopover final : public QWidget {
   StyledButton* nextButton() const { return next_; }
   StyledButton* closeButton() const { return close_; }
   QString statusText() const;
+  const QLabel& titleSymbol() const { return *titleSymbol_; }
+  const QLabel& titleLabel() const { return *title_; }
 
  private:
   void evaluate();
@@ -63,6 +65,7 @@ class FindPopover final : public QWidget {
   WrenloftStore& store_;
   platform::MainQueue& queue_;
   ConfirmReplaceAll confirmReplaceAll_;
+  QLabel* titleSymbol_ = nullptr;
   QLabel* title_ = nullptr;
   QLineEdit* searchField_ = nullptr;
   platform::DisclosureGroup* disclosure_ = nullptr;

@@ -7,7 +7,9 @@
 
 #include "platform/format/date_text.h"
 #include "platform/text/gui/qt_text.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/theme_colors.h"
+#include "ui/button_styles.h"
 
 namespace wrenloft {
 
@@ -23,7 +25,7 @@ std::u16string handoffBannerMessage(const WrenloftHandoffPrompt& prompt) {
 
 HandoffSyncBanner::HandoffSyncBanner(Actions actions, QWidget* parent)
     : FloatingBanner(parent), actions_(std::move(actions)) {
-  symbol_ = plainLabel(18, true);
+  symbol_ = new QLabel(this);
   row().addWidget(symbol_);
   auto* text = new QVBoxLayout();
   text->setSpacing(3);
@@ -54,7 +56,6 @@ HandoffSyncBanner::HandoffSyncBanner(Actions actions, QWidget* parent)
 
 void HandoffSyncBanner::setPrompt(const WrenloftHandoffPrompt& prompt) {
   isConflict_ = prompt.isConflict;
-  symbol_->setText(prompt.isConflict ? QStringLiteral("\u26A0") : QStringLiteral("\u21BB"));
   title_->setText(platform::toQString(handoffBannerTitle(prompt)));
   message_->setText(platform::toQString(handoffBannerMessage(prompt)));
   saveCopy_->setVisible(prompt.isConflict);
@@ -78,7 +79,10 @@ void HandoffSyncBanner::setDarkAppearance(bool dark) {
   const QColor ink = platform::toQColor(platform::ThemeColors::editorInk(), dark);
   QColor secondary = ink;
   secondary.setAlphaF(0.62f);
-  tint(symbol_, isConflict_ ? QColor(255, 149, 0) : platform::toQColor(platform::ThemeColors::accent(), dark));
+  const QColor symbolTint =
+      isConflict_ ? QColor(255, 149, 0) : platform::toQColor(platform::ThemeColors::accent(), dark);
+  symbol_->setPixmap(barIcons().pixmap(isConflict_ ? "exclamationmark.triangle.fill" : "arrow.triangle.2.circlepath",
+                                       kSymbolSide, symbolTint, devicePixelRatioF()));
   tint(title_, ink);
   tint(message_, secondary);
   setDark(dark);

@@ -35,6 +35,9 @@ class HandoffSyncBanner final : public FloatingBanner {
   std::vector<QPushButton*> buttons() const;
   const QLabel& messageLabel() const { return *message_; }
   const QLabel& titleLabel() const { return *title_; }
+  const QLabel& symbolLabel() const { return *symbol_; }
+
+  static constexpr int kSymbolSide = 18;
 
  private:
   Actions actions_;

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,9 +21,12 @@
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
 #include "platform/ui/event_monitor.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/theme_colors.h"
 #include "platform/unicode/utf.h"
 #include "store/wrenloft_store.h"
+#include "ui/bar_views.h"
+#include "ui/button_styles.h"
 #include "ui/pane_surface.h"
 
 namespace wrenloft {
@@ -55,9 +57,8 @@ MarkdownPreviewPane::MarkdownPreviewPane(Services services, QWidget* parent)
   renderButton_ = new QPushButton(platform::toQString(kPreviewRenderExcerptButton));
   renderButton_->setDefault(true);
   connect(renderButton_, &QPushButton::clicked, this, [this] { renderOpeningPreview(); });
-  auto* pausedIcon = new QLabel;
-  pausedIcon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(28, 28));
-  paused->addWidget(pausedIcon);
+  pausedSymbol_ = new QLabel;
+  paused->addWidget(pausedSymbol_);
   paused->addWidget(pausedTitle_);
   paused->addWidget(pausedExplanation_);
   paused->addSpacing(4);
@@ -75,14 +76,13 @@ MarkdownPreviewPane::MarkdownPreviewPane(Services services, QWidget* parent)
   auto* notice = new QHBoxLayout(noticeRow_);
   notice->setContentsMargins(38, 10, 38, 10);
   notice->setSpacing(10);
-  auto* noticeIcon = new QLabel(QStringLiteral("⚠"));
-  noticeIcon->setTextFormat(Qt::PlainText);
+  noticeSymbol_ = new QLabel;
   noticeLabel_ = new QLabel;
   noticeLabel_->setTextFormat(Qt::PlainText);
   noticeLabel_->setFont(systemFontOfSize(13, 500));
   // A narrow pane wraps the notice rather than cutting it.
   noticeLabel_->setWordWrap(true);
-  notice->addWidget(noticeIcon, 0, Qt::AlignTop);
+  notice->addWidget(noticeSymbol_, 0, Qt::AlignTop);
   notice->addWidget(noticeLabel_, 1);
   noticeRow_->hide();
   rendered->addWidget(noticeRow_);
@@ -102,6 +102,7 @@ MarkdownPreviewPane::MarkdownPreviewPane(Services services, QWidget* parent)
   synchronizer_.setScrollTarget(
       &scrollView_->clipView(), [this] { return services_.isUserScrolling(scrollView_); },
       [this] { scrollView_->reflectScrolledClipView(); });
+  paintLabels();
 }
 
 MarkdownPreviewPane::~MarkdownPreviewPane() {
@@ -110,8 +111,29 @@ MarkdownPreviewPane::~MarkdownPreviewPane() {
 }
 
 void MarkdownPreviewPane::setDark(bool dark) {
+  dark_ = dark;
   applyPaneSurface(this, dark);
   view_->setDark(dark);
+  paintLabels();
+}
+
+// The symbols, the explanation and the notice in the secondary colour, the paused title in the
+// primary one, for the current scheme.
+void MarkdownPreviewPane::paintLabels() {
+  const QColor primary = platform::toQColor(platform::ThemeColors::editorInk(), dark_);
+  const QColor secondary = platform::toQColor(secondaryLabelColor(), dark_);
+  const qreal ratio = devicePixelRatioF();
+  const auto tint = [](QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+  };
+  pausedSymbol_->setPixmap(barIcons().pixmap("doc.text.magnifyingglass", 28, secondary, ratio));
+  tint(pausedTitle_, primary);
+  tint(pausedExplanation_, secondary);
+  renderButton_->setIcon(barIcons().icon("play.fill", renderButton_->palette().color(QPalette::ButtonText)));
+  noticeSymbol_->setPixmap(barIcons().pixmap("exclamationmark.triangle", 13, secondary, ratio));
+  tint(noticeLabel_, secondary);
 }
 
 void MarkdownPreviewPane::setInputs(MarkdownPreviewInputs inputs) {

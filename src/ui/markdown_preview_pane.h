@@ -91,8 +91,14 @@ class MarkdownPreviewPane final : public QWidget {
   platform::MarkdownView& markdownView() { return *view_; }
   PreviewScrollSynchronizer& synchronizer() { return synchronizer_; }
   QPushButton& renderButton() { return *renderButton_; }
+  const QLabel& pausedSymbol() const { return *pausedSymbol_; }
+  const QLabel& pausedTitle() const { return *pausedTitle_; }
+  const QLabel& pausedExplanation() const { return *pausedExplanation_; }
+  const QLabel& noticeSymbol() const { return *noticeSymbol_; }
+  const QLabel& noticeLabel() const { return *noticeLabel_; }
 
  private:
+  void paintLabels();
   void refresh(bool viewportChanged);
   void showPaused();
   void showRendered(bool stateChanged);
@@ -118,12 +124,15 @@ class MarkdownPreviewPane final : public QWidget {
   std::function<void(double)> onParsed_;
   QStackedLayout* stack_ = nullptr;
   QWidget* pausedPage_ = nullptr;
+  QLabel* pausedSymbol_ = nullptr;
   QLabel* pausedTitle_ = nullptr;
   QLabel* pausedExplanation_ = nullptr;
   QPushButton* renderButton_ = nullptr;
   QWidget* renderedPage_ = nullptr;
   QWidget* noticeRow_ = nullptr;
+  QLabel* noticeSymbol_ = nullptr;
   QLabel* noticeLabel_ = nullptr;
+  bool dark_ = false;
   platform::ScrollView* scrollView_ = nullptr;
   platform::MarkdownView* view_ = nullptr;
   PreviewScrollSynchronizer synchronizer_;

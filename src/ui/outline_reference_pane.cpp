@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -11,10 +10,14 @@
 #include "platform/media/qt/pdf_view.h"
 #include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/gui/qt_text.h"
+#include "platform/ui/line_limited_label.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/theme_colors.h"
 #include "platform/unicode/trim.h"
 #include "platform/unicode/utf.h"
+#include "ui/bar_views.h"
+#include "ui/button_styles.h"
 #include "ui/pane_surface.h"
 
 namespace wrenloft {
@@ -39,14 +42,13 @@ OutlineReferencePane::OutlineReferencePane(MarkdownPreviewPane::Services preview
   row->setContentsMargins(14, 10, 14, 10);
   row->setSpacing(10);
   icon_ = new QLabel;
-  title_ = new QLabel;
-  title_->setTextFormat(Qt::PlainText);
+  // One line: a long name ends in an ellipsis and leaves the close button in view.
+  title_ = new platform::LineLimitedLabel(1);
   title_->setFont(systemFontOfSize(13, 600));
   closeButton_ = new QToolButton;
   closeButton_->setAutoRaise(true);
   closeButton_->setFixedSize(22, 22);
-  closeButton_->setText(QStringLiteral("✕"));
-  closeButton_->setFont(systemFontOfSize(11, 600));
+  closeButton_->setIconSize(QSize(kCloseSymbolSide, kCloseSymbolSide));
   closeButton_->setToolTip(platform::plainToolTip(platform::toQString(kCloseOutlineReferenceHelp)));
   closeButton_->setAccessibleName(platform::toQString(kCloseOutlineReferenceHelp));
   connect(closeButton_, &QToolButton::clicked, this, [this] {
@@ -60,11 +62,12 @@ OutlineReferencePane::OutlineReferencePane(MarkdownPreviewPane::Services preview
   auto* bodyLayout = new QVBoxLayout(body_);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
   column->addWidget(body_, 1);
+  paintSymbols();
 }
 
 OutlineReferencePane::~OutlineReferencePane() = default;
 
-QString OutlineReferencePane::titleText() const { return title_->text(); }
+QString OutlineReferencePane::titleText() const { return title_->fullText(); }
 
 QString OutlineReferencePane::emptyNoticeText() const { return emptyNotice_ ? emptyNotice_->text() : QString(); }
 
@@ -72,6 +75,26 @@ void OutlineReferencePane::setDark(bool dark) {
   dark_ = dark;
   applyPaneSurface(this, dark);
   if (preview_) preview_->setDark(dark);
+  paintSymbols();
+}
+
+// The symbols and the notice in the secondary colour, the title and the close symbol in the
+// primary one, for the current scheme.
+void OutlineReferencePane::paintSymbols() {
+  const QColor primary = platform::toQColor(primaryLabelColor(), dark_);
+  const QColor secondary = platform::toQColor(secondaryLabelColor(), dark_);
+  const qreal ratio = devicePixelRatioF();
+  icon_->setPixmap(barIcons().pixmap(isPdf_ ? "doc.richtext" : "doc.text", kHeaderSymbolSide, secondary, ratio));
+  QPalette palette = title_->palette();
+  palette.setColor(QPalette::WindowText, primary);
+  title_->setPalette(palette);
+  closeButton_->setIcon(barIcons().icon("xmark", primary));
+  if (emptySymbol_) emptySymbol_->setPixmap(barIcons().pixmap("doc.text.magnifyingglass", 28, secondary, ratio));
+  if (emptyNotice_) {
+    palette = emptyNotice_->palette();
+    palette.setColor(QPalette::WindowText, secondary);
+    emptyNotice_->setPalette(palette);
+  }
 }
 
 void OutlineReferencePane::showContent(Content content) {
@@ -83,6 +106,7 @@ void OutlineReferencePane::showContent(Content content) {
   preview_ = nullptr;
   empty_ = nullptr;
   emptyNotice_ = nullptr;
+  emptySymbol_ = nullptr;
   content_ = content;
   auto* layout = static_cast<QVBoxLayout*>(body_->layout());
   switch (content) {
@@ -101,17 +125,17 @@ void OutlineReferencePane::showContent(Content content) {
       column->setContentsMargins(24, 24, 24, 24);
       column->setSpacing(10);
       column->addStretch(1);
-      auto* symbol = new QLabel;
-      symbol->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(28, 28));
+      emptySymbol_ = new QLabel;
       emptyNotice_ = new QLabel;
       emptyNotice_->setTextFormat(Qt::PlainText);
       emptyNotice_->setFont(systemFontOfSize(14, 600));
       emptyNotice_->setWordWrap(true);
       emptyNotice_->setAlignment(Qt::AlignCenter);
-      column->addWidget(symbol, 0, Qt::AlignHCenter);
+      column->addWidget(emptySymbol_, 0, Qt::AlignHCenter);
       column->addWidget(emptyNotice_);
       column->addStretch(1);
       layout->addWidget(empty_);
+      paintSymbols();
       break;
     }
     case Content::none: break;
@@ -121,9 +145,12 @@ void OutlineReferencePane::showContent(Content content) {
 void OutlineReferencePane::setInputs(const OutlineReference& reference, double fontSize, double lineSpacing,
                                      const EditorFontChoice& fontChoice) {
   const std::u16string title = outlineReferenceDisplayTitle(reference);
-  title_->setText(platform::toQString(title));
+  title_->setFullText(platform::toQString(title));
   const bool pdf = reference.kind == OutlineReferenceKind::pdf;
-  icon_->setPixmap(style()->standardIcon(pdf ? QStyle::SP_FileIcon : QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
+  if (pdf != isPdf_ || icon_->pixmap().isNull()) {
+    isPdf_ = pdf;
+    paintSymbols();
+  }
   if (pdf) {
     showContent(Content::pdf);
     pdf_->showFile(reference.url);

@@ -15,6 +15,7 @@ class QToolButton;
 namespace wrenloft {
 
 namespace platform {
+class LineLimitedLabel;
 class PdfView;
 }
 
@@ -45,21 +46,31 @@ class OutlineReferencePane final : public QWidget {
   platform::PdfView* pdfView() const { return pdf_; }
   MarkdownPreviewPane* preview() const { return preview_; }
   QString emptyNoticeText() const;
+  const QLabel& headerSymbol() const { return *icon_; }
+  const QLabel* emptyNotice() const { return emptyNotice_; }
+  const QLabel* emptySymbol() const { return emptySymbol_; }
+  const platform::LineLimitedLabel& titleLabel() const { return *title_; }
+
+  static constexpr int kHeaderSymbolSide = 14;
+  static constexpr int kCloseSymbolSide = 11;
 
  private:
   void showContent(Content content);
+  void paintSymbols();
 
   MarkdownPreviewPane::Services previewServices_;
   std::function<void()> close_;
   Content content_ = Content::none;
   QLabel* icon_ = nullptr;
-  QLabel* title_ = nullptr;
+  platform::LineLimitedLabel* title_ = nullptr;
   QToolButton* closeButton_ = nullptr;
   QWidget* body_ = nullptr;
   platform::PdfView* pdf_ = nullptr;
   MarkdownPreviewPane* preview_ = nullptr;
   QWidget* empty_ = nullptr;
   QLabel* emptyNotice_ = nullptr;
+  QLabel* emptySymbol_ = nullptr;
+  bool isPdf_ = false;
   bool dark_ = false;
 };
 

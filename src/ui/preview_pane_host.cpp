@@ -3,6 +3,8 @@
 #include <QVBoxLayout>
 
 #include "store/wrenloft_store.h"
+#include "telemetry/latency_telemetry.h"
+#include "ui/editor_wiring.h"
 
 namespace wrenloft {
 
@@ -12,6 +14,12 @@ PreviewPaneHost::PreviewPaneHost(WrenloftStore& store, MarkdownPreviewPane::Serv
   layout->setContentsMargins(0, 0, 0, 0);
   platform::MainQueue& queue = services.queue;
   pane_ = new MarkdownPreviewPane(std::move(services), this);
+  // Each parse timing of the live text reaches the latency record of the key being measured.
+  pane_->setOnMarkdownParsed([s = &store](double milliseconds) {
+    if (LatencyTelemetry* telemetry = latencyTelemetryOf(*s)) {
+      telemetry->markLatencyMarkdownParse(*s, milliseconds, s->mediaTime());
+    }
+  });
   layout->addWidget(pane_);
   binding_ = std::make_unique<MarkdownPreviewStoreBinding>(*pane_, store, queue);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/gui/qt_text.h"
 #include "platform/ui/popover.h"
 #include "ui/bottom_bar_test_support.h"
 #include "ui/button_styles.h"
@@ -178,6 +179,16 @@ TEST(FindPopoverTest, TheFindCommandWhileOpenRefocusesTheField) {
   f.settle();
   EXPECT_EQ(panel.focusWidget(), panel.searchField());
   EXPECT_EQ(f.bar->findPanel(), &panel) << "the same panel, not a new one";
+}
+
+TEST(FindPopoverTest, TheTitleAndItsSymbolTakeThePrimaryColourOfTheScheme) {
+  FindFixture f;
+  for (const bool dark : {true, false}) {
+    f.bar->setDarkAppearance(dark);
+    const QColor primary = platform::toQColor(primaryLabelColor(), dark);
+    EXPECT_TRUE(sameInk(symbolInk(f.panel().titleSymbol()), primary)) << dark;
+    EXPECT_EQ(textInk(f.panel().titleLabel()), primary);
+  }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/gui/qt_text.h"
+#include "platform/ui/theme_colors.h"
 #include "ui/handoff_sync_banner.h"
+#include "ui/label_text_test_support.h"
 #include "ui/surface_test_support.h"
 
 namespace wrenloft::testing {
@@ -42,6 +44,22 @@ TEST(HandoffSyncBannerTest, AConflictOffersFourDecisionsAndAnUpdateThree) {
   banner.setPrompt(promptFrom(u"Studio", false));
   EXPECT_EQ(buttonTitles(banner), (std::vector<QString>{"Details", "Keep Current Draft", "Load Newer Draft"}));
   EXPECT_EQ(banner.titleLabel().text(), "Draft Syncing update");
+}
+
+TEST(HandoffSyncBannerTest, AConflictShowsTheOrangeWarningAndAnUpdateTheAccentArrows) {
+  surfaceTestApplication();
+  HandoffSyncBanner banner({});
+  for (const bool dark : {false, true}) {
+    banner.setDarkAppearance(dark);
+    banner.setPrompt(promptFrom(u"Studio", true));
+    const QImage conflict = banner.symbolLabel().pixmap().toImage();
+    EXPECT_EQ(banner.symbolLabel().pixmap().deviceIndependentSize().toSize(), QSize(18, 18));
+    EXPECT_TRUE(testing::sameInk(testing::symbolInk(banner.symbolLabel()), QColor(255, 149, 0)));
+    banner.setPrompt(promptFrom(u"Studio", false));
+    EXPECT_TRUE(testing::sameInk(testing::symbolInk(banner.symbolLabel()),
+                                 platform::toQColor(platform::ThemeColors::accent(), dark)));
+    EXPECT_NE(banner.symbolLabel().pixmap().toImage(), conflict);
+  }
 }
 
 TEST(HandoffSyncBannerTest, TheMessageNamesSenderAndDateAndShowsMarkupLiterally) {

@@ -237,15 +237,22 @@ TEST(WriterSurfaceTest, EveryHostedPaneIsGivenTheSchemeWhenMadeAndOnEveryChange)
   }
 }
 
-TEST(WriterSurfaceTest, ThePreviewAndTheOutlineReferenceFollowTheScheme) {
+// The preview and outline reference panes on their own queue, clock and parse worker.
+struct ReadingPanes {
+  ReadingPanes() {
+    panes.preview = makePreviewPaneFactory(services);
+    panes.outlineReference = makeOutlinePaneFactory(services);
+  }
   platform::ManualExecutor parser;
-  platform::ManualQueue paneQueue;
-  const MarkdownPreviewPane::Services services{paneQueue, paneQueue.manualClock(), &parser, nullptr,
+  platform::ManualQueue queue;
+  const MarkdownPreviewPane::Services services{queue, queue.manualClock(), &parser, nullptr,
                                                [](const QWidget*) { return false; }};
   WriterSurface::PaneFactories panes;
-  panes.preview = makePreviewPaneFactory(services);
-  panes.outlineReference = makeOutlinePaneFactory(services);
-  SurfaceFixture f(false, panes);
+};
+
+TEST(WriterSurfaceTest, ThePreviewAndTheOutlineReferenceFollowTheScheme) {
+  ReadingPanes reading;
+  SurfaceFixture f(false, reading.panes);
   f.store->outlineReference.set(someReference());
   f.store->isShowingPreview.set(true);
   f.settle();
@@ -259,6 +266,27 @@ TEST(WriterSurfaceTest, ThePreviewAndTheOutlineReferenceFollowTheScheme) {
     EXPECT_EQ(isDark(preview->pane()), dark);
     EXPECT_EQ(isDark(outline->pane()), dark);
   }
+}
+
+TEST(WriterSurfaceTest, ThePreviewsParseTimingReachesTheKeyBeingMeasured) {
+  ReadingPanes reading;
+  platform::ManualQueue& paneQueue = reading.queue;
+  SurfaceFixture f(false, reading.panes);
+  f.store->isShowingPreview.set(true);
+  f.store->isLatencyRecordingEnabled.set(true);
+  f.settle();
+  ASSERT_NE(dynamic_cast<PreviewPaneHost*>(f.surface->rightPane()), nullptr);
+  ASSERT_TRUE(f.telemetry->beginLatencyKey(*f.store, u"a", LatencyKeyClass::character, f.store->mediaTime()));
+  f.store->commitEditorBody(u"# Draft\n\nA line.", false, false);
+  f.settle();
+  paneQueue.runUntilIdle();
+  paneQueue.manualClock().advance(0.004);
+  reading.parser.runAll();
+  paneQueue.runUntilIdle();
+  ASSERT_FALSE(f.store->latencySamples.peek().empty());
+  const std::optional<double> parse = f.store->latencySamples.peek().back().markdownParseMS;
+  ASSERT_TRUE(parse.has_value()) << "the parse duration is recorded";
+  EXPECT_NEAR(*parse, 4, 1e-6);
 }
 
 TEST(WriterSurfaceTest, TypingWakesNothingButTheEditorAndAMissingBackgroundDrawsNoLayer) {

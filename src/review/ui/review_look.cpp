@@ -8,9 +8,9 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QRadialGradient>
-#include <QTextLayout>
 
 #include "platform/ui/icons.h"
+#include "platform/ui/line_limited_label.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/ui/theme_colors.h"
 #include "ui/bar_views.h"
@@ -339,34 +339,10 @@ void ReviewLabel::refreshColor() {
   setPalette(palette);
 }
 
-namespace {
-
-// The text wrapped at `width` over at most `lines` lines, the last one cut with an ellipsis.
-QString elidedToLines(const QString& text, const QFont& font, int width, int lines) {
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  QString shown;
-  for (int n = 1;; ++n) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(width);
-    if (n == lines) {
-      const QString rest = text.mid(line.textStart()).replace(QLatin1Char('\n'), QLatin1Char(' '));
-      shown += QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
-      break;
-    }
-    shown += text.mid(line.textStart(), line.textLength());
-  }
-  layout.endLayout();
-  return shown;
-}
-
-}  // namespace
-
 void ReviewLabel::refreshText() {
   if (wrapLines_) {
     const bool cut = *wrapLines_ > 0 && contentsRect().width() > 0;
-    setText(cut ? elidedToLines(fullText_, font(), contentsRect().width(), *wrapLines_) : fullText_);
+    setText(cut ? platform::elidedToLines(fullText_, font(), contentsRect().width(), *wrapLines_) : fullText_);
     return;
   }
   // One line: line breaks read as blanks, and a line too long for the label ends in an ellipsis.

@@ -10,8 +10,11 @@
 #include "platform/core/testing/manual_executor.h"
 #include "platform/core/testing/manual_queue.h"
 #include "platform/markdown/qt/markdown_view.h"
+#include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
+#include "platform/ui/theme_colors.h"
 #include "preview_test_app.h"
+#include "ui/bar_views.h"
 #include "ui/label_text_test_support.h"
 #include "ui/markdown_preview_pane.h"
 
@@ -86,6 +89,25 @@ TEST_F(PreviewPaneTest, TheLargeTextNoticeWrapsInANarrowPane) {
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(pane->width(), width) << "the notice's one line does not widen the pane";
     EXPECT_TRUE(testing::showsWholeText(*notice)) << width;
+  }
+}
+
+TEST_F(PreviewPaneTest, SymbolsAndSecondaryTextsOfThePausedStateAndTheNoticeFollowTheScheme) {
+  const auto colour = [](platform::Color color, bool dark) { return platform::toQColor(color, dark); };
+  for (const bool dark : {false, true}) {
+    pane->setDark(dark);
+    show(paragraphsOfLength(1'000'001));
+    ASSERT_TRUE(pane->isPaused());
+    EXPECT_TRUE(testing::sameInk(testing::symbolInk(pane->pausedSymbol()), colour(secondaryLabelColor(), dark)));
+    EXPECT_EQ(pane->pausedSymbol().pixmap().deviceIndependentSize().toSize(), QSize(28, 28));
+    EXPECT_EQ(testing::textInk(pane->pausedTitle()), colour(platform::ThemeColors::editorInk(), dark));
+    EXPECT_EQ(testing::textInk(pane->pausedExplanation()), colour(secondaryLabelColor(), dark));
+    EXPECT_FALSE(pane->renderButton().icon().isNull()) << "the button's play symbol";
+
+    show(paragraphsOfLength(500'001));
+    ASSERT_FALSE(pane->noticeText().empty());
+    EXPECT_TRUE(testing::sameInk(testing::symbolInk(pane->noticeSymbol()), colour(secondaryLabelColor(), dark)));
+    EXPECT_EQ(testing::textInk(pane->noticeLabel()), colour(secondaryLabelColor(), dark));
   }
 }
 

@@ -12,7 +12,12 @@
 #include "platform/core/testing/manual_executor.h"
 #include "platform/core/testing/manual_queue.h"
 #include "platform/media/qt/pdf_view.h"
+#include "platform/text/gui/qt_text.h"
+#include "platform/ui/line_limited_label.h"
 #include "preview_test_app.h"
+#include "ui/bar_views.h"
+#include "ui/button_styles.h"
+#include "ui/label_text_test_support.h"
 #include "ui/outline_reference_pane.h"
 
 namespace wrenloft {
@@ -85,6 +90,39 @@ TEST_F(OutlinePaneTest, BlankTextShowsTheNoticeAndTextShowsTheLegacyPreview) {
   ASSERT_EQ(pane->content(), OutlineReferencePane::Content::markdown);
   EXPECT_EQ(pane->preview()->inputs().layout, MarkdownPreviewLayout::legacy);
   EXPECT_EQ(pane->preview()->inputs().viewportProgress, 0);
+}
+
+TEST_F(OutlinePaneTest, ALongNameEndsInAnEllipsisAndLeavesTheCloseButtonInThePane) {
+  const std::string name = "a-reference-whose-file-name-runs-on-far-longer-than-any-pane-is-wide.md";
+  show({path(name.c_str()), OutlineReferenceKind::markdown, u"long", u"# Plan"});
+  pane->resize(280, 600);
+  pane->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pane->width(), 280);
+  EXPECT_EQ(pane->titleText(), QString::fromStdString(name)) << "read whole";
+  EXPECT_TRUE(pane->titleLabel().text().endsWith(QChar(0x2026))) << pane->titleLabel().text().toStdString();
+  const QRect close(pane->closeButton().mapTo(pane.get(), QPoint(0, 0)), pane->closeButton().size());
+  EXPECT_TRUE(pane->rect().contains(close)) << close.x() << "+" << close.width();
+  EXPECT_TRUE(testing::showsWholeText(pane->titleLabel()));
+}
+
+TEST_F(OutlinePaneTest, SymbolsAndTheNoticeDrawInTheSchemesColours) {
+  for (const bool dark : {false, true}) {
+    pane->setDark(dark);
+    const QColor secondary = platform::toQColor(secondaryLabelColor(), dark);
+    show({path("plan.pdf"), OutlineReferenceKind::pdf, u"plan", std::nullopt});
+    const QImage pdfSymbol = pane->headerSymbol().pixmap().toImage();
+    EXPECT_TRUE(testing::sameInk(testing::symbolInk(pane->headerSymbol()), secondary));
+    show({path("notes.md"), OutlineReferenceKind::markdown, u"notes", u" \n"});
+    EXPECT_TRUE(testing::sameInk(testing::symbolInk(pane->headerSymbol()), secondary));
+    EXPECT_NE(pane->headerSymbol().pixmap().toImage(), pdfSymbol) << "a text document's symbol is not the PDF's";
+    EXPECT_EQ(testing::textInk(pane->titleLabel()), platform::toQColor(primaryLabelColor(), dark));
+    ASSERT_NE(pane->emptySymbol(), nullptr);
+    EXPECT_TRUE(testing::sameInk(testing::symbolInk(*pane->emptySymbol()), secondary));
+    EXPECT_EQ(pane->emptySymbol()->pixmap().deviceIndependentSize().toSize(), QSize(28, 28));
+    EXPECT_EQ(testing::textInk(*pane->emptyNotice()), secondary);
+    EXPECT_FALSE(pane->closeButton().icon().isNull());
+  }
 }
 
 TEST(OutlineReferenceTitleTest, FallsBackFromFileNameToTitleToAFixedName) {
