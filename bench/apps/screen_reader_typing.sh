@@ -7,7 +7,8 @@
 # by name. Orca runs as a writer runs it, without its debug log; one more run with the log (as the
 # acceptance script has it, where Orca describes every object it meets) shows what that adds. The
 # runs alternate, one without Orca, then one with it. Prints each run, then the medians and their
-# ratio (goal: at most 3). With --keep DIR, Orca's log and the bus record stay in DIR, and the
+# ratio (goal: at most 3), and what one answer on the bus costs the application
+# (bench/apps/bus_call_cost.py). With --keep DIR, Orca's log and the bus record stay in DIR, and the
 # first run with Orca is recorded with `perf record --call-graph dwarf` into
 # DIR/typing-with-orca.data.
 # Usage: bench/apps/screen_reader_typing.sh [--runs N] [--units N] [--keep DIR] <wrenloft executable>
@@ -123,6 +124,15 @@ for run in $(seq 1 "$runs"); do
   echo "with Orca, run $run: $figure ms"
   stopOrca
 done
+# What one answer costs the application, Orca gone (the session still has assistive technology on,
+# as Orca leaves it): its text's name asked many times, and its whole text.
+cp "$work/pristine.md" "$work/manuscript.md"
+launch "$work/manuscript.md"
+focusWindow 1200 800
+idle
+echo "Answers on the accessibility bus, asked one after another without Orca:"
+/usr/bin/python3 "$benchDir/bus_call_cost.py" "$(accessibilityBus)" "$pid"
+quit
 # Orca with its debug log (as the screen-reader acceptance script runs it): more questions per key.
 startOrca
 typingCpu
