@@ -5,9 +5,12 @@
 # private desktop as the screen-reader acceptance script). With Orca, the accessibility bus is
 # watched meanwhile: the events the application sends and the questions Orca asks it, per key,
 # by name. Orca runs as a writer runs it, without its debug log; one more run with the log (as the
-# acceptance script has it, where Orca describes every object it meets) shows what that adds. Prints each run, then the medians and their ratio (goal: at most 3). With --keep DIR,
-# Orca's log and the bus record stay in DIR, and the first run with Orca is recorded with
-# `perf record --call-graph dwarf` into DIR/typing-with-orca.data.
+# acceptance script has it, where Orca describes every object it meets) shows what that adds. The
+# runs alternate, one without Orca, then one with it. Prints each run, then the medians and their
+# ratio (goal: at most 3), and what one answer on the bus costs the application
+# (bench/apps/bus_call_cost.py). With --keep DIR, Orca's log and the bus record stay in DIR, and the
+# first run with Orca is recorded with `perf record --call-graph dwarf` into
+# DIR/typing-with-orca.data.
 # Usage: bench/apps/screen_reader_typing.sh [--runs N] [--units N] [--keep DIR] <wrenloft executable>
 set -u
 benchDir="$(cd "$(dirname "$0")" && pwd)"
@@ -104,23 +107,33 @@ typingCpu() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# The runs of one case, their figures in $figures: runsOf <label>.
-runsOf() {
-  figures=()
-  for run in $(seq 1 "$runs"); do
-    typingCpu
-    figures+=("$figure")
-    echo "$1, run $run: $figure ms"
-  done
-}
-runsOf "without Orca"
-off=("${figures[@]}")
-startQuietOrca
-bus=$(xprop -root AT_SPI_BUS | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p')
-runsOf "with Orca"
-on=("${figures[@]}")
+# The runs, without and with Orca in turn, so that the machine's load weighs on both alike: Orca
+# starts before each run with it and stops after, and the session is told assistive technology
+# is off again before each run without it.
+off=()
+on=()
+for run in $(seq 1 "$runs"); do
+  [ "$run" -gt 1 ] && accessibilityOff
+  typingCpu
+  off+=("$figure")
+  echo "without Orca, run $run: $figure ms"
+  startQuietOrca
+  bus=$(accessibilityBus)
+  typingCpu
+  on+=("$figure")
+  echo "with Orca, run $run: $figure ms"
+  stopOrca
+done
+# What one answer costs the application, Orca gone (the session still has assistive technology on,
+# as Orca leaves it): its text's name asked many times, and its whole text.
+cp "$work/pristine.md" "$work/manuscript.md"
+launch "$work/manuscript.md"
+focusWindow 1200 800
+idle
+echo "Answers on the accessibility bus, asked one after another without Orca:"
+/usr/bin/python3 "$benchDir/bus_call_cost.py" "$(accessibilityBus)" "$pid"
+quit
 # Orca with its debug log (as the screen-reader acceptance script runs it): more questions per key.
-stopOrca
 startOrca
 typingCpu
 echo "with Orca writing its debug log: $figure ms"

@@ -78,8 +78,7 @@ startOrca() {
 # until it listens: its text events are registered on the accessibility bus. Sets $orcaPid.
 startQuietOrca() {
   local bus
-  bus=$(xprop -root AT_SPI_BUS | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p')
-  [ -n "$bus" ] || fail "no accessibility bus on the display"
+  bus=$(accessibilityBus) || fail "no accessibility bus on the display within a minute"
   orca --replace >"$work/orca.out" 2>&1 &
   orcaPid=$!
   atExit "stopOrca"
@@ -88,6 +87,25 @@ startQuietOrca() {
       org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null | grep -q "TextCaretMoved"
   }
   waitUntil 120 orcaListens || fail "Orca did not listen within two minutes"
+}
+
+# The accessibility bus's address, from the root window, where its launcher puts it once the bus
+# runs (a while after the launcher starts, on a loaded machine): waits up to a minute.
+accessibilityBus() {
+  local address
+  for _ in $(seq 1 300); do
+    address=$(xprop -root AT_SPI_BUS 2>/dev/null | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p')
+    [ -n "$address" ] && { echo "$address"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# Tells the session that assistive technology is off again, as before Orca started (Orca turns
+# it on and leaves it on): an application launched next runs without its accessibility bridge.
+accessibilityOff() {
+  dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+    string:org.a11y.Status string:IsEnabled variant:boolean:false
 }
 
 stopOrca() {
