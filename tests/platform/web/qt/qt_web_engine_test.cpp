@@ -16,13 +16,17 @@
 namespace wrenloft::platform {
 namespace {
 
-TEST(QtWebEngine, APopupShowsThePageTitleAndAddressAsWritten) {
-  testing::webTestApplication();
+// A popup window around a page of a real engine.
+class PopupWindow : public ::testing::Test {
+ protected:
+  bool started = (testing::webTestApplication(), true);  // before the engine's first page
   QtWebEngine engine;
   const std::unique_ptr<WebView> page = engine.makeWebView({});
   const std::unique_ptr<WebPopupWindow> popup = engine.makePopupWindow(*page);
   QWidget* window = static_cast<QtWebView&>(*page).widget()->window();
+};
 
+TEST_F(PopupWindow, ShowsThePageTitleAndAddressAsWritten) {
   const std::string title = "Sign in [*] <b>Q&A</b>";
   const std::string address = "https://sign.example/?next=<img src=x>&a=1";
   popup->setTitle(title);
@@ -38,12 +42,7 @@ TEST(QtWebEngine, APopupShowsThePageTitleAndAddressAsWritten) {
 
 // A long address is shortened in the middle, keeping its host and its end in view; only a whole
 // address can be selected, and the tooltip and the popup keep it whole.
-TEST(QtWebEngine, APopupAddressTooLongForItsRowIsShortenedInTheMiddle) {
-  testing::webTestApplication();
-  QtWebEngine engine;
-  const std::unique_ptr<WebView> page = engine.makeWebView({});
-  const std::unique_ptr<WebPopupWindow> popup = engine.makePopupWindow(*page);
-  QWidget* window = static_cast<QtWebView&>(*page).widget()->window();
+TEST_F(PopupWindow, AnAddressTooLongForItsRowIsShortenedInTheMiddle) {
   window->show();
   auto* label = window->findChild<QLabel*>();
   ASSERT_NE(label, nullptr);
