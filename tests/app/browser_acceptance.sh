@@ -44,7 +44,7 @@ shot browser-page
 opengl_driver >/dev/null || fail "the page was drawn without the browser's OpenGL context"
 # Ctrl+B in the page's field goes to the page; the document stays as it was.
 before=$(savedState)
-xdotool mousemove $(( X + WIDTH - 300 )) $(( Y + 218 )) click 1
+xdotool mousemove $(( X + WIDTH - 300 )) $(( Y + 230 )) click 1
 sleep 0.5
 xdotool type --delay 10 -- "abc"
 xdotool key ctrl+b

@@ -98,7 +98,7 @@ class WebViewDelegate {
  public:
   virtual ~WebViewDelegate() = default;
   virtual void didStartProvisionalNavigation(WebView&) {}
-  // The first main-frame address change after a start.
+  // The first main-frame address change after a start, or the end of a load that changed none.
   virtual void didCommitNavigation(WebView&) {}
   virtual void didFinishNavigation(WebView&) {}
   virtual void didFailNavigation(WebView&, const WebError&) {}

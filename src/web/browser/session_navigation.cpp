@@ -180,9 +180,10 @@ platform::WebPolicy WebCompanionSession::decidePolicyForNavigationAction(WebView
   using platform::WebNavigationType;
   if (blocking_->isApplying()) return platform::WebPolicy::cancel;
   WebCompanionPopup* popup = popupFor(view);
-  if (popup != nullptr && std::exchange(popup->awaitsFirstDecision, false)) {
+  if (popup != nullptr && std::exchange(popup->awaitsFirstDecision, false) && action.url == popup->openedFor) {
     // The engine tells a popup's request kind only with its first navigation: a form submission,
-    // back/forward or reload aimed at a new window is refused by closing it again.
+    // back/forward or reload aimed at a new window is refused by closing it again. A form sent
+    // later from a blank popup the page filled is the sign-in itself.
     if (action.type == WebNavigationType::formSubmitted || action.type == WebNavigationType::backForward ||
         action.type == WebNavigationType::reload) {
       setMessage(kPopupBlocked);
@@ -248,6 +249,7 @@ WebView* WebCompanionSession::createWebView(WebView& opener, const platform::Web
   blocking_->configureWebViewConfiguration(popupConfiguration, profile ? *profile : dataStore());
   auto popup = std::make_unique<WebCompanionPopup>(popupConfiguration, weak_from_this(), *env_.engine);
   blocking_->registerWebView(popup->webView());
+  popup->openedFor = action.url;
   WebCompanionPopup& added = *popups_.emplace_back(std::move(popup));
   added.window().makeKeyAndOrderFront();
   return &added.webView();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/web/web_view.h"
@@ -36,8 +37,10 @@ class WebCompanionPopup {
   void showFailure(const std::string& text) { window_->setDestination(text, std::nullopt); }
   void openExternally();
 
-  // Until the page's first navigation is decided: the kind of request that opened it is only then known.
+  // Until the page's first navigation is decided: the kind of request that opened it is only then
+  // known, and only when that navigation loads the address the popup was opened for.
   bool awaitsFirstDecision = true;
+  std::optional<std::string> openedFor;
 
  private:
   void addressChanged();

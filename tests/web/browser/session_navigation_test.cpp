@@ -206,6 +206,19 @@ TEST_F(SessionNavigationTest, PopupsRefusedByKindTargetOrApplying) {
   queue.runUntilIdle();
   EXPECT_TRUE(session->popups().empty());
 
+  // A blank popup the page fills with its sign-in form sends that form: it stays open.
+  WebCompanionPopup* filled = openPopup(main, "about:blank");
+  ASSERT_NE(filled, nullptr);
+  session->setMessage(std::nullopt);
+  EXPECT_EQ(session->decidePolicyForNavigationAction(
+                filled->webView(), {.url = "https://a.example/session", .type = WebNavigationType::formSubmitted}),
+            WebPolicy::allow);
+  EXPECT_FALSE(session->message());
+  queue.runUntilIdle();
+  EXPECT_EQ(session->popups().size(), 1u);
+  filled->window().close();
+  queue.runUntilIdle();
+
   WebCompanionPopup* login = openPopup(main, "about:blank");
   EXPECT_EQ(session->decidePolicyForNavigationAction(login->webView(), {.url = "about:blank"}), WebPolicy::allow);
   session->setMessage(std::nullopt);

@@ -27,6 +27,9 @@ const Icons& playerIcons() {
   return icons;
 }
 
+// The size of the toolbar's name and of the failure line.
+constexpr int kTextSize = 12;
+
 // The mark beside the player's name: the video symbol in red.
 const QColor kVideoMarkRed(255, 59, 48);
 
@@ -73,7 +76,9 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
     mark_->setFixedSize(18, 18);
     row->addWidget(mark_);
     auto* name = new QLabel(QStringLiteral("YouTube"), toolbar);
+    name->setObjectName(QStringLiteral("web.video.name"));
     QFont font = name->font();
+    font.setPixelSize(kTextSize);
     font.setWeight(QFont::Medium);
     name->setFont(font);
     name->setForegroundRole(QPalette::PlaceholderText);
@@ -112,6 +117,11 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
     status_->setContentsMargins(10, 8, 10, 8);
+    QFont statusFont = status_->font();
+    statusFont.setPixelSize(kTextSize);
+    status_->setFont(statusFont);
+    // At most two lines of the message show.
+    status_->setMaximumHeight(2 * status_->fontMetrics().lineSpacing() + 16);
     status_->hide();
     auto* column = new QVBoxLayout(window_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +129,9 @@ class QtVideoPlayerWindow final : public WebVideoPlayerWindow {
     column->addWidget(toolbar);
     column->addWidget(status_);
     column->addWidget(page.widget(), 1);
+    // Black under the video until the embed page draws, not the engine's white.
     page.widget()->setStyleSheet(QStringLiteral("background: black;"));
+    page.page()->setBackgroundColor(Qt::black);
     window_->requestReturn = [this] {
       if (handlers_.requestReturn) handlers_.requestReturn();
     };

@@ -30,16 +30,51 @@ class PopupWidget final : public QWidget {
   }
 };
 
+// The popup's address: shortened in the middle when it does not fit, so both the host and the
+// end of the path stay in view. Only a whole address can be selected: a copy never carries the "…".
+class DestinationLabel final : public QLabel {
+ public:
+  explicit DestinationLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setMinimumWidth(0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+
+  void setWhole(const QString& text) {
+    whole_ = text;
+    fit();
+  }
+  const QString& whole() const { return whole_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    fit();
+  }
+  void showEvent(QShowEvent* event) override {
+    QLabel::showEvent(event);
+    fit();
+  }
+
+ private:
+  // Until it shows, the label has no width of its own to fit.
+  void fit() {
+    const int room = contentsRect().width();
+    const QString shown =
+        isVisible() && room > 0 ? fontMetrics().elidedText(whole_, Qt::ElideMiddle, room) : whole_;
+    setTextInteractionFlags(shown == whole_ ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    if (text() != shown) setText(shown);
+  }
+
+  QString whole_;
+};
+
 class QtWebPopupWindow final : public WebPopupWindow {
  public:
   explicit QtWebPopupWindow(QtWebView& page) : window_(new PopupWidget) {
     window_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     window_->resize(620, 700);
-    label_ = new QLabel(window_);
-    label_->setTextFormat(Qt::PlainText);
-    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label_->setMinimumWidth(0);
-    label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label_ = new DestinationLabel(window_);
     auto* button = new QPushButton(QStringLiteral("Open in Default Browser"), window_);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
@@ -76,7 +111,7 @@ class QtWebPopupWindow final : public WebPopupWindow {
     window_->setWindowTitle(plainWindowTitle(QString::fromStdString(title)));
   }
   void setDestination(const std::string& text, const std::optional<std::string>& toolTip) override {
-    label_->setText(QString::fromStdString(text));
+    label_->setWhole(QString::fromStdString(text));
     label_->setToolTip(toolTip ? plainToolTip(QString::fromStdString(*toolTip)) : QString());
     destination_ = text;
   }
@@ -98,7 +133,7 @@ class QtWebPopupWindow final : public WebPopupWindow {
 
  private:
   QPointer<PopupWidget> window_;
-  QLabel* label_ = nullptr;
+  DestinationLabel* label_ = nullptr;
   std::string destination_;
   std::function<void()> openExternally_;
 };

@@ -247,6 +247,9 @@ void QtWebView::loadingChanged(const QWebEngineLoadingInfo& info) {
       return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
       requestTimeout_->stop();
+      // A load of the address already shown (a reload, the same address again) changes no
+      // address, so its commit comes with its end.
+      if (std::exchange(awaitingCommit_, false) && delegate_) delegate_->didCommitNavigation(*this);
       loading_ = false;
       notify(WebViewProperty::isLoading);
       if (delegate_) delegate_->didFinishNavigation(*this);

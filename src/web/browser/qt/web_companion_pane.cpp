@@ -304,21 +304,12 @@ QWidget* WebCompanionPane::makePageActions() {
   QFont caption = pageTitle_->font();
   caption.setPointSizeF(caption.pointSizeF() * 0.85);
   pageTitle_->setFont(caption);
-  auto action = [this](const char* symbol, const QString& label, const char* name) {
-    auto* button = new QPushButton(label, pageActions_);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setToolTip(label);
-    button->setAccessibleName(label);
-    button->setProperty("symbol", QString::fromLatin1(symbol));
-    return button;
-  };
-  popOut_ = action("pip.enter", "Pop Out YouTube Video", "web.popOut");
-  pinPage_ = action("pin", "Pin This Page", "web.pin");
-  home_ = action("house", "Browser Start Page", "web.home");
-  connect(popOut_, &QPushButton::clicked, this, [this] { session_.popOutVideo(); });
-  connect(pinPage_, &QPushButton::clicked, this, [this] { preparePinSheet(); });
-  connect(home_, &QPushButton::clicked, this, [this] { confirmReturnHome(); });
+  popOut_ = iconButton("pip.enter", "Pop Out YouTube Video", "web.popOut");
+  pinPage_ = iconButton("pin", "Pin This Page", "web.pin");
+  home_ = iconButton("house", "Browser Start Page", "web.home");
+  connect(popOut_, &QToolButton::clicked, this, [this] { session_.popOutVideo(); });
+  connect(pinPage_, &QToolButton::clicked, this, [this] { preparePinSheet(); });
+  connect(home_, &QToolButton::clicked, this, [this] { confirmReturnHome(); });
   row->addWidget(pageTitle_, 1);
   row->addSpacing(4);
   row->addWidget(popOut_);
@@ -400,7 +391,9 @@ void WebCompanionPane::render() {
   pageActions_->setVisible(hasPage);
   pageTitle_->setText(text(session_.title()));
   popOut_->setVisible(session_.isShowingVideoPage());
-  popOut_->setText(session_.isVideoPoppedOut() ? "Show Floating Video" : "Pop Out YouTube Video");
+  const QString popOutText = session_.isVideoPoppedOut() ? "Show Floating Video" : "Pop Out YouTube Video";
+  popOut_->setToolTip(popOutText);
+  popOut_->setAccessibleName(popOutText);
   pinPage_->setEnabled(!session_.address().empty());
 
   filterNote_->setVisible(services_.coordinator && services_.coordinator->isPreparing());

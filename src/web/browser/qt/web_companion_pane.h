@@ -147,9 +147,9 @@ class WebCompanionPane final : public QWidget, public DarkAppearancePane, public
   QWidget* loadingLine_ = nullptr;
   QWidget* pageActions_ = nullptr;
   QLabel* pageTitle_ = nullptr;
-  QPushButton* popOut_ = nullptr;
-  QPushButton* pinPage_ = nullptr;
-  QPushButton* home_ = nullptr;
+  QToolButton* popOut_ = nullptr;
+  QToolButton* pinPage_ = nullptr;
+  QToolButton* home_ = nullptr;
   QWidget* filterNote_ = nullptr;
   QWidget* banner_ = nullptr;
   QLabel* bannerText_ = nullptr;

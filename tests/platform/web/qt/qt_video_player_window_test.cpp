@@ -47,6 +47,23 @@ TEST(QtVideoPlayerWindow, ToolbarButtonsShowTheirSymbolsAndKeepTheirTitles) {
   ASSERT_NE(mark, nullptr);
   EXPECT_FALSE(mark->pixmap().isNull());
 
+  // The name and the failure line are small; the line holds two lines of text at most, and the
+  // page is black until the video draws.
+  auto* name = findInWindows<QLabel>("web.video.name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), "YouTube");
+  EXPECT_EQ(name->font().pixelSize(), 12);
+  EXPECT_EQ(name->font().weight(), QFont::Medium);
+  auto* status = findInWindows<QLabel>("web.video.error");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->font().pixelSize(), 12);
+  EXPECT_TRUE(status->wordWrap());
+  EXPECT_EQ(status->maximumHeight(), 2 * status->fontMetrics().lineSpacing() + 16);
+  EXPECT_FALSE(status->isVisibleTo(status->window()));
+  player->setStatus("Video couldn\u2019t load. Try Reload or Open in Default Browser.");
+  EXPECT_TRUE(status->isVisibleTo(status->window()));
+  EXPECT_EQ(page.page()->backgroundColor(), QColor(Qt::black));
+
   // A new look redraws the symbols in its text colour.
   auto* reload = findInWindows<QToolButton>("web.video.reload");
   const qint64 before = reload->icon().cacheKey();

@@ -152,6 +152,19 @@ TEST_F(BrowserQtTest, NothingLoadsBeforeTheFiltersAnswerAndEachFinishedLoadIsOne
   view->page()->runJavaScript("location.hash = 'part';");
   ASSERT_TRUE(waitFor([&] { return session->history().visits().size() == 2; }));
   EXPECT_EQ(session->history().visits().back().address, server.url("/#part"));
+
+  // The same address loaded again, its address unchanged, is a visit again; so is a reload.
+  session->navigate(server.url("/"));
+  ASSERT_EQ(blocking->prepares.size(), 1u);
+  blocking->answerPrepare(true);
+  ASSERT_TRUE(waitFor([&] { return session->history().visits().size() == 3; }));
+  session->navigate(server.url("/"));
+  blocking->answerPrepare(true);
+  ASSERT_TRUE(waitFor([&] { return session->history().visits().size() == 4; }));
+  session->reloadOrStop();
+  ASSERT_TRUE(waitFor([&] { return session->history().visits().size() == 5; }));
+  EXPECT_EQ(session->history().visits().back().address, server.url("/"));
+  EXPECT_EQ(server.count("/"), 4u);
 }
 
 // With the page's view holding the keyboard, the Edit menu's commands reach the page: Select All

@@ -202,6 +202,39 @@ TEST_F(BrowserPane, OpenInDefaultBrowserTakesThePageAddressOrTheNormalisedTyping
   EXPECT_FALSE(shown("web.message"));
 }
 
+// The page actions are icon buttons like the bar's, named by their tooltips; the pop-out one shows
+// only on a video page and is renamed while the video plays in the player.
+TEST_F(BrowserPane, ThePageActionsAreIconButtonsAndThePopOutOneFollowsTheVideo) {
+  platform::FakeWebView& view = open("https://page.example/");
+  view.finishLoading("https://page.example/", "Page");
+  settle();
+  const struct {
+    const char* name;
+    const char* text;
+  } actions[] = {{"web.popOut", "Pop Out YouTube Video"}, {"web.pin", "Pin This Page"}, {"web.home", "Browser Start Page"}};
+  for (const auto& row : actions) {
+    auto* button = named<QToolButton>(row.name);
+    ASSERT_NE(button, nullptr) << row.name;
+    EXPECT_EQ(button->size(), QSize(28, 28)) << row.name;
+    EXPECT_TRUE(button->autoRaise()) << row.name;
+    EXPECT_FALSE(button->icon().isNull()) << row.name;
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << row.name;
+    EXPECT_EQ(button->toolTip(), row.text);
+    EXPECT_EQ(button->accessibleName(), row.text);
+  }
+  EXPECT_FALSE(shown("web.popOut")) << "not a video page";
+
+  view.finishLoading("https://www.youtube.com/watch?v=dQw4w9WgXcQ", "Video");
+  settle();
+  EXPECT_TRUE(shown("web.popOut"));
+  named<QToolButton>("web.popOut")->click();
+  view.answerScript(12.0);
+  settle();
+  ASSERT_TRUE(session->isVideoPoppedOut());
+  EXPECT_EQ(named<QToolButton>("web.popOut")->toolTip(), "Show Floating Video");
+  EXPECT_EQ(named<QToolButton>("web.popOut")->accessibleName(), "Show Floating Video");
+}
+
 TEST_F(BrowserPane, ThePinSheetAddsOnlyWebAddresses) {
   pane->preparePinSheet();
   WebPinSheet* sheet = pane->pinSheet();
