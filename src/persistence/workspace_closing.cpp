@@ -12,8 +12,9 @@
 namespace wrenloft {
 
 void WrenloftWorkspace::forgetDeclinedSession(const platform::Uuid& sessionID) {
-  // The writer said "Don’t Save": neither the next launch nor a recent list brings the draft or
-  // its file back, and its folder goes, whether the window closes or the application quits.
+  // The writer said "Don’t Save": no list keeps the session, so nothing brings the draft back,
+  // and its folder goes, whether the window closes or the application quits. The file itself
+  // stays among the recent documents, for Open Recent; the launch never reopens such a bare path.
   std::optional<std::string> path;
   if (const auto store = stores_.find(sessionID); store != stores_.end() && store->second->documentURL.peek()) {
     path = platform::standardizedPath(*store->second->documentURL.peek());
@@ -25,11 +26,6 @@ void WrenloftWorkspace::forgetDeclinedSession(const platform::Uuid& sessionID) {
     });
     return records;
   };
-  if (path) {
-    // The recent documents, of which the launch makes a session when nothing else is open.
-    std::vector<std::string> paths = recentDocumentURLs(defaults());
-    if (std::erase(paths, *path) > 0) defaults().setStringArray(kRecentDocumentPathsKey, paths);
-  }
   sessionRecords.set(withoutSession(sessionRecords.peek()));
   recentSessionRecords.set(withoutSession(recentSessionRecords.peek()));
   recoverableSessionRecords.set(withoutSession(recoverableSessionRecords.peek()));

@@ -98,6 +98,15 @@ void WrenloftWorkspace::loadIndex() {
 
   recentSessionRecords.set(normalizedRecentSessions(index->recentSessions));
   recoverableSessionRecords.set(index->recoverableSessions);
+  // The launch brings back a session the index remembers, never a bare path of the recent
+  // documents: a file whose draft the writer declined to save stays listed for Open Recent, and
+  // reopening it here would put it before the file the launch is given, behind a save prompt.
+  std::vector<WrenloftWindowSessionRecord> remembered;
+  for (const auto& record : recentSessionRecords.peek()) {
+    if (std::ranges::any_of(index->recentSessions, [&](const auto& known) { return known.id == record.id; })) {
+      remembered.push_back(record);
+    }
+  }
 
   if (!index->sessions.empty()) {
     const WrenloftWindowSessionRecord* chosen = &index->sessions.front();
@@ -107,7 +116,7 @@ void WrenloftWorkspace::loadIndex() {
         break;
       }
     }
-    const WrenloftWindowSessionRecord launch = preferredLaunchSession(*chosen, recentSessionRecords.peek());
+    const WrenloftWindowSessionRecord launch = preferredLaunchSession(*chosen, remembered);
     auto recent = recentSessionRecords.peek();
     removeEveryRecordWithID(recent, launch.id);
     recentSessionRecords.set(std::move(recent));
@@ -122,7 +131,7 @@ void WrenloftWorkspace::loadIndex() {
   }
 
   std::optional<WrenloftWindowSessionRecord> launch;
-  for (const auto& record : recentSessionRecords.peek()) {
+  for (const auto& record : remembered) {
     if (isMeaningfulSession(record)) {
       launch = record;
       break;

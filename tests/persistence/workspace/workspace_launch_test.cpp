@@ -76,6 +76,18 @@ TEST(WorkspaceLaunchTest, TheIndexAndTheRecentDocumentsDecideWhatOpens) {
            EXPECT_FALSE(mentions(w.recoverableSessionRecords.peek(), untitled.id));
          };
        }},
+      {"a recent document the index does not remember is listed but not reopened",
+       [](Launch& l) -> Check {
+         writeWholeFile(l.document("Declined.md"), "On disk");
+         l.defaults.setStringArray(kRecentDocumentPathsKey, {l.document("Declined.md")});
+         const auto untitled = l.record(u"New 2");
+         l.writeIndex({.sessions = {untitled}, .focusedSessionID = untitled.id});
+         return [untitled](Launch& l, WrenloftWorkspace& w) {
+           EXPECT_EQ(w.sessionRecords.peek()[0].id, untitled.id);
+           ASSERT_EQ(w.recentSessionRecords.peek().size(), 1u);
+           EXPECT_EQ(w.recentSessionRecords.peek()[0].documentURLPath, l.document("Declined.md"));
+         };
+       }},
       {"of the other open sessions the Markdown one is remembered and the empty one dropped",
        [](Launch& l) -> Check {
          writeWholeFile(l.document("Chapter.md"), "Text");

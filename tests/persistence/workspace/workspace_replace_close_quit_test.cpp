@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/project_file.h"
+#include "model/recent_documents.h"
 #include "platform/fs/testing/failing_file_system.h"
 #include "platform/unicode/utf.h"
 #include "workspace_fixture.h"
@@ -283,13 +284,27 @@ class DontSaveTest : public WorkspaceReplaceTest {
     EXPECT_FALSE(mentions(index.recoverableSessions, session));
     workspace.reset();
 
+    // The file is still the writer's: Open Recent lists it, but the launch does not reopen it.
     dialogs = platform::FakeDialogs();
     workspace = launch();
     EXPECT_NE(focusedID(), session);
     EXPECT_EQ(workspace->focusedStore()->currentEditorBody(), u"");
+    EXPECT_EQ(recentDocumentURLs(defaults), std::vector<std::string>{chapter});
     workspace->openDocument(other);
     EXPECT_TRUE(dialogs.alerts().empty()) << "the launch asks nothing";
     EXPECT_EQ(workspace->focusedStore()->documentURL.peek(), other);
+
+    // Chosen from Open Recent, it opens as it is on disk, without the draft.
+    const auto listed = std::ranges::find(workspace->recentSessionRecords.peek(), std::optional(chapter),
+                                          &WrenloftWindowSessionRecord::documentURLPath);
+    ASSERT_NE(listed, workspace->recentSessionRecords.peek().end()) << "Open Recent lists the file";
+    workspace->promptsForDestructiveNavigation.set(false);  // Other.md's own prompt is not this test's
+    workspace->switchToSession(listed->id);
+    settle();
+    EXPECT_EQ(workspace->focusedStore()->documentURL.peek(), chapter);
+    EXPECT_EQ(workspace->focusedStore()->currentEditorBody(), u"Kept words.");
+    EXPECT_EQ(workspace->focusedStore()->pendingHandoffPrompt.peek(), std::nullopt);
+    EXPECT_TRUE(dialogs.alerts().empty());
   }
 };
 
