@@ -22,6 +22,9 @@ namespace wrenloft {
 
 namespace {
 
+// The secondary foreground: the text colour, dimmed.
+constexpr float kSecondaryAlpha = 0.62f;
+
 QString topicButtonStyle(bool current) {
   const QColor accent = platform::toQColor(platform::ThemeColors::accent(), false);
   const QString fill = current ? QStringLiteral("rgba(%1,%2,%3,0.16)").arg(accent.red()).arg(accent.green()).arg(accent.blue())
@@ -63,11 +66,15 @@ WrenloftHelpView::WrenloftHelpView(HelpDocument document, platform::Desktop* des
   auto* divider = new QFrame;
   divider->setFrameShape(QFrame::VLine);
   divider->setFrameShadow(QFrame::Plain);
+  divider->setForegroundRole(QPalette::Mid);
   row->addWidget(divider);
 
+  // The topics lie on the window colour, the page on the text background.
   page_ = new QScrollArea;
   page_->setWidgetResizable(true);
   page_->setFrameShape(QFrame::NoFrame);
+  page_->viewport()->setBackgroundRole(QPalette::Base);
+  page_->viewport()->setAutoFillBackground(true);
   row->addWidget(page_, 1);
   rebuildPage();
 }
@@ -112,7 +119,7 @@ platform::RunsText* WrenloftHelpView::makeText(const std::u16string& text, doubl
   auto* runs = new platform::RunsText;
   runs->setTextFont(systemFontOfSize(size, 400));
   QColor color = palette().color(QPalette::WindowText);
-  if (secondary) color.setAlphaF(0.62f);
+  if (secondary) color.setAlphaF(kSecondaryAlpha);
   runs->setTextColor(color);
   runs->setLineSpacing(spacing);
   runs->setRuns(markdownHelpRuns(text));
@@ -165,6 +172,11 @@ void WrenloftHelpView::rebuildPage() {
         auto* bullet = new QLabel(QStringLiteral("•"));
         bullet->setTextFormat(Qt::PlainText);
         bullet->setFont(systemFontOfSize(18, 400));
+        QPalette secondary = bullet->palette();
+        QColor dimmed = secondary.color(QPalette::WindowText);
+        dimmed.setAlphaF(kSecondaryAlpha);
+        secondary.setColor(QPalette::WindowText, dimmed);
+        bullet->setPalette(secondary);
         bullet->setAlignment(Qt::AlignTop);
         itemRow->addWidget(bullet, 0, Qt::AlignTop);
         itemRow->addWidget(makeText(item, 18, false, 4), 1);
@@ -178,6 +190,7 @@ void WrenloftHelpView::rebuildPage() {
   outer->addWidget(columnWidget, 1, Qt::AlignLeft | Qt::AlignTop);
   outer->addStretch(0);
   page_->setWidget(content);
+  content->setAutoFillBackground(false);
 }
 
 WrenloftHelpWindowController::WrenloftHelpWindowController(const platform::Resources& resources,

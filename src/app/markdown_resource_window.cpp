@@ -16,6 +16,7 @@
 #include "platform/text/gui/qt_layout_backend.h"
 #include "platform/text/gui/qt_text.h"
 #include "platform/text/qt/scroll_view.h"
+#include "platform/ui/text_styles.h"
 #include "platform/ui/theme_colors.h"
 #include "platform/ui/window_keys.h"
 #include "platform/unicode/case_map.h"
@@ -113,7 +114,7 @@ void MarkdownResourceWindows::show(const std::u16string& title, const std::strin
   auto* heading = new QLabel(platform::toQString(title));
   heading->setTextFormat(Qt::PlainText);
   platform::FontDescriptor headingFont;
-  headingFont.pixelSize = 22;
+  headingFont.pixelSize = platform::kTitle2TextSize;
   headingFont.weight = 600;
   heading->setFont(platform::makeQFont(headingFont));
   heading->setContentsMargins(24, 22, 24, 14);

@@ -18,6 +18,7 @@
 #include "platform/format/number_text.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/kit/controls.h"
+#include "platform/ui/text_styles.h"
 #include "platform/ui/theme_colors.h"
 #include "store/wrenloft_store.h"
 #include "ui/button_styles.h"
@@ -108,6 +109,24 @@ class PreviewPanel final : public QWidget {
   bool dark_;
 };
 
+// A scroll area that shows what lies behind it (the sheet's paper, the preview's panel) rather
+// than the window colour.
+void showBehind(QScrollArea* scroll) {
+  scroll->viewport()->setAutoFillBackground(false);
+  if (QWidget* content = scroll->widget()) content->setAutoFillBackground(false);
+}
+
+// A hairline between the list and the preview, or under the preview's title.
+QFrame* hairline(QFrame::Shape shape, bool dark, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(shape);
+  line->setFrameShadow(QFrame::Plain);
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::WindowText, toQColor(platform::ThemeColors::hairline(), dark));
+  line->setPalette(palette);
+  return line;
+}
+
 QWidget* centredState(std::initializer_list<QWidget*> widgets, QWidget* parent) {
   auto* state = new QWidget(parent);
   auto* column = new QVBoxLayout(state);
@@ -154,7 +173,7 @@ SavedCopiesView::SavedCopiesView(WrenloftStore& store, bool dark, QWidget* paren
   sheet->setContentsMargins(22, 22, 22, 22);
   sheet->setSpacing(16);
   auto* header = new QHBoxLayout;
-  header->addWidget(settingsLabel("Saved Copies", 22, QFont::DemiBold));
+  header->addWidget(settingsLabel("Saved Copies", platform::kTitle2TextSize, QFont::DemiBold));
   header->addStretch(1);
   QAbstractButton* done = settingsGlassButton("Done", this);
   connect(done, &QAbstractButton::clicked, this, [this] { close(); });
@@ -190,10 +209,9 @@ SavedCopiesView::SavedCopiesView(WrenloftStore& store, bool dark, QWidget* paren
   rows_->setSpacing(8);
   rows_->addStretch(1);
   scroll->setWidget(rowsHolder_);
+  showBehind(scroll);
   listRow->addWidget(scroll);
-  auto* divider = new QFrame(list);
-  divider->setFrameShape(QFrame::VLine);
-  listRow->addWidget(divider);
+  listRow->addWidget(hairline(QFrame::VLine, dark_, list));
 
   auto* preview = new PreviewPanel(dark_, list);
   auto* previewColumn = new QVBoxLayout(preview);
@@ -215,9 +233,7 @@ SavedCopiesView::SavedCopiesView(WrenloftStore& store, bool dark, QWidget* paren
   titles->addWidget(previewTitle_);
   titles->addWidget(previewDetail_);
   body->addLayout(titles);
-  auto* rule = new QFrame(previewBody_);
-  rule->setFrameShape(QFrame::HLine);
-  body->addWidget(rule);
+  body->addWidget(hairline(QFrame::HLine, dark_, previewBody_));
   auto* textScroll = new QScrollArea(previewBody_);
   textScroll->setWidgetResizable(true);
   textScroll->setFrameShape(QFrame::NoFrame);
@@ -227,12 +243,15 @@ SavedCopiesView::SavedCopiesView(WrenloftStore& store, bool dark, QWidget* paren
   previewText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   previewText_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   textScroll->setWidget(previewText_);
+  showBehind(textScroll);
   body->addWidget(textScroll, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   QAbstractButton* cancel = settingsGlassButton("Cancel", previewBody_);
   saveAs_ = settingsGlassButton("Save Copy As...", previewBody_);
-  restore_ = settingsGlassButton("Restore This Copy", previewBody_);
+  auto* restore = static_cast<StyledButton*>(settingsGlassButton("Restore This Copy", previewBody_));
+  restore->setSymbol("arrow.uturn.backward");
+  restore_ = restore;
   buttons->addWidget(cancel);
   buttons->addWidget(saveAs_);
   buttons->addWidget(restore_);

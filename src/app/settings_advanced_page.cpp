@@ -25,6 +25,34 @@ using platform::StepGrid;
 
 QString qtext(const std::u16string& text) { return QString::fromStdU16String(text); }
 
+// A one-line caption that shortens its text in the middle to the width the page gives it, so a
+// long file name never widens the page past its controls.
+class MiddleElidedCaption final : public QLabel {
+ public:
+  MiddleElidedCaption() {
+    styleSettingsLabel(this, 12, QFont::Normal, true);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  void setFullText(const QString& text) {
+    full_ = text;
+    setToolTip(platform::plainToolTip(text));
+    elide();
+  }
+  const QString& fullText() const { return full_; }
+  QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(full_), QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    elide();
+  }
+
+ private:
+  void elide() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, width())); }
+  QString full_;
+};
+
 // A title and its value text over a slider and a stepper on the same setting and grid.
 QWidget* sliderRow(SettingsContext& context, const char* title, StepGrid grid, StoreProperty<double>& property,
                    std::function<std::u16string(double)> valueText, const char* name) {
@@ -81,21 +109,18 @@ QWidget* makeAdvancedSettingsPage(SettingsContext& context) {
   QObject::connect(choose, &QAbstractButton::clicked, page, [&store] { store.chooseEditorBackground(); });
   QObject::connect(remove, &QAbstractButton::clicked, page, [&store] { store.removeEditorBackground(); });
   background->addRow({choose, remove});
-  QLabel* fileName = settingsCaption({});
+  auto* fileName = new MiddleElidedCaption;
   fileName->setObjectName("backgroundFileName");
-  fileName->setWordWrap(false);
   // The file system is asked each time the page shows the path: a copy deleted behind the
   // application's back disables "Remove" while the caption still names it.
   context.bridge.track(fileName, [fileName, remove, &store] {
     const std::optional<std::string>& path = store.editorBackgroundImagePath.get();
     if (!path) {
-      fileName->setText("No editor background selected.");
+      fileName->setFullText("No editor background selected.");
       remove->setEnabled(false);
       return;
     }
-    const QString name = QString::fromStdString(platform::lastPathComponent(*path));
-    fileName->setText(fileName->fontMetrics().elidedText(name, Qt::ElideMiddle, 600));
-    fileName->setToolTip(platform::plainToolTip(name));
+    fileName->setFullText(QString::fromStdString(platform::lastPathComponent(*path)));
     remove->setEnabled(store.fileSystem().exists(*path));
   });
   background->add(fileName);

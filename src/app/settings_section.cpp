@@ -32,10 +32,8 @@ QWidget* SettingsSection::addRow(std::initializer_list<QWidget*> widgets, int sp
   return row;
 }
 
-QLabel* settingsLabel(const QString& text, int pixelSize, QFont::Weight weight, bool secondary, QWidget* parent) {
-  auto* label = new QLabel(parent);
+void styleSettingsLabel(QLabel* label, int pixelSize, QFont::Weight weight, bool secondary) {
   label->setTextFormat(Qt::PlainText);
-  label->setText(text);
   QFont font = label->font();
   font.setPixelSize(pixelSize);
   font.setWeight(weight);
@@ -47,6 +45,12 @@ QLabel* settingsLabel(const QString& text, int pixelSize, QFont::Weight weight, 
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
   }
+}
+
+QLabel* settingsLabel(const QString& text, int pixelSize, QFont::Weight weight, bool secondary, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  styleSettingsLabel(label, pixelSize, weight, secondary);
+  label->setText(text);
   return label;
 }
 

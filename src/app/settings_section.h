@@ -31,6 +31,7 @@ class SettingsSection final : public QWidget {
 
 // Plain-text labels of the settings views: a pixel size, a weight and the primary or the
 // secondary foreground.
+void styleSettingsLabel(QLabel* label, int pixelSize, QFont::Weight weight = QFont::Normal, bool secondary = false);
 QLabel* settingsLabel(const QString& text, int pixelSize, QFont::Weight weight = QFont::Normal,
                       bool secondary = false, QWidget* parent = nullptr);
 // The 12-point secondary captions under the controls; wrapped.

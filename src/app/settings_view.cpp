@@ -1,5 +1,8 @@
 #include "app/settings_view.h"
 
+#include <algorithm>
+#include <string>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +18,8 @@
 #include "platform/core/main_queue.h"
 #include "platform/ui/accessible_roles.h"
 #include "platform/ui/calm_wheel.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/text_styles.h"
 #include "platform/ui/theme_colors.h"
 #include "store/wrenloft_store.h"
 #include "ui/button_styles.h"
@@ -28,10 +33,14 @@ QColor paperColour(bool dark, double alpha = 1) {
   return colour;
 }
 
-// A sidebar row: the page's title, semibold on the accent fill while selected.
+// A sidebar row: the page's symbol and title, semibold on the accent fill while selected.
 class SidebarRow final : public QAbstractButton {
  public:
-  SidebarRow(const QString& text, bool dark, QWidget* parent) : QAbstractButton(parent), dark_(dark) {
+  static constexpr int kSymbolSide = 15;
+  static constexpr int kSymbolSpacing = 7;
+
+  SidebarRow(const QString& text, std::string_view symbol, bool dark, QWidget* parent)
+      : QAbstractButton(parent), symbol_(symbol), dark_(dark) {
     setText(text);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
@@ -44,7 +53,9 @@ class SidebarRow final : public QAbstractButton {
   QSize sizeHint() const override {
     QFont bold = font();
     bold.setWeight(QFont::DemiBold);
-    return {QFontMetrics(bold).horizontalAdvance(text()) + 24, QFontMetrics(bold).height() + 18};
+    const QFontMetrics metrics(bold);
+    return {metrics.horizontalAdvance(text()) + kSymbolSide + kSymbolSpacing + 24,
+            std::max(metrics.height(), kSymbolSide) + 18};
   }
 
  protected:
@@ -58,14 +69,22 @@ class SidebarRow final : public QAbstractButton {
       fill.setAlphaF(0.16);
       painter.fillPath(shape, fill);
     }
+    const QColor ink = toQColor(platform::ThemeColors::editorInk(), dark_);
+    static const platform::Icons icons;
+    const QPixmap symbol = icons.pixmap(symbol_, kSymbolSide, ink, devicePixelRatioF());
+    const QRect content = rect().adjusted(12, 0, -12, 0);
+    if (!symbol.isNull()) {
+      painter.drawPixmap(content.left(), content.top() + (content.height() - kSymbolSide) / 2, symbol);
+    }
     QFont font = this->font();
     font.setWeight(isChecked() ? QFont::DemiBold : QFont::Normal);
     painter.setFont(font);
-    painter.setPen(toQColor(platform::ThemeColors::editorInk(), dark_));
-    painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.setPen(ink);
+    painter.drawText(content.adjusted(kSymbolSide + kSymbolSpacing, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
   }
 
  private:
+  std::string symbol_;
   bool dark_;
 };
 
@@ -119,7 +138,7 @@ SettingsView::SettingsView(WrenloftStore& store, Services services, QWidget* par
   frame->setSpacing(14);
 
   auto* header = new QHBoxLayout;
-  header->addWidget(settingsLabel("Settings", 22, QFont::DemiBold));
+  header->addWidget(settingsLabel("Settings", platform::kTitle2TextSize, QFont::DemiBold));
   header->addStretch(1);
   done_ = new QPushButton("Done", this);
   done_->setDefault(true);
@@ -145,8 +164,8 @@ SettingsView::SettingsView(WrenloftStore& store, Services services, QWidget* par
   sidebarColumn->setContentsMargins(12, 12, 12, 12);
   sidebarColumn->setSpacing(8);
   for (SettingsPage page : kAllSettingsPages) {
-    auto* row = new SidebarRow(QString::fromUtf16(title(page).data(), qsizetype(title(page).size())), services_.dark,
-                               sidebar);
+    auto* row = new SidebarRow(QString::fromUtf16(title(page).data(), qsizetype(title(page).size())),
+                               systemImage(page), services_.dark, sidebar);
     row->setObjectName(QString::fromLatin1(toRaw(page).data(), qsizetype(toRaw(page).size())));
     connect(row, &QAbstractButton::clicked, this, [this, page] { selectPage(page); });
     rows_[size_t(page)] = row;

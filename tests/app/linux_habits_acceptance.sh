@@ -7,7 +7,7 @@
 # Screenshots are left in <shots> for the reviewer.
 # Usage: linux_habits_acceptance.sh <wrenloft executable> <wl_screen_probe> <shots folder>
 source "$(dirname "$0")/app_session.sh"
-appSession habits "$1" "$3" Xvfb xdotool python3
+appSession habits "$1" "$3" Xvfb xdotool xwininfo python3
 probe="$2"
 sealHome
 # HOME too, so that nothing of the home of the machine reaches the panels.
@@ -40,6 +40,11 @@ named() {
     sleep 0.2
   done
   return 1
+}
+# $X and $Y of a window's content as xwininfo gives them (xdotool counts the window manager's
+# frame into its position): contentAt <window>.
+contentAt() {
+  eval "$(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {print "X=" $2} /Absolute upper-left Y/ {print "Y=" $2}' | tr -d ' ')"
 }
 # The x of the left edge of the last popup (a menu) the application shows, or nothing.
 popupX() {
@@ -195,7 +200,7 @@ sheet=$(named '^Settings$') || sheet=""
 sleep 1
 grab settings-dark
 if [ -n "$sheet" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  contentAt "$sheet"
   heading=$("$probe" contrast "$shots/settings-dark.png" $((X + 20)) $((Y + 20)) 120 30 $((X + 6)) $((Y + 6)))
   check 'python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 4.5 else 1)" $heading' "the dark sheet's heading reads (contrast $heading)"
   xdotool key Escape
@@ -209,7 +214,7 @@ check '[ -n "$news" ]' "Help > What's New opens its window"
 sleep 1
 grab whats-new-dark
 if [ -n "$news" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$news")"
+  contentAt "$news"
   heading=$("$probe" contrast "$shots/whats-new-dark.png" $((X + 24)) $((Y + 22)) 200 30 $((X + 4)) $((Y + 4)))
   paper=$("$probe" pixel "$shots/whats-new-dark.png" $((X + 4)) $((Y + 4)))
   check 'python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 4.5 and sum(map(int, sys.argv[2:])) < 200 else 1)" $heading $paper' "What's New is dark with a readable heading (contrast $heading, paper $paper)"

@@ -70,6 +70,31 @@ TEST_F(HelpWindowTest, ReopeningKeepsTheTopicAndAfterACloseStartsAtTheFirst) {
   EXPECT_EQ(windows.help().view()->currentTopic().id, u"first");
 }
 
+TEST_F(HelpWindowTest, TheTopicsLieOnTheWindowColourThePageOnTheTextBackground) {
+  std::ofstream(folder.child("WrenloftHelp.md")) << "# First\nIntro.\n## Steps\n- One\n- Two\n";
+  windows.showHelp();
+  WrenloftHelpView* view = windows.help().view();
+  ASSERT_NE(view, nullptr);
+  QApplication::processEvents();
+  const QImage image = windows.help().window()->grab().toImage();
+  const auto at = [&](QWidget* widget, QPoint point) {
+    return image.pixelColor(widget->mapTo(windows.help().window(), point));
+  };
+  QWidget* list = view->topicList().viewport();
+  QWidget* page = view->page().viewport();
+  EXPECT_EQ(at(list, QPoint(list->width() / 2, list->height() - 10)).rgb(), view->palette().color(QPalette::Window).rgb());
+  EXPECT_EQ(at(page, QPoint(page->width() - 10, page->height() - 10)).rgb(), view->palette().color(QPalette::Base).rgb());
+
+  // Each bullet mark is in the secondary colour, its item's text in the primary one.
+  int bullets = 0;
+  for (QLabel* label : view->page().widget()->findChildren<QLabel*>()) {
+    if (label->text() != QStringLiteral("\u2022")) continue;
+    ++bullets;
+    EXPECT_LT(label->palette().color(QPalette::WindowText).alphaF(), 0.7);
+  }
+  EXPECT_EQ(bullets, 2);
+}
+
 TEST_F(HelpWindowTest, LinksSelectTopicsByHostOrPathAndOthersOpenOutside) {
   windows.showHelp();
   WrenloftHelpView& view = *windows.help().view();
@@ -163,6 +188,7 @@ TEST_F(HelpWindowTest, ResourceWindowsFollowTheLookAndCloseWithEscapeOrCtrlW) {
   ASSERT_NE(whatsNew, nullptr);
   const auto heading = [whatsNew] { return whatsNew->findChild<QLabel*>(); };
   ASSERT_NE(heading(), nullptr);
+  EXPECT_EQ(heading()->font().pixelSize(), 17) << "a second-level title";
   for (bool dark : {true, false, true}) {
     windows.setDark(dark);
     const QColor paper = whatsNew->palette().color(QPalette::Window);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include "app/saved_copies_view.h"
 #include "model/wrenloft_json.h"
 #include "persistence/saved_copies.h"
+#include "platform/ui/theme_colors.h"
 #include "settings_test_support.h"
+#include "ui/button_styles.h"
 
 namespace wrenloft {
 namespace {
@@ -56,6 +59,42 @@ TEST_F(SavedCopiesTest, ShowsLoadingEmptyAndListStatesAndTheNewestCopyFirst) {
   view->rowButtons()[1]->click();
   EXPECT_EQ(view->previewTitle()->text(), "Older");
   EXPECT_EQ(view->previewText()->text(), "Once upon");
+}
+
+TEST_F(SavedCopiesTest, TheSheetShowsItsSymbolsAndLiesOnThePaperThroughout) {
+  store().isLoadingSavedCopiesForCurrentProject.set(false);
+  SavedCopiesView* view = showInSheet(new SavedCopiesView(store()));
+  sheet->resize(760, 520);
+  settle();
+  QApplication::processEvents();
+  ASSERT_EQ(view->content(), SavedCopiesView::Content::empty);
+  auto* tray = view->findChild<QLabel*>("tray");
+  ASSERT_NE(tray, nullptr);
+  EXPECT_FALSE(tray->pixmap().isNull()) << "the empty state shows the tray";
+  for (QLabel* label : view->findChildren<QLabel*>()) {
+    if (label->text() == "Saved Copies") {
+      EXPECT_EQ(label->font().pixelSize(), 17);
+    }
+  }
+
+  store().savedCopiesForCurrentProjectDisplay.set({copy("a.wrenloft", u"Only", u"Short", 1)});
+  settle();
+  QApplication::processEvents();
+  auto* restore = dynamic_cast<StyledButton*>(view->restoreButton());
+  ASSERT_NE(restore, nullptr);
+  EXPECT_EQ(restore->symbol(), "arrow.uturn.backward");
+
+  // Below the one row and beside the short preview only the paper shows, never the window colour.
+  const QImage image = sheet->grab().toImage();
+  const QColor paper = toQColor(platform::ThemeColors::paper(), false);
+  const auto at = [&](QWidget* widget, QPoint point) { return image.pixelColor(widget->mapTo(sheet.get(), point)); };
+  QWidget* row = view->rowButtons().front();
+  QWidget* text = view->previewText();
+  const QColor belowRows = at(row, QPoint(row->width() / 2, row->height() + 40));
+  const QColor besideText = at(text, QPoint(text->width() - 20, text->height() - 20));
+  for (const QColor& colour : {belowRows, besideText}) {
+    EXPECT_EQ(colour.rgb(), paper.rgb()) << colour.name().toStdString() << " instead of " << paper.name().toStdString();
+  }
 }
 
 TEST_F(SavedCopiesTest, AFilledListIsNotListedAgain) {

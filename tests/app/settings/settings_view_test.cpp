@@ -21,6 +21,7 @@
 #include "app/pixel_contrast.h"
 #include "platform/ui/appearance.h"
 #include "platform/ui/calm_wheel.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/kit/controls.h"
 #include "settings_test_support.h"
 
@@ -85,6 +86,59 @@ TEST_F(SettingsViewTest, OpensOnGeneralAndSwitchesPagesFromTheSidebar) {
   EXPECT_FALSE(store().isShowingSettings.peek());
   // A new presentation starts on General again.
   EXPECT_EQ(open()->selectedPage(), SettingsPage::general);
+}
+
+TEST_F(SettingsViewTest, TheHeadingIsASecondLevelTitleAndEverySidebarRowShowsItsSymbol) {
+  SettingsView* view = open();
+  QLabel* heading = nullptr;
+  for (QLabel* label : view->findChildren<QLabel*>()) {
+    if (label->text() == "Settings") heading = label;
+  }
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->font().pixelSize(), 17);
+  EXPECT_EQ(heading->font().weight(), QFont::DemiBold);
+
+  const platform::Icons icons;
+  const QImage image = view->window()->grab().toImage();
+  for (SettingsPage page : kAllSettingsPages) {
+    const std::string symbol(systemImage(page));
+    EXPECT_TRUE(icons.file(symbol).has_value()) << symbol;
+    // The symbol sits at the row's leading edge, inside its 12-point padding, before the title.
+    QAbstractButton* row = view->sidebarRow(page);
+    const QRect area(row->mapTo(view->window(), QPoint(12, 0)), QSize(15, row->height()));
+    const QColor fill = image.pixelColor(row->mapTo(view->window(), QPoint(3, row->height() / 2)));
+    EXPECT_GE(testing::strongestContrast(image, area, fill), 3.0) << symbol << ": no symbol drawn";
+    const QRect gap(row->mapTo(view->window(), QPoint(12 + 15 + 1, 0)), QSize(5, row->height()));
+    EXPECT_LT(testing::strongestContrast(image, gap, fill), 1.5) << symbol << ": the title starts after the symbol";
+  }
+}
+
+TEST_F(SettingsViewTest, ALongBackgroundNameIsShortenedInTheMiddleAndWidensNothing) {
+  const std::string name = std::string(120, 'b') + "-the-end.png";
+  const std::string path = folder.child(name);
+  platform::writeWholeFile(path, "png");
+  store().editorBackgroundImagePath.set(path);
+  SettingsView* view = open();
+  view->selectPage(SettingsPage::advanced);
+  settle();
+  QApplication::processEvents();
+  auto* caption = find<QLabel>(view, "backgroundFileName");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->text().startsWith("bbbb")) << caption->text().toStdString();
+  EXPECT_TRUE(caption->text().endsWith("-the-end.png")) << caption->text().toStdString();
+  EXPECT_TRUE(caption->text().contains(QChar(0x2026)));
+  EXPECT_TRUE(caption->toolTip().contains(QString::fromStdString(name)));
+
+  // Every control of the page stays inside the page area, the steppers and "Center" included.
+  QWidget* viewport = view->findChild<QScrollArea*>()->viewport();
+  const QRect shown(QPoint(0, 0), viewport->size());
+  for (QAbstractButton* button : view->pageContent()->findChildren<QAbstractButton*>()) {
+    const QRect area(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    EXPECT_LE(area.right(), shown.right()) << button->text().toStdString();
+  }
+  for (platform::Stepper* stepper : view->pageContent()->findChildren<platform::Stepper*>()) {
+    EXPECT_LE(stepper->mapTo(viewport, QPoint(stepper->width() - 1, 0)).x(), shown.right());
+  }
 }
 
 TEST_F(SettingsViewTest, AWheelOverAControlWithoutTheFocusScrollsThePageAndChangesNothing) {
