@@ -13,6 +13,8 @@
 #include <QTableView>
 
 #include "telemetry/telemetry_test_support.h"
+#include "platform/text/gui/qt_text.h"
+#include "ui/bar_views.h"
 #include "ui/latency/latency_inspector_panel.h"
 
 namespace wrenloft::testing {
@@ -189,7 +191,7 @@ TEST(LatencyInspector, TitleHeaderAndPanelsStandWhereAndHowTheyAreDrawn) {
   LatencyInspectorView& view = s.view();
   view.layout()->activate();
   const QColor ink = rgb(11 / 255.0, 13 / 255.0, 11 / 255.0);
-  const QColor secondary = rgb(0, 0, 0, 0.5);
+  const QColor secondary = platform::toQColor(secondaryLabelColor(), false);
 
   // The title: the speedometer symbol before the text, in the primary colour.
   auto* symbol = view.findChild<QLabel*>("latencyInspectorTitleSymbol");
@@ -243,7 +245,7 @@ TEST(LatencyInspector, TitleHeaderAndPanelsStandWhereAndHowTheyAreDrawn) {
   s.panel->setDarkAppearance(true);
   EXPECT_EQ(view.palette().color(QPalette::Window), rgb(24 / 255.0, 24 / 255.0, 24 / 255.0));
   EXPECT_EQ(title[1]->palette().color(QPalette::WindowText), rgb(223 / 255.0, 223 / 255.0, 223 / 255.0));
-  EXPECT_EQ(header->findChild<QLabel*>()->palette().color(QPalette::WindowText), rgb(1, 1, 1, 0.55));
+  EXPECT_EQ(header->findChild<QLabel*>()->palette().color(QPalette::WindowText), platform::toQColor(secondaryLabelColor(), true));
   EXPECT_EQ(rows.index(0, 5).data(Qt::ForegroundRole).value<QColor>(), rgb(223 / 255.0, 223 / 255.0, 223 / 255.0));
   const QStringList empty = view.recentScrollLines();
   EXPECT_EQ(empty.last(), "No scroll samples yet");
