@@ -47,6 +47,78 @@ appSession() {
   work=$(mktemp -d "/tmp/wrenloft-$name-XXXXXX")
   atExit 'rm -rf "$work"'
   : >"$work/app.log"
+  sealSession
+}
+
+# What a script relies on is its own, not the machine's or the caller's: one UTF-8 locale
+# (scripts/setup generates it; a minimal system has none but C.UTF-8, and under C the tools count
+# bytes, not characters), a home below $work, the system's fonts and nothing a home adds, a
+# session bus of its own that starts no desktop service, and none of the caller's desktop, Qt,
+# input or X settings (each script starts an X server of its own, which holds no resources).
+# appSession calls it.
+sealSession() {
+  unset LANGUAGE LC_ADDRESS LC_COLLATE LC_CTYPE LC_IDENTIFICATION LC_MEASUREMENT LC_MESSAGES LC_MONETARY \
+    LC_NAME LC_NUMERIC LC_PAPER LC_TELEPHONE LC_TIME
+  locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8' ||
+    { echo "the en_US.UTF-8 locale is needed (scripts/setup generates it)"; exit 1; }
+  export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 TZ=UTC
+  unset DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION \
+    GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION XDG_DATA_DIRS XDG_CONFIG_DIRS XDG_SEAT \
+    XDG_SESSION_ID GTK_THEME GTK_MODULES GTK2_RC_FILES XCURSOR_THEME XCURSOR_SIZE XMODIFIERS QT_IM_MODULE \
+    GTK_IM_MODULE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_AUTO_SCREEN_SCALE_FACTOR \
+    QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME QT_FONT_DPI QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON \
+    SESSION_MANAGER XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR
+  export HOME="$work"
+  sealFonts
+  [ -n "${WRENLOFT_PRIVATE_SESSION_BUS:-}" ] || sessionBus
+}
+
+# Fontconfig sees the fonts the system installs (scripts/setup), with the system's rules, and
+# none that a home or /usr/local adds.
+sealFonts() {
+  mkdir -p "$work/fontconfig"
+  cat >"$work/fontconfig/fonts.conf" <<FONTS
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir>$work/fontconfig/cache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+FONTS
+  export FONTCONFIG_FILE="$work/fontconfig/fonts.conf"
+  unset FONTCONFIG_PATH FONTCONFIG_SYSROOT
+}
+
+# A D-Bus session of the script's own, from which no desktop service (a settings portal, a file
+# manager, the accessibility bus) can be started: what the application asks of the desktop gets
+# the same answer on every machine. The accessibility script starts its own session instead.
+sessionBus() {
+  needs dbus-daemon
+  mkdir -p "$work/bus/services"
+  cat >"$work/bus/session.conf" <<BUS
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$work/bus/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+BUS
+  local address="$work/bus/address" bus
+  dbus-daemon --config-file="$work/bus/session.conf" --nofork --print-address=3 3>"$address" 2>/dev/null &
+  bus=$!
+  atExit "kill $bus"
+  waitUntil 10 test -s "$address" || { echo "the session bus did not start"; exit 1; }
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 
 # Starts an X server of the script's own and points DISPLAY at it: virtualDisplay <WxHxD>.
@@ -115,6 +187,13 @@ setting() {
 # The body and caret of the session's last autosave.
 savedState() { python3 "$here/writer_saved_state.py" "$data"; }
 
+# Whether the session's last autosave holds the text given: saved <text>.
+saved() { case "$(savedState)" in *"$1"*) return 0 ;; esac; return 1; }
+
+# Waits until the session's last autosave holds the text given: awaitSaved <text> [<seconds>, 30
+# unless given]. False when it never does.
+awaitSaved() { waitUntil "${2:-30}" saved "$1"; }
+
 # Says what failed, with the end of the application log, and ends the script.
 fail() {
   echo "FAIL: $1"
@@ -169,6 +248,16 @@ launch() {
   awaitWindow "$pid" && return 0
   kill -0 "$pid" 2>/dev/null || fail "the application ended at launch (${*:-without a file})"
   fail "no window (launched ${*:-without a file})"
+}
+
+# Whether a window shows more than one colour: the cover a window shows until its text is laid
+# out (and a restored session's scroll position is back) is one plain paper colour.
+drawn() { [ "$(import -window "${1:-$id}" -format '%k' info: 2>/dev/null || echo 0)" -gt 1 ]; }
+
+# Waits until a window shows its content, not its cover: awaitDrawn [<window>, $id unless given]
+# [<seconds>, 60 unless given]. Fails the script when it does not.
+awaitDrawn() {
+  waitUntil "${2:-60}" drawn "${1:-$id}" || fail "the window still shows its cover after ${2:-60} s"
 }
 
 # Gives the window the size given and the keyboard: focusWindow [<width> <height>].
@@ -234,12 +323,12 @@ activateWindow() {
   xdotool windowactivate --sync "${1:-$id}" 2>/dev/null || xdotool windowfocus --sync "${1:-$id}" 2>/dev/null
 }
 
-# Launches as launch does, then gives the window 1200×800 and the keyboard and lets it settle
-# for 2 s (its first drawing, a restored session): launchFocused [args].
+# Launches as launch does, then gives the window 1200×800 and the keyboard and waits until it
+# shows its content (its first drawing, a restored session): launchFocused [args].
 launchFocused() {
   launch "$@"
   focusWindow 1200 800
-  sleep 2
+  awaitDrawn
 }
 
 # Ends the application with SIGTERM and waits for it however long it takes: quitAndWait [<pid>].

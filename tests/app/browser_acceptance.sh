@@ -63,12 +63,12 @@ shot browser-shown-again
 # Wheeling down over the page folds the controls into the slim bar; pointing at the bar unfolds them.
 xdotool mousemove $(( X + WIDTH - 300 )) $(( Y + 400 ))
 xdotool click 5 click 5 click 5
-shot browser-folded
-cmp -s "$shots/browser-shown-again.png" "$shots/browser-folded.png" && fail "wheeling down did not fold the controls"
+# Whether a screenshot taken now differs from the one given: changedFrom <earlier> <name>.
+changedFrom() { shotNow "$2"; ! cmp -s "$shots/$1.png" "$shots/$2.png"; }
+waitUntil 10 changedFrom browser-shown-again browser-folded || fail "wheeling down did not fold the controls"
 # The slim bar is the browser's top row, under the menu bar.
 xdotool mousemove $(( X + WIDTH - 300 )) $(( Y + 30 ))
-shot browser-unfolded
-cmp -s "$shots/browser-folded.png" "$shots/browser-unfolded.png" && fail "pointing at the slim bar did not unfold the controls"
+waitUntil 10 changedFrom browser-folded browser-unfolded || fail "pointing at the slim bar did not unfold the controls"
 [ "$(requests ads.localhost)" = 0 ] || fail "the blocked domain was requested"
 quitAndWait
 echo "PASS: the start page showed, the page loaded behind the filters, ads.localhost was never asked for; screenshots in $shots"

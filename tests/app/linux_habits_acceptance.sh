@@ -49,6 +49,37 @@ popupX() {
     [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -gt 40 ] && echo "$X"
   done | tail -1
 }
+# Waits up to 10 s for a menu to show at another x than the one given (none unless given) and
+# prints its x: awaitPopup [<x of the menu shown before>].
+awaitPopup() {
+  local x
+  for _ in $(seq 1 50); do
+    x=$(popupX)
+    [ -n "$x" ] && [ "$x" != "${1:-}" ] && { echo "$x"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+# Whether a window of the application is shown.
+showing() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$1"; }
+# Waits up to 10 s for a window to go.
+hidden() { ! showing "$1"; }
+awaitGone() { waitUntil 10 hidden "$1"; }
+# Grabs the screen as <name> until the probe's contrast of a rectangle of a window against a
+# point of its paper reaches 4.5, up to 20 s, and prints the last contrast: readableIn <name>
+# <window> <dx> <dy> <w> <h> <paper dx> <paper dy>, offsets from the window's corner. The corner
+# is read at each grab: the window manager may place the window after it shows.
+readableIn() {
+  local name=$1 window=$2 contrast=0 X Y WIDTH HEIGHT SCREEN WINDOW
+  for _ in $(seq 1 40); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    grab "$name"
+    contrast=$("$probe" contrast "$shots/$name.png" $((X + $3)) $((Y + $4)) "$5" "$6" $((X + $7)) $((Y + $8)))
+    python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 4.5 else 1)" "$contrast" && break
+    sleep 0.5
+  done
+  echo "$contrast"
+}
 # Esc on an open menu, then a wait until the menu's window is gone. A key sent while the closing
 # menu still holds the keyboard (xdotool sends the next one 12 ms later, far quicker than a hand)
 # goes to the menu's window, which Qt has already hidden, and is lost: on a busy machine a second
@@ -65,45 +96,41 @@ startApplication
 id=$(named '^(Wrenloft|New 1)$') || { echo "FAIL: no window"; exit 1; }
 xdotool windowsize "$id" 1200 800
 activateWindow
-sleep 2
+awaitDrawn
 eval "$(xdotool getwindowgeometry --shell "$id")"
 WX=$X; WY=$Y; WW=$WIDTH; WH=$HEIGHT
 
 # Menus by keyboard: F10 opens File and Right reaches Edit; Alt+F opens File.
 xdotool key F10
-sleep 0.8
-fileX=$(popupX)
+fileX=$(awaitPopup)
 grab menus-f10-file
 xdotool key Right
-sleep 0.8
-editX=$(popupX)
+editX=$(awaitPopup "$fileX")
 grab menus-f10-edit
 escapeMenu
 xdotool key Escape
-sleep 0.5
 check '[ -n "$fileX" ] && [ "$fileX" -lt $((WX + 60)) ]' "F10 opens File (menu at x=$fileX)"
 check '[ -n "$editX" ] && [ -n "$fileX" ] && [ "$editX" -gt "$fileX" ]' "Right moves to Edit (menu at x=$editX)"
 xdotool key alt+f
-sleep 0.8
-altX=$(popupX)
+altX=$(awaitPopup)
 grab menus-alt-f
 # The first Esc closes the menu, the second leaves the menu bar.
 escapeMenu
 xdotool key Escape
-sleep 0.5
 check '[ -n "$altX" ] && [ "$altX" = "$fileX" ]' "Alt+F opens File (menu at x=$altX)"
 
 # The editor: enough lines to scroll, and a misspelling at the start.
 xdotool type --delay 8 "I saw teh cat."
 for n in $(seq 1 60); do xdotool key Return; xdotool type --delay 2 "Line $n of the long draft."; done
 xdotool key ctrl+Home
-sleep 3
-grab editor-scroll-bar
 right=$((WX + WW - 1))
 row=$((WY + WH / 2))
-paper=$("$probe" pixel "$shots/editor-scroll-bar.png" $((WX + 8)) $row)
-# The rightmost pixel of the middle row that is not paper is the scroll bar's.
-bar=$(python3 - "$probe" "$shots/editor-scroll-bar.png" $((WX + WW - 40)) $right $row $paper <<'PY'
+# The rightmost pixel of the middle row that is not paper is the scroll bar's; the bar shows once
+# the sixty lines are laid out.
+scrollBarEnd() {
+  grab editor-scroll-bar
+  paper=$("$probe" pixel "$shots/editor-scroll-bar.png" $((WX + 8)) $row)
+  python3 - "$probe" "$shots/editor-scroll-bar.png" $((WX + WW - 40)) $right $row $paper <<'PY'
 import subprocess, sys
 probe, png, x0, x1, y, r, g, b = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), *map(int, sys.argv[6:9])
 last = -1
@@ -112,32 +139,38 @@ for x in range(x0, x1 + 1):
     if abs(pr - r) + abs(pg - g) + abs(pb - b) > 24: last = x
 print(last)
 PY
-)
+}
+for _ in $(seq 1 40); do
+  bar=$(scrollBarEnd)
+  [ "$bar" -ge $((right - 2)) ] && break
+  sleep 0.5
+done
 check '[ "$bar" -ge $((right - 2)) ]' "the scroll bar lies at the editor area's right edge (bar ends at x=$bar, edge at $right)"
 
 # Spelling: the context menu on "teh" offers "the" first; choosing it corrects the word.
 xdotool key ctrl+Home Right Right Right Right Right Right Right
-sleep 2.5
+# The menu offers corrections once the dictionary has marked the word: its red underline shows.
+marked() { grab spelling-marked; [ -n "$(python3 "$here/repeats_spelling_pixels.py" marks "$shots/spelling-marked.png" $((WX + WW - 40)))" ]; }
+waitUntil 30 marked || echo "NOTE: no spelling mark showed within 30 s"
 xdotool key Menu
-sleep 1
+awaitPopup >/dev/null
 grab spelling-menu
 xdotool key Down Return
-sleep 4
-check '[ -n "$(body "I saw the cat.")" ]' "choosing the first suggestion corrects teh to the"
+corrected() { [ -n "$(body "I saw the cat.")" ]; }
+check 'waitUntil 20 corrected' "choosing the first suggestion corrects teh to the"
 
 # The open panel: its first filter offers every type; a Markdown file opens from it.
 xdotool key ctrl+o
 dialog=$(named '^Open') || dialog=""
 check '[ -n "$dialog" ]' "Ctrl+O shows the open panel"
 if [ -n "$dialog" ]; then
-  sleep 1
+  activateWindow "$dialog"
+  awaitDrawn "$dialog"
   xdotool type --delay 20 "$work/docs/"
   xdotool key Return
-  sleep 1
   grab open-panel
   xdotool type --delay 20 "chapter.md"
   xdotool key Return
-  sleep 3
 fi
 check 'named "^chapter" >/dev/null' "chapter.md opened from the panel"
 
@@ -147,7 +180,7 @@ xdotool key ctrl+comma
 sheet=$(named '^Settings$') || sheet=""
 check '[ -n "$sheet" ]' "the settings sheet's window is titled Settings"
 if [ -n "$sheet" ]; then
-  sleep 1
+  awaitDrawn "$sheet"
   eval "$(xdotool getwindowgeometry --shell "$sheet")"
   # Inside the sheet only: a wheel over the desktop switches openbox's workspace.
   for y in $(seq 120 40 600); do
@@ -157,11 +190,11 @@ if [ -n "$sheet" ]; then
       xdotool click --repeat 2 4
     done
   done
-  sleep 1
   grab settings-after-wheel
   xdotool windowactivate --sync "$sheet" 2>/dev/null
   xdotool key Escape
-  sleep 0.5
+  # The sheet goes after every wheel turn sent before the Esc has been handled.
+  awaitGone "$sheet" || echo "NOTE: the settings sheet stayed open after Esc"
 fi
 after=$(allSettings)
 check '[ "$before" = "$after" ]' "a wheel over the General page leaves every setting as it was"
@@ -169,14 +202,16 @@ check '[ "$before" = "$after" ]' "a wheel over the General page leaves every set
 # About shows the icon, the name and the version.
 kill -0 $pid 2>/dev/null || { echo "FAIL: the application ended under the settings sheet"; failed=1; }
 xdotool key alt+h
-sleep 0.5
+awaitPopup >/dev/null
 xdotool key a
 about=$(named '^About Wrenloft$') || about=""
 check '[ -n "$about" ]' "Help > About Wrenloft opens the About box"
-sleep 0.5
-grab about
-[ -n "$about" ] && xdotool key Escape
-sleep 0.5
+if [ -n "$about" ]; then
+  awaitDrawn "$about"
+  grab about
+  xdotool key Escape
+  awaitGone "$about"
+fi
 
 # The dark look: the settings sheet, "What's New" and help windows.
 quit
@@ -189,42 +224,38 @@ PY
 startApplication
 id=$(named '^(Wrenloft|New 1|chapter)') || { echo "FAIL: no window in the dark"; exit 1; }
 activateWindow
-sleep 10
+awaitDrawn
 xdotool key ctrl+comma
 sheet=$(named '^Settings$') || sheet=""
-sleep 1
-grab settings-dark
 if [ -n "$sheet" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$sheet")"
-  heading=$("$probe" contrast "$shots/settings-dark.png" $((X + 20)) $((Y + 20)) 120 30 $((X + 6)) $((Y + 6)))
+  heading=$(readableIn settings-dark "$sheet" 20 20 120 30 6 6)
   check 'python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 4.5 else 1)" $heading' "the dark sheet's heading reads (contrast $heading)"
   xdotool key Escape
-  sleep 0.5
+  awaitGone "$sheet"
+else
+  grab settings-dark
 fi
 xdotool key alt+h
-sleep 0.5
+awaitPopup >/dev/null
 xdotool key n
 news=$(named "^What's New\$") || news=""
 check '[ -n "$news" ]' "Help > What's New opens its window"
-sleep 1
-grab whats-new-dark
 if [ -n "$news" ]; then
+  heading=$(readableIn whats-new-dark "$news" 24 22 200 30 4 4)
   eval "$(xdotool getwindowgeometry --shell "$news")"
-  heading=$("$probe" contrast "$shots/whats-new-dark.png" $((X + 24)) $((Y + 22)) 200 30 $((X + 4)) $((Y + 4)))
   paper=$("$probe" pixel "$shots/whats-new-dark.png" $((X + 4)) $((Y + 4)))
   check 'python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 4.5 and sum(map(int, sys.argv[2:])) < 200 else 1)" $heading $paper' "What's New is dark with a readable heading (contrast $heading, paper $paper)"
 fi
 xdotool key alt+h
-sleep 0.5
+awaitPopup >/dev/null
 xdotool key w
 help=$(named '^Wrenloft Help$') || help=""
 check '[ -n "$help" ]' "Help > Wrenloft Help opens the help window"
-sleep 1
+[ -n "$help" ] && awaitDrawn "$help"
 grab help-dark
 # Esc and Ctrl+W close the focused help, "What's New" and notices windows, and only them.
 closes() {
   activateWindow "$2"
-  sleep 0.3
   xdotool key "$1"
   for _ in $(seq 1 25); do
     xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$2" || return 0
@@ -236,9 +267,8 @@ closes() {
 for key in Escape ctrl+w; do
   for entry in "n:^What's New\$" "w:^Wrenloft Help\$" "o:^Open Source Notices\$"; do
     xdotool windowactivate --sync "$id" 2>/dev/null
-    sleep 0.3
     xdotool key alt+h
-    sleep 0.5
+    awaitPopup >/dev/null
     xdotool key "${entry%%:*}"
     shown=$(named "${entry#*:}") || shown=""
     check '[ -n "$shown" ] && closes $key "$shown"' "$key closes the window ${entry#*:}"

@@ -32,7 +32,7 @@ expectBody() { waitUntil 15 grep -rqF -- "$1" "$data/Wrenloft/Sessions" 2>/dev/n
 
 startApplication
 awaitTitledWindow '(Wrenloft|New 1)' || fail "no window"
-sleep 1
+awaitDrawn
 # No window manager runs: the window takes the keyboard by a click in its editor.
 eval "$(xdotool getwindowgeometry --shell "$id")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
