@@ -260,6 +260,37 @@ awaitDrawn() {
   waitUntil "${2:-60}" drawn "${1:-$id}" || fail "the window still shows its cover after ${2:-60} s"
 }
 
+# Whether the find panel, a window of the application's own 300 wide, is open.
+findPanelOpen() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" != "$id" ] && xwininfo -id "$w" | grep -q 'Width: 300$' && return 0
+  done
+  return 1
+}
+findPanelClosed() { ! findPanelOpen; }
+
+# The box "<x0> <y0> <x1> <y1>" of the selection's bright blue in the window ($id), or nothing
+# when no selection shows: selectionBox [<screenshot to keep>, $work/selection.png unless given].
+# The window's own picture leaves out the window manager's frame, whose title bar is blue too.
+selectionBox() {
+  local png="${1:-$work/selection.png}"
+  import -window "$id" "$png"
+  python3 - "$png" "$here" <<'PIXELS'
+import sys
+sys.path.insert(0, sys.argv[2])
+import screenshot_pixels
+width, height, pixels = screenshot_pixels.read(sys.argv[1], grey=False)
+# Blue-dominant pixels: the selection, not the paper, the ink or the yellow matches.
+blue = [i // 3 for i in range(0, len(pixels), 3) if pixels[i + 2] > 230 and pixels[i + 2] - pixels[i] > 50]
+if len(blue) > 50:
+    xs, ys = [p % width for p in blue], [p // width for p in blue]
+    print(min(xs), min(ys), max(xs), max(ys))
+PIXELS
+}
+# Whether a selection shows at another place than the box given (anywhere unless given).
+selectionShownBeyond() { local box; box=$(selectionBox "${2:-}"); [ -n "$box" ] && [ "$box" != "${1:-}" ]; }
+
 # Gives the window the size given and the keyboard: focusWindow [<width> <height>].
 focusWindow() {
   [ $# -eq 2 ] && xdotool windowsize "$id" "$1" "$2"

@@ -96,21 +96,21 @@ alive "a recent session"
 #    selected. Then Return goes on to the second.
 xdotool key ctrl+Home
 xdotool key ctrl+f
-sleep 1
+waitUntil 10 findPanelOpen || fail "ctrl+f did not open find"
 typeText "needle"
-sleep 1.5
-import -window root "$shots/first-hour-find.png"
+waitUntil 15 selectionShownBeyond "" "$shots/first-hour-find.png" || fail "find shows no match"
 xdotool key Escape
-sleep 1
+waitUntil 10 findPanelClosed || fail "Escape did not close find"
 typeText "Q"
 xdotool key ctrl+Home ctrl+f
-sleep 1
+waitUntil 10 findPanelOpen || fail "ctrl+f did not open find again"
 typeText "needle"
-sleep 1.5
+waitUntil 15 selectionShownBeyond || fail "find shows no match the second time"
+first=$(selectionBox)
 xdotool key Return
-sleep 1
+waitUntil 15 selectionShownBeyond "$first" || fail "Return in find did not go on to the next match"
 xdotool key Escape
-sleep 1
+waitUntil 10 findPanelClosed || fail "Escape did not close find the second time"
 typeText "R"
 awaitSaved "a R every"
 case "$(body)" in

@@ -21,13 +21,6 @@ TEXT
 virtualDisplay 1280x900x24
 sealHome home
 startWindowManager
-panelOpen() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    [ "$w" != "$id" ] && xwininfo -id "$w" | grep -q 'Width: 300$' && return 0
-  done
-  return 1
-}
 # Clicks a point given from the find panel's top left corner (the panel is a window of its own,
 # 300 wide, above the bottom bar).
 inPanel() {
@@ -82,18 +75,6 @@ shown() {
   echo "selection pixels on $1.png: ${counts% *} (the first match: ${counts#* })"
   [ "${counts% *}" -ge $(( ${counts#* } / 2 )) ] || fail "$2: the selected match is not in view"
 }
-# Takes the first screenshot until it shows a selection, the first match, up to 15 s.
-firstMatch() {
-  import -window root "$shots/replace-0-first-match.png"
-  python3 - "$shots/replace-0-first-match.png" "$here" <<'PIXELS'
-import sys
-sys.path.insert(0, sys.argv[2])
-import screenshot_pixels
-width, height, pixels = screenshot_pixels.read(sys.argv[1], grey=False)
-blue = sum(1 for i in range(0, len(pixels), 3) if pixels[i + 2] > 230 and pixels[i + 2] - pixels[i] > 50)
-sys.exit(0 if blue > 50 else 1)
-PIXELS
-}
 noNeedle() { ! saved needle; }
 
 launch "$work/docs/long.md"
@@ -102,9 +83,9 @@ awaitDrawn
 
 # 1. The query shows its first match; the Replace section opens and takes "pin".
 xdotool key ctrl+Home ctrl+f
-waitUntil 10 panelOpen || fail "ctrl+f did not open the find panel"
+waitUntil 10 findPanelOpen || fail "ctrl+f did not open the find panel"
 xdotool type --delay 40 needle
-waitUntil 15 firstMatch || fail "the query shows no selected match"
+waitUntil 15 selectionShownBeyond "" "$shots/replace-0-first-match.png" || fail "the query shows no selected match"
 inPanel 61 92
 sleep 1
 inPanel 150 121
