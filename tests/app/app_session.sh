@@ -260,6 +260,23 @@ awaitDrawn() {
   waitUntil "${2:-60}" drawn "${1:-$id}" || fail "the window still shows its cover after ${2:-60} s"
 }
 
+# Whether two pictures differ in a pixel (the files always differ: ImageMagick dates them).
+picturesDiffer() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
+
+# Runs a command, then waits up to 20 s until the rectangle of the screen given looks different
+# from before it: afterChangeIn <x> <y> <w> <h> <command...>. False when it never does.
+afterChangeIn() {
+  local region="$3x$4+$1+$2"
+  shift 4
+  import -window root -crop "$region" +repage "$work/before-change.png"
+  "$@"
+  waitUntil 20 regionChanged "$region"
+}
+regionChanged() {
+  import -window root -crop "$1" +repage "$work/after-change.png"
+  picturesDiffer "$work/before-change.png" "$work/after-change.png"
+}
+
 # Whether the find panel, a window of the application's own 300 wide, is open.
 findPanelOpen() {
   local w

@@ -85,8 +85,7 @@ changedUntil() {
 # Whether the application's log has a line that starts with the text given (a pattern of grep).
 logged() { grep -q "^$1" "$work/app.log"; }
 openPage() {
-  xdotool key ctrl+alt+b
-  sleep 3
+  afterChangeIn $((X + WIDTH - 400)) $((Y + 40)) 380 200 xdotool key ctrl+alt+b || fail "ctrl+alt+b did not show the browser"
   # The address field: the second row of the browser's controls, at the right of the window.
   xdotool mousemove $((X + WIDTH - 200)) $((Y + 77)) click 1
   sleep 0.5

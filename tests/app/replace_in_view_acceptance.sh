@@ -86,12 +86,27 @@ xdotool key ctrl+Home ctrl+f
 waitUntil 10 findPanelOpen || fail "ctrl+f did not open the find panel"
 xdotool type --delay 40 needle
 waitUntil 15 selectionShownBeyond "" "$shots/replace-0-first-match.png" || fail "the query shows no selected match"
+# The panel grows by the Replace section.
+panelHeight() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" != "$id" ] && xwininfo -id "$w" | grep -q 'Width: 300$' && xwininfo -id "$w" | sed -n 's/.*Height: //p'
+  done | head -1
+}
+closedHeight=$(panelHeight)
+lastHeight=$closedHeight
+# Grown, and no longer growing.
+replaceShown() {
+  local now
+  now=$(panelHeight)
+  [ "$now" != "$closedHeight" ] && [ "$now" = "$lastHeight" ] && return 0
+  lastHeight=$now
+  return 1
+}
 inPanel 61 92
-sleep 1
+waitUntil 10 replaceShown || fail "the Replace section did not open"
 inPanel 150 121
-sleep 0.5
 xdotool type --delay 40 pin
-sleep 0.5
 
 # 2. Each Replace changes the match shown and shows the next, pages further on.
 inPanel 47 153

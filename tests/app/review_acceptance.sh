@@ -18,7 +18,6 @@ start() {
   awaitDrawn
   # The keyboard goes to the editor by a click in it.
   xdotool mousemove 300 400 click 1
-  sleep 0.5
 }
 # The first "Most Used" row stands below the tab bar, the breadcrumb, the summary card and the
 # section title, at the column's leading side.
