@@ -130,8 +130,9 @@ virtualDisplay() {
   local number server
   number=$(mktemp /tmp/wrenloft-display-XXXXXX)
   # shellcheck disable=SC2086
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp ${XVFB_OPTIONS:-} 3>"$number" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp ${XVFB_OPTIONS:-} 3>"$number" 2>>"$work/xvfb.log" &
   server=$!
+  xServer=$server
   atExit "kill $server; wait $server; rm -f '$number'"
   # The server writes its display number once it accepts connections.
   for _ in $(seq 1 300); do
@@ -199,6 +200,10 @@ fail() {
   echo "FAIL: $1"
   echo "--- the end of the application log:"
   tail -n 30 "$work/app.log"
+  if [ -n "${xServer:-}" ] && ! kill -0 "$xServer" 2>/dev/null; then
+    echo "--- the X server ($DISPLAY) had ended; the end of its log:"
+    tail -n 20 "$work/xvfb.log"
+  fi
   exit 1
 }
 
