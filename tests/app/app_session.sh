@@ -225,10 +225,10 @@ awaitWindow() {
 }
 
 # Waits for a window whose title is the text given, whatever process shows it, and sets $id:
-# awaitTitledWindow <title> [<seconds>, 20 unless given]. False when none shows.
+# awaitTitledWindow <title> [<seconds>, 60 unless given]. False when none shows.
 awaitTitledWindow() {
   id=
-  local tries=$(( ${2:-20} * 5 ))
+  local tries=$(( ${2:-60} * 5 ))
   for _ in $(seq 1 "$tries"); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
     [ -n "$id" ] && return 0

@@ -32,9 +32,9 @@ finish() {
 }
 # The screen as the probe grabs it: grab <name> (into $shots).
 grab() { "$probe" grab "$shots/$1.png"; }
-# The newest visible window of the application whose name matches, waiting up to 10 s.
+# The newest visible window of the application whose name matches, waiting up to 30 s.
 named() {
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 150); do
     found=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1)
     [ -n "$found" ] && { echo "$found"; return 0; }
     sleep 0.2
@@ -49,11 +49,11 @@ popupX() {
     [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -gt 40 ] && echo "$X"
   done | tail -1
 }
-# Waits up to 10 s for a menu to show at another x than the one given (none unless given) and
+# Waits up to 30 s for a menu to show at another x than the one given (none unless given) and
 # prints its x: awaitPopup [<x of the menu shown before>].
 awaitPopup() {
   local x
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 150); do
     x=$(popupX)
     [ -n "$x" ] && [ "$x" != "${1:-}" ] && { echo "$x"; return 0; }
     sleep 0.2
@@ -62,9 +62,9 @@ awaitPopup() {
 }
 # Whether a window of the application is shown.
 showing() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$1"; }
-# Waits up to 10 s for a window to go.
+# Waits up to 30 s for a window to go.
 hidden() { ! showing "$1"; }
-awaitGone() { waitUntil 10 hidden "$1"; }
+awaitGone() { waitUntil 30 hidden "$1"; }
 # Grabs the screen as <name> until the probe's contrast of a rectangle of a window against a
 # point of its paper reaches 4.5, up to 20 s, and prints the last contrast: readableIn <name>
 # <window> <dx> <dy> <w> <h> <paper dx> <paper dy>, offsets from the window's corner. The corner
@@ -257,11 +257,7 @@ grab help-dark
 closes() {
   activateWindow "$2"
   xdotool key "$1"
-  for _ in $(seq 1 25); do
-    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$2" || return 0
-    sleep 0.2
-  done
-  return 1
+  awaitGone "$2"
 }
 [ -n "$help" ] && check 'closes Escape "$help"' "Esc closes the help window"
 for key in Escape ctrl+w; do

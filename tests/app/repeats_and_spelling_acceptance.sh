@@ -117,10 +117,15 @@ position="$((nx - 52)) $((ny - 7)) 44 14"
 excerpt="$((column + 20)) $((ny + 14)) $((nx - column - 5)) 30"
 editor="0 60 $editorRight 690"
 word=""
-# The row's position, its excerpt and the editor have all moved on: stepped <number>.
+# The row's position, its excerpt and the editor have all moved on, and a second picture shows
+# the row as the first does (its drawing is done): stepped <number>.
 stepped() {
   after=$(picture "step-$1")
-  differ "$before" "$after" $position && differ "$before" "$after" $excerpt && differ "$before" "$after" $editor
+  differ "$before" "$after" $position && differ "$before" "$after" $excerpt && differ "$before" "$after" $editor ||
+    return 1
+  local again
+  again=$(picture "step-$1-again")
+  pixels same "$after" "$again" $position && pixels same "$after" "$again" $excerpt
 }
 for step in 1 2 3; do
   xdotool mousemove "$nx" "$ny" click 1
