@@ -32,10 +32,16 @@ finish() {
 }
 # The screen as the probe grabs it: grab <name> (into $shots).
 grab() { "$probe" grab "$shots/$1.png"; }
-# The newest visible window of the application whose name matches, waiting up to 30 s.
+# The newest visible window of the application whose name matches, waiting up to 30 s. xdotool
+# also gives a window whose child has the name (a dialog Qt makes inside the document window
+# before it shows as a window of its own): only a window of that name itself counts.
 named() {
+  local w
   for _ in $(seq 1 150); do
-    found=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1)
+    found=
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null); do
+      xdotool getwindowname "$w" 2>/dev/null | grep -Eiq -- "$1" && found=$w
+    done
     [ -n "$found" ] && { echo "$found"; return 0; }
     sleep 0.2
   done
