@@ -229,9 +229,12 @@ awaitWindow() {
 awaitTitledWindow() {
   id=
   local tries=$(( ${2:-60} * 5 ))
+  local w
   for _ in $(seq 1 "$tries"); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$id" ] && return 0
+    # xdotool also gives a window whose child has the name: only a window of that name counts.
+    for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      xdotool getwindowname "$w" 2>/dev/null | grep -Eiqx -- "$1" && { id=$w; return 0; }
+    done
     sleep 0.2
   done
   return 1
