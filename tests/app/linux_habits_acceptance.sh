@@ -173,7 +173,18 @@ if [ -n "$dialog" ]; then
   activateWindow "$dialog"
   awaitDrawn "$dialog"
   xdotool type --delay 20 "$work/docs/"
-  xdotool key Return
+  # The panel lists the folder's files a moment after the Return: the next keys wait until its
+  # picture has changed and then holds still.
+  eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "X=" $NF} /Absolute upper-left Y/ {print "Y=" $NF}
+                                       /Width:/ {print "WIDTH=" $NF} /Height:/ {print "HEIGHT=" $NF}')"
+  afterChangeIn "$X" "$Y" "$WIDTH" "$HEIGHT" xdotool key Return || echo "NOTE: the open panel did not change after the folder's path"
+  still() {
+    import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/still-1.png"
+    sleep 0.3
+    import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/still-2.png"
+    ! picturesDiffer "$work/still-1.png" "$work/still-2.png"
+  }
+  waitUntil 20 still
   grab open-panel
   xdotool type --delay 20 "chapter.md"
   xdotool key Return
