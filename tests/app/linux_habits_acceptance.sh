@@ -173,18 +173,10 @@ if [ -n "$dialog" ]; then
   activateWindow "$dialog"
   awaitDrawn "$dialog"
   xdotool type --delay 20 "$work/docs/"
-  # The panel lists the folder's files a moment after the Return: the next keys wait until its
-  # picture has changed and then holds still.
-  eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "X=" $NF} /Absolute upper-left Y/ {print "Y=" $NF}
-                                       /Width:/ {print "WIDTH=" $NF} /Height:/ {print "HEIGHT=" $NF}')"
-  afterChangeIn "$X" "$Y" "$WIDTH" "$HEIGHT" xdotool key Return || echo "NOTE: the open panel did not change after the folder's path"
-  still() {
-    import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/still-1.png"
-    sleep 0.3
-    import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/still-2.png"
-    ! picturesDiffer "$work/still-1.png" "$work/still-2.png"
-  }
-  waitUntil 20 still
+  xdotool key Return
+  # The panel goes into the folder and its completer offers the folder's files; no state of the
+  # panel's own says when it is ready for the file's name, so the name follows after a second.
+  sleep 1
   grab open-panel
   xdotool type --delay 20 "chapter.md"
   xdotool key Return
