@@ -124,13 +124,15 @@ BUS
 # Starts an X server of the script's own and points DISPLAY at it: virtualDisplay <WxHxD>.
 # The server picks a free display itself, so scripts side by side never meet on one display
 # (xvfb-run guesses a number from the lock files, and two runs starting together can pick the
-# same one). XVFB_OPTIONS, when set, is handed to the server as well ("-extension GLX").
+# same one). It never resets: by default a server resets when its last client goes, and a client
+# that connects meanwhile (the next launch, a window manager after xprop) is refused or loses what
+# it made. XVFB_OPTIONS, when set, is handed to the server as well ("-extension GLX").
 virtualDisplay() {
   needs Xvfb
   local number server
   number=$(mktemp /tmp/wrenloft-display-XXXXXX)
   # shellcheck disable=SC2086
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp ${XVFB_OPTIONS:-} 3>"$number" 2>>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset ${XVFB_OPTIONS:-} 3>"$number" 2>>"$work/xvfb.log" &
   server=$!
   xServer=$server
   atExit "kill $server; wait $server; rm -f '$number'"
