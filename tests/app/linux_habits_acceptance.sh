@@ -180,6 +180,9 @@ if [ -n "$dialog" ]; then
   grab open-panel
   xdotool type --delay 20 "chapter.md"
   xdotool key Return
+  # The name's completer can take that Return (it fills in the name it offers, which is there
+  # already), as a writer finds who then presses Return again.
+  waitUntil 10 hidden "$dialog" || { activateWindow "$dialog"; xdotool key Return; }
 fi
 check 'named "^chapter" >/dev/null' "chapter.md opened from the panel"
 
