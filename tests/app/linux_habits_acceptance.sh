@@ -32,10 +32,19 @@ finish() {
 }
 # The screen as the probe grabs it: grab <name> (into $shots).
 grab() { "$probe" grab "$shots/$1.png"; }
-# The newest visible window of the application whose name matches, waiting up to 30 s. xdotool
-# also gives a window whose child has the name (a dialog Qt makes inside the document window
-# before it shows as a window of its own): only a window of that name itself counts.
+# The newest visible window of the application whose name matches, waiting up to 30 s.
 named() {
+  for _ in $(seq 1 150); do
+    found=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+# The same for a dialog, which must bear the name itself: xdotool also gives a window whose child
+# has the name (the document window, while Qt makes the dialog inside it before it shows as a
+# window of its own).
+dialogNamed() {
   local w
   for _ in $(seq 1 150); do
     found=
@@ -167,7 +176,7 @@ check 'waitUntil 20 corrected' "choosing the first suggestion corrects teh to th
 
 # The open panel: its first filter offers every type; a Markdown file opens from it.
 xdotool key ctrl+o
-dialog=$(named '^Open') || dialog=""
+dialog=$(dialogNamed '^Open') || dialog=""
 check '[ -n "$dialog" ]' "Ctrl+O shows the open panel"
 if [ -n "$dialog" ]; then
   activateWindow "$dialog"
@@ -189,7 +198,7 @@ check 'named "^chapter" >/dev/null' "chapter.md opened from the panel"
 # Settings: a wheel over the General page changes nothing.
 before=$(allSettings)
 xdotool key ctrl+comma
-sheet=$(named '^Settings$') || sheet=""
+sheet=$(dialogNamed '^Settings$') || sheet=""
 check '[ -n "$sheet" ]' "the settings sheet's window is titled Settings"
 if [ -n "$sheet" ]; then
   awaitDrawn "$sheet"
@@ -216,7 +225,7 @@ kill -0 $pid 2>/dev/null || { echo "FAIL: the application ended under the settin
 xdotool key alt+h
 awaitPopup >/dev/null
 xdotool key a
-about=$(named '^About Wrenloft$') || about=""
+about=$(dialogNamed '^About Wrenloft$') || about=""
 check '[ -n "$about" ]' "Help > About Wrenloft opens the About box"
 if [ -n "$about" ]; then
   awaitDrawn "$about"
@@ -238,7 +247,7 @@ id=$(named '^(Wrenloft|New 1|chapter)') || { echo "FAIL: no window in the dark";
 activateWindow
 awaitDrawn
 xdotool key ctrl+comma
-sheet=$(named '^Settings$') || sheet=""
+sheet=$(dialogNamed '^Settings$') || sheet=""
 if [ -n "$sheet" ]; then
   heading=$(readableIn settings-dark "$sheet" 20 20 120 30 6 6)
   check 'python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 4.5 else 1)" $heading' "the dark sheet's heading reads (contrast $heading)"
@@ -250,7 +259,7 @@ fi
 xdotool key alt+h
 awaitPopup >/dev/null
 xdotool key n
-news=$(named "^What's New\$") || news=""
+news=$(dialogNamed "^What's New\$") || news=""
 check '[ -n "$news" ]' "Help > What's New opens its window"
 if [ -n "$news" ]; then
   heading=$(readableIn whats-new-dark "$news" 24 22 200 30 4 4)
@@ -261,7 +270,7 @@ fi
 xdotool key alt+h
 awaitPopup >/dev/null
 xdotool key w
-help=$(named '^Wrenloft Help$') || help=""
+help=$(dialogNamed '^Wrenloft Help$') || help=""
 check '[ -n "$help" ]' "Help > Wrenloft Help opens the help window"
 [ -n "$help" ] && awaitDrawn "$help"
 grab help-dark
@@ -278,7 +287,7 @@ for key in Escape ctrl+w; do
     xdotool key alt+h
     awaitPopup >/dev/null
     xdotool key "${entry%%:*}"
-    shown=$(named "${entry#*:}") || shown=""
+    shown=$(dialogNamed "${entry#*:}") || shown=""
     check '[ -n "$shown" ] && closes $key "$shown"' "$key closes the window ${entry#*:}"
   done
 done
