@@ -62,6 +62,8 @@ sealSession() {
   locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8' ||
     { echo "the en_US.UTF-8 locale is needed (scripts/setup generates it)"; exit 1; }
   export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 TZ=UTC
+  # The helpers in tests/app leave no compiled files in the source tree.
+  export PYTHONDONTWRITEBYTECODE=1
   unset DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION \
     GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION XDG_DATA_DIRS XDG_CONFIG_DIRS XDG_SEAT \
     XDG_SESSION_ID GTK_THEME GTK_MODULES GTK2_RC_FILES XCURSOR_THEME XCURSOR_SIZE XMODIFIERS QT_IM_MODULE \
