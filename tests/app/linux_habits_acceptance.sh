@@ -192,6 +192,15 @@ if [ -n "$dialog" ]; then
   # The name's completer can take that Return (it fills in the name it offers, which is there
   # already), as a writer finds who then presses Return again.
   waitUntil 10 hidden "$dialog" || { activateWindow "$dialog"; xdotool key Return; }
+  # The unsaved draft shown is not a project yet: the application asks whether to save it first
+  # ("Save this Wrenloft project?", in a window of its own name). The writer does not save it.
+  prompt=$(dialogNamed '^Wrenloft$') || prompt=""
+  if [ -n "$prompt" ]; then
+    grab save-prompt
+    # "Don't Save", the middle of the prompt's three buttons.
+    clickInWindow "$prompt" topLeft 143 103
+    waitUntil 10 hidden "$prompt" || echo "NOTE: the save prompt stayed open"
+  fi
 fi
 check 'named "^chapter" >/dev/null' "chapter.md opened from the panel"
 
@@ -267,6 +276,8 @@ if [ -n "$news" ]; then
   paper=$("$probe" pixel "$shots/whats-new-dark.png" $((X + 4)) $((Y + 4)))
   check 'python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 4.5 and sum(map(int, sys.argv[2:])) < 200 else 1)" $heading $paper' "What's New is dark with a readable heading (contrast $heading, paper $paper)"
 fi
+# The menus are the document window's: it takes the keyboard back from "What's New" first.
+activateWindow "$id"
 xdotool key alt+h
 awaitPopup >/dev/null
 xdotool key w
