@@ -48,7 +48,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 startApplication "$work/ferry_chapter.md"
 awaitWindow "$pid" || fail "no window"
 xdotool windowsize "$id" 1200 800
 xdotool windowmove "$id" 0 0
-sleep 2
+awaitDrawn
 /usr/bin/python3 "$here/accessibility_check.py" "$work/opened.md" 300 300 "http://www.site.localhost:$port/" "$shots"
 result=$?
 import -window root "$shots/accessibility.png"

@@ -47,19 +47,96 @@ appSession() {
   work=$(mktemp -d "/tmp/wrenloft-$name-XXXXXX")
   atExit 'rm -rf "$work"'
   : >"$work/app.log"
+  sealSession
+}
+
+# What a script relies on is its own, not the machine's or the caller's: one UTF-8 locale
+# (scripts/setup generates it; a minimal system has none but C.UTF-8, and under C the tools count
+# bytes, not characters), a home below $work, the system's fonts and nothing a home adds, a
+# session bus of its own that starts no desktop service, and none of the caller's desktop, Qt,
+# input or X settings (each script starts an X server of its own, which holds no resources).
+# appSession calls it.
+sealSession() {
+  unset LANGUAGE LC_ADDRESS LC_COLLATE LC_CTYPE LC_IDENTIFICATION LC_MEASUREMENT LC_MESSAGES LC_MONETARY \
+    LC_NAME LC_NUMERIC LC_PAPER LC_TELEPHONE LC_TIME
+  locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8' ||
+    { echo "the en_US.UTF-8 locale is needed (scripts/setup generates it)"; exit 1; }
+  export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 TZ=UTC
+  # The helpers in tests/app leave no compiled files in the source tree.
+  export PYTHONDONTWRITEBYTECODE=1
+  unset DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION \
+    GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION XDG_DATA_DIRS XDG_CONFIG_DIRS XDG_SEAT \
+    XDG_SESSION_ID GTK_THEME GTK_MODULES GTK2_RC_FILES XCURSOR_THEME XCURSOR_SIZE XMODIFIERS QT_IM_MODULE \
+    GTK_IM_MODULE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_AUTO_SCREEN_SCALE_FACTOR \
+    QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME QT_FONT_DPI QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON \
+    SESSION_MANAGER XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR
+  export HOME="$work"
+  sealFonts
+  [ -n "${WRENLOFT_PRIVATE_SESSION_BUS:-}" ] || sessionBus
+}
+
+# Fontconfig sees the fonts the system installs (scripts/setup), with the system's rules, and
+# none that a home or /usr/local adds.
+sealFonts() {
+  mkdir -p "$work/fontconfig"
+  cat >"$work/fontconfig/fonts.conf" <<FONTS
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir>$work/fontconfig/cache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+FONTS
+  export FONTCONFIG_FILE="$work/fontconfig/fonts.conf"
+  unset FONTCONFIG_PATH FONTCONFIG_SYSROOT
+}
+
+# A D-Bus session of the script's own, from which no desktop service (a settings portal, a file
+# manager, the accessibility bus) can be started: what the application asks of the desktop gets
+# the same answer on every machine. The accessibility script starts its own session instead.
+sessionBus() {
+  needs dbus-daemon
+  mkdir -p "$work/bus/services"
+  cat >"$work/bus/session.conf" <<BUS
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$work/bus/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+BUS
+  local address="$work/bus/address" bus
+  dbus-daemon --config-file="$work/bus/session.conf" --nofork --print-address=3 3>"$address" 2>/dev/null &
+  bus=$!
+  atExit "kill $bus"
+  waitUntil 10 test -s "$address" || { echo "the session bus did not start"; exit 1; }
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 
 # Starts an X server of the script's own and points DISPLAY at it: virtualDisplay <WxHxD>.
 # The server picks a free display itself, so scripts side by side never meet on one display
 # (xvfb-run guesses a number from the lock files, and two runs starting together can pick the
-# same one). XVFB_OPTIONS, when set, is handed to the server as well ("-extension GLX").
+# same one). It never resets: by default a server resets when its last client goes, and a client
+# that connects meanwhile (the next launch, a window manager after xprop) is refused or loses what
+# it made. XVFB_OPTIONS, when set, is handed to the server as well ("-extension GLX").
 virtualDisplay() {
   needs Xvfb
   local number server
   number=$(mktemp /tmp/wrenloft-display-XXXXXX)
   # shellcheck disable=SC2086
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp ${XVFB_OPTIONS:-} 3>"$number" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset ${XVFB_OPTIONS:-} 3>"$number" 2>>"$work/xvfb.log" &
   server=$!
+  xServer=$server
   atExit "kill $server; wait $server; rm -f '$number'"
   # The server writes its display number once it accepts connections.
   for _ in $(seq 1 300); do
@@ -115,11 +192,22 @@ setting() {
 # The body and caret of the session's last autosave.
 savedState() { python3 "$here/writer_saved_state.py" "$data"; }
 
+# Whether the session's last autosave holds the text given: saved <text>.
+saved() { case "$(savedState)" in *"$1"*) return 0 ;; esac; return 1; }
+
+# Waits until the session's last autosave holds the text given: awaitSaved <text> [<seconds>, 30
+# unless given]. False when it never does.
+awaitSaved() { waitUntil "${2:-30}" saved "$1"; }
+
 # Says what failed, with the end of the application log, and ends the script.
 fail() {
   echo "FAIL: $1"
   echo "--- the end of the application log:"
   tail -n 30 "$work/app.log"
+  if [ -n "${xServer:-}" ] && ! kill -0 "$xServer" 2>/dev/null; then
+    echo "--- the X server ($DISPLAY) had ended; the end of its log:"
+    tail -n 20 "$work/xvfb.log"
+  fi
   exit 1
 }
 
@@ -141,13 +229,16 @@ awaitWindow() {
 }
 
 # Waits for a window whose title is the text given, whatever process shows it, and sets $id:
-# awaitTitledWindow <title> [<seconds>, 20 unless given]. False when none shows.
+# awaitTitledWindow <title> [<seconds>, 60 unless given]. False when none shows.
 awaitTitledWindow() {
   id=
-  local tries=$(( ${2:-20} * 5 ))
+  local tries=$(( ${2:-60} * 5 ))
+  local w
   for _ in $(seq 1 "$tries"); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$id" ] && return 0
+    # xdotool also gives a window whose child has the name: only a window of that name counts.
+    for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      xdotool getwindowname "$w" 2>/dev/null | grep -Eiqx -- "$1" && { id=$w; return 0; }
+    done
     sleep 0.2
   done
   return 1
@@ -170,6 +261,64 @@ launch() {
   kill -0 "$pid" 2>/dev/null || fail "the application ended at launch (${*:-without a file})"
   fail "no window (launched ${*:-without a file})"
 }
+
+# Whether a window shows more than one colour: the cover a window shows until its text is laid
+# out (and a restored session's scroll position is back) is one plain paper colour.
+drawn() { [ "$(import -window "${1:-$id}" -format '%k' info: 2>/dev/null || echo 0)" -gt 1 ]; }
+
+# Waits until a window shows its content, not its cover: awaitDrawn [<window>, $id unless given]
+# [<seconds>, 60 unless given]. Fails the script when it does not.
+awaitDrawn() {
+  waitUntil "${2:-60}" drawn "${1:-$id}" || fail "the window still shows its cover after ${2:-60} s"
+}
+
+# Whether two pictures differ in a pixel (the files always differ: ImageMagick dates them).
+picturesDiffer() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
+
+# Runs a command, then waits up to 20 s until the rectangle of the screen given looks different
+# from before it: afterChangeIn <x> <y> <w> <h> <command...>. False when it never does.
+afterChangeIn() {
+  local region="$3x$4+$1+$2"
+  shift 4
+  import -window root -crop "$region" +repage "$work/before-change.png"
+  "$@"
+  waitUntil 20 regionChanged "$region"
+}
+regionChanged() {
+  import -window root -crop "$1" +repage "$work/after-change.png"
+  picturesDiffer "$work/before-change.png" "$work/after-change.png"
+}
+
+# Whether the find panel, a window of the application's own 300 wide, is open.
+findPanelOpen() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" != "$id" ] && xwininfo -id "$w" | grep -q 'Width: 300$' && return 0
+  done
+  return 1
+}
+findPanelClosed() { ! findPanelOpen; }
+
+# The box "<x0> <y0> <x1> <y1>" of the selection's bright blue in the window ($id), or nothing
+# when no selection shows: selectionBox [<screenshot to keep>, $work/selection.png unless given].
+# The window's own picture leaves out the window manager's frame, whose title bar is blue too.
+selectionBox() {
+  local png="${1:-$work/selection.png}"
+  import -window "$id" "$png"
+  python3 - "$png" "$here" <<'PIXELS'
+import sys
+sys.path.insert(0, sys.argv[2])
+import screenshot_pixels
+width, height, pixels = screenshot_pixels.read(sys.argv[1], grey=False)
+# Blue-dominant pixels: the selection, not the paper, the ink or the yellow matches.
+blue = [i // 3 for i in range(0, len(pixels), 3) if pixels[i + 2] > 230 and pixels[i + 2] - pixels[i] > 50]
+if len(blue) > 50:
+    xs, ys = [p % width for p in blue], [p // width for p in blue]
+    print(min(xs), min(ys), max(xs), max(ys))
+PIXELS
+}
+# Whether a selection shows at another place than the box given (anywhere unless given).
+selectionShownBeyond() { local box; box=$(selectionBox "${2:-}"); [ -n "$box" ] && [ "$box" != "${1:-}" ]; }
 
 # Gives the window the size given and the keyboard: focusWindow [<width> <height>].
 focusWindow() {
@@ -234,12 +383,12 @@ activateWindow() {
   xdotool windowactivate --sync "${1:-$id}" 2>/dev/null || xdotool windowfocus --sync "${1:-$id}" 2>/dev/null
 }
 
-# Launches as launch does, then gives the window 1200×800 and the keyboard and lets it settle
-# for 2 s (its first drawing, a restored session): launchFocused [args].
+# Launches as launch does, then gives the window 1200×800 and the keyboard and waits until it
+# shows its content (its first drawing, a restored session): launchFocused [args].
 launchFocused() {
   launch "$@"
   focusWindow 1200 800
-  sleep 2
+  awaitDrawn
 }
 
 # Ends the application with SIGTERM and waits for it however long it takes: quitAndWait [<pid>].

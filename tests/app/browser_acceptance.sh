@@ -21,12 +21,11 @@ sleep 3
 # An OpenGL driver's library (Mesa's *_dri.so, or a vendor's libGLX_*) in the process.
 opengl_driver() { grep -E -m 1 -o '[^/]*(_dri\.so|libGLX_[a-z]+\.so)[^ ]*$' /proc/$pid/maps; }
 driver=$(opengl_driver) && fail "the OpenGL driver ($driver) was loaded before the browser was shown"
-xdotool key ctrl+alt+b
-sleep 2
-shot browser-start-page
 # The address field: the second row of the browser's controls, at the right of the window.
 geometry=$(xdotool getwindowgeometry --shell "$id")
 eval "$geometry"
+afterChangeIn $((X + WIDTH - 400)) $((Y + 40)) 380 200 xdotool key ctrl+alt+b || fail "ctrl+alt+b did not show the browser"
+shot browser-start-page
 xdotool mousemove $(( X + WIDTH - 200 )) $(( Y + ${ADDRESS_ROW:-77} )) click 1
 sleep 0.5
 xdotool key ctrl+a
@@ -63,12 +62,12 @@ shot browser-shown-again
 # Wheeling down over the page folds the controls into the slim bar; pointing at the bar unfolds them.
 xdotool mousemove $(( X + WIDTH - 300 )) $(( Y + 400 ))
 xdotool click 5 click 5 click 5
-shot browser-folded
-cmp -s "$shots/browser-shown-again.png" "$shots/browser-folded.png" && fail "wheeling down did not fold the controls"
+# Whether a screenshot taken now differs from the one given: changedFrom <earlier> <name>.
+changedFrom() { shotNow "$2"; picturesDiffer "$shots/$1.png" "$shots/$2.png"; }
+waitUntil 10 changedFrom browser-shown-again browser-folded || fail "wheeling down did not fold the controls"
 # The slim bar is the browser's top row, under the menu bar.
 xdotool mousemove $(( X + WIDTH - 300 )) $(( Y + 30 ))
-shot browser-unfolded
-cmp -s "$shots/browser-folded.png" "$shots/browser-unfolded.png" && fail "pointing at the slim bar did not unfold the controls"
+waitUntil 10 changedFrom browser-folded browser-unfolded || fail "pointing at the slim bar did not unfold the controls"
 [ "$(requests ads.localhost)" = 0 ] || fail "the blocked domain was requested"
 quitAndWait
 echo "PASS: the start page showed, the page loaded behind the filters, ads.localhost was never asked for; screenshots in $shots"

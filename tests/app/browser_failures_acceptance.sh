@@ -49,7 +49,7 @@ homeFor() {
 placeWindow() {
   xdotool windowsize "$id" 1200 800
   activateWindow
-  sleep 3
+  awaitDrawn
   eval "$(xwininfo -id "$id" | awk -F: '/Absolute upper-left X/ {print "X=" $2} /Absolute upper-left Y/ {print "Y=" $2}
                                         /Width/ {print "WIDTH=" $2} /Height/ {print "HEIGHT=" $2}' | tr -d ' ')"
 }
@@ -68,9 +68,24 @@ x0, y0, x1, y1, dx, dy = map(int, sys.argv[3:9])
 print(sum(1 for y in range(y0, y1) for x in range(x0, x1) if abs(a[(y + dy) * w + x + dx] - b[y * w + x]) > 24))
 DIFF
 }
+# Takes screenshot <second> until more (or fewer) than <count> pixels of the rows given differ
+# from <first>, up to 20 s, the last count in $pixels: changedUntil <first> <second> <y0> <y1>
+# more|fewer <count> [<first's window X> <first's window Y>].
+changedUntil() {
+  local first=$1 second=$2 y0=$3 y1=$4 how=$5 count=$6
+  shift 6
+  for _ in $(seq 1 40); do
+    shotNow "$second"
+    pixels=$(changed "$first" "$second" "$y0" "$y1" "$@")
+    if [ "$how" = more ]; then [ "$pixels" -gt "$count" ] && return 0; else [ "$pixels" -lt "$count" ] && return 0; fi
+    sleep 0.5
+  done
+  return 1
+}
+# Whether the application's log has a line that starts with the text given (a pattern of grep).
+logged() { grep -q "^$1" "$work/app.log"; }
 openPage() {
-  xdotool key ctrl+alt+b
-  sleep 3
+  afterChangeIn $((X + WIDTH - 400)) $((Y + 40)) 380 200 xdotool key ctrl+alt+b || fail "ctrl+alt+b did not show the browser"
   # The address field: the second row of the browser's controls, at the right of the window.
   xdotool mousemove $((X + WIDTH - 200)) $((Y + 77)) click 1
   sleep 0.5
@@ -87,7 +102,7 @@ untouched() {
   sleep 0.5
   xdotool key ctrl+End
   xdotool type --delay 30 -- "Still here."
-  sleep 4
+  awaitSaved "Still here." || fail "$1: the words typed were never saved"
   python3 - "$data" "$document" <<TEXT || fail "$1: the editor's text is not the document's"
 import subprocess, sys
 state = subprocess.run([sys.executable, "$here/writer_saved_state.py", sys.argv[1]], capture_output=True,
@@ -130,14 +145,13 @@ else
   placeWindow
   pages=$(requests www.site.localhost)
   openPage browser-root-typed
-  sleep 4
-  shot browser-root-refused
-  shown "loading a page as root"
-  grep -q "^Wrenloft Browser can.t start because Wrenloft is running as the root user" "$work/app.log" ||
+  waitUntil 20 logged "Wrenloft Browser can.t start because Wrenloft is running as the root user" ||
     fail "the log does not say why the browser cannot start"
+  changedUntil browser-root-typed browser-root-refused 100 170 more 1500
+  refused=$pixels
+  shown "loading a page as root"
   [ -z "$(pgrep -P "$pid" -f QtWebEngineProcess)" ] || fail "the engine was started"
   [ "$(requests www.site.localhost)" = "$pages" ] || fail "the page was requested"
-  refused=$(changed browser-root-typed browser-root-refused 100 170)
   echo "as root: $refused pixels changed below the controls"
   [ "$refused" -gt 1500 ] || fail "no message shows below the browser's controls ($refused pixels changed)"
   untouched "as root"
@@ -157,19 +171,17 @@ renderers=
 for zygote in $(pgrep -P "$pid" -f 'type=zygote'); do renderers="$renderers $(pgrep -P "$zygote")"; done
 [ -n "${renderers// }" ] || fail "no render process under the page"
 kill -KILL $renderers
-sleep 2
-shot browser-crash-stopped
+waitUntil 20 logged "Wrenloft Browser: a page's render process ended" || fail "the log does not tell of the render process"
+changedUntil browser-crash-page browser-crash-stopped 110 180 more 1500
+stopped=$pixels
 shown "the render process was killed"
-grep -q "Wrenloft Browser: a page's render process ended" "$work/app.log" ||
-  fail "the log does not tell of the render process"
-stopped=$(changed browser-crash-page browser-crash-stopped 110 180)
 echo "render process killed: $stopped pixels changed over the page"
 [ "$stopped" -gt 1500 ] || fail "no message shows over the page ($stopped pixels changed)"
 # Reload: the third button of the address row.
 pageLoaded xdotool mousemove $((X + WIDTH - 333)) $((Y + 77)) click 1
-shot browser-crash-reloaded
+changedUntil browser-crash-page browser-crash-reloaded 110 180 fewer 300
+back=$pixels
 shown "reloading after the crash"
-back=$(changed browser-crash-page browser-crash-reloaded 110 180)
 echo "reloaded: $back pixels differ from the page before the kill"
 [ "$back" -lt 300 ] || fail "the page did not come back in place of the message ($back pixels differ)"
 untouched "after the crash"
@@ -184,10 +196,10 @@ homeFor nogl dark
 QTWEBENGINE_DISABLE_SANDBOX=1 __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json launch "$document"
 placeWindow
 pageLoaded openPage browser-nogl-typed
-shot browser-nogl-page
+changedUntil browser-crash-page browser-nogl-page 150 260 fewer 300 "$pageX" "$pageY"
+differ=$pixels
 shown "showing a page without OpenGL"
 grep -q "Cannot create platform OpenGL context" "$work/app.log" || fail "OpenGL was there after all"
-differ=$(changed browser-crash-page browser-nogl-page 150 260 "$pageX" "$pageY")
 echo "without OpenGL: $differ pixels differ from the page OpenGL drew"
 [ "$differ" -lt 300 ] || fail "the page does not show without OpenGL ($differ pixels differ)"
 quitAndWait

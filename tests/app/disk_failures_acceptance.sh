@@ -39,13 +39,17 @@ sys.exit(0 if hits >= 6 else 1)
 AMBER
 }
 index() { echo "$data/Wrenloft/workspace-sessions.json"; }
+# Whether the screen shows the notice (or, for hidden, no longer does), its screenshot kept as <name>.
+noticeShown() { shotNow "$1"; amberShown "$1"; }
+noticeHidden() { shotNow "$1"; ! amberShown "$1"; }
+diskFullLogged() { grep -q "Wrenloft local autosave failed: .*No space left on device" "$work/app.log"; }
 
 # ---- A damaged index: the typed words come back and the damaged file is kept aside.
 for kind in truncated nested utf8; do
   sealHome
   launchFocused
   typeText "Words typed before the log-out."
-  sleep 4
+  awaitSaved "before the log-out." || fail "$kind index: the typed words were never saved"
   quit
   python3 - "$(index)" $kind <<'DAMAGE'
 import re, sys
@@ -63,7 +67,7 @@ DAMAGE
   cp "$(index)" "$work/damaged"
   launchFocused
   typeText " And after."
-  sleep 4
+  awaitSaved "And after."
   body=$(savedState)
   case "$body" in "Words typed before the log-out. And after."*) ;; *) quit; fail "$kind index: the typed words did not come back ($body)";; esac
   kept=$(ls "$data/Wrenloft" | grep '^workspace-sessions.json.damaged-' | head -1)
@@ -83,13 +87,11 @@ if mount -t tmpfs -o size=4m tmpfs "$work/full" 2>/dev/null; then
   sealHome home "$work/full"
   launchFocused
   typeText "Before the disk filled."
-  sleep 4
+  awaitSaved "Before the disk filled." || { quit; fail "the words were never saved before the disk filled"; }
   dd if=/dev/zero of="$work/full/filler" bs=64k 2>/dev/null
   typeText " Typed on a full disk."
-  sleep 5
-  grep -q "Wrenloft local autosave failed: .*No space left on device" "$work/app.log" || { quit; fail "no failed autosave in the log"; }
-  shot autosave-disk-full
-  amberShown autosave-disk-full || { quit; fail "no autosave notice on the screen"; }
+  waitUntil 30 diskFullLogged || { quit; fail "no failed autosave in the log"; }
+  waitUntil 20 noticeShown autosave-disk-full || { quit; fail "no autosave notice on the screen"; }
   case "$(savedState)" in *"Typed on a full disk"*) quit; fail "the words were on the full disk";; esac
   rm -f "$work/full/filler"
   freed=$(date +%s)
@@ -99,8 +101,7 @@ if mount -t tmpfs -o size=4m tmpfs "$work/full" 2>/dev/null; then
     sleep 1
   done
   [ -n "$written" ] || { quit; fail "the words did not reach the disk within 45 s of freeing it"; }
-  shot autosave-disk-freed
-  amberShown autosave-disk-freed && { quit; fail "the notice stayed after the words were written"; }
+  waitUntil 20 noticeHidden autosave-disk-freed || { quit; fail "the notice stayed after the words were written"; }
   quit
   umount "$work/full"
   echo "full disk: notice shown; the words reached the disk $written s after space was freed, without a key"

@@ -36,8 +36,6 @@ LARGE
 virtualDisplay 1280x900x24
 startWindowManager
 
-# The local autosave waits 2.5 s after the last edit.
-settle=4
 # Waits up to 20 s for the window's title to contain the text: titled <text> <what was done>.
 titled() {
   for _ in $(seq 1 100); do
@@ -50,8 +48,10 @@ titled() {
 start() {
   launch "$@"
   activateWindow
-  sleep 2
+  awaitDrawn
 }
+# Whether the window's title leaves out the text given.
+untitled() { case "$(xdotool getwindowname "$id" 2>/dev/null)" in *"$1"*) return 1 ;; esac; }
 # The frame, title bar included, lies inside the screen.
 framed() {
   python3 - "$(xwininfo -frame -id "$id")" "$(xwininfo -root)" "$1" <<'FRAME' || fail "$1: the frame is off the screen"
@@ -84,7 +84,7 @@ alive "launch with a file"
 (cd "$docs" && "$app" other.wrenloft >>"$work/app.log" 2>&1) || fail "the second launch did not exit 0"
 titled other "a file from a second launch"
 xdotool key ctrl+n
-sleep 2
+waitUntil 20 untitled other
 alive "New"
 case "$(xdotool getwindowname "$id")" in *other*) fail "New left the file shown" ;; esac
 framed "after New"
@@ -96,23 +96,23 @@ alive "a recent session"
 #    selected. Then Return goes on to the second.
 xdotool key ctrl+Home
 xdotool key ctrl+f
-sleep 1
+waitUntil 10 findPanelOpen || fail "ctrl+f did not open find"
 typeText "needle"
-sleep 1.5
-import -window root "$shots/first-hour-find.png"
+waitUntil 15 selectionShownBeyond "" "$shots/first-hour-find.png" || fail "find shows no match"
 xdotool key Escape
-sleep 1
+waitUntil 10 findPanelClosed || fail "Escape did not close find"
 typeText "Q"
 xdotool key ctrl+Home ctrl+f
-sleep 1
+waitUntil 10 findPanelOpen || fail "ctrl+f did not open find again"
 typeText "needle"
-sleep 1.5
+waitUntil 15 selectionShownBeyond || fail "find shows no match the second time"
+first=$(selectionBox)
 xdotool key Return
-sleep 1
+waitUntil 15 selectionShownBeyond "$first" || fail "Return in find did not go on to the next match"
 xdotool key Escape
-sleep 1
+waitUntil 10 findPanelClosed || fail "Escape did not close find the second time"
 typeText "R"
-sleep $settle
+awaitSaved "a R every"
 case "$(body)" in
   *"A Q here, a needle there, a R everywhere."*) ;;
   *) fail "find and Escape gave: $(body)" ;;
@@ -128,7 +128,7 @@ xdotool key Return Return
 typeText "after"
 xdotool key ctrl+Home ctrl+shift+Down
 typeText "X"
-sleep $settle
+awaitSaved "X%%"
 case "$(body)" in *'`word`'*) ;; *) fail "Ctrl+E did not make code: $(body)" ;; esac
 case "$(body)" in *"X%% marker"*) ;; *) fail "Ctrl+Shift+Down did not reach the marker: $(body)" ;; esac
 
@@ -165,7 +165,7 @@ xdotool mousemove --window "$id" $zen click 1
 sleep 2
 xdotool key ctrl+End
 typeText " zen typed"
-sleep $settle
+awaitSaved "zen typed"
 import -window root "$shots/first-hour-zen.png"
 case "$(body)" in *"zen typed"*) ;; *) fail "typing after the zen button went nowhere" ;; esac
 quit
@@ -173,8 +173,11 @@ quit
 # 7. A large file's first screen is styled as soon as it opens, without a scroll.
 start "$docs/large.md"
 titled large "the large file"
-sleep 3
-import -window "$id" "$shots/first-hour-large.png"
+largeStyled() {
+  import -window "$id" "$shots/first-hour-large.png"
+  python3 "$here/heading_marker_check.py" "$shots/first-hour-large.png" >/dev/null
+}
+waitUntil 30 largeStyled
 python3 "$here/heading_marker_check.py" "$shots/first-hour-large.png" || fail "the large file's first screen is not styled"
 quit
 pass "launches, find, menu keys, the burst, zen and the large file; screenshots in $shots"

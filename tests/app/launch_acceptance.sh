@@ -15,8 +15,10 @@ awaitTitledWindow '(Wrenloft|New 1)' || fail "the first launch shows no window"
 awaitTitledWindow notes || fail "the first instance did not open notes.md"
 # A size of the writer's own, so that the relaunch shows the saved frame, not the default one.
 xdotool windowsize "$id" 1234 777
-sleep 1
-size=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
+geometry() { xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p'; }
+resized() { [ "$(geometry)" = 1234x777 ]; }
+waitUntil 10 resized
+size=$(geometry)
 quit || fail "SIGTERM did not end the first instance cleanly"
 startApplication
 awaitTitledWindow notes || { quit; fail "the relaunch does not show notes"; }

@@ -32,11 +32,10 @@ expectBody() { waitUntil 15 grep -rqF -- "$1" "$data/Wrenloft/Sessions" 2>/dev/n
 
 startApplication
 awaitTitledWindow '(Wrenloft|New 1)' || fail "no window"
-sleep 1
+awaitDrawn
 # No window manager runs: the window takes the keyboard by a click in its editor.
 eval "$(xdotool getwindowgeometry --shell "$id")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-sleep 0.5
 xdotool type --delay 30 "wren"
 expectBody "wren" "typing did not reach the document"
 
@@ -50,7 +49,7 @@ xdotool key ctrl+shift+period
 expectBody "> - wren" "ctrl+shift+period did not make a blockquote"
 xdotool key ctrl+alt+b
 expectSetting settings.editorFontSize 18.0 "ctrl+alt+b did not reset the text size"
-sleep 1
+# The key has been handled: had it run both commands, the second would have run with the first.
 [ "$(setting settings.ambientFocus)" != "True" ] || fail "both commands on ctrl+alt+b ran"
 
 if [ -n "$screenshot" ]; then

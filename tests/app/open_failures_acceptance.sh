@@ -14,6 +14,7 @@ virtualDisplay 1200x800x24
 # A visible window of the application besides its main one: the alert.
 alertShown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$id" | head -1; }
 alertOpen() { [ -n "$(alertShown)" ]; }
+alertClosed() { [ -z "$(alertShown)" ]; }
 
 # ---- A document moved away between runs keeps the text its session kept.
 sealHome
@@ -22,7 +23,7 @@ printf 'The saved words.' > "$work/docs/draft.md"
 launchFocused "$work/docs/draft.md"
 xdotool key ctrl+End
 typeText " And words never saved."
-sleep 4.5
+awaitSaved "words never saved" || fail "the typed words never reached the session"
 quit
 mv "$work/docs/draft.md" "$work/docs/moved.md"
 for run in 1 2; do
@@ -64,8 +65,7 @@ for item in x.md folder.md pipe.md; do
   waitUntil 10 alertOpen || fail "no alert for $item"
   shot "open-refused-${item%.md}"
   xdotool windowfocus --sync "$(alertShown)" 2>/dev/null; xdotool key Return
-  sleep 1
-  [ -z "$(alertShown)" ] || fail "the alert for $item did not close"
+  waitUntil 10 alertClosed || fail "the alert for $item did not close"
 done
 [ "$(xdotool getwindowname "$id")" = kept ] || fail "the kept session did not stay ($(xdotool getwindowname "$id"))"
 after=$(savedState)
@@ -89,7 +89,7 @@ printf 'Other words.' > "$work/docs/other.md"
 launchFocused "$work/docs/first.md"
 xdotool key ctrl+End
 typeText " Words of the draft."
-sleep 4.5
+awaitSaved "Words of the draft." || fail "the draft's words never reached the session"
 quit
 # The prompt comes before the window: the first window found is the prompt.
 startApplication "$work/docs/other.md"
@@ -97,7 +97,6 @@ awaitWindow "$pid" || fail "no prompt at launch for the unsaved draft"
 shot launch-prompt-unsaved-draft
 quit || fail "SIGTERM did not end the application while the launch's prompt was up"
 launchFocused
-sleep 2
-case "$(savedState)" in *"Words of the draft."*) ;; *) quit; fail "the draft was lost at the log-out ($(savedState))";; esac
+awaitSaved "Words of the draft." 10 || { quit; fail "the draft was lost at the log-out ($(savedState))"; }
 quit
 pass "moved document kept, nested quotes launched three times, refused files named, a log-out at a launch prompt kept the draft; screenshots in $shots"

@@ -71,15 +71,14 @@ launch "$work/ferry.md"
 xdotool windowsize "$id" 1200 800
 xdotool windowmove "$id" 0 0
 activateWindow
-# The dictionary loads in the background; the marks come a moment after the first frame.
-sleep 5
+awaitDrawn
 alive "at launch"
 xdotool mousemove 400 500 click 1
-sleep 0.5
 
-# 1. The only mark is the one misspelling; the underscore emphasis above it is not marked.
-launched=$(picture launch)
-marks=$(pixels marks "$launched" 1180)
+# 1. The only mark is the one misspelling; the underscore emphasis above it is not marked. The
+#    dictionary loads in the background: the marks come a moment after the first frame.
+marksShown() { marks=$(pixels marks "$(picture launch)" 1180); [ -n "$marks" ]; }
+waitUntil 30 marksShown
 echo "spelling marks at launch (y x0 x1): $marks"
 [ "$(echo "$marks" | grep -c .)" = 1 ] || fail "one spelling mark expected at launch, found: $marks"
 
@@ -96,7 +95,8 @@ xdotool key ctrl+shift+Left ctrl+i
 sleep 0.3
 italic=$(picture italic)
 [ "$(pixels marks "$italic" 1180)" = "$marks" ] || fail "italic moved or hid the marks: $(pixels marks "$italic" 1180)"
-sleep 2.5
+# After the pause the editor has published the text, which the autosave then holds.
+awaitSaved "Long Winter" || fail "the typed words were never saved"
 [ "$(pixels marks "$(picture after-pause)" 1180)" = "$marks" ] || fail "the marks changed after the pause"
 alive "after typing"
 
@@ -104,24 +104,33 @@ alive "after typing"
 xdotool key ctrl+alt+r
 for _ in $(seq 1 50); do [ "$(setting view.isShowingWritingReview)" = "True" ] && break; sleep 0.2; done
 [ "$(setting view.isShowingWritingReview)" = "True" ] || fail "ctrl+alt+r did not show Repeats"
-sleep 2
 width=$(setting view.writingReviewPaneWidth)
 [ "$width" = "None" ] && width=400
 column=$(python3 -c "print(int(1200 - float('$width')))")
 editorRight=$((column - 20))
-before=$(picture repeats)
-read -r nx ny <<< "$(pixels stepper "$before" "$column")" || fail "no occurrence stepper in the Repeats column"
+# The column lays out its report once it is built.
+stepperShown() { before=$(picture repeats); read -r nx ny <<< "$(pixels stepper "$before" "$column" 2>/dev/null)"; [ -n "$ny" ]; }
+waitUntil 30 stepperShown || fail "no occurrence stepper in the Repeats column"
 echo "the next arrow of the first row at $nx,$ny"
 # The position text between the arrows, the excerpt below them, and the editor's text.
 position="$((nx - 52)) $((ny - 7)) 44 14"
 excerpt="$((column + 20)) $((ny + 14)) $((nx - column - 5)) 30"
 editor="0 60 $editorRight 690"
 word=""
+# The row's position, its excerpt and the editor have all moved on, and a second picture shows
+# the row as the first does (its drawing is done): stepped <number>.
+stepped() {
+  after=$(picture "step-$1")
+  differ "$before" "$after" $position && differ "$before" "$after" $excerpt && differ "$before" "$after" $editor ||
+    return 1
+  local again
+  again=$(picture "step-$1-again")
+  pixels same "$after" "$again" $position && pixels same "$after" "$again" $excerpt
+}
 for step in 1 2 3; do
   xdotool mousemove "$nx" "$ny" click 1
-  sleep 1.5
+  waitUntil 15 stepped $step
   alive "after step $step"
-  after=$(picture step-$step)
   differ "$before" "$after" $position || fail "step $step: the row's position did not move"
   differ "$before" "$after" $excerpt || fail "step $step: the row's excerpt did not move"
   differ "$before" "$after" $editor || fail "step $step: the editor did not move to the occurrence"

@@ -43,10 +43,11 @@ def components(points):
 
 def stepper(path, column_left):
     # The chevrons are dark strokes about 6 wide and 11 high; a row's two stand at one height,
-    # 50 to 70 apart, with its position text between them.
+    # 50 to 70 apart, with its position text between them. The application's own chevrons are
+    # thinner than the desktop theme's, so their smoothed edges are lighter.
     width, height, rgb = rgb_reader(path)
     dark = {(x, y) for y in range(height) for x in range(column_left, width)
-            if sum(rgb(x, y)) < 3 * 120}
+            if sum(rgb(x, y)) < 3 * 150}
 
     def point(box):
         """How far the glyph's middle row stands right of its top and bottom rows: about +4

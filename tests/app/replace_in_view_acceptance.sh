@@ -21,8 +21,6 @@ TEXT
 virtualDisplay 1280x900x24
 sealHome home
 startWindowManager
-# The local autosave waits 2.5 s after the last edit.
-settle=4
 # Clicks a point given from the find panel's top left corner (the panel is a window of its own,
 # 300 wide, above the bottom bar).
 inPanel() {
@@ -32,9 +30,11 @@ inPanel() {
   done
   fail "the find panel is not open"
 }
-# The saved selection is the needle of paragraph $1 (after the local autosave).
-savedOn() {
-  python3 - "$(savedState)" "$1" <<'SAVED' || fail "the selection is not the needle of paragraph $1"
+# Waits until the saved selection is the needle of paragraph $1 (the local autosave comes 2.5 s
+# after the last edit).
+savedOn() { waitUntil 20 savedAt "$1" >/dev/null || { savedAt "$1"; fail "the selection is not the needle of paragraph $1"; }; }
+savedAt() {
+  python3 - "$(savedState)" "$1" <<'SAVED'
 import sys
 state, paragraph = sys.argv[1], sys.argv[2]
 body, caret = state.rsplit("|", 1)
@@ -64,43 +64,57 @@ selection = max(learned, key=learned.get)
 print(colours(sys.argv[2]).get(selection, 0), learned[selection])
 PIXELS
 }
+# Takes screenshot <name> until the selected match is in view, up to 15 s: shown <name> <what was done>.
+inView() {
+  import -window root "$shots/$1.png"
+  counts=$(selectionPixels "$shots/$1.png")
+  [ "${counts% *}" -ge $(( ${counts#* } / 2 )) ]
+}
 shown() {
-  local counts
-  counts=$(selectionPixels "$1")
-  echo "selection pixels on $(basename "$1"): ${counts% *} (the first match: ${counts#* })"
+  waitUntil 15 inView "$1"
+  echo "selection pixels on $1.png: ${counts% *} (the first match: ${counts#* })"
   [ "${counts% *}" -ge $(( ${counts#* } / 2 )) ] || fail "$2: the selected match is not in view"
 }
+noNeedle() { ! saved needle; }
 
 launch "$work/docs/long.md"
 xdotool windowactivate --sync "$id" 2>/dev/null || true
-sleep 2
+awaitDrawn
 
 # 1. The query shows its first match; the Replace section opens and takes "pin".
 xdotool key ctrl+Home ctrl+f
-sleep 1
+waitUntil 10 findPanelOpen || fail "ctrl+f did not open the find panel"
 xdotool type --delay 40 needle
-sleep 1.5
-import -window root "$shots/replace-0-first-match.png"
+waitUntil 15 selectionShownBeyond "" "$shots/replace-0-first-match.png" || fail "the query shows no selected match"
+# The panel grows by the Replace section.
+panelHeight() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" != "$id" ] && xwininfo -id "$w" | grep -q 'Width: 300$' && xwininfo -id "$w" | sed -n 's/.*Height: //p'
+  done | head -1
+}
+closedHeight=$(panelHeight)
+lastHeight=$closedHeight
+# Grown, and no longer growing.
+replaceShown() {
+  local now
+  now=$(panelHeight)
+  [ "$now" != "$closedHeight" ] && [ "$now" = "$lastHeight" ] && return 0
+  lastHeight=$now
+  return 1
+}
 inPanel 61 92
-sleep 1
+waitUntil 10 replaceShown || fail "the Replace section did not open"
 inPanel 150 121
-sleep 0.5
 xdotool type --delay 40 pin
-sleep 0.5
 
 # 2. Each Replace changes the match shown and shows the next, pages further on.
 inPanel 47 153
-sleep 1.5
-import -window root "$shots/replace-1-next-shown.png"
-shown "$shots/replace-1-next-shown.png" "after the first Replace"
-sleep $settle
 savedOn 60
+shown replace-1-next-shown "after the first Replace"
 inPanel 47 153
-sleep 1.5
-import -window root "$shots/replace-2-last-shown.png"
-shown "$shots/replace-2-last-shown.png" "after the second Replace"
-sleep $settle
 savedOn 119
+shown replace-2-last-shown "after the second Replace"
 case "$(savedState)" in
   *"Paragraph 0 has a pin "*"Paragraph 60 has a pin "*"Paragraph 119 has a needle "*) ;;
   *) fail "Replace changed other matches than the ones shown" ;;
@@ -110,10 +124,7 @@ esac
 inPanel 131 153
 sleep 2
 import -window root "$shots/replace-3-all.png"
-sleep $settle
-case "$(savedState)" in
-  *needle*) fail "Replace All left a match" ;;
-esac
+waitUntil 20 noNeedle || fail "Replace All left a match"
 alive "Replace All"
 quitAndWait
 pass "each Replace changed the match shown and showed the next; screenshots in $shots"

@@ -15,10 +15,9 @@ start() {
   xdotool windowsize "$id" 1200 800
   xdotool windowmove "$id" 0 0
   focusWindow
-  sleep 2
+  awaitDrawn
   # The keyboard goes to the editor by a click in it.
   xdotool mousemove 300 400 click 1
-  sleep 0.5
 }
 # The first "Most Used" row stands below the tab bar, the breadcrumb, the summary card and the
 # section title, at the column's leading side.
@@ -46,9 +45,9 @@ data = json.load(open(sys.argv[1]))
 data["settings.appearanceMode"] = "dark"
 json.dump(data, open(sys.argv[1], "w"))
 DARK
+# The review column comes back with the session; a restored session is covered for a moment
+# (start waits until it shows).
 start
-# The review column comes back with the session; a restored session is covered for a moment.
-sleep 8
 reviewShown || xdotool key ctrl+alt+r
 sleep 1.5
 clickFirstRow

@@ -16,7 +16,7 @@ xdotool windowsize "$id" 1200 800
 xdotool windowmove "$id" 0 0
 focusWindow
 # A restored session is covered for a moment.
-sleep 8
+awaitDrawn
 alive "after the launch"
 import -window root "$shots/review-panes-launch.png"
 xdotool mousemove 300 400 click 1

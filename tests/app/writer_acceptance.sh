@@ -10,14 +10,15 @@ appSession writer "$1" "$2" Xvfb xdotool import convert python3
 sealHome
 virtualDisplay 1200x800x24
 
-# The local autosave waits 2.5 s after the last edit; the published text follows typing by at
-# most a second more.
-settle=4.5
 # No window manager runs: the window takes the keyboard focus itself.
 start() {
   launch
   focusWindow 1200 800
-  sleep 1.5
+  awaitDrawn
+}
+headingStyled() {
+  import -window root "$shots/writer-light.png"
+  python3 "$here/writer_heading_check.py" "$shots/writer-light.png" >/dev/null
 }
 
 start
@@ -28,15 +29,15 @@ xdotool key Return Return
 typeText "She wrote until the kettle sang, and then she wrote some more."
 xdotool key Return Return
 typeText "By noon the **first** draft was done."
-sleep $settle
-import -window root "$shots/writer-light.png"
+waitUntil 20 headingStyled
 python3 "$here/writer_heading_check.py" "$shots/writer-light.png" || fail "the heading is not styled"
+# The local autosave comes 2.5 s after the last edit.
+awaitSaved "draft was done." || fail "the typed text was never saved"
 expected=$(savedState)
 kill -9 $pid; wait $pid 2>/dev/null
 start
-sleep $settle
 typeText "Z"
-sleep $settle
+awaitSaved "Z" || fail "the key typed after the restart was never saved"
 after=$(savedState)
 body="${expected%|*}"
 caret="${expected##*|}"
@@ -53,14 +54,14 @@ if [ "$after" != "${body}Z|$(( caret + 1 ))" ]; then
   echo "NOTE: the caret came back at ${after##*|}, not after $caret"
 fi
 
-# Twenty rounds: type, wait past the delay, type more and kill at a random moment.
+# Twenty rounds: type, wait until the autosave holds it, type more and kill at a random moment.
 kill -9 $pid; wait $pid 2>/dev/null
 kept=""
 for round in $(seq 1 20); do
   start
   typeText " r${round}x"
   kept="$kept r${round}x"
-  sleep $settle
+  awaitSaved " r${round}x" || fail "round $round: the typed text was never saved"
   ( sleep "0.$(( RANDOM % 9 ))" ; kill -9 $pid ) &
   killer=$!
   typeText " maybe${round}" 2>/dev/null
@@ -68,7 +69,6 @@ for round in $(seq 1 20); do
   wait $killer
 done
 start
-sleep 1
 body=$(savedState)
 quit
 python3 - "$body" "$kept" <<'CHECK' || fail "text older than the autosave delay was lost"
@@ -93,11 +93,9 @@ data["settings.editorBackgroundImagePath"] = sys.argv[2]
 data["settings.editorBackgroundOpacity"] = 0.6
 json.dump(data, open(path, "w"))
 DARK
+# A restored session is covered until the launch restore lifts the cover (start waits for it).
 start
-# A restored session is covered until the launch restore's fail-safe lifts the cover.
-sleep 10
 xdotool mousemove 404 400 mousedown 1 mousemove 430 400 mousemove 480 400 mousemove 504 400 mouseup 1
-sleep 1
 typeText " In the dark."
 shot writer-dark-notes
 quit

@@ -145,9 +145,11 @@ main=$id
 check "the installed program opens a document" [ -n "$main" ]
 if [ -n "$main" ]; then
   activateWindow "$main"
-  sleep 2
+  awaitDrawn "$main"
   xdotool key alt+h
-  sleep 0.5
+  # The Help menu: a second window of the program.
+  menuShown() { [ "$(xdotool search --onlyvisible --pid "$(xdotool getwindowpid "$main")" 2>/dev/null | wc -l)" -gt 1 ]; }
+  waitUntil 10 menuShown
   xdotool key w
   awaitTitledWindow 'Wrenloft Help'
   check "Help > Wrenloft Help opens the help window" [ -n "$id" ]
