@@ -2,10 +2,11 @@
 // active match and the replacement commands handed to the editor.
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
-#include "platform/format/number_text.h"
 #include "platform/unicode/trim.h"
+#include "platform/unicode/utf.h"
 #include "store/search_matches.h"
 #include "store/wrenloft_store.h"
 
@@ -20,8 +21,9 @@ std::u16string trimmedQuery(const std::u16string& searchText) {
   return std::u16string(platform::trimmedWhitespaceAndNewlines(searchText));
 }
 
+// The count in plain digits, without grouping: "Replacing 1200 search matches."
 std::u16string replacingStatus(std::size_t count) {
-  return u"Replacing " + platform::groupedNumber(static_cast<std::int64_t>(count)) +
+  return u"Replacing " + platform::asciiToUtf16(std::to_string(count)) +
          (count == 1 ? u" search match." : u" search matches.");
 }
 

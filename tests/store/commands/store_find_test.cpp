@@ -175,6 +175,15 @@ TEST_F(StoreFindTest, ReplaceAllHandsOverOnlyMatchesThatLeaveEachOtherWhole) {
   EXPECT_EQ(store->searchMatchRanges.peek(), (std::vector<Range16>{{0, 7}, {4, 7}}));
 }
 
+TEST_F(StoreFindTest, ReplaceAllCountsTheMatchesInPlainDigits) {
+  std::u16string text;
+  for (int i = 0; i < 1200; ++i) text += u"x ";
+  setText(std::move(text));
+  search(u"x");
+  store->replaceAllSearchMatches();
+  EXPECT_EQ(store->statusMessage.peek(), u"Replacing 1200 search matches.");
+}
+
 TEST_F(StoreFindTest, ReplaceChangesOnlyTheMatchShownSelectedAndThenShowsTheNext) {
   setText(u"one two one two one");
   search(u"one");
