@@ -49,7 +49,13 @@ settledInk() {
 }
 
 xdotool key ctrl+End
-before=$(settledInk place-end)
+# Ctrl+End reaches a busy window late: until the end of the book shows, the screen is still the
+# top of it, settled as well.
+for _ in $(seq 1 40); do
+  before=$(settledInk place-end)
+  [ "$before" -gt 0 ] && [ "$(( top + 720 - before ))" -gt 40 ] && break
+  sleep 0.25
+done
 [ "$before" -gt 0 ] || fail "no text shown at the end of the book"
 [ "$(( top + 720 - before ))" -gt 40 ] || fail "the end of the book does not show its last line above the bottom margin"
 
