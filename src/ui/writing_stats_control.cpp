@@ -75,6 +75,15 @@ void WritingStatsControl::setCompact(bool compact) {
   showSummary();
 }
 
+void WritingStatsControl::setLabelFont(const QFont& font) {
+  button_->setFont(font);
+  button_->adjustSize();
+  adjustSize();
+  updateGeometry();
+}
+
+QFont WritingStatsControl::labelFont() const { return button_->font(); }
+
 void WritingStatsControl::setDarkAppearance(bool dark) {
   dark_ = dark;
   button_->setDark(dark);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <QFont>
 #include <QWidget>
 
 #include "platform/core/main_queue.h"
@@ -31,6 +32,9 @@ class WritingStatsControl final : public QWidget {
 
   void setCompact(bool compact);
   bool isCompact() const { return compact_; }
+  // The summary's type: the bar's text-button font unless its container gives another.
+  void setLabelFont(const QFont& font);
+  QFont labelFont() const;
   void setDarkAppearance(bool dark);
 
   StyledButton& button() const { return *button_; }

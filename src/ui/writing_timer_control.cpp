@@ -155,6 +155,11 @@ void WritingTimerControl::setCompact(bool compact) {
   update();
 }
 
+void WritingTimerControl::setTimeInkOpacity(double opacity) {
+  timeInkOpacity_ = opacity;
+  update();
+}
+
 void WritingTimerControl::setDarkAppearance(bool dark) {
   dark_ = dark;
   popover_->setDark(dark);
@@ -218,7 +223,8 @@ void WritingTimerControl::paintEvent(QPaintEvent*) {
   double x = std::max(0.0, (width() - m.rowWidth) / 2);
 
   const QColor secondary = platform::toQColor(secondaryLabelColor(), dark_);
-  const QColor primary = platform::toQColor(isDown() ? platform::ThemeColors::accent() : primaryLabelColor(), dark_);
+  QColor primary = platform::toQColor(isDown() ? platform::ThemeColors::accent() : primaryLabelColor(), dark_);
+  if (!isDown()) primary.setAlphaF(float(primary.alphaF() * timeInkOpacity_));
   const QPixmap glyph = barIcons().pixmap(playSymbol(), int(m.glyphSide), secondary, ratio);
   painter.drawPixmap(QRectF(x, midY - m.glyphSide / 2, m.glyphSide, m.glyphSide), glyph, glyph.rect());
   x += m.glyphSide + kRowSpacing;

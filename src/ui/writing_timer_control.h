@@ -40,6 +40,9 @@ class WritingTimerControl final : public QAbstractButton {
 
   void setCompact(bool compact);
   bool isCompact() const { return compact_; }
+  // How strongly the elapsed time is inked at rest: the zen capsule's row dims its plain text.
+  void setTimeInkOpacity(double opacity);
+  double timeInkOpacity() const { return timeInkOpacity_; }
   void setDarkAppearance(bool dark);
 
   // What it shows now.
@@ -85,6 +88,7 @@ class WritingTimerControl final : public QAbstractButton {
   platform::Popover* popover_ = nullptr;
   bool compact_ = false;
   bool dark_ = false;
+  double timeInkOpacity_ = 1;
   // What the store said at the last evaluation.
   QString elapsed_ = QStringLiteral("00:00");
   bool running_ = false;

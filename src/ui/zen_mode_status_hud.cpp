@@ -35,7 +35,7 @@ class PlainSymbolButton final : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     QColor ink = platform::toQColor(isDown() ? platform::ThemeColors::accent() : primaryLabelColor(), dark);
-    ink.setAlphaF(0.72f);
+    ink.setAlphaF(float(ZenModeStatusHUD::kRowInkOpacity));
     const QPixmap image = barIcons().pixmap(symbol_, kExitSymbolSide, ink, devicePixelRatioF());
     const int offset = (kExitSide - kExitSymbolSide) / 2;
     painter.drawPixmap(QRect(offset, offset, kExitSymbolSide, kExitSymbolSide), image);
@@ -65,6 +65,13 @@ ZenModeStatusHUD::ZenModeStatusHUD(WrenloftStore& store, BottomBarServices servi
   timer_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   stats_ = new WritingStatsControl(store_, *services_.queue, this);
   stats_->setCompact(true);
+  // The row's own type and ink reach what keeps no type or ink of its own: the summary takes
+  // the row's font, and the elapsed time is inked at 72 %, as the exit symbol is.
+  QFont rowFont;
+  rowFont.setPixelSize(kRowFontSize);
+  rowFont.setWeight(QFont::Medium);
+  stats_->setLabelFont(rowFont);
+  timer_->setTimeInkOpacity(kRowInkOpacity);
   row->addWidget(exit_, 0, Qt::AlignVCenter);
   row->addWidget(timer_, 0, Qt::AlignVCenter);
   row->addWidget(stats_, 0, Qt::AlignVCenter);

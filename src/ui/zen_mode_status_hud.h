@@ -18,6 +18,8 @@ class WrenloftStore;
 class ZenModeStatusHUD final : public QWidget {
  public:
   static constexpr double kOpacity = 0.82;
+  static constexpr int kRowFontSize = 11;
+  static constexpr double kRowInkOpacity = 0.72;
 
   ZenModeStatusHUD(WrenloftStore& store, BottomBarServices services, QWidget* parent = nullptr);
 

@@ -206,6 +206,14 @@ TEST(WriterBottomBarTest, TheBarAndTheCapsuleShowTheSameElapsedTime) {
   EXPECT_EQ(hud.timer().elapsedText(), "01:05");
   EXPECT_TRUE(hud.timer().isCompact());
   EXPECT_TRUE(hud.statistics().isCompact());
+
+  // The capsule's row sets 11-point medium type and 72 % ink for what has none of its own;
+  // the bar keeps the text-button type and full ink.
+  EXPECT_EQ(hud.statistics().labelFont().pixelSize(), 11);
+  EXPECT_EQ(hud.statistics().labelFont().weight(), QFont::Medium);
+  EXPECT_EQ(f.bar->statistics().labelFont().pixelSize(), 12);
+  EXPECT_DOUBLE_EQ(hud.timer().timeInkOpacity(), 0.72);
+  EXPECT_DOUBLE_EQ(f.bar->timer().timeInkOpacity(), 1.0);
 }
 
 TEST(WriterBottomBarTest, ATickWakesTheTimerAndASelectionTheWordCountAlone) {
