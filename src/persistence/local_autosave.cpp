@@ -88,7 +88,7 @@ void WrenloftPersistence::performLocalAutosave(WrenloftStore& store, std::option
                            timingCompletion(store, sequence, snapshotStartedAt, full), failureHandler(store, full));
 }
 
-void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store) {
+void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store, std::string_view failurePrefix, bool retries) {
   StoreAutosaveWork& work = store.autosaveWork();
   work.localAutosaveWorkItem.cancel();
   work.stagedDraftAutosaveWorkItem.cancel();
@@ -123,8 +123,8 @@ void WrenloftPersistence::writeLocalAutosave(WrenloftStore& store) {
     times.callbackAt = store.mediaTime();
     recordAutosaveTiming(store, sequence, times, true);
   } catch (const std::exception& error) {
-    platform::log::failure(kLocalAutosaveFailedPrefix, error);
-    autosaveFailed(store, AutosaveFailure::of(error), true);
+    platform::log::failure(failurePrefix, error);
+    if (retries) autosaveFailed(store, AutosaveFailure::of(error), true);
   }
 }
 

@@ -12,6 +12,7 @@
 namespace wrenloft {
 
 inline constexpr std::string_view kLocalAutosaveFailedPrefix = "Wrenloft local autosave failed: ";
+inline constexpr std::string_view kSessionSwitchAutosaveFailedPrefix = "Wrenloft session switch autosave failed: ";
 
 // How long a failed autosave waits before its next try: these steps, then the last one for as
 // long as the writes fail. Each try captures the session anew, so what was typed meanwhile goes

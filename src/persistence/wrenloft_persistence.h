@@ -11,6 +11,7 @@
 
 #include "persistence/autosave_timing.h"
 #include "persistence/document_view_state.h"
+#include "persistence/local_autosave.h"
 #include "persistence/session_recovery_writer.h"
 #include "platform/core/worker_pool.h"
 #include "store/store_persistence.h"
@@ -53,7 +54,16 @@ class WrenloftPersistence : public StoreSessionAutosave, public std::enable_shar
   void performLocalAutosave(WrenloftStore& store) override { performLocalAutosave(store, std::nullopt); }
   void performLocalAutosave(WrenloftStore& store, std::optional<bool> full);
   // The synchronous full local autosave, for callers that need the state on disk now.
-  void writeLocalAutosave(WrenloftStore& store) override;
+  void writeLocalAutosave(WrenloftStore& store) override {
+    writeLocalAutosave(store, kLocalAutosaveFailedPrefix, true);
+  }
+  // The write of a session that another one replaces: logged under its own prefix and shown
+  // nowhere, since its window is going.
+  void writeSessionSwitchAutosave(WrenloftStore& store) override {
+    writeLocalAutosave(store, kSessionSwitchAutosaveFailedPrefix, false);
+  }
+  // `retries`: a failure shows the window's notice and tries again later.
+  void writeLocalAutosave(WrenloftStore& store, std::string_view failurePrefix, bool retries);
 
   // The staged-draft autosave of large texts (staged_draft_autosave.cpp).
   void performStagedDraftAutosave(WrenloftStore& store) override;

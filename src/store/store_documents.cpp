@@ -89,7 +89,7 @@ void WrenloftStore::sessionSwitchAutosave() {
   }
   flushPendingHandoffSidecarWrite();
   // Writes "autosave.json" and, once written, the document's view state.
-  sessionAutosave().writeLocalAutosave(*this);
+  sessionAutosave().writeSessionSwitchAutosave(*this);
 }
 
 }  // namespace wrenloft

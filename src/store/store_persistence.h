@@ -30,6 +30,8 @@ class StoreSessionAutosave {
   virtual void performStagedDraftAutosave(WrenloftStore&) {}
   // The full local state, written now, for callers that need it on disk at once.
   virtual void writeLocalAutosave(WrenloftStore&) {}
+  // The same write for a session another one replaces; its failures are logged as the switch's.
+  virtual void writeSessionSwitchAutosave(WrenloftStore& store) { writeLocalAutosave(store); }
 
   // Where the session's "autosave.json" and "draft-autosave.json" live, creating the session
   // folder when missing; throws when it cannot. None: this store keeps no session files.

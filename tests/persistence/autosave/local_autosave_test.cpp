@@ -202,6 +202,8 @@ TEST_F(LocalAutosaveTest, FailuresLeaveThePreviousFilesAndAreLoggedWithTheirPref
        "Wrenloft local autosave failed: "},
       {"synchronous write", FileOperation::writeAtomically,
        [&] { harness.persistence->writeLocalAutosave(*store); }, "Wrenloft local autosave failed: "},
+      {"session switch", FileOperation::writeAtomically, [&] { store->sessionSwitchAutosave(); },
+       "Wrenloft session switch autosave failed: "},
       {"session folder", FileOperation::createDirectory,
        [&] { harness.persistence->performLocalAutosave(*store); }, "Wrenloft local autosave failed: "},
       {"staged draft folder", FileOperation::createDirectory,
