@@ -133,8 +133,10 @@ class RecordingScroll final : public EditorScrollService {
     if (const std::optional<platform::Range16> pending = value.pendingSelection()) {
       pendingSelections.push_back({*pending, value.pendingSelectionShouldScroll()});
     }
-    return false;
+    return answersPendingSelection;
   }
+  // Whether the pass is told that a pending selection was applied.
+  bool answersPendingSelection = false;
   int bottomAnchors = 0;
   // The selections the store asked for, as the update passes saw them, with their scroll requests.
   std::vector<std::pair<platform::Range16, bool>> pendingSelections;
