@@ -135,6 +135,15 @@ class RecordingScroll final : public EditorScrollService {
     }
     return answersPendingSelection;
   }
+  // The readings of the characters on screen, in the order they are asked for (the last one
+  // stays); none reads nothing.
+  VisibleRangeReading visibleCharacterRange(WrenloftTextEditor::Coordinator&, EditorTextSurface&, bool) override {
+    if (visibleReadings.empty()) return {};
+    VisibleRangeReading reading = visibleReadings.front();
+    if (visibleReadings.size() > 1) visibleReadings.erase(visibleReadings.begin());
+    return reading;
+  }
+  std::vector<VisibleRangeReading> visibleReadings;
   // Whether the pass is told that a pending selection was applied.
   bool answersPendingSelection = false;
   int bottomAnchors = 0;
