@@ -12,6 +12,10 @@ namespace {
 
 std::u16string flag(bool on) { return on ? u"true" : u"false"; }
 
+std::u16string visibleAndAnchor(const VisibleRangeReading& reading) {
+  return u" visible=" + reading.rangeDescription.value_or(u"nil") + u" anchor=" + reading.anchorText.value_or(u"-");
+}
+
 }  // namespace
 
 Range16 EditorHost::visibleCharacterRange() {
@@ -31,6 +35,8 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
   const platform::Seconds t0 = c.now();
   const double widthBefore = textView_->documentFrameSize().width;
   const Range16 visibleBefore = visibleCharacterRange();
+  // The scroll library's reading describes what the reader saw, with the line at its top.
+  const VisibleRangeReading readingBefore = c.scroll().visibleCharacterRange(c, *textView_, false);
   const bool focused = textView_->hasFocus();
   const bool keyWindow = textView_->window() && textView_->isActiveWindow();
   const bool launchOwned = c.launchOwnsScroll(t0);
@@ -52,7 +58,7 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
               u" keyWindow=" + flag(keyWindow) + u" usefulSelection=" + flag(usefulSelection) +
               u" selectionVisible=" + flag(selectionVisible) + u" selectionAnchor=" + flag(selectionAnchor) +
               u" launchOwnsScroll=" + flag(launchOwned) + u" selection=" + editor::rangeText(selection) +
-              u" visible=" + editor::rangeText(visibleBefore) + u" anchor=-");
+              visibleAndAnchor(readingBefore));
 
   std::optional<WrenloftTextEditor::ScrollAnchor> caretAnchor;
   if (selectionAnchor) {
@@ -117,13 +123,14 @@ bool EditorHost::reconcileLayout(const WrenloftTextEditor& value,
     }
   }
 
-  const Range16 visibleAfter = visibleCharacterRange();
+  const VisibleRangeReading readingAfter = c.scroll().visibleCharacterRange(c, *textView_, false);
   const double widthAfter = textView_->documentFrameSize().width;
   resizeEvent(label + u"layout change end generation=" + g + u" widthAfter=" + editor::oneDecimalText(widthAfter) +
-              u" visible=" + editor::rangeText(visibleAfter) + u" anchor=-");
+              visibleAndAnchor(readingAfter));
   if (value.markLatencyResize) {
-    value.markLatencyResize((c.now() - t0) * 1000, widthBefore, widthAfter, editor::rangeText(visibleBefore),
-                            editor::rangeText(visibleAfter), std::nullopt);
+    value.markLatencyResize((c.now() - t0) * 1000, widthBefore, widthAfter, readingBefore.rangeDescription,
+                            readingAfter.rangeDescription,
+                            readingAfter.anchorText ? readingAfter.anchorText : readingBefore.anchorText);
   }
   c.lastLayoutSignature = std::move(signature);
   c.lastKnownScrollAnchor = c.scroll().captureScrollAnchor(c, *textView_, false);

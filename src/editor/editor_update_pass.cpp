@@ -91,8 +91,17 @@ void EditorHost::update(const WrenloftTextEditor& value) {
       editor::resizeTextViewDocument(*textView_, *scrollView_, value, textHeightEstimate(value), caretLineHeight());
     }
   }
+  platform::Seconds start = c.now();
   const bool pending = c.scroll().applyPendingSelectionIfNeeded(c, *textView_, value);
-  if (!pending && !layoutRedone) c.scroll().restoreScrollPositionIfNeeded(c, *textView_, value.scrollFraction);
+  if (value.recordStartupTimingDuration) {
+    value.recordStartupTimingDuration(u"selection restore", start,
+                                      pending ? u"updateNSView pending=true" : u"updateNSView pending=false");
+  }
+  if (!pending && !layoutRedone) {
+    start = c.now();
+    c.scroll().restoreScrollPositionIfNeeded(c, *textView_, value.scrollFraction);
+    if (value.recordStartupTimingDuration) value.recordStartupTimingDuration(u"scroll restore", start, u"updateNSView");
+  }
   // Lays, refreshes or (focus just turned off) removes the ambient overlay; the handler asks the
   // geometry gate first.
   if ((c.isAmbientFocusEnabled || c.lastAmbientOverlayRange) && c.ambientFocusHandler)
@@ -219,7 +228,7 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(
   } else if (searchOnlyChanged) {
     // The previous matches are still the coordinator's: the highlights are repainted after this.
     std::optional<Range16> range;
-    if (c.scroll().isVisibleGeometryTrusted(c, u"updateNSView.searchHighlightRefresh", textView_)) {
+    if (c.scroll().isVisibleGeometryTrusted(c, u"searchHighlightRefreshRange", textView_)) {
       range = c.styling().immediateRestyleRange(c, *textView_, c.lastSearchRanges, c.lastActiveSearchRange, selected);
     } else {
       range = editor::limitedRestyleRange(editor::paragraphRangeAt(text, selected.location), selected.location, {0, n},
@@ -245,7 +254,7 @@ std::optional<WrenloftTextEditor::ScrollAnchor> EditorHost::reconcileStyle(
   } else {
     if (signatureChanged && !old.empty()) {
       // The screen gets its new look in this pass, where the writer is reading; the rest follows.
-      c.scroll().preserveVisiblePosition(c, *textView_, true, WrenloftTextEditor::ScrollOwner::settings, u"updateNSView.styleSignature",
+      c.scroll().preserveVisiblePosition(c, *textView_, true, WrenloftTextEditor::ScrollOwner::settings, u"styleSignatureChangedFullStyle",
                                          [&] { c.styling().restyleAfterSignatureChange(c, *textView_, selected); });
     }
     c.styling().schedulePersistentStylePass(c, std::nullopt, LatencyStylePassScope::full, true, false, 0.04);

@@ -133,8 +133,19 @@ class RecordingScroll final : public EditorScrollService {
     if (const std::optional<platform::Range16> pending = value.pendingSelection()) {
       pendingSelections.push_back({*pending, value.pendingSelectionShouldScroll()});
     }
-    return false;
+    return answersPendingSelection;
   }
+  // The readings of the characters on screen, in the order they are asked for (the last one
+  // stays); none reads nothing.
+  VisibleRangeReading visibleCharacterRange(WrenloftTextEditor::Coordinator&, EditorTextSurface&, bool) override {
+    if (visibleReadings.empty()) return {};
+    VisibleRangeReading reading = visibleReadings.front();
+    if (visibleReadings.size() > 1) visibleReadings.erase(visibleReadings.begin());
+    return reading;
+  }
+  std::vector<VisibleRangeReading> visibleReadings;
+  // Whether the pass is told that a pending selection was applied.
+  bool answersPendingSelection = false;
   int bottomAnchors = 0;
   // The selections the store asked for, as the update passes saw them, with their scroll requests.
   std::vector<std::pair<platform::Range16, bool>> pendingSelections;

@@ -12,6 +12,7 @@
 #include "editor/edit_style_ranges.h"
 #include "editor/editor_fonts.h"
 #include "editor_test_support.h"
+#include "platform/unicode/utf.h"
 
 namespace wrenloft::testing {
 namespace {
@@ -157,6 +158,52 @@ TEST(LayoutStepTest, AFontSizeChangeRestoresThePositionTakenBeforeTheNewFontRefl
   for (const AnchorRestore& r : f.e.scroll->restores) {
     EXPECT_EQ(r.anchor, (Anchor{10, 37, 0.7}));
     EXPECT_TRUE(r.current);
+  }
+}
+
+// The diagnostics and the resize sample describe what the reader saw before and after the
+// width change, with the line at its top; without a reading they say so.
+TEST(LayoutStepTest, AWidthChangeReportsTheVisibleRangesAndTheirAnchor) {
+  struct Case {
+    const char* name;
+    std::vector<VisibleRangeReading> readings;
+    std::u16string startTail;
+    std::u16string endTail;
+    std::optional<std::u16string> before, after, anchor;
+  };
+  const std::vector<Case> cases = {
+      {"read before and after",
+       {{u"0-40", 0, u"wording wording"}, {u"0-60", 0, std::nullopt}},
+       u" visible=0-40 anchor=wording wording",
+       u" visible=0-60 anchor=-",
+       u"0-40",
+       u"0-60",
+       u"wording wording"},
+      {"nothing read", {}, u" visible=nil anchor=-", u" visible=nil anchor=-", std::nullopt, std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::u16string> events;
+    std::vector<std::optional<std::u16string>> sample;
+    ResizeFixture f([&](WrenloftTextEditor& value) {
+      value.recordResizeRestoreEvent = [&events](std::u16string line) { events.push_back(std::move(line)); };
+      value.markLatencyResize = [&sample](double, double, double, std::optional<std::u16string> before,
+                                          std::optional<std::u16string> after, std::optional<std::u16string> anchor) {
+        sample = {before, after, anchor};
+      };
+    });
+    events.clear();
+    f.e.scroll->visibleReadings = c.readings;
+    f.resize(900);
+    const auto line = [&events](std::u16string_view marker) {
+      const auto it = std::find_if(events.begin(), events.end(),
+                                   [marker](const std::u16string& l) { return l.find(marker) != std::u16string::npos; });
+      return it == events.end() ? std::u16string() : *it;
+    };
+    EXPECT_TRUE(line(u"layout change start").ends_with(c.startTail)) << platform::utf16ToUtf8(line(u"layout change start"));
+    EXPECT_TRUE(line(u"layout change end").ends_with(c.endTail)) << platform::utf16ToUtf8(line(u"layout change end"));
+    EXPECT_EQ(sample, (std::vector<std::optional<std::u16string>>{c.before, c.after, c.anchor}));
   }
 }
 

@@ -145,6 +145,35 @@ TEST(UpdatePassTest, FindHighlightsFollowTheStoresMatchesAndClearWithoutATrace) 
   EXPECT_EQ(storage.attributesAt(8), before);
 }
 
+// Each pass tells the diagnostics whether it applied a selection the store asked for, and that
+// it restored the stored scroll position only when it did not.
+TEST(UpdatePassTest, EachPassReportsItsSelectionAndScrollRestore) {
+  std::vector<std::pair<std::u16string, std::u16string>> lines;
+  EditorFixture e(u"The lantern swung. The lantern fell.", [&lines](WrenloftTextEditor& value) {
+    value.recordStartupTimingDuration = [&lines](std::u16string label, double, std::optional<std::u16string> detail) {
+      if (label == u"selection restore" || label == u"scroll restore") lines.emplace_back(label, detail.value_or(u""));
+    };
+  });
+  e.harness.queue.runUntilIdle();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::pair<std::u16string, std::u16string>> expected;
+  };
+  const std::vector<Case> cases = {
+      {"no selection asked for", [&e] { e.host->updateNow(); },
+       {{u"selection restore", u"updateNSView pending=false"}, {u"scroll restore", u"updateNSView"}}},
+      {"a selection asked for", [&e] { e.scroll->answersPendingSelection = true; e.host->updateNow(); },
+       {{u"selection restore", u"updateNSView pending=true"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    c.change();
+    EXPECT_EQ(lines, c.expected);
+  }
+}
+
 // A selection asked for from outside the editor (a review pane's step) reaches the editor at
 // once, with its scroll request, though nothing else the editor reads changed.
 TEST(UpdatePassTest, ASelectionTheStoreAsksForWakesTheEditor) {
