@@ -6,6 +6,9 @@
 source "$(cd "$(dirname "$0")" && pwd)/app_session.sh"
 screen="$1"
 shift
+# The server's log goes to a folder of its own, removed at exit.
+work=$(mktemp -d /tmp/wrenloft-display-work-XXXXXX)
+atExit "rm -rf '$work'"
 virtualDisplay "$screen"
 "$@"
 exit $?
